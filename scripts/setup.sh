@@ -27,11 +27,8 @@ kelvor_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
   # A comma-decimal locale lets the tests prove that file numbers ignore the locale.
-  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-    if [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
-      sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-      locale-gen >/dev/null 2>&1 || true
-    fi
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && [ "$(id -u)" -eq 0 ]; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
   fi
 }
 

@@ -1,0 +1,104 @@
+#include "platform/text/OutStream.h"
+
+#include "platform/text/NumberText.h"
+
+#include <utility>
+
+namespace kelvor::text {
+
+namespace {
+constexpr std::size_t kFlushSize = 64 * 1024;
+}
+
+OutStream::~OutStream()
+{
+    Close();
+}
+
+OutStream::OutStream(OutStream&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)),
+      buffer_(std::move(other.buffer_)),
+      writeFailed_(std::exchange(other.writeFailed_, false))
+{
+    other.buffer_.clear();
+}
+
+OutStream& OutStream::operator=(OutStream&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        file_ = std::exchange(other.file_, nullptr);
+        buffer_ = std::move(other.buffer_);
+        other.buffer_.clear();
+        writeFailed_ = std::exchange(other.writeFailed_, false);
+    }
+    return *this;
+}
+
+OpenResult OutStream::Open(const std::filesystem::path& path)
+{
+    Close();
+    // Binary mode: the bytes written are exactly the bytes given, CR LF included.
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr)
+        return OpenResult::CannotOpen;
+    writeFailed_ = false;
+    buffer_.reserve(kFlushSize);
+    return OpenResult::Ok;
+}
+
+void OutStream::Write(std::string_view text)
+{
+    if (file_ == nullptr)
+        return;
+    buffer_.append(text);
+    FlushIfFull();
+}
+
+void OutStream::WriteInt(long long value, int width)
+{
+    if (file_ == nullptr)
+        return;
+    AppendInt(buffer_, value, width);
+    FlushIfFull();
+}
+
+void OutStream::WriteReal(double value, int width, int decimals)
+{
+    if (file_ == nullptr)
+        return;
+    AppendReal(buffer_, value, width, decimals);
+    FlushIfFull();
+}
+
+void OutStream::WriteLn()
+{
+    Write(kLineEnd);
+}
+
+bool OutStream::Close()
+{
+    if (file_ == nullptr)
+        return true;
+    Flush();
+    if (std::fclose(file_) != 0)
+        writeFailed_ = true;
+    file_ = nullptr;
+    return !writeFailed_;
+}
+
+void OutStream::FlushIfFull()
+{
+    if (buffer_.size() >= kFlushSize)
+        Flush();
+}
+
+void OutStream::Flush()
+{
+    if (!buffer_.empty() &&
+        std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+        writeFailed_ = true;
+    buffer_.clear();
+}
+
+} // namespace kelvor::text

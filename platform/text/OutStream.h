@@ -1,0 +1,49 @@
+#pragma once
+// A buffered text file for writing. Numbers go through the locale-free number
+// text; every line ends with CR LF.
+
+#include "platform/text/OpenResult.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kelvor::text {
+
+// The line end of every text file the program writes.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+class OutStream {
+public:
+    OutStream() = default;
+    ~OutStream();
+    OutStream(OutStream&& other) noexcept;
+    OutStream& operator=(OutStream&& other) noexcept;
+    OutStream(const OutStream&) = delete;
+    OutStream& operator=(const OutStream&) = delete;
+
+    // Creates or replaces the file. A stream that is already open is closed first.
+    OpenResult Open(const std::filesystem::path& path);
+    bool IsOpen() const { return file_ != nullptr; }
+
+    // Writes to a stream that is not open are ignored.
+    void Write(std::string_view text);
+    void WriteInt(long long value, int width);
+    void WriteReal(double value, int width, int decimals);
+    void WriteLn();
+
+    // Flushes and closes. False when any write to the file failed (disk full,
+    // I/O error); true when everything was written or nothing was open.
+    bool Close();
+
+private:
+    void FlushIfFull();
+    void Flush();
+
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    bool writeFailed_ = false;
+};
+
+} // namespace kelvor::text

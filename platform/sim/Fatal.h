@@ -1,0 +1,63 @@
+#pragma once
+// Fatal run-time errors of the simulation platform and the outcome of a wait.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace kelvor::sim {
+
+// A fatal run-time error. The program shows the text and exits; tests catch it.
+class FatalError : public std::runtime_error {
+public:
+    explicit FatalError(const std::string& text) : std::runtime_error(text) {}
+};
+
+[[noreturn]] void Fatal(const std::string& text);
+
+// How a wait (a delay, a trigger, a resource request) ended.
+enum class WaitResult {
+    Elapsed,     // the time ran out, the trigger fired, the units were given
+    Interrupted, // InterruptMethod, InterruptWaiting or CancelRequest ended it
+    Terminated   // the run is being stopped
+};
+// A stopped run destroys its suspended activities (their frames free their
+// locals) rather than resuming them, so no wait of this kernel hands back
+// Terminated; it is there for code that keeps a branch for it.
+
+// Text of the fatal error raised when a wait without an interrupt branch is
+// interrupted.
+inline constexpr const char* kWaitInterruptedText =
+    "WAIT statement has been interrupted - no interrupt clause.";
+
+// For waits that have no interrupt branch: an interrupted wait is fatal, any
+// other outcome is handed back.
+inline WaitResult CheckNotInterrupted(WaitResult r)
+{
+    if (r == WaitResult::Interrupted)
+        Fatal(kWaitInterruptedText);
+    return r;
+}
+
+// Wraps any of the kernel's awaitables (a delay, a trigger wait, a resource
+// request) so that an interrupt is fatal:
+//     if (co_await NoInterrupt(kernel.Wait(d)) == WaitResult::Terminated) co_return;
+template <class Awaiter>
+struct NoInterruptAwaiter {
+    Awaiter inner;
+    bool await_ready() { return inner.await_ready(); }
+    template <class Handle>
+    auto await_suspend(Handle h)
+    {
+        return inner.await_suspend(h);
+    }
+    WaitResult await_resume() { return CheckNotInterrupted(inner.await_resume()); }
+};
+
+template <class Awaiter>
+NoInterruptAwaiter<Awaiter> NoInterrupt(Awaiter inner)
+{
+    return {std::move(inner)};
+}
+
+} // namespace kelvor::sim

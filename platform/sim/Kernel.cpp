@@ -1,0 +1,392 @@
+#include "platform/sim/Kernel.h"
+
+#include "platform/sim/Resource.h"
+#include "platform/sim/Trigger.h"
+
+#include <algorithm>
+
+namespace kelvor::sim {
+
+namespace {
+
+// Heap order: true when a is due after b.
+inline bool Later(const detail::Entry& a, const detail::Entry& b)
+{
+    return a.time > b.time || (a.time == b.time && a.seq > b.seq);
+}
+
+} // namespace
+
+// ---- SimControlObj -------------------------------------------------------
+
+SimControlObj::~SimControlObj()
+{
+    EnableChooseNextActivity(false);
+}
+
+std::size_t SimControlObj::ChooseNextActivity(const std::vector<ActivityInfo>&)
+{
+    return 0;
+}
+
+void SimControlObj::EnableChooseNextActivity(bool on)
+{
+    if (on)
+        kernel_.EnableChooseNextActivity(this);
+    else if (kernel_.Chooser() == this)
+        kernel_.EnableChooseNextActivity(nullptr);
+}
+
+// ---- Kernel ----------------------------------------------------------------
+
+Kernel::Kernel() = default;
+
+Kernel::~Kernel()
+{
+    DropAll();
+}
+
+void Kernel::TellMethod(const void* object, std::string_view name, double delay, Factory factory)
+{
+    if (!(delay >= 0.0))
+        Fatal("TellMethod called with a negative delay.");
+    Activity* a = NewActivity();
+    a->object = object;
+    a->name.assign(name.data(), name.size());
+    a->factory = std::move(factory);
+    a->state = Activity::State::NotStarted;
+    auto& list = byObject_[object];
+    list.push_back(a);
+    a->sameObject = &list;
+    PushEvent(a, now_ + delay);
+}
+
+void Kernel::InterruptMethod(const void* object, std::string_view name)
+{
+    auto it = byObject_.find(object);
+    if (it == byObject_.end())
+        return;
+    for (Activity* a : it->second) {
+        if (a->name == name) {
+            // Only a suspended wait can be interrupted: an activity not yet
+            // started checks the state itself when it starts.
+            if (a->state == Activity::State::Waiting)
+                Interrupt(a);
+            return;
+        }
+    }
+}
+
+void Kernel::ResetSimTime(double t)
+{
+    if (running_)
+        Fatal("ResetSimTime called while the simulation is running.");
+    if (!(t >= 0.0))
+        Fatal("ResetSimTime called with a negative time.");
+    const double shift = t - now_;
+    now_ = t;
+    if (shift != 0.0 && !events_.empty()) {
+        for (Entry& e : events_)
+            e.time += shift;
+        std::make_heap(events_.begin(), events_.end(), Later);
+    }
+}
+
+void Kernel::StartSimulation()
+{
+    if (running_)
+        Fatal("StartSimulation called while the simulation is running.");
+    running_ = true;
+    stopRequested_ = false;
+    try {
+        double due = 0.0;
+        while (!stopRequested_ && NextDueTime(due)) {
+            if (stepHook_) {
+                stepHook_(due);
+                if (stopRequested_)
+                    break;
+            }
+            Activity* a = TakeNext();
+            if (!a)
+                break;
+            RunStep(a);
+        }
+    } catch (...) {
+        DropAll();
+        running_ = false;
+        stopRequested_ = false;
+        throw;
+    }
+    DropAll();
+    running_ = false;
+    stopRequested_ = false;
+}
+
+void Kernel::StopSimulation()
+{
+    if (running_ && !dropping_)
+        stopRequested_ = true;
+}
+
+std::string_view Kernel::CurrentActivityName() const
+{
+    return current_ ? std::string_view(current_->name) : std::string_view();
+}
+
+// ---- waits ---------------------------------------------------------------------
+
+Kernel::Activity* Kernel::CurrentForWait(std::coroutine_handle<> h)
+{
+    Activity* a = current_;
+    if (!a || a->state != Activity::State::Running)
+        Fatal("A wait was started outside a running activity.");
+    a->resumePoint = h;
+    a->state = Activity::State::Waiting;
+    a->result = WaitResult::Elapsed;
+    return a;
+}
+
+void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
+{
+    Activity* a = CurrentForWait(h);
+    a->kind = Activity::WaitKind::Delay;
+    if (duration == 0.0) {
+        a->seq = ++seq_;
+        yield_.push_back(Entry{now_, a->seq, a});
+    } else {
+        PushEvent(a, now_ + duration);
+    }
+}
+
+void Kernel::Wake(Activity* a, WaitResult result)
+{
+    a->result = result;
+    a->state = Activity::State::Ready;
+    a->kind = Activity::WaitKind::None;
+    a->waitObject = nullptr;
+    PushEvent(a, now_);
+}
+
+void Kernel::Interrupt(Activity* a)
+{
+    switch (a->kind) {
+    case Activity::WaitKind::Trigger:
+        if (a->waitObject)
+            static_cast<TriggerObj*>(a->waitObject)->RemoveWaiter(a);
+        Wake(a, WaitResult::Interrupted);
+        break;
+    case Activity::WaitKind::Resource:
+        if (auto* r = static_cast<ResourceObj*>(a->waitObject)) {
+            r->RemoveRequest(a);
+            Wake(a, WaitResult::Interrupted);
+            r->Serve(); // requests behind it may fit now
+        } else {
+            Wake(a, WaitResult::Interrupted);
+        }
+        break;
+    default:
+        // A delay: its event goes stale when it is scheduled anew.
+        Wake(a, WaitResult::Interrupted);
+        break;
+    }
+}
+
+// ---- activity records ----------------------------------------------------------
+
+Kernel::Activity* Kernel::NewActivity()
+{
+    Activity* a;
+    if (!freeSlots_.empty()) {
+        a = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        a = &slots_.emplace_back();
+    }
+    a->prevLive = liveTail_;
+    a->nextLive = nullptr;
+    if (liveTail_)
+        liveTail_->nextLive = a;
+    else
+        liveHead_ = a;
+    liveTail_ = a;
+    ++liveCount_;
+    return a;
+}
+
+// Unlinks and frees a record whose frame has ended (or never existed).
+void Kernel::Finish(Activity* a)
+{
+    if (a->sameObject && !dropping_) {
+        auto& list = *a->sameObject;
+        list.erase(std::find(list.begin(), list.end(), a));
+    }
+    if (a->prevLive)
+        a->prevLive->nextLive = a->nextLive;
+    else
+        liveHead_ = a->nextLive;
+    if (a->nextLive)
+        a->nextLive->prevLive = a->prevLive;
+    else
+        liveTail_ = a->prevLive;
+    --liveCount_;
+
+    a->state = Activity::State::Free;
+    a->kind = Activity::WaitKind::None;
+    a->seq = 0;
+    a->waitObject = nullptr;
+    a->sameObject = nullptr;
+    a->resumePoint = {};
+    if (auto root = std::exchange(a->root, {}))
+        root.destroy(); // frees the frames of the whole chain of steps
+    Factory factory = std::move(a->factory);
+    a->factory = nullptr;
+    factory = nullptr; // captured arguments go after the frame that may use them
+    freeSlots_.push_back(a);
+}
+
+// ---- event list ----------------------------------------------------------------
+
+void Kernel::PushEvent(Activity* a, double time)
+{
+    a->seq = ++seq_;
+    events_.push_back(Entry{time, a->seq, a});
+    std::push_heap(events_.begin(), events_.end(), Later);
+}
+
+void Kernel::DropStale()
+{
+    while (!events_.empty() && !events_.front().Live()) {
+        std::pop_heap(events_.begin(), events_.end(), Later);
+        events_.pop_back();
+    }
+    while (!yield_.empty() && !yield_.front().Live())
+        yield_.pop_front();
+}
+
+// Due time of the next step; false when nothing is pending.
+bool Kernel::NextDueTime(double& time)
+{
+    DropStale();
+    if (!events_.empty() && (events_.front().time <= now_ || yield_.empty())) {
+        time = events_.front().time;
+        return true;
+    }
+    if (!yield_.empty()) {
+        time = now_;
+        return true;
+    }
+    return false;
+}
+
+Kernel::Activity* Kernel::TakeNext()
+{
+    if (chooser_)
+        return TakeChosen();
+    DropStale();
+    if (!events_.empty() && (events_.front().time <= now_ || yield_.empty())) {
+        Entry e = events_.front();
+        std::pop_heap(events_.begin(), events_.end(), Later);
+        events_.pop_back();
+        now_ = e.time;
+        e.activity->seq = 0;
+        return e.activity;
+    }
+    if (!yield_.empty()) {
+        Entry e = yield_.front();
+        yield_.pop_front();
+        e.activity->seq = 0;
+        return e.activity;
+    }
+    return nullptr;
+}
+
+// Builds the same-instant list (ordinary activities due now in (time, seq)
+// order, then the yield lane) and runs the chooser's pick. The entry picked
+// goes stale in its container by clearing the activity's seq.
+Kernel::Activity* Kernel::TakeChosen()
+{
+    double due = 0.0;
+    if (!NextDueTime(due))
+        return nullptr;
+    chooserEntries_.clear();
+    for (const Entry& e : events_)
+        if (e.time == due && e.Live())
+            chooserEntries_.push_back(e);
+    std::sort(chooserEntries_.begin(), chooserEntries_.end(),
+              [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    if (due == now_)
+        for (const Entry& e : yield_)
+            if (e.Live())
+                chooserEntries_.push_back(e);
+
+    chooserList_.clear();
+    for (const Entry& e : chooserEntries_)
+        chooserList_.push_back(ActivityInfo{e.activity->object, e.activity->name, e.time});
+    const std::size_t pick = chooser_->ChooseNextActivity(chooserList_);
+    if (pick >= chooserEntries_.size())
+        Fatal("ChooseNextActivity returned an entry outside the list.");
+    Activity* a = chooserEntries_[pick].activity;
+    now_ = due;
+    a->seq = 0;
+    return a;
+}
+
+// ---- running ---------------------------------------------------------------------
+
+void Kernel::RunStep(Activity* a)
+{
+    current_ = a;
+    if (a->state == Activity::State::NotStarted) {
+        a->state = Activity::State::Running;
+        a->root = a->factory().Release();
+        if (!a->root) {
+            current_ = nullptr;
+            Finish(a);
+            return;
+        }
+        a->resumePoint = a->root;
+    } else {
+        a->state = Activity::State::Running;
+    }
+    a->resumePoint.resume();
+    current_ = nullptr;
+    if (a->root.done()) {
+        std::exception_ptr error = a->root.promise().error;
+        Finish(a);
+        if (error)
+            std::rethrow_exception(error);
+    } else if (a->state == Activity::State::Running) {
+        Fatal("Activity \"" + a->name + "\" suspended outside the kernel's waits.");
+    }
+}
+
+// End of a run: nothing is resumed again. Waits are detached first, so that
+// destructors running in the frames cannot wake anybody; then every frame is
+// destroyed and every record freed. Whatever the destructors schedule is
+// dropped too.
+void Kernel::DropAll()
+{
+    if (dropping_)
+        return;
+    dropping_ = true;
+    current_ = nullptr;
+    for (Activity* a = liveHead_; a; a = a->nextLive) {
+        if (a->state == Activity::State::Waiting && a->waitObject) {
+            if (a->kind == Activity::WaitKind::Trigger)
+                static_cast<TriggerObj*>(a->waitObject)->RemoveWaiter(a);
+            else if (a->kind == Activity::WaitKind::Resource)
+                static_cast<ResourceObj*>(a->waitObject)->RemoveRequest(a);
+        }
+        a->waitObject = nullptr;
+        a->state = Activity::State::Free;
+        a->seq = 0;
+    }
+    while (liveHead_)
+        Finish(liveHead_);
+    events_.clear();
+    yield_.clear();
+    byObject_.clear();
+    dropping_ = false;
+}
+
+} // namespace kelvor::sim

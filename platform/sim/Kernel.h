@@ -1,0 +1,239 @@
+#pragma once
+// The discrete-event simulation kernel.
+//
+// An activity is one call of a named method of an object in simulated time,
+// written as a coroutine (Task<>). The kernel keeps the activities due in an
+// event list ordered by (due time, scheduling sequence), so every run is
+// deterministic, and runs one activity at a time until it returns or waits.
+//
+// Same-instant order: every ordinary activity due now, in (time, sequence)
+// order, runs before the "yield lane", which holds the activities that waited
+// for 0. So a wait of 0 goes behind everything due now, including what the
+// others schedule for now meanwhile.
+
+#include "platform/sim/Fatal.h"
+#include "platform/sim/Task.h"
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kelvor::sim {
+
+class Kernel;
+class TriggerObj;
+class ResourceObj;
+
+// One entry of the same-instant list handed to a chooser.
+struct ActivityInfo {
+    const void* object;
+    std::string_view name;
+    double time;
+};
+
+// Base of a chooser: while it is switched on, the kernel asks it which of the
+// activities due at the current instant runs next.
+class SimControlObj {
+public:
+    explicit SimControlObj(Kernel& kernel) : kernel_(kernel) {}
+    virtual ~SimControlObj();
+    SimControlObj(const SimControlObj&) = delete;
+    SimControlObj& operator=(const SimControlObj&) = delete;
+
+    // Returns the index of the entry to run; the list is never empty. The base
+    // runs the first entry.
+    virtual std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list);
+
+    // Makes this object the kernel's chooser (on) or switches it off (off; a
+    // no-op when another object is the chooser).
+    void EnableChooseNextActivity(bool on);
+
+    Kernel& SimKernel() const { return kernel_; }
+
+private:
+    Kernel& kernel_;
+};
+
+namespace detail {
+
+// The kernel's record of one activity.
+struct Activity {
+    enum class State : std::uint8_t {
+        Free,       // slot unused
+        NotStarted, // scheduled, no frame yet
+        Running,    // the activity being executed
+        Waiting,    // suspended in a wait (delay, trigger, resource request)
+        Ready       // released from a wait, resumption scheduled
+    };
+    enum class WaitKind : std::uint8_t { None, Delay, Trigger, Resource };
+
+    const void* object = nullptr;
+    std::string name;
+    std::function<Task<>()> factory;
+    std::coroutine_handle<Task<>::promise_type> root;
+    std::coroutine_handle<> resumePoint; // innermost suspended step
+    std::uint64_t seq = 0;               // sequence of its live schedule entry, 0 for none
+    State state = State::Free;
+    WaitKind kind = WaitKind::None;
+    WaitResult result = WaitResult::Elapsed;
+    void* waitObject = nullptr;                   // TriggerObj or ResourceObj waited on
+    std::vector<Activity*>* sameObject = nullptr; // the object's activities, scheduling order
+    Activity* prevLive = nullptr;
+    Activity* nextLive = nullptr;
+};
+
+// An entry of the event list or of the yield lane. It is stale once the
+// activity has been scheduled anew (its seq no longer matches).
+struct Entry {
+    double time;
+    std::uint64_t seq;
+    Activity* activity;
+    bool Live() const { return activity->seq == seq; }
+};
+
+} // namespace detail
+
+class Kernel {
+public:
+    using Factory = std::function<Task<>()>;
+    using StepHook = std::function<void(double dueTime)>;
+
+    Kernel();
+    ~Kernel();
+    Kernel(const Kernel&) = delete;
+    Kernel& operator=(const Kernel&) = delete;
+
+    // Schedules the method `name` of `object` to start after `delay`. The
+    // factory holds the copied arguments and creates the coroutine when the
+    // activity starts, so an activity dropped before its start never has a
+    // frame. The factory is kept until the activity ends: a coroutine lambda
+    // may serve as factory, its captures live as long as its frame.
+    void TellMethod(const void* object, std::string_view name, double delay, Factory factory);
+
+    // The same for a member function, copying the arguments now:
+    //     k.TellMethod(block, "Operate", 0.0, &Block::Operate);
+    template <class Obj, class... Params, class... Args>
+    void TellMethod(Obj* object, std::string_view name, double delay,
+                    Task<> (Obj::*method)(Params...), Args&&... args)
+    {
+        TellMethod(static_cast<const void*>(object), name, delay,
+                   Factory([object, method, ... copies = std::decay_t<Args>(std::forward<Args>(args))] {
+                       return (object->*method)(copies...);
+                   }));
+    }
+    template <class Obj, class... Params, class... Args>
+    void TellMethod(const Obj* object, std::string_view name, double delay,
+                    Task<> (Obj::*method)(Params...) const, Args&&... args)
+    {
+        TellMethod(static_cast<const void*>(object), name, delay,
+                   Factory([object, method, ... copies = std::decay_t<Args>(std::forward<Args>(args))] {
+                       return (object->*method)(copies...);
+                   }));
+    }
+
+    // Interrupts the first pending activity of `object` named `name` (in
+    // scheduling order) when it is suspended in a wait: it resumes now with
+    // Interrupted, behind what is already due now. An activity that has not
+    // started, or that is running, is left alone.
+    void InterruptMethod(const void* object, std::string_view name);
+
+    // co_await kernel.Wait(d): suspends the running activity for d (>= 0).
+    struct WaitAwaiter {
+        Kernel* kernel;
+        double duration;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { kernel->SuspendForDelay(h, duration); }
+        WaitResult await_resume() const noexcept { return kernel->current_->result; }
+    };
+    WaitAwaiter Wait(double duration)
+    {
+        if (!(duration >= 0.0))
+            Fatal("WAIT statement with a negative duration.");
+        return WaitAwaiter{this, duration};
+    }
+    // A wait without an interrupt branch: an interrupt is the fatal error.
+    NoInterruptAwaiter<WaitAwaiter> WaitNoInterrupt(double duration)
+    {
+        return NoInterrupt(Wait(duration));
+    }
+
+    double SimTime() const { return now_; }
+    // Sets the clock (t >= 0) while no run is under way; activities already
+    // scheduled keep their delays.
+    void ResetSimTime(double t);
+
+    // Runs activities until none is pending or the run is stopped. Whatever is
+    // left (suspended activities, pending ones, trigger waiters, resource
+    // queues) is dropped before it returns, also when an exception escapes.
+    void StartSimulation();
+    // Ends the run when the running activity next suspends or returns (at
+    // once when called from the step hook). Outside a run it does nothing.
+    void StopSimulation();
+    bool Running() const { return running_; }
+
+    // The chooser (nullptr: none; the first activity due runs next).
+    void EnableChooseNextActivity(SimControlObj* chooser) { chooser_ = chooser; }
+    SimControlObj* Chooser() const { return chooser_; }
+
+    // Called before each step with the due time of the next step; it may
+    // schedule activities and stop the run.
+    void SetStepHook(StepHook hook) { stepHook_ = std::move(hook); }
+
+    // Activities not yet ended (not started, waiting, or running).
+    std::size_t PendingActivities() const { return liveCount_; }
+    // Name of the running activity; empty between steps.
+    std::string_view CurrentActivityName() const;
+
+private:
+    friend class TriggerObj;
+    friend class ResourceObj;
+    using Activity = detail::Activity;
+    using Entry = detail::Entry;
+
+    // Called by the waits of the kernel, triggers and resources.
+    Activity* CurrentForWait(std::coroutine_handle<> h);
+    void SuspendForDelay(std::coroutine_handle<> h, double duration);
+    // Schedules a released or interrupted activity to resume now.
+    void Wake(Activity* a, WaitResult result);
+    void Interrupt(Activity* a);
+
+    Activity* NewActivity();
+    void Finish(Activity* a);
+    void PushEvent(Activity* a, double time);
+    void DropStale();
+    bool NextDueTime(double& time);
+    Activity* TakeNext();
+    Activity* TakeChosen();
+    void RunStep(Activity* a);
+    void DropAll();
+
+    double now_ = 0.0;
+    std::uint64_t seq_ = 0;
+    std::vector<Entry> events_; // binary heap, earliest (time, seq) on top
+    std::deque<Entry> yield_;   // waits of 0, in order
+    std::deque<Activity> slots_;
+    std::vector<Activity*> freeSlots_;
+    Activity* liveHead_ = nullptr;
+    Activity* liveTail_ = nullptr;
+    std::size_t liveCount_ = 0;
+    // Lookup of an object's activities for InterruptMethod; never iterated.
+    std::unordered_map<const void*, std::vector<Activity*>> byObject_;
+    Activity* current_ = nullptr;
+    SimControlObj* chooser_ = nullptr;
+    StepHook stepHook_;
+    std::vector<ActivityInfo> chooserList_;
+    std::vector<Entry> chooserEntries_;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    bool dropping_ = false;
+};
+
+} // namespace kelvor::sim

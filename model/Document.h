@@ -1,0 +1,154 @@
+#pragma once
+// One diagram and its settings: the element containers that stand for the drawing,
+// the counts and numbering of its elements, the phase and simulation settings and
+// the pool records. Nothing here is global; two documents can live side by side.
+//
+// Lists that the diagram numbers from 1 are 0-based std::vector here: entry i of
+// the diagram is element [i - 1] (PhaseEndTimes, SystemStreams, pool name lists).
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Alerts.h"
+#include "model/Element.h"
+
+namespace kelvor {
+
+class RBDBlockObj;
+class RBDNodeObj;
+class LinkObj;
+class SparePoolObj;
+
+// Node number that stands for "no such node" (start or end node absent).
+inline constexpr int NoNodeId = 99999;
+
+class Document {
+public:
+    // A new, empty diagram with the start-up settings and the default-block
+    // template ("RBDBlock" 0, hidden) in place.
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // ---- element counts and numbering -------------------------------------
+    int NumBlocks = 0;
+    int NumNodes = 0;
+    int NumLinks = 0;
+    int NumObjects = 0; // NumBlocks + NumNodes whenever no edit is under way
+    int HasStartNode = 0;
+    int HasEndNode = 0;
+    int StartNodeId = NoNodeId;
+    int EndNodeId = NoNodeId;
+
+    // ---- document state ------------------------------------------------------
+    int DiagramModified = 0;
+    int OptionsModified = 0;
+    std::string ModelName = "Unnamed RBD";
+    int NumPhases = 0;
+    std::vector<double> PhaseEndTimes{0.0};
+    std::array<int, 4> SystemStreams{7, 8, 9, 10};
+
+    // ---- simulation settings --------------------------------------------------
+    double SimLength = 1000.0;
+    double SimRuns = 1.0;
+    double TimeSlice = 10000000.0;
+    double SimFailures = 25.0;
+    double StatsStartTime = 0.0;
+    double StatsStartFailures = 0.0;
+    int TimeBasedStop = 1;
+    int GraphicsOn = 1;
+    int DebugColors = 0; // animation in debug colours (links, block states)
+
+    // ---- editor state the model reads -----------------------------------------
+    int PasteInProgress = 0;         // link anchors are offset while set
+    int EditState = 3;               // 0 placing a block, 1 placing a node, 2 links, 3 idle, 4 busy
+    int ElementRedrawSuppressed = 0; // no element redraws while set
+    int LabelFontSize = 7;           // element label size for the zoom; 1 hides the labels
+    int NodeAoShown = 0;             // nodes show their availability values
+
+    // ---- settings of the companion file ----
+    // Kept with the diagram in its companion settings file.
+    std::string ModelDir;        // folder of the open diagram, with its trailing separator
+    std::string FaceName = "Face"; // status-face set
+    int SmallButtons = 0;        // the small tool bar is the one shown
+    int NegDrawWarningOff = 0;   // no warning for negative draws
+    double AoGraphYMin = 0.0;    // y range of the availability graphs
+    double AoGraphYMax = 1.0;
+    double Zoom = 24.0;          // visible width of the diagram world
+    double ViewOriginX = 0.0;    // world x at the left edge of the view
+    double ViewOriginY = 80.0;   // world y at the top edge of the view
+    int FileFromVersion2 = 0;    // the last companion file read was of version 2.0
+    int FileFromVersion3 = 0;    // ... of version 3 (older layout)
+
+    // ---- pools -----------------------------------------------------------------
+    std::vector<std::unique_ptr<SparePoolObj>> PoolGroup; // in the order added
+    int NumSparePools = 0;
+    int NumColdPools = 0;
+    int NumResourcePools = 0;
+    std::vector<std::string> SparePoolNames{"unnamed"};
+    std::vector<std::string> ColdPoolNames{"unnamed"};
+    std::vector<std::string> ResourcePoolNames{"unnamed"};
+
+    // ---- services ----------------------------------------------------------------
+    AlertService* Alerts = nullptr; // none: alerts are dropped and answered with 1
+    // Shows an alert through Alerts; returns its answer.
+    int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
+                  bool isError);
+    // Called when an element's picture should be refreshed on the screen (the GUI
+    // connects it; the model only reports).
+    std::function<void(const DiagramItem&)> RefreshItem;
+    void Refresh(const DiagramItem& item);
+
+    // ---- the drawing ---------------------------------------------------------------
+    // Owning containers in the order elements were added. An element's number is
+    // its Id field; lookups go by Id, not by position (numbers may be provisional
+    // while an edit is under way).
+    std::unique_ptr<RBDBlockObj> DefaultBlock; // the template, "RBDBlock" 0
+    std::vector<std::unique_ptr<RBDBlockObj>> Blocks;
+    std::vector<std::unique_ptr<RBDNodeObj>> Nodes;
+    std::vector<std::unique_ptr<LinkObj>> Links;
+    // Stacking order of the drawing, first drawn first: links lie before the
+    // template, blocks and nodes after it (newest right after the template).
+    std::vector<DiagramItem*> ChildOrder;
+
+    // Lookups by number within the kind; nullptr when absent. FindBlock(0) is the
+    // template.
+    RBDBlockObj* FindBlock(int id) const;
+    RBDNodeObj* FindNode(int id) const;
+    LinkObj* FindLink(int id) const;
+    // Block or node by kind name ("RBDBlock" or "RBDNode") and number.
+    RBDBasicObj* FindElement(const std::string& kind, int id) const;
+    // Any picture by kind name ("RBDBlock", "RBDNode" or "RBDLink") and number.
+    DiagramItem* FindChild(const std::string& kind, int id) const;
+    // Block or node by object number (ElementNumber).
+    RBDBasicObj* FindByNumber(int elementNumber) const;
+
+    // Take ownership of an element and put it into the drawing; counts and
+    // identity are left to the caller.
+    RBDBlockObj& AddBlock(std::unique_ptr<RBDBlockObj> block);
+    RBDNodeObj& AddNode(std::unique_ptr<RBDNodeObj> node);
+    LinkObj& AddLink(std::unique_ptr<LinkObj> link);
+    // Take an element out of the drawing and hand it back; counts are left alone.
+    std::unique_ptr<RBDBlockObj> RemoveBlock(const RBDBlockObj& block);
+    std::unique_ptr<RBDNodeObj> RemoveNode(const RBDNodeObj& node);
+    std::unique_ptr<LinkObj> RemoveLink(const LinkObj& link);
+
+    // New elements (default-constructed) numbered as the editor numbers placed ones: a block takes
+    // ("RBDBlock", NumBlocks, NumBlocks) and moves every node's object number up
+    // by one; a node takes ("RBDNode", NumNodes, NumObjects); a link takes
+    // ("RBDLink", NumLinks). The counts go up first.
+    RBDBlockObj& NewBlock();
+    RBDNodeObj& NewNode();
+    LinkObj& NewLink();
+
+private:
+    void InsertAfterTemplate(DiagramItem* item);
+    void InsertBeforeTemplate(DiagramItem* item);
+    void RemoveFromChildOrder(const DiagramItem* item);
+};
+
+} // namespace kelvor

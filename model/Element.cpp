@@ -1,0 +1,143 @@
+#include "model/Element.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "model/Document.h"
+#include "model/Link.h"
+
+namespace kelvor {
+
+std::unique_ptr<RBDBasicObj> RBDBasicObj::Clone() const
+{
+    return std::make_unique<RBDBasicObj>(*this);
+}
+
+void RBDBasicObj::SetIdentity(const std::string& name, int id, int number)
+{
+    RefName = name;
+    Id = id;
+    ElementNumber = number;
+}
+
+void RBDBasicObj::SetAuxValue(int value)
+{
+    AuxValue = value;
+}
+
+void RBDBasicObj::SetSelected(int flag)
+{
+    SelectedMark = flag;
+}
+
+void RBDBasicObj::AdjustLinkCount(int direction)
+{
+    switch (direction) {
+    case 0:
+        ++InLinks;
+        return;
+    case 1:
+        ++OutLinks;
+        return;
+    case 3:
+        --OutLinks;
+        return;
+    case 2:
+        break;
+    default:
+        if (Doc)
+            Doc->ShowAlert({"ERROR: Unknown direction type!"}, false, false, true);
+        return;
+    }
+
+    --InLinks;
+    // A node cannot need more good inputs in a phase than it has in-links.
+    if (std::string(TypeName()) != "RBDNodeObj" || UsesPhases != 1 || PhaseValues.empty())
+        return;
+    bool changed = false;
+    for (int& value : PhaseValues) {
+        if (value > InLinks) {
+            value = InLinks;
+            changed = true;
+        }
+    }
+    if (changed && Doc)
+        Doc->ShowAlert({"At least one phase value changed for downstream node"}, false, false,
+                       false);
+}
+
+void RBDBasicObj::MoveLinks(int linkCount, int elementId, double x, double y,
+                            const std::string& kind, bool noRedraw)
+{
+    if (!Doc)
+        return;
+    const bool pasting = Doc->PasteInProgress != 0;
+    const double dx = pasting ? PasteOffsetX : 0.0;
+    const double dy = pasting ? PasteOffsetY : 0.0;
+    const Point anchor{x + AnchorOffsetX + dx, y + AnchorOffsetY - dy};
+
+    for (int i = 1; i <= linkCount; ++i) {
+        LinkObj* link = Doc->FindLink(i);
+        if (!link)
+            continue;
+        Point from;
+        Point to;
+        if (link->FromId == elementId && link->FromKind == kind) {
+            from = anchor;
+            to = link->Points[5];
+        } else if (link->ToId == elementId && link->ToKind == kind) {
+            from = link->Points[0];
+            to = anchor;
+        } else {
+            continue;
+        }
+        std::array<Point, 6> points;
+        points[0] = from;
+        ComputeArrowHead(link->ToKind, from.x, from.y, to.x, to.y, points[1].x, points[1].y,
+                         points[2].x, points[2].y, points[3].x, points[3].y);
+        points[4] = points[1];
+        points[5] = to;
+        link->Points = points;
+        if (!noRedraw)
+            Doc->Refresh(*link);
+    }
+}
+
+void RBDBasicObj::SetDownstream(int count, const std::vector<int>& nodes,
+                                const std::vector<int>& links)
+{
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    // Copy first: the arguments may be this element's own lists.
+    std::vector<int> newNodes(n, 0);
+    std::vector<int> newLinks(n, 0);
+    std::copy_n(nodes.begin(), std::min(n, nodes.size()), newNodes.begin());
+    std::copy_n(links.begin(), std::min(n, links.size()), newLinks.begin());
+    DownstreamCount = count;
+    DownstreamNodes = std::move(newNodes);
+    DownstreamLinks = std::move(newLinks);
+}
+
+void RBDBasicObj::BuildDownstreamFromLinks()
+{
+    DownstreamCount = OutLinks;
+    if (OutLinks < 1 || !Doc)
+        return;
+    DownstreamNodes.assign(static_cast<std::size_t>(OutLinks), 0);
+    std::size_t filled = 0;
+    for (int i = 1; i <= Doc->NumLinks && filled < DownstreamNodes.size(); ++i) {
+        const LinkObj* link = Doc->FindLink(i);
+        if (!link || link->FromKind != RefName || link->FromId != Id)
+            continue;
+        const RBDBasicObj* target = Doc->FindElement(link->ToKind, link->ToId);
+        DownstreamNodes[filled++] = target ? target->ElementNumber : 0;
+    }
+}
+
+void RBDBasicObj::DrawAt(double x, double y)
+{
+    PositionX = x;
+    PositionY = y;
+}
+
+} // namespace kelvor

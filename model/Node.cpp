@@ -1,0 +1,383 @@
+#include "model/Node.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/RunHooks.h"
+
+namespace kelvor {
+
+namespace {
+
+// Availability as the node shows it: "1.00" from 1 up, else the four characters
+// after the leading digit of the value written with six decimals (".987").
+std::string AoDisplayText(double value)
+{
+    if (value >= 1.0)
+        return "1.00";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+    const std::string text(buf, res.ptr);
+    // A value just below 1 is written as 1.000000; show it as a whole availability
+    // rather than as ".000".
+    if (text == "1.000000")
+        return "1.00";
+    return text.substr(1, 4);
+}
+
+} // namespace
+
+std::unique_ptr<RBDBasicObj> RBDNodeObj::Clone() const
+{
+    return std::make_unique<RBDNodeObj>(*this);
+}
+
+// ---- editing --------------------------------------------------------------------
+
+void RBDNodeObj::SetType(int type)
+{
+    NodeType = type;
+    switch (type) {
+    case NodeTypeStart:
+    case NodeTypeEnd:
+        SymbolColour = BorderColour = 20;
+        break;
+    case NodeTypeConnect:
+        SymbolColour = BorderColour = 3;
+        break;
+    default:
+        if (Doc)
+            Doc->ShowAlert({"ERROR: Unknown node type!"}, false, false, true);
+        SymbolColour = 3;
+        break;
+    }
+    if (Doc)
+        Doc->Refresh(*this);
+}
+
+void RBDNodeObj::SetK(int k)
+{
+    NodeK = k;
+}
+
+void RBDNodeObj::SetNumber(int number)
+{
+    const bool nameFollows = NodeName == NumberText || NodeName.empty();
+    if (number == -1) {
+        NumberText = NodeName = "start";
+    } else if (number == -2) {
+        NumberText = NodeName = "end";
+    } else {
+        // Connect nodes are numbered without the start and end nodes.
+        const int startId = Doc ? Doc->StartNodeId : NoNodeId;
+        const int endId = Doc ? Doc->EndNodeId : NoNodeId;
+        int n = number;
+        if (startId < number)
+            --n;
+        if (endId < number)
+            --n;
+        NumberText = "n" + std::to_string(n);
+    }
+    if (nameFollows)
+        NodeName = NumberText;
+
+    NumLabelText = NodeName;
+    const int fontSize = Doc ? Doc->LabelFontSize : 1;
+    if (fontSize == 1) {
+        NumLabelHidden = true;
+    } else {
+        NumLabelHidden = false;
+        NumLabelPointSize = fontSize;
+    }
+    GraphicName = NodeName;
+    if (Doc)
+        Doc->Refresh(*this);
+}
+
+void RBDNodeObj::ShowKofN(int k, int n)
+{
+    if (NodeType != NodeTypeConnect || InLinks <= 1 || NodeK <= 0)
+        return;
+    KofNText = std::to_string(k) + " / " + std::to_string(n);
+    if (Doc)
+        Doc->Refresh(*this);
+}
+
+void RBDNodeObj::SetName(const std::string& name)
+{
+    NodeName = name;
+    GraphicName = name;
+}
+
+void RBDNodeObj::SetPosition(double x, double y)
+{
+    PositionX = x;
+    PositionY = y;
+}
+
+void RBDNodeObj::SetAo(double value)
+{
+    AoValue = value;
+}
+
+void RBDNodeObj::SetAskForK(int flag)
+{
+    AskForK = flag;
+}
+
+void RBDNodeObj::MassEdit(int phasesFlag, int usesPhases, int kFlag, int k)
+{
+    if (phasesFlag && usesPhases != UsesPhases) {
+        SetPhases(usesPhases, nullptr);
+        if (Doc)
+            Doc->DiagramModified = 1;
+    }
+    if (kFlag && k != NodeK) {
+        // 0 stands for "all inputs".
+        if (k == 0 && InLinks > 0)
+            k = InLinks;
+        SetK(k);
+        ShowKofN(k, InLinks);
+        if (Doc)
+            Doc->DiagramModified = 1;
+    }
+}
+
+void RBDNodeObj::SetPhases(int usesPhases, const std::vector<int>* values)
+{
+    UsesPhases = usesPhases;
+    const int numPhases = Doc ? Doc->NumPhases : 0;
+    if (numPhases > 0 && usesPhases) {
+        // Built apart first: values may be this node's own list.
+        const auto n = static_cast<std::size_t>(numPhases);
+        std::vector<int> fresh(n, NodeK);
+        if (values)
+            std::copy_n(values->begin(), std::min(n, values->size()), fresh.begin());
+        if (!PhaseValues.empty() && Doc && !Doc->DiagramModified && values &&
+            fresh != PhaseValues)
+            Doc->DiagramModified = 1;
+        PhaseValues = std::move(fresh);
+        FillStyle = 5;
+    } else {
+        FillStyle = 1;
+    }
+    if (Doc && Doc->EditState != 1 && !Doc->ElementRedrawSuppressed)
+        Doc->Refresh(*this);
+}
+
+void RBDNodeObj::ShowAo()
+{
+    const int fontSize = Doc ? Doc->LabelFontSize : 1;
+    const bool shown = Doc && NodeType != NodeTypeStart && Doc->NodeAoShown &&
+                       fontSize > 1 && AoValue >= 0.0;
+    if (shown) {
+        AoPointSize = fontSize - 1;
+        AoText = AoDisplayText(AoValue);
+        if (NodeType == NodeTypeConnect) {
+            AoTextColour = 4;
+            BorderColour = SymbolColour;
+        } else if (NodeType == NodeTypeEnd) {
+            AoTextColour = 5;
+            BorderColour = 20;
+        }
+    }
+    AoShown = shown;
+    if (Doc)
+        Doc->Refresh(*this);
+}
+
+void RBDNodeObj::BuildInLinkList()
+{
+    InLinkList.clear();
+    if (InLinks < 1 || !Doc)
+        return;
+    const auto wanted = static_cast<std::size_t>(InLinks);
+    for (int i = 1; i <= Doc->NumLinks && InLinkList.size() < wanted; ++i) {
+        const LinkObj* link = Doc->FindLink(i);
+        if (link && link->ToKind == RefName && link->ToId == Id)
+            InLinkList.push_back(i);
+    }
+}
+
+// ---- a simulation ----------------------------------------------------------------
+
+void RBDNodeObj::InitForRun(RunHooks& run)
+{
+    NodeKind = NodeType == NodeTypeStart     ? NodeKindStart
+               : NodeType == NodeTypeConnect ? NodeKindKofN
+                                             : NodeKindEnd;
+    if (UsesPhases && run.Paths().PhaseSimulationOn && !PhaseValues.empty())
+        KPermanent = *std::min_element(PhaseValues.begin(), PhaseValues.end());
+    else
+        KPermanent = NodeK;
+}
+
+void RBDNodeObj::ResetForRun(RunHooks& run)
+{
+    RunPathState& paths = run.Paths();
+    GoodInputs = LiveInputs = InLinks;
+    K = NodeK;
+    SetStatus(run, NodeGood);
+    if (UsesPhases && paths.PhaseSimulationOn && !PhaseValues.empty()) {
+        K = PhaseValues.front();
+        if (paths.AnimationOn)
+            ShowKofN(K, InLinks);
+    }
+    if (NodeKind != NodeKindStart && paths.KeepsNodeTimes()) {
+        RunPathState::Entry(paths.NodeLastChange, Id, "node") = 0.0;
+        RunPathState::Entry(paths.NodeGreenTime, Id, "node") = 0.0;
+        RunPathState::Entry(paths.NodeYellowTime, Id, "node") = 0.0;
+        RunPathState::Entry(paths.NodeRedTime, Id, "node") = 0.0;
+    }
+}
+
+void RBDNodeObj::SetStatus(RunHooks& run, int status)
+{
+    RunPathState& paths = run.Paths();
+    const int old = NodeStatus;
+    NodeStatus = status;
+
+    if (NodeKind != NodeKindStart && paths.KeepsNodeTimes()) {
+        const double now = run.SimTime();
+        double& last = RunPathState::Entry(paths.NodeLastChange, Id, "node");
+        const double spent = now - last;
+        if (old == NodeGood)
+            RunPathState::Entry(paths.NodeGreenTime, Id, "node") += spent;
+        else if (old == NodeDegraded)
+            RunPathState::Entry(paths.NodeYellowTime, Id, "node") += spent;
+        else if (old == NodeDown)
+            RunPathState::Entry(paths.NodeRedTime, Id, "node") += spent;
+        last = now;
+    }
+
+    if (!paths.AnimationOn)
+        return;
+    int colour = SymbolColour;
+    switch (status) {
+    case NodeGood:
+        colour = NodeKind == NodeKindKofN ? 3 : 20;
+        break;
+    case NodeDegraded:
+        colour = 5;
+        break;
+    case NodeDown:
+        colour = 2;
+        break;
+    case NodePermanentlyDown:
+        // Once the run is ending every node is closed with this status; it then
+        // keeps the colour it had.
+        if (!paths.SimEnded)
+            colour = 9;
+        break;
+    default:
+        if (Doc)
+            Doc->ShowAlert({"Unknown node status color!     "}, false, false, true);
+        return;
+    }
+    SymbolColour = BorderColour = colour;
+    if (Doc)
+        Doc->Refresh(*this);
+}
+
+int RBDNodeObj::CountInputsAtOne(const std::vector<int>& counts) const
+{
+    int n = 0;
+    for (int link : InLinkList)
+        if (link >= 1 && static_cast<std::size_t>(link) <= counts.size() &&
+            counts[static_cast<std::size_t>(link - 1)] == 1)
+            ++n;
+    return n;
+}
+
+template <typename Pass>
+void RBDNodeObj::PassOn(Pass pass)
+{
+    const int numBlocks = Doc ? Doc->NumBlocks : 0;
+    const auto count = std::min({static_cast<std::size_t>(std::max(DownstreamCount, 0)),
+                                 DownstreamNodes.size(), DownstreamLinks.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        RBDNodeObj* next = Doc ? Doc->FindNode(DownstreamNodes[i] - numBlocks) : nullptr;
+        if (!next)
+            throw std::logic_error("downstream node " + std::to_string(DownstreamNodes[i]) +
+                                   " of node " + NodeName + " does not exist");
+        pass(*next, DownstreamLinks[i]);
+    }
+}
+
+void RBDNodeObj::SetLinkState(int link, int good)
+{
+    if (LinkObj* l = Doc ? Doc->FindLink(link) : nullptr)
+        l->SetState(good);
+}
+
+void RBDNodeObj::PathLost(RunHooks& run, int link)
+{
+    RunPathState& paths = run.Paths();
+    const int old = GoodInputs;
+    if (--paths.GoodCount(link) == 0 && paths.AnimationOn)
+        SetLinkState(link, 0);
+    GoodInputs = CountInputsAtOne(paths.LinkGoodCount);
+
+    if (GoodInputs == K - 1 && GoodInputs != old) {
+        // The node has just gone down.
+        if (NodeKind == NodeKindEnd) {
+            SetStatus(run, NodeDown);
+            run.EndNodeDown(*this);
+            return;
+        }
+        if (NodeKind == NodeKindKofN)
+            SetStatus(run, NodeDown);
+        PassOn([&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+    } else if (NodeStatus == NodeGood) {
+        SetStatus(run, NodeDegraded);
+    }
+}
+
+void RBDNodeObj::PathRestored(RunHooks& run, int link)
+{
+    RunPathState& paths = run.Paths();
+    const int old = GoodInputs;
+    if (++paths.GoodCount(link) == 1 && paths.AnimationOn)
+        SetLinkState(link, 1);
+    GoodInputs = CountInputsAtOne(paths.LinkGoodCount);
+
+    if (GoodInputs == K && GoodInputs != old) {
+        // The node has just come back up.
+        if (NodeKind == NodeKindEnd) {
+            SetStatus(run, NodeGood);
+            run.EndNodeRestored(*this);
+            return;
+        }
+        if (NodeKind == NodeKindKofN)
+            SetStatus(run, GoodInputs == InLinks ? NodeGood : NodeDegraded);
+        PassOn([&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+    } else if (NodeKind == NodeKindKofN && GoodInputs == InLinks) {
+        SetStatus(run, NodeGood);
+    }
+}
+
+void RBDNodeObj::PathDead(RunHooks& run, int link)
+{
+    RunPathState& paths = run.Paths();
+    const int old = LiveInputs;
+    --paths.LiveCount(link);
+    LiveInputs = CountInputsAtOne(paths.LinkLiveCount);
+
+    if (LiveInputs != KPermanent - 1 || LiveInputs == old)
+        return;
+    if (NodeKind == NodeKindEnd) {
+        SetStatus(run, NodePermanentlyDown);
+        run.EndNodeLostForGood(*this);
+        return;
+    }
+    if (NodeKind == NodeKindKofN)
+        SetStatus(run, NodePermanentlyDown);
+    PassOn([&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
+}
+
+} // namespace kelvor

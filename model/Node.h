@@ -1,0 +1,125 @@
+#pragma once
+// A node of the diagram: the start node, the end node, or a connect node with
+// k-of-n logic. During a simulation a node keeps counters of its good and live
+// inputs and reacts to paths that are lost, restored or lost for good upstream;
+// when such a change moves it across its threshold it changes its status and
+// passes the change on to the nodes downstream (the end node hands it to the
+// run instead, through RunHooks).
+//
+// Lists that the diagram numbers from 1 are 0-based std::vector here (entry i is
+// [i - 1]): InLinkList, PhaseValues, the downstream lists.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Element.h"
+
+namespace kelvor {
+
+class RunHooks;
+
+// Node types as the user sets them.
+enum NodeTypeCode {
+    NodeTypeStart = 1,
+    NodeTypeConnect = 2,
+    NodeTypeEnd = 3,
+};
+
+// Node kinds as a simulation uses them (derived from the type for each simulation).
+enum NodeKindCode {
+    NodeKindStart = 0,
+    NodeKindKofN = 1,
+    NodeKindEnd = 2,
+};
+
+// Node statuses during a run.
+enum NodeStatusCode {
+    NodeGood = 0,            // every input good
+    NodeDegraded = 1,        // up, not every input good
+    NodeDown = 2,
+    NodePermanentlyDown = 3,
+};
+
+class RBDNodeObj : public RBDBasicObj {
+public:
+    RBDNodeObj() = default;
+    RBDNodeObj(const RBDNodeObj&) = default;
+    RBDNodeObj& operator=(const RBDNodeObj&) = default;
+    ~RBDNodeObj() override = default;
+
+    const char* TypeName() const override { return "RBDNodeObj"; }
+    std::unique_ptr<RBDBasicObj> Clone() const override;
+
+    // ---- fields, in the order the node keeps them ------------------------------
+    std::string NodeName;   // shown in the number label
+    std::string NumberText; // "start", "end", or "n" and the node's number among the connect nodes
+    int NodeType = 0;       // see NodeTypeCode
+    int NodeK = 0;          // good inputs needed, as the user set it (0 until set)
+    std::vector<int> InLinkList; // numbers of the links that end here, in link-number order
+    double AoValue = 0.0;   // the node's availability
+    int AskForK = 0;        // the Simulate command must ask the user for k
+    int NodeStatus = 0;     // see NodeStatusCode
+    int NodeKind = 0;       // see NodeKindCode; set for each simulation
+
+    // ---- what the picture shows (drawn by the GUI) ----------------------------
+    int SymbolColour = 0;      // the node symbol ("Node", 602)
+    int FillStyle = 1;         // of the symbol: 5 with own phase values, else 1
+    int BorderColour = 0;      // the availability frame ("AoBorder")
+    std::string NumLabelText;  // the name label ("RBDNodeNum")
+    bool NumLabelHidden = false;
+    int NumLabelPointSize = 0; // "SmallFonts" at this size, weight 70
+    std::string KofNText;      // the k-of-n label ("RBDNodeKofN"), e.g. "2 / 3"
+    std::string AoText;        // the availability text ("NodeAoText")
+    int AoTextColour = 0;
+    int AoPointSize = 0;       // "SmallFonts" at this size, weight 70
+    bool AoShown = false;      // availability text and its frame are shown
+
+    // ---- editing -----------------------------------------------------------------
+    // Stores the type and colours the node (start and end 20, connect 3).
+    void SetType(int type);
+    void SetK(int k);
+    // -1 the start node, -2 the end node, otherwise the node's Id: connect nodes
+    // are numbered without the start and end nodes. The name follows the number
+    // while it is empty or equal to the old number text.
+    void SetNumber(int number);
+    // Shows "k / n" on a connect node with more than one in-link and a k set.
+    void ShowKofN(int k, int n);
+    void SetName(const std::string& name);
+    void SetPosition(double x, double y);
+    void SetAo(double value);
+    void SetAskForK(int flag);
+    // The node part of the mass edit: phase use when phasesFlag is set, k when
+    // kFlag is set (0 stands for all inputs).
+    void MassEdit(int phasesFlag, int usesPhases, int kFlag, int k);
+    // values == nullptr: no values given (every phase gets NodeK). A list shorter
+    // than the number of phases is padded with NodeK.
+    void SetPhases(int usesPhases, const std::vector<int>* values);
+    // Shows or hides the availability text as the document asks.
+    void ShowAo();
+    // InLinkList from the links that end at the node, in link-number order.
+    void BuildInLinkList();
+
+    // ---- a simulation --------------------------------------------------------------
+    // Once per simulation, before the first run.
+    void InitForRun(RunHooks& run);
+    // At the start of every run, after the link counters were set to 1.
+    void ResetForRun(RunHooks& run);
+    // Stores the status, books the time spent in the old one (k-of-n and end
+    // nodes, when node statistics are kept) and colours the node when animated.
+    void SetStatus(RunHooks& run, int status);
+    // An input path through link `link` (an Id) was lost, restored, or lost for good.
+    void PathLost(RunHooks& run, int link);
+    void PathRestored(RunHooks& run, int link);
+    void PathDead(RunHooks& run, int link);
+
+private:
+    // Inputs in InLinkList whose counter in `counts` is exactly 1.
+    int CountInputsAtOne(const std::vector<int>& counts) const;
+    // Calls `pass` on every downstream node with the link it is entered through.
+    template <typename Pass>
+    void PassOn(Pass pass);
+    void SetLinkState(int link, int good);
+};
+
+} // namespace kelvor

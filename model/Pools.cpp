@@ -1,0 +1,121 @@
+#include "model/Pools.h"
+
+#include <algorithm>
+
+#include "model/Block.h"
+#include "model/Document.h"
+
+namespace kelvor {
+
+namespace {
+
+// The document's count and name list of a pool type; nullptr for other types.
+int* CountOf(Document& doc, int type)
+{
+    switch (type) {
+    case PoolTypeSpare: return &doc.NumSparePools;
+    case PoolTypeCold: return &doc.NumColdPools;
+    case PoolTypeResource: return &doc.NumResourcePools;
+    default: return nullptr;
+    }
+}
+
+std::vector<std::string>* NamesOf(Document& doc, int type)
+{
+    switch (type) {
+    case PoolTypeSpare: return &doc.SparePoolNames;
+    case PoolTypeCold: return &doc.ColdPoolNames;
+    case PoolTypeResource: return &doc.ResourcePoolNames;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+SparePoolObj& SparePoolObj::SetPoolData(Document& doc, std::unique_ptr<SparePoolObj> record,
+                                        const std::string& name, int type, int units,
+                                        int newSpares, double arrivalInterval,
+                                        double emergencyTime, double cost)
+{
+    SparePoolObj& r = *record;
+    r.PoolName = name;
+    if (int* count = CountOf(doc, type))
+        ++*count;
+    r.PoolType = type;
+    r.PoolUnits = units;
+    r.PoolNewSpares = newSpares;
+    r.PoolArrivalInterval = arrivalInterval;
+    r.PoolEmergencyTime = emergencyTime;
+    if (cost != r.PoolCost) {
+        r.PoolCost = cost;
+        // A resource pool's type never equals a sparing type, so its cost reaches no block.
+        for (int i = 1; i <= doc.NumBlocks; ++i) {
+            RBDBlockObj* block = doc.FindBlock(i);
+            if (block && block->SparingType == type && block->SparePoolName == name &&
+                block->SpareCost != cost)
+                block->SetCosts({block->InitialCost, block->OperatingCost, block->RepairCost,
+                                 cost});
+        }
+    }
+    doc.PoolGroup.push_back(std::move(record));
+    doc.DiagramModified = 1;
+    return r;
+}
+
+SparePoolObj& SparePoolObj::SetPoolData(Document& doc, const std::string& name, int type,
+                                        int units, int newSpares, double arrivalInterval,
+                                        double emergencyTime, double cost)
+{
+    return SetPoolData(doc, std::make_unique<SparePoolObj>(), name, type, units, newSpares,
+                       arrivalInterval, emergencyTime, cost);
+}
+
+void SparePoolObj::RemovePoolName(Document& doc, const std::string& name, int type)
+{
+    int* count = CountOf(doc, type);
+    std::vector<std::string>* names = NamesOf(doc, type);
+    if (count && names) {
+        if (*count >= 2) {
+            std::vector<std::string> others = *names;
+            const auto it = std::find(others.begin(), others.end(), name);
+            if (it != others.end())
+                others.erase(it);
+            --*count;
+            *names = std::move(others);
+        } else {
+            *count = 0;
+            if (names->empty())
+                names->push_back("unnamed");
+            else
+                (*names)[0] = "unnamed";
+        }
+    }
+    doc.DiagramModified = 1;
+}
+
+void RebuildPoolNameLists(Document& doc, std::vector<std::string>& spareNames,
+                          std::vector<std::string>& coldNames,
+                          std::vector<std::string>& resourceNames)
+{
+    // Collected first: the lists may be the document's own.
+    std::vector<std::string> spare, cold, resource;
+    for (const auto& pool : doc.PoolGroup) {
+        switch (pool->PoolType) {
+        case PoolTypeSpare: spare.push_back(pool->PoolName); break;
+        case PoolTypeCold: cold.push_back(pool->PoolName); break;
+        case PoolTypeResource: resource.push_back(pool->PoolName); break;
+        default: break;
+        }
+    }
+    auto refill = [](std::vector<std::string>& list, int count, std::vector<std::string> names) {
+        if (count < 1)
+            return;
+        names.resize(static_cast<std::size_t>(count));
+        list = std::move(names);
+    };
+    refill(spareNames, doc.NumSparePools, std::move(spare));
+    refill(coldNames, doc.NumColdPools, std::move(cold));
+    refill(resourceNames, doc.NumResourcePools, std::move(resource));
+}
+
+} // namespace kelvor

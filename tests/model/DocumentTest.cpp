@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/Alerts.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+
+namespace kelvor {
+namespace {
+
+TEST(Document, StartsAsAnEmptyDiagram)
+{
+    Document doc;
+    EXPECT_EQ(doc.NumObjects, 0);
+    EXPECT_EQ(doc.StartNodeId, 99999);
+    EXPECT_EQ(doc.EndNodeId, 99999);
+    EXPECT_EQ(doc.ModelName, "Unnamed RBD");
+    EXPECT_EQ(doc.SimLength, 1000.0);
+    EXPECT_EQ(doc.SimRuns, 1.0);
+    EXPECT_EQ(doc.TimeSlice, 10000000.0);
+    EXPECT_EQ(doc.SimFailures, 25.0);
+    EXPECT_EQ(doc.PhaseEndTimes, std::vector<double>{0.0});
+    EXPECT_EQ(doc.SystemStreams, (std::array<int, 4>{7, 8, 9, 10}));
+    EXPECT_EQ(doc.SparePoolNames, std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(doc.ColdPoolNames, std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(doc.ResourcePoolNames, std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(doc.ChildOrder, std::vector<DiagramItem*>{doc.DefaultBlock.get()});
+    EXPECT_EQ(doc.FindBlock(0), doc.DefaultBlock.get());
+    EXPECT_EQ(doc.FindBlock(1), nullptr);
+    // Without an alert service an alert is answered with OK.
+    EXPECT_EQ(doc.ShowAlert({"x"}, true, true, false), 1);
+}
+
+TEST(Document, ObjectNumbersPutBlocksFirst)
+{
+    Document doc;
+    RBDNodeObj& n1 = doc.NewNode();
+    RBDBlockObj& b1 = doc.NewBlock();
+    RBDNodeObj& n2 = doc.NewNode();
+    RBDBlockObj& b2 = doc.NewBlock();
+    EXPECT_EQ(doc.NumBlocks, 2);
+    EXPECT_EQ(doc.NumNodes, 2);
+    EXPECT_EQ(doc.NumObjects, 4);
+    EXPECT_EQ(b1.ElementNumber, 1);
+    EXPECT_EQ(b2.ElementNumber, 2);
+    EXPECT_EQ(n1.ElementNumber, 3);
+    EXPECT_EQ(n2.ElementNumber, 4);
+    EXPECT_EQ(n2.RefName, "RBDNode");
+    EXPECT_EQ(n2.Id, 2);
+
+    EXPECT_EQ(doc.FindByNumber(2), &b2);
+    EXPECT_EQ(doc.FindByNumber(3), &n1);
+    EXPECT_EQ(doc.FindByNumber(5), nullptr);
+    EXPECT_EQ(doc.FindElement("RBDNode", 2), &n2);
+    EXPECT_EQ(doc.FindElement("RBDBlock", 2), &b2);
+    EXPECT_EQ(doc.FindElement("RBDLink", 1), nullptr);
+    EXPECT_EQ(doc.FindElement("Other", 1), nullptr);
+}
+
+TEST(Document, LinksLieBeneathTheElements)
+{
+    Document doc;
+    RBDBlockObj& b1 = doc.NewBlock();
+    LinkObj& l1 = doc.NewLink();
+    RBDNodeObj& n1 = doc.NewNode();
+    LinkObj& l2 = doc.NewLink();
+    EXPECT_EQ(l2.RefName, "RBDLink");
+    EXPECT_EQ(l2.Id, 2);
+    EXPECT_EQ(doc.FindChild("RBDLink", 2), &l2);
+    const std::vector<DiagramItem*> order{&l1, &l2, doc.DefaultBlock.get(), &n1, &b1};
+    EXPECT_EQ(doc.ChildOrder, order);
+}
+
+TEST(Document, LookupsGoByIdNotByPosition)
+{
+    Document doc;
+    RBDBlockObj& b1 = doc.NewBlock();
+    RBDBlockObj& b2 = doc.NewBlock();
+    RBDBlockObj& b3 = doc.NewBlock();
+    // Delete block 2 and renumber the survivor downwards, as the editor does.
+    std::unique_ptr<RBDBlockObj> gone = doc.RemoveBlock(b2);
+    ASSERT_EQ(gone.get(), &b2);
+    b3.SetIdentity("RBDBlock", 2, 2);
+    EXPECT_EQ(doc.FindBlock(1), &b1);
+    EXPECT_EQ(doc.FindBlock(2), &b3);
+    EXPECT_EQ(doc.FindBlock(3), nullptr);
+    EXPECT_EQ(doc.ChildOrder.size(), 3u);
+    EXPECT_EQ(doc.RemoveBlock(b2), nullptr); // no longer in the drawing
+
+    // A provisional number out of step with the position is still found.
+    b1.SetIdentity("RBDBlock", 7, 7);
+    EXPECT_EQ(doc.FindBlock(7), &b1);
+    EXPECT_EQ(doc.FindBlock(1), nullptr);
+}
+
+TEST(Document, TwoDocumentsAreIndependent)
+{
+    RecordingAlerts alertsA;
+    Document a;
+    Document b;
+    a.Alerts = &alertsA;
+    a.NumPhases = 2;
+    RBDBlockObj& blockA = a.NewBlock();
+    blockA.CopyBlockData(*a.DefaultBlock, false);
+    blockA.SetPhases(1, nullptr);
+    RBDBlockObj& blockB = b.NewBlock();
+    blockB.CopyBlockData(*b.DefaultBlock, false);
+    blockB.SetPhases(1, nullptr);
+    EXPECT_EQ(blockA.PhaseValues, (std::vector<int>{100, 100}));
+    EXPECT_TRUE(blockB.PhaseValues.empty());
+    blockB.AdjustLinkCount(9);
+    EXPECT_TRUE(alertsA.alerts.empty());
+    EXPECT_EQ(b.NumBlocks, 1);
+    EXPECT_EQ(a.FindBlock(1), &blockA);
+    EXPECT_EQ(b.FindBlock(1), &blockB);
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,292 @@
+#include "model/Topology.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/RunHooks.h"
+
+namespace kelvor {
+namespace {
+
+using Entries = std::vector<std::pair<int, int>>; // (object number, link)
+
+class Topology : public ::testing::Test {
+protected:
+    RBDNodeObj& Node(int type, const std::string& name)
+    {
+        RBDNodeObj& n = doc.NewNode();
+        n.SetType(type);
+        n.SetK(1);
+        n.SetName(name);
+        return n;
+    }
+    RBDBlockObj& Block(const std::string& name)
+    {
+        RBDBlockObj& b = doc.NewBlock();
+        b.BlockName = name;
+        return b;
+    }
+    int Link(RBDBasicObj& from, RBDBasicObj& to)
+    {
+        LinkObj& l = doc.NewLink();
+        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
+        from.AdjustLinkCount(1);
+        to.AdjustLinkCount(0);
+        return l.Id;
+    }
+    // Downstream lists from the links, as Simulate builds them first.
+    void Prepare()
+    {
+        for (auto& b : doc.Blocks)
+            b->BuildDownstreamFromLinks();
+        for (auto& n : doc.Nodes)
+            n->BuildDownstreamFromLinks();
+    }
+    LoopElement Analyze()
+    {
+        Prepare();
+        return AnalyzePaths(doc, diag);
+    }
+    static Entries Downstream(const RBDBasicObj& e)
+    {
+        EXPECT_EQ(e.DownstreamNodes.size(), static_cast<std::size_t>(e.DownstreamCount));
+        EXPECT_EQ(e.DownstreamLinks.size(), static_cast<std::size_t>(e.DownstreamCount));
+        Entries out;
+        for (std::size_t i = 0; i < e.DownstreamNodes.size() && i < e.DownstreamLinks.size(); ++i)
+            out.emplace_back(e.DownstreamNodes[i], e.DownstreamLinks[i]);
+        return out;
+    }
+    int Num(const RBDNodeObj& n) const { return doc.NumBlocks + n.Id; }
+
+    Document doc;
+    std::ostringstream diag;
+};
+
+TEST_F(Topology, OneBlockBetweenStartAndEnd)
+{
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDNodeObj& e = Node(NodeTypeEnd, "end");
+    RBDBlockObj& b = Block("b");
+    Link(s, b);
+    const int l2 = Link(b, e);
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(Downstream(b), (Entries{{Num(e), l2}}));
+    // Start and end are not analysed: the start keeps the list built from its links.
+    EXPECT_EQ(s.DownstreamNodes, std::vector<int>{b.ElementNumber});
+    EXPECT_TRUE(s.DownstreamLinks.empty());
+    EXPECT_EQ(e.InLinkList, std::vector<int>{l2});
+    EXPECT_TRUE(s.InLinkList.empty());
+    EXPECT_TRUE(diag.str().empty());
+}
+
+TEST_F(Topology, SeriesBlocksNameTheNodeThroughTheLastLink)
+{
+    RBDNodeObj& n0 = Node(NodeTypeConnect, "n0");
+    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& b1 = Block("b1");
+    RBDBlockObj& b2 = Block("b2");
+    Link(n1, b1);
+    Link(b1, b2);
+    const int into = Link(b2, n2);
+    Link(n0, n2); // a second input, so n1 does not pass through n2
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(Downstream(b1), (Entries{{Num(n2), into}}));
+    EXPECT_EQ(Downstream(b2), (Entries{{Num(n2), into}}));
+    EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), into}}));
+}
+
+// A nested diagram: n1 passes through n2, n4 and n3 (each has all its inputs
+// from n1's paths); n2 passes through n4 only.
+TEST_F(Topology, NestedNodesInVisitingOrder)
+{
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDNodeObj& e = Node(NodeTypeEnd, "end");
+    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDNodeObj& n3 = Node(NodeTypeConnect, "n3");
+    RBDNodeObj& n4 = Node(NodeTypeConnect, "n4");
+    RBDBlockObj& ba = Block("ba");
+    RBDBlockObj& b1 = Block("b1");
+    RBDBlockObj& b2 = Block("b2");
+    RBDBlockObj& b3 = Block("b3");
+    RBDBlockObj& b4 = Block("b4");
+    RBDBlockObj& b5 = Block("b5");
+    Link(s, ba);                 // 1
+    const int l2 = Link(ba, n1); // 2
+    Link(n1, b1);                // 3
+    const int l4 = Link(b1, n2); // 4
+    Link(n1, b2);                // 5
+    const int l6 = Link(b2, n3); // 6
+    Link(n2, b3);                // 7
+    const int l8 = Link(b3, n4); // 8
+    const int l9 = Link(n2, n4); // 9
+    Link(n2, b4);                // 10
+    const int l11 = Link(b4, n3); // 11
+    Link(n4, b5);                 // 12
+    const int l13 = Link(b5, n3); // 13
+    const int l14 = Link(n3, e);  // 14
+
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(Downstream(n4), (Entries{{Num(n3), l13}}));
+    EXPECT_EQ(Downstream(n3), (Entries{{Num(e), l14}}));
+    // Depth first: through b3 and the direct link into n4, on through n4 to n3,
+    // and only then b4 into n3.
+    EXPECT_EQ(Downstream(n2), (Entries{{Num(n3), l13}, {Num(n3), l11}}));
+    EXPECT_EQ(Downstream(n1), (Entries{{Num(e), l14}}));
+    EXPECT_EQ(Downstream(ba), (Entries{{Num(n1), l2}}));
+    EXPECT_EQ(Downstream(b1), (Entries{{Num(n2), l4}}));
+    EXPECT_EQ(Downstream(b2), (Entries{{Num(n3), l6}}));
+    EXPECT_EQ(Downstream(b3), (Entries{{Num(n4), l8}}));
+    EXPECT_EQ(Downstream(b4), (Entries{{Num(n3), l11}}));
+    EXPECT_EQ(Downstream(b5), (Entries{{Num(n3), l13}}));
+    EXPECT_EQ(n3.InLinkList, (std::vector<int>{l6, l11, l13}));
+    EXPECT_EQ(n4.InLinkList, (std::vector<int>{l8, l9}));
+}
+
+TEST_F(Topology, RingOfBlocksIsFoundAtTheHigherBlock)
+{
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDBlockObj& b1 = Block("first");
+    RBDBlockObj& b2 = Block("second");
+    Link(b1, b2);
+    Link(b2, b1);
+    Prepare();
+    s.InLinkList = {42}; // in-link lists are not rebuilt after a cycle
+    b1.DownstreamLinks = {9};
+
+    const LoopElement loop = AnalyzePaths(doc, diag);
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop.Kind, "RBDBlock");
+    EXPECT_EQ(loop.Id, b2.Id);
+    EXPECT_EQ(loop.Name, "second");
+    // Elements after the one where the cycle was found keep their lists.
+    EXPECT_EQ(Downstream(b1), (Entries{{b2.ElementNumber, 9}}));
+    EXPECT_EQ(s.InLinkList, std::vector<int>{42});
+}
+
+TEST_F(Topology, CycleThroughNodesFedOnlyFromTheCycle)
+{
+    // n1 has an input from the start's path and one from the cycle; n2 only
+    // the one from n1. From n2 the visit stops at n1; from n1 it comes back.
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& a = Block("a");
+    RBDBlockObj& b = Block("b");
+    RBDBlockObj& c = Block("c");
+    Link(s, a);
+    Link(a, n1);
+    Link(n1, b);
+    Link(b, n2);
+    Link(n2, c);
+    const int back = Link(c, n1);
+    Prepare();
+    c.DownstreamLinks = {4};
+
+    const LoopElement loop = AnalyzePaths(doc, diag);
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop.Kind, "RBDNode");
+    EXPECT_EQ(loop.Id, n1.Id);
+    EXPECT_EQ(loop.Name, "n1");
+    EXPECT_EQ(Downstream(n2), (Entries{{Num(n1), back}}));
+    EXPECT_EQ(Downstream(c), (Entries{{Num(n1), 4}})); // not reached: the analysis stopped
+}
+
+TEST_F(Topology, CycleThroughNodesWithOutsideInputsIsNotFound)
+{
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& feed = Block("feed");
+    RBDBlockObj& x1 = Block("x1");
+    RBDBlockObj& x2 = Block("x2");
+    RBDBlockObj& b12 = Block("b12");
+    RBDBlockObj& b21 = Block("b21");
+    Link(s, feed);
+    Link(feed, x1);
+    Link(feed, x2);
+    Link(x1, n1);
+    Link(x2, n2);
+    Link(n1, b12);
+    const int into2 = Link(b12, n2);
+    Link(n2, b21);
+    const int into1 = Link(b21, n1);
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), into2}}));
+    EXPECT_EQ(Downstream(n2), (Entries{{Num(n1), into1}}));
+}
+
+TEST_F(Topology, TwoLinksBetweenTheSameNodesKeepTheirOwnNumbers)
+{
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDNodeObj& e = Node(NodeTypeEnd, "end");
+    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& feed = Block("feed");
+    RBDBlockObj& x = Block("x");
+    RBDBlockObj& y = Block("y");
+    Link(s, feed);
+    Link(feed, x);
+    Link(feed, y);
+    const int feedsN1 = Link(x, n1);
+    const int first = Link(n1, n2);
+    const int second = Link(n1, n2);
+    const int other = Link(y, n2);
+    const int out = Link(n2, e);
+    n2.SetK(2);
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), second}, {Num(n2), first}}));
+    EXPECT_EQ(n2.InLinkList, (std::vector<int>{first, second, other}));
+
+    // n1 going down takes two of n2's three inputs: with k = 2, n2 goes down.
+    class Run : public RunHooks {
+    public:
+        RunPathState& Paths() override { return paths; }
+        double SimTime() const override { return 0.0; }
+        void EndNodeDown(RBDNodeObj&) override { ++downs; }
+        void EndNodeRestored(RBDNodeObj&) override {}
+        void EndNodeLostForGood(RBDNodeObj&) override {}
+        RunPathState paths;
+        int downs = 0;
+    } run;
+    run.paths.ResetLinkCounts(doc.NumLinks);
+    for (auto& n : doc.Nodes) {
+        n->InitForRun(run);
+        n->ResetForRun(run);
+    }
+    n1.PathLost(run, feedsN1);
+    EXPECT_EQ(n2.NodeStatus, NodeDown);
+    EXPECT_EQ(run.paths.GoodCount(out), 0);
+    EXPECT_EQ(run.downs, 1);
+}
+
+TEST_F(Topology, ADownstreamEntryOfZeroIsReportedAndSkipped)
+{
+    RBDNodeObj& n0 = Node(NodeTypeConnect, "n0");
+    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& b = Block("pump");
+    Link(n1, b);
+    const int into = Link(b, n2);
+    Link(n0, n2);
+    b.AdjustLinkCount(1); // an out-link that no link stands for
+    Prepare();
+    EXPECT_EQ(b.DownstreamNodes, (std::vector<int>{Num(n2), 0}));
+    EXPECT_FALSE(AnalyzePaths(doc, diag));
+    EXPECT_EQ(Downstream(b), (Entries{{Num(n2), into}}));
+    EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), into}}));
+    // Reported once from the block's own analysis and once from n1's.
+    EXPECT_EQ(diag.str(), "pump ObjNum=1\npump ObjNum=1\n");
+}
+
+} // namespace
+} // namespace kelvor

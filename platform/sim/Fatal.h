@@ -41,7 +41,11 @@ inline WaitResult CheckNotInterrupted(WaitResult r)
 
 // Wraps any of the kernel's awaitables (a delay, a trigger wait, a resource
 // request) so that an interrupt is fatal:
-//     if (co_await NoInterrupt(kernel.Wait(d)) == WaitResult::Terminated) co_return;
+//     const WaitResult r = co_await NoInterrupt(kernel.Wait(d));
+//     if (r == WaitResult::Terminated) co_return;
+// Keep the result in a local as above: g++ 12 miscompiles some coroutines that
+// test a co_await expression directly inside a condition (a wrong resume point,
+// seen as SIGILL or heap corruption).
 template <class Awaiter>
 struct NoInterruptAwaiter {
     Awaiter inner;

@@ -1,0 +1,257 @@
+// Throughput of whole simulations: a 100-block diagram (series, parallel and
+// k-of-n groups; exponential and lognormal times; infinite spares) simulated
+// headless for 1,000 runs of 10,000 time units with no output. Reported as
+// runs per second and kernel events per second, next to the bare heap loop of
+// bench_kernel measured in the same process, so the ratio of the two per-event
+// costs can be read on a noisy machine.
+
+#include "engine/HeadlessHost.h"
+#include "engine/PreRunChecks.h"
+#include "engine/RunSimulation.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/Topology.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <queue>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kelvor;
+
+constexpr int kRuns = 1000;
+constexpr double kRunLength = 10000.0;
+
+// ---- the diagram ------------------------------------------------------------------------------
+
+RBDBlockObj& NewBlock(Document& doc, int n)
+{
+    BlockDataRecord r = DefaultBlockTemplateData();
+    using R = BlockDataRecord;
+    std::string name = "B";
+    name += std::to_string(n);
+    r.Texts[R::TextBlockName] = name;
+    r.Flags[R::FlagDependsOnSystem] = n % 3 == 0 ? 1 : 0;
+    const double mtbf = 800.0 + 40.0 * (n % 10);
+    const double mttr = 10.0 + 2.0 * (n % 7);
+    r.Integers[R::IntFailureDist] = 4; // exponential
+    r.Integers[R::IntFailureParamCount] = 2;
+    r.Integers[R::IntFailureStream] = 7 + n % 2;
+    r.FailureParams = {mtbf, 0.0};
+    if (n % 2 == 0) {
+        r.Integers[R::IntRepairDist] = 7; // lognormal
+        r.RepairParams = {mttr, mttr * 0.5};
+    } else {
+        r.Integers[R::IntRepairDist] = 4;
+        r.RepairParams = {mttr, 0.0};
+    }
+    r.Integers[R::IntRepairParamCount] = 2;
+    r.Integers[R::IntRepairStream] = 9 + n % 2;
+    r.SparingType = SparingInfinite;
+    RBDBlockObj& b = doc.NewBlock();
+    b.SetBlockData(r);
+    return b;
+}
+
+RBDNodeObj& NewNode(Document& doc, int type, int k)
+{
+    RBDNodeObj& node = doc.NewNode();
+    node.SetType(type);
+    std::string name = "n";
+    name += std::to_string(node.Id);
+    node.SetName(name);
+    node.SetK(k);
+    return node;
+}
+
+void Link(Document& doc, RBDBasicObj& from, RBDBasicObj& to)
+{
+    LinkObj& l = doc.NewLink();
+    l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
+    from.AdjustLinkCount(1);
+    to.AdjustLinkCount(0);
+}
+
+// Ten groups in series. Each group: five paths of two blocks in series into a
+// k-of-5 node (k from 1 to 4), fed by the previous group's node.
+void BuildDiagram(Document& doc)
+{
+    RBDNodeObj& start = NewNode(doc, NodeTypeStart, 0);
+    doc.StartNodeId = start.Id;
+    doc.HasStartNode = 1;
+    RBDNodeObj& end = NewNode(doc, NodeTypeEnd, 1);
+    doc.EndNodeId = end.Id;
+    doc.HasEndNode = 1;
+    RBDBasicObj* feed = &start;
+    int n = 0;
+    for (int g = 0; g < 10; ++g) {
+        RBDNodeObj& join = NewNode(doc, NodeTypeConnect, 1 + g % 4);
+        for (int path = 0; path < 5; ++path) {
+            RBDBlockObj& first = NewBlock(doc, ++n);
+            RBDBlockObj& second = NewBlock(doc, ++n);
+            Link(doc, *feed, first);
+            Link(doc, first, second);
+            Link(doc, second, join);
+        }
+        feed = &join;
+    }
+    Link(doc, *feed, end);
+    for (auto& b : doc.Blocks)
+        b->BuildDownstreamFromLinks();
+    for (auto& node : doc.Nodes)
+        node->BuildDownstreamFromLinks();
+    std::ostringstream diagnostics;
+    if (AnalyzePaths(doc, diagnostics))
+        throw std::logic_error("benchmark diagram has a loop");
+}
+
+// Counts the kernel's steps (each one activity resumed or started).
+class CountingHost : public HeadlessHost {
+public:
+    void Step(double) override { ++steps; }
+    std::int64_t steps = 0;
+};
+
+void BM_Engine(benchmark::State& state)
+{
+    Document doc;
+    BuildDiagram(doc);
+    std::int64_t steps = 0;
+    std::int64_t runs = 0;
+    double ao = 0.0;
+    for (auto _ : state) {
+        CountingHost host;
+        SystemStatistics stats;
+        Simulation sim(doc, host, stats);
+        sim.PoolTable = BuildAndBindPools(doc);
+        if (!RunSimulation(sim, kRunLength, 0.0, 0.0000001, kRuns))
+            state.SkipWithError("the diagram was refused");
+        steps += host.steps;
+        runs += kRuns;
+        ao = sim.AoOverRuns.Stats.Mean();
+    }
+    state.counters["runs_per_second"] = benchmark::Counter(static_cast<double>(runs),
+                                                           benchmark::Counter::kIsRate);
+    state.counters["events_per_second"] = benchmark::Counter(static_cast<double>(steps),
+                                                             benchmark::Counter::kIsRate);
+    state.counters["events_per_run"] =
+        static_cast<double>(steps) / static_cast<double>(std::max<std::int64_t>(runs, 1));
+    state.counters["mean_ao"] = ao;
+    state.SetItemsProcessed(steps);
+}
+
+// ---- the bare loop of bench_kernel -------------------------------------------------------------
+
+constexpr int kActivities = 1000;
+constexpr long kEvents = 1'000'000;
+
+struct Draws {
+    std::uint64_t x = 20240601;
+    double Exp()
+    {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double u = (static_cast<double>(x >> 11) + 0.5) * 0x1.0p-53;
+        return -std::log(u);
+    }
+};
+
+void BM_BareHeap(benchmark::State& state)
+{
+    struct Ev {
+        double time;
+        std::uint64_t seq;
+        int id;
+    };
+    struct Later {
+        bool operator()(const Ev& a, const Ev& b) const
+        {
+            return a.time > b.time || (a.time == b.time && a.seq > b.seq);
+        }
+    };
+    for (auto _ : state) {
+        Draws draws;
+        std::priority_queue<Ev, std::vector<Ev>, Later> heap;
+        std::uint64_t seq = 0;
+        for (int i = 0; i < kActivities; ++i)
+            heap.push(Ev{draws.Exp(), ++seq, i});
+        double now = 0.0;
+        for (long n = 1;; ++n) {
+            const Ev e = heap.top();
+            heap.pop();
+            now = e.time;
+            if (n == kEvents)
+                break;
+            heap.push(Ev{now + draws.Exp(), ++seq, e.id});
+        }
+        benchmark::DoNotOptimize(now);
+    }
+    state.SetItemsProcessed(state.iterations() * kEvents);
+}
+
+// Keeps the nanoseconds per event (item) of every benchmark for the ratio:
+// the mean over repetitions (or its "mean" aggregate when only aggregates
+// are reported).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const auto items = run.counters.find("items_per_second");
+            if (items == run.counters.end() || !(items->second.value > 0.0))
+                continue;
+            const double ns = 1e9 / items->second.value;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) {
+                sums_[name] += ns;
+                ++counts_[name];
+            } else if (run.aggregate_name == "mean") {
+                means_[name] = ns;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Nanoseconds per event of a benchmark; 0 when it did not run.
+    double NsPerEvent(const std::string& name) const
+    {
+        if (const auto m = means_.find(name); m != means_.end())
+            return m->second;
+        const auto c = counts_.find(name);
+        return c == counts_.end() ? 0.0 : sums_.at(name) / c->second;
+    }
+
+private:
+    std::map<std::string, double> sums_;
+    std::map<std::string, int> counts_;
+    std::map<std::string, double> means_;
+};
+
+} // namespace
+
+BENCHMARK(BM_BareHeap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.NsPerEvent("BM_BareHeap");
+    const double engine = reporter.NsPerEvent("BM_Engine");
+    if (bare > 0.0 && engine > 0.0)
+        std::printf("per event: engine %.1f ns, bare heap loop %.1f ns, ratio %.2f\n", engine,
+                    bare, engine / bare);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,506 @@
+// The life of an ordinary block in simulated time ("Operate"), its status and
+// colour, the signals it sends to the nodes downstream, and its set-up for a
+// simulation and for each run.
+
+#include "engine/Simulation.h"
+
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace kelvor {
+
+using sim::WaitResult;
+
+namespace {
+
+// Below this a time (emergency order, arrival interval) counts as "none".
+constexpr double kTimeEpsilon = 0.00001;
+// A time to failure that is not above 0 becomes this.
+constexpr double kSmallestTimeToFailure = 0.000001;
+
+constexpr int kNormalDist = 8;
+constexpr int kEventDist = 17;
+constexpr int kNoRepairDist = 18;
+
+PoolObj& RunPool(Simulation& sim, int poolIndex)
+{
+    auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
+    if (!pool)
+        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
+    return *pool;
+}
+
+const SparePoolObj& PoolRecord(Simulation& sim, int poolIndex)
+{
+    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
+    if (!record)
+        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
+    return *record;
+}
+
+std::string RealText(double value)
+{
+    return text::FormatReal(value, 0, 6);
+}
+
+// Hands a change of the block's path to every node downstream, in list order.
+template <typename Pass>
+void PassDownstream(Simulation& sim, const RBDBlockObj& b, Pass pass)
+{
+    const std::size_t count = std::min({static_cast<std::size_t>(std::max(b.DownstreamCount, 0)),
+                                        b.DownstreamNodes.size(), b.DownstreamLinks.size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        RBDNodeObj* node = sim.Doc.FindNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
+        if (!node)
+            throw std::logic_error("downstream node " + std::to_string(b.DownstreamNodes[i]) +
+                                   " of block " + b.BlockName + " does not exist");
+        pass(*node, b.DownstreamLinks[i]);
+    }
+}
+
+} // namespace
+
+// ---- set-up ------------------------------------------------------------------------------
+
+void Simulation::InitBlockForRun(RBDBlockObj& b)
+{
+    b.K = 1;
+    b.KPermanent = 1;
+    if (b.SparingType == SparingColdPool && !b.AutoSwitch && !b.ManualSwitch)
+        b.SwitchPlanned = 0;
+    if (b.DependsOnSystem)
+        SystemDependents.push_back(&b);
+    if (b.IsEvent)
+        CostHasEvents = 1;
+    else
+        CostHasBlocks = 1;
+    b.CutInPhase = 0;
+    b.LinkedInPhase = 0;
+}
+
+void Simulation::ResetBlockForRun(RBDBlockObj& b)
+{
+    b.GoodInputs = b.LiveInputs = b.InLinks;
+    b.K = 1;
+    b.PhaseStress = 1.0;
+    b.ActiveInPhase = 1;
+    b.FailureCount = 0;
+    b.LinkedInPhase = b.CutInPhase = 0;
+    // A block whose operating wait was cut off by the end of the last run
+    // still carries that wait; cleared here so the end of this run does not
+    // charge it again.
+    b.InFailureWait = 0;
+    b.OperatingTime = 0.0;
+    SetBlockStatus(b, b.FailureDist == kEventDist ? 0 : 3);
+
+    if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
+        const int first = b.PhaseValues.front();
+        b.PhaseStress = first * 0.01;
+        if (first <= 0) {
+            b.ActiveInPhase = 0;
+            if (Options.AnimationOn)
+                ChangeToInactiveColor(b);
+            if (first == -1)
+                b.CutInPhase = 1;
+            else if (first == 0)
+                b.LinkedInPhase = 1;
+        } else if (b.IsEvent && first == 1) {
+            b.ActiveInPhase = 0;
+        }
+    }
+
+    if (Options.CostAnalysisOn) {
+        const int id = b.Id;
+        RunPathState::Entry(BlockOpCost, id, "operating cost of block") = 0.0;
+        RunPathState::Entry(BlockRepairCost, id, "repair cost of block") = 0.0;
+        RunPathState::Entry(BlockSpareCost, id, "spare cost of block") =
+            b.SparingType == SparingOwnStock ? b.InitialStock * b.SpareCost : 0.0;
+    }
+}
+
+// ---- status and colour -------------------------------------------------------------------
+
+void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
+{
+    const int old = b.BlockStatus;
+    b.BlockStatus = status;
+    if (!Options.AnimationOn || !(b.ActiveInPhase || SimEnded))
+        return;
+
+    int colour = 0;
+    bool recolour = true;
+    switch (status) {
+    case 0:
+        colour = 6;
+        break;
+    case 1:
+        colour = 16;
+        break;
+    case 2:
+        colour = 7;
+        break;
+    case 3:
+        colour = 3;
+        if (b.ActiveInPhase && old == 7 && !DebugColors)
+            recolour = false;
+        break;
+    case 4:
+        colour = 2;
+        break;
+    case 5:
+        colour = 9;
+        break;
+    case 7:
+        if (DebugColors) {
+            colour = 11;
+        } else {
+            colour = 3;
+            if (b.ActiveInPhase && old == 3)
+                recolour = false;
+        }
+        break;
+    case 8:
+        colour = DebugColors ? 31 : 2;
+        break;
+    case 9:
+        colour = DebugColors ? 50 : 5;
+        break;
+    case 10:
+        colour = 5;
+        break;
+    default:
+        Host.ShowAlert({"Unknown block status color!     "}, false, false, true);
+        return;
+    }
+    if (!recolour)
+        return;
+    b.SymbolColour = colour;
+    b.SymbolErased = false;
+    Doc.Refresh(b);
+}
+
+void Simulation::ChangeToInactiveColor(RBDBlockObj& b)
+{
+    const auto phase = static_cast<std::size_t>(CurrentPhase);
+    const int value = phase >= 1 && phase <= b.PhaseValues.size() ? b.PhaseValues[phase - 1] : 1;
+    if (value == 0) {
+        b.SymbolErased = true;
+    } else if (value == -1) {
+        b.SymbolColour = 0;
+        b.SymbolErased = false;
+    } else {
+        Host.ShowAlert({"Error in 'ChangeToInactiveColor'!     "}, false, false, true);
+        return;
+    }
+    Doc.Refresh(b);
+}
+
+// ---- signals to the nodes downstream --------------------------------------------------------
+
+void Simulation::SignalDown(RBDBlockObj& b)
+{
+    if (--b.GoodInputs == b.K - 1)
+        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathLost(*this, link); });
+}
+
+void Simulation::SignalUp(RBDBlockObj& b)
+{
+    if (++b.GoodInputs == b.K)
+        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathRestored(*this, link); });
+}
+
+void Simulation::SignalLost(RBDBlockObj& b)
+{
+    if (--b.LiveInputs == b.KPermanent - 1)
+        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathDead(*this, link); });
+}
+
+// ---- the negative-draw warning --------------------------------------------------------------
+
+void Simulation::NegativeDrawWarning()
+{
+    if (NegDrawWarningOff)
+        return;
+    if (Host.ShowNegativeDrawWarning())
+        NegDrawWarningOff = 1;
+}
+
+// ---- "Operate" ----------------------------------------------------------------------------------
+
+sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
+{
+    auto& stock = RunPathState::Entry(BlockSpareStock, b.Id, "spare stock of block");
+    if (!stock)
+        throw std::logic_error("block " + b.BlockName + " has no spare stock");
+    return *stock;
+}
+
+void Simulation::UpdateBlockStockLevel(const RBDBlockObj& b)
+{
+    auto& level = RunPathState::Entry(BlockStockLevels, b.Id, "stock level of block");
+    if (level)
+        *level = BlockStock(b).FreeUnits();
+}
+
+void Simulation::UpdatePoolLevel(int poolIndex)
+{
+    auto& level = RunPathState::Entry(PoolLevels, poolIndex, "level of pool");
+    if (level)
+        *level = RunPool(*this, poolIndex).FreeUnits();
+}
+
+// The time to failure of a new operating stretch: a draw not above 0 becomes
+// a tiny positive time, and degradation shortens it after each failure.
+double Simulation::DrawTimeToFailure(RBDBlockObj& b)
+{
+    double ttf = 0.0;
+    FailureGen(b).Draw(b.FailureDist, b.FailureParams, ttf);
+    if (!(ttf > 0.0)) {
+        if (!NegDrawWarningOff && b.FailureDist == kNormalDist)
+            NegativeDrawWarning();
+        ttf = kSmallestTimeToFailure;
+    }
+    if (b.DegradationOn)
+        ttf *= std::pow(b.DegradationFactor, b.FailureCount);
+    return ttf;
+}
+
+double Simulation::DrawRepairTime(RBDBlockObj& b)
+{
+    double rt = 0.0;
+    RepairGen(b).Draw(b.RepairDist, b.RepairParams, rt);
+    if (rt < 0.0) {
+        if (!NegDrawWarningOff && b.RepairDist == kNormalDist)
+            NegativeDrawWarning();
+        rt = 0.0;
+    }
+    return rt;
+}
+
+void Simulation::RecordBlockFailure(RBDBlockObj& b)
+{
+    const double now = Kernel.SimTime();
+    b.OperatingTime += now - b.OperatingStart;
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(BlockOpCost, b.Id, "operating cost of block") +=
+            b.OperatingCost * b.OperatingTime;
+    SysStats.ComponentFailureGap = now - LastComponentFailure;
+    LastComponentFailure = now;
+    ++NumFailedBlocks;
+    ++b.FailureCount;
+
+    // The nodes learn of the failure before the system colour changes; a
+    // failure that took the end node down has already made it red.
+    SetBlockStatus(b, 4);
+    SignalDown(b);
+    if (SimSystem->Status == 0)
+        SimSystem->ChangeStatus(1);
+    LogLine(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
+}
+
+void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
+{
+    if (b.UsesResources) {
+        PoolObj& crews = RunPool(*this, b.ResourcePoolIndex);
+        crews.ReturnUnits(&b, b.ResourcesNeeded);
+        UpdatePoolLevel(b.ResourcePoolIndex);
+        if (Options.CostAnalysisOn)
+            RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
+                PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
+    }
+
+    // The failed count drops before the nodes hear of the repair, so an end
+    // node coming back up sees whether failed blocks remain.
+    SysStats.ComponentRepairTime = rt;
+    SetBlockStatus(b, 3);
+    --NumFailedBlocks;
+    if (b.ActiveInPhase)
+        SignalUp(b);
+    if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
+        SimSystem->ChangeStatus(0);
+    LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(rt), true);
+}
+
+// Every wait result is bound to a local before it is tested: g++ 12 can
+// resume a coroutine at a wrong point when the co_await stands inside the
+// comparison of an if condition.
+sim::Task<> Simulation::Operate(RBDBlockObj& b)
+{
+    // Phase set-up: a block replaced by a link in some phase never loses its
+    // path for good; a block cut in phase 1 starts with its path down.
+    bool lossPossible = true;
+    if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
+        for (int v : b.PhaseValues)
+            if (v == 0)
+                lossPossible = false;
+        if (b.PhaseValues.front() == -1)
+            SignalDown(b);
+    }
+
+    while (b.BlockStatus == 3) {
+        // A dependent block that starts, or comes back from a repair, while
+        // the system is down idles until it is up again.
+        if (b.DependsOnSystem && SimSystem->Status == 2) {
+            SetBlockStatus(b, 7);
+            const WaitResult idled = co_await SystemUpTrigger->Wait();
+            if (idled == WaitResult::Terminated)
+                co_return;
+        }
+
+        // ttf: the remaining time to failure, in unstressed time.
+        double ttf = DrawTimeToFailure(b);
+        b.OperatingTime = 0.0;
+        for (;;) {
+            // Ready check, repeated until the block may operate.
+            for (;;) {
+                if (b.DependsOnSystem && SimSystem->Status == 2) {
+                    if (b.BlockStatus == 3)
+                        SetBlockStatus(b, 7);
+                    if (b.ActiveInPhase) {
+                        const WaitResult released = co_await SystemUpTrigger->Wait();
+                        if (released == WaitResult::Terminated)
+                            co_return;
+                        continue; // released or interrupted: check again
+                    }
+                } else {
+                    if (b.BlockStatus == 7)
+                        SetBlockStatus(b, 3);
+                    if (b.ActiveInPhase)
+                        break;
+                }
+                // Out of use in this phase: parked until a phase change fires it.
+                auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
+                if (!trigger)
+                    throw std::logic_error("block " + b.BlockName +
+                                           " is out of use but has no phase trigger");
+                const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
+                if (fired == WaitResult::Terminated)
+                    co_return;
+            }
+
+            const double stress = b.PhaseStress;
+            b.OperatingStart = Kernel.SimTime();
+            const double plannedEnd = b.OperatingStart + ttf / stress;
+            b.InFailureWait = 1;
+            const WaitResult operated = co_await Kernel.Wait(ttf / stress);
+            b.InFailureWait = 0;
+            if (operated == WaitResult::Elapsed)
+                break;
+            if (operated == WaitResult::Terminated)
+                co_return;
+            // Interrupted (the system went down, or a phase change): keep the
+            // rest of the time to failure.
+            const double now = Kernel.SimTime();
+            ttf = (plannedEnd - now) * stress;
+            b.OperatingTime += now - b.OperatingStart;
+        }
+
+        RecordBlockFailure(b);
+        if (b.RepairDist == kNoRepairDist) {
+            SetBlockStatus(b, 5);
+            if (lossPossible)
+                SignalLost(b);
+        } else {
+            CheckSpareAtFailure(b, lossPossible);
+        }
+        if (b.BlockStatus != 4)
+            break; // permanently down
+
+        const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+        if (delayed == WaitResult::Terminated)
+            co_return;
+
+        // The spare: from the own stock or the spare pool (waiting in status 8
+        // when none is free), or charged for infinite spares.
+        if (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool) {
+            const bool own = b.SparingType == SparingOwnStock;
+            sim::ResourceObj& spares =
+                own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
+            if (spares.FreeUnits() == 0)
+                SetBlockStatus(b, 8);
+            const WaitResult gotSpare = co_await sim::NoInterrupt(spares.Give(&b, 1));
+            if (gotSpare == WaitResult::Terminated)
+                co_return;
+            if (b.BlockStatus == 8)
+                SetBlockStatus(b, 4);
+            if (own)
+                UpdateBlockStockLevel(b);
+            else
+                UpdatePoolLevel(b.SparePoolIndex);
+        } else if (b.SparingType == SparingInfinite && Options.CostAnalysisOn) {
+            RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") +=
+                b.SpareCost * b.NewSpares;
+        }
+
+        // The resources the repair needs.
+        if (b.UsesResources) {
+            SetBlockStatus(b, 8);
+            const WaitResult gotCrew =
+                co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+            if (gotCrew == WaitResult::Terminated)
+                co_return;
+            UpdatePoolLevel(b.ResourcePoolIndex);
+            LogLine(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
+                    false);
+            SetBlockStatus(b, 4);
+        }
+
+        const double rt = DrawRepairTime(b);
+        if (Options.CostAnalysisOn)
+            RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
+        const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
+        if (repaired == WaitResult::Terminated)
+            co_return;
+        RecordBlockRepair(b, rt);
+    }
+}
+
+// The spare check right after a failure: an empty stock or pool orders a spare
+// when emergency orders are possible, and otherwise leaves the block down for
+// good when no spare can ever come.
+void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
+{
+    auto downForGood = [&](bool logFirst) {
+        if (logFirst)
+            LogLine(b.BlockName, "  ***permanently down, out of spares*** ", false);
+        SetBlockStatus(b, 5);
+        if (!logFirst)
+            LogLine(b.BlockName, "  ***permanently down, out of spares*** ", false);
+        if (lossPossible)
+            SignalLost(b);
+    };
+
+    switch (b.SparingType) {
+    case SparingOwnStock:
+        if (BlockStock(b).FreeUnits() == 0) {
+            LogLine(b.BlockName, "  ***No spare in stock*** ", false);
+            if (b.EmergencyTime > kTimeEpsilon)
+                TellBlock(b, "OrderASpare", 0.0);
+            else if (!SparesCanArrive(b.NewSpares, b.ArrivalInterval))
+                downForGood(true);
+        }
+        break;
+    case SparingSparePool: {
+        const SparePoolObj& record = PoolRecord(*this, b.SparePoolIndex);
+        if (RunPool(*this, b.SparePoolIndex).FreeUnits() == 0) {
+            LogLine(b.BlockName, "  ***No spare in stock*** ", false);
+            if (record.PoolEmergencyTime > kTimeEpsilon)
+                TellPool(b.SparePoolIndex, "OrderASpare", 0.0);
+            else if (!SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
+                downForGood(false);
+        }
+        break;
+    }
+    case SparingNone:
+        downForGood(false);
+        break;
+    default: // infinite spares: nothing to check
+        break;
+    }
+}
+
+} // namespace kelvor

@@ -1,0 +1,78 @@
+// What the end node does to the whole system: it turns the system red and
+// idles the blocks that depend on it, counts system failures and their down
+// times when it comes back, and ends a run that stops after a number of
+// failures or that has lost the system for good.
+
+#include "engine/Simulation.h"
+
+#include "platform/random/RandomStream.h"
+#include "platform/text/NumberText.h"
+
+namespace kelvor {
+
+namespace {
+
+// A count of system failures given as a real (the stop value, the statistics
+// start), cut to an integer.
+long long FailureCount(double value)
+{
+    return rnd::TruncToInt64(value);
+}
+
+} // namespace
+
+void Simulation::EndNodeDown(RBDNodeObj& /*endNode*/)
+{
+    SimSystem->ChangeStatus(2);
+    // Operating blocks that depend on the system stop and keep the rest of
+    // their time to failure (a block whose start is still pending checks the
+    // system itself when it starts).
+    for (RBDBlockObj* b : SystemDependents) {
+        if ((b->BlockStatus == 3 || b->BlockStatus == 10) && b->ActiveInPhase)
+            Kernel.InterruptMethod(b, b->SparingType == SparingColdPool ? "OperateWithColdStandbys"
+                                                                        : "Operate");
+    }
+}
+
+void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
+{
+    const double now = Kernel.SimTime();
+    SystemUp = 1;
+    ++SystemFailures;
+    const double downTime = now - LastSystemTransition;
+    SysStats.SystemDownTime = downTime;
+    if (Options.DownTimesFileOn && GatheringStats) {
+        Files.DownTimesFile.WriteReal(downTime, 12, 6);
+        Files.DownTimesFile.WriteLn();
+    }
+    if (!Options.RunStopByTime) {
+        if (PerRunDisplays)
+            Host.SetStatusPane(2, text::FormatInt(SystemFailures, 0) + " system failure(s)");
+        if (SystemFailures == FailureCount(RunStatsStart))
+            TellSystem("ResetAllStatistics", 0.0);
+        if (SystemFailures == FailureCount(RunStopValue))
+            TellCallEndSimulation(0.0, false, true);
+    }
+    LastSystemTransition = now;
+    if (NumFailedBlocks != 0)
+        SimSystem->ChangeStatus(1);
+    SystemUpTrigger->Trigger();
+}
+
+void Simulation::EndNodeLostForGood(RBDNodeObj& /*endNode*/)
+{
+    const bool stopsByFailures = !Options.RunStopByTime;
+    if (stopsByFailures && FailureCount(RunStopValue) > 1)
+        OutOfSpares = 1;
+    if (Options.EventLogOn) {
+        // The one event-log line without the column layout.
+        text::OutStream& log = Files.EventLogFile;
+        log.WriteReal(Kernel.SimTime(), 0, 6);
+        log.Write("       System permanently down : Out Of Spares");
+        log.WriteLn();
+    }
+    if (stopsByFailures)
+        TellCallEndSimulation(0.0, false, true);
+}
+
+} // namespace kelvor

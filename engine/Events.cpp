@@ -1,0 +1,206 @@
+// Event blocks in simulated time ("ConductEvent"), the regular spare arrivals
+// of a block's own stock ("GenerateSpares") and its emergency orders
+// ("OrderASpare").
+//
+// Wait results are bound to a local before they are tested: g++ 12 can resume
+// a coroutine at a wrong point when the co_await stands inside the comparison
+// of an if condition.
+
+#include "engine/Simulation.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace kelvor {
+
+using sim::WaitResult;
+
+namespace {
+
+// The draw of an event: 1.0 is a success, anything else a failure.
+constexpr double kSuccess = 1.0;
+
+const char* const kConductEventError = "Error - Conduct Event Case Statement!     ";
+
+} // namespace
+
+sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
+{
+    const bool phased = b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty();
+
+    // An event bypassed or fired again in some phase never loses its path for
+    // good; one cut in phase 1 starts with its path down.
+    bool lossPossible = true;
+    bool parkFirst = false;
+    if (phased) {
+        for (int v : b.PhaseValues)
+            if (v == 0 || v == 2)
+                lossPossible = false;
+        if (b.PhaseValues.front() == -1)
+            SignalDown(b);
+        parkFirst = !b.ActiveInPhase;
+    }
+
+    for (;;) {
+        if (!parkFirst) {
+            double draw = 0.0;
+            FailureGen(b).Draw(b.FailureDist, b.FailureParams, draw);
+            const bool success = draw == kSuccess;
+            const int before = b.BlockStatus;
+            if (success)
+                EventSucceeded(b, before, phased);
+            else
+                EventFailed(b, before, phased, lossPossible);
+
+            if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
+                SimSystem->ChangeStatus(0);
+            LogLine(b.BlockName,
+                    success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
+                    true);
+        }
+        parkFirst = false;
+
+        if (!phased)
+            co_return;
+        // A phase change fires the event again.
+        auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
+        if (!trigger)
+            throw std::logic_error("event " + b.BlockName + " uses phases but has no phase trigger");
+        const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
+        if (fired == WaitResult::Terminated)
+            co_return;
+    }
+}
+
+void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
+{
+    switch (before) {
+    case 2: // failed: the path comes back
+        SetBlockStatus(b, 1);
+        if (phased && b.CutInPhase) {
+            b.CutInPhase = 0;
+            SignalUp(b);
+        } else if (phased && b.LinkedInPhase) {
+            b.LinkedInPhase = 0;
+        } else {
+            SignalUp(b);
+        }
+        --NumFailedBlocks;
+        if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
+            SimSystem->ChangeStatus(0);
+        break;
+    case 0: // ready
+        SetBlockStatus(b, 1);
+        if (phased) {
+            if (b.CutInPhase) {
+                b.CutInPhase = 0;
+                SignalUp(b);
+            } else if (b.LinkedInPhase) {
+                b.LinkedInPhase = 0;
+            }
+        }
+        break;
+    case 1: // succeeded before
+        if (phased) {
+            if (b.CutInPhase) {
+                SetBlockStatus(b, 1);
+                b.CutInPhase = 0;
+                SignalUp(b);
+            } else if (b.LinkedInPhase) {
+                b.LinkedInPhase = 0;
+                SetBlockStatus(b, 1);
+            }
+        }
+        break;
+    default:
+        Host.ShowAlert({kConductEventError}, false, false, true);
+        break;
+    }
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(BlockOpCost, b.Id, "operating cost of block") += b.OperatingCost;
+}
+
+void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible)
+{
+    auto turnsYellow = [this] {
+        if (SimSystem->Status == 0)
+            SimSystem->ChangeStatus(1);
+        ++NumFailedBlocks;
+    };
+
+    switch (before) {
+    case 2: // failed before
+        if (phased) {
+            if (b.LinkedInPhase) {
+                b.LinkedInPhase = 0;
+                SignalDown(b);
+            } else if (b.CutInPhase) {
+                b.CutInPhase = 0;
+            }
+        }
+        break;
+    case 0: // ready
+        SetBlockStatus(b, 2);
+        if (phased && b.LinkedInPhase) {
+            b.LinkedInPhase = 0;
+            SignalDown(b);
+        } else if (phased && b.CutInPhase) {
+            b.CutInPhase = 0;
+            SetBlockStatus(b, 2);
+        } else {
+            SignalDown(b);
+            if (lossPossible)
+                SignalLost(b);
+        }
+        turnsYellow();
+        break;
+    case 1: // succeeded before
+        SetBlockStatus(b, 2);
+        if (phased && b.LinkedInPhase) {
+            b.LinkedInPhase = 0;
+            SignalDown(b);
+        } else if (phased && b.CutInPhase) {
+            b.CutInPhase = 0;
+        } else {
+            SignalDown(b);
+        }
+        turnsYellow();
+        break;
+    default:
+        Host.ShowAlert({kConductEventError}, false, false, true);
+        break;
+    }
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost;
+}
+
+sim::Task<> Simulation::GenerateSpares(RBDBlockObj& b)
+{
+    for (;;) {
+        const WaitResult waited = co_await sim::NoInterrupt(Kernel.Wait(b.ArrivalInterval));
+        if (waited == WaitResult::Terminated)
+            co_return;
+        if (Options.CostAnalysisOn)
+            RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") +=
+                b.SpareCost * b.NewSpares;
+        BlockStock(b).IncrementResources(b.NewSpares);
+        UpdateBlockStockLevel(b);
+        LogLine(b.BlockName, "  " + std::to_string(b.NewSpares) + " new spare(s) arrived", false);
+    }
+}
+
+sim::Task<> Simulation::OrderASpare(RBDBlockObj& b)
+{
+    // The ordered spare is paid when it is ordered.
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost;
+    LogLine(b.BlockName, "  spare ordered ", false);
+    const WaitResult waited = co_await sim::NoInterrupt(Kernel.Wait(b.EmergencyTime));
+    if (waited == WaitResult::Terminated)
+        co_return;
+    LogLine(b.BlockName, "  ordered spare arrives ", false);
+    BlockStock(b).IncrementResources(1);
+    UpdateBlockStockLevel(b);
+}
+
+} // namespace kelvor

@@ -1,0 +1,170 @@
+#include "engine/PreRunChecks.h"
+
+#include "model/Distributions.h"
+
+
+namespace kelvor {
+
+namespace {
+
+constexpr int kFirstStream = 1;
+constexpr int kLastStream = 10;
+
+bool ValidStream(int stream)
+{
+    return stream >= kFirstStream && stream <= kLastStream;
+}
+
+// Whether `index` names a pool of `type` in the table.
+bool BoundTo(const std::vector<const SparePoolObj*>& poolTable, int index, int type)
+{
+    if (index < 1 || static_cast<std::size_t>(index) > poolTable.size())
+        return false;
+    const SparePoolObj* pool = poolTable[static_cast<std::size_t>(index - 1)];
+    return pool && pool->PoolType == type;
+}
+
+std::string Quoted(const RBDBlockObj& b)
+{
+    return "'" + b.BlockName + "'";
+}
+
+void CheckStreams(const RBDBlockObj& b, std::vector<std::string>& errors)
+{
+    if (!ValidStream(b.FailureStream))
+        errors.push_back("Block " + Quoted(b) + " has a failure stream outside 1 to 10!     ");
+    // An event block draws from its failure stream only.
+    if (!b.IsEvent && !ValidStream(b.RepairStream))
+        errors.push_back("Block " + Quoted(b) + " has a repair stream outside 1 to 10!     ");
+}
+
+void CheckPools(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& poolTable,
+                std::vector<std::string>& errors)
+{
+    if (b.IsEvent)
+        return;
+    if (b.SparingType == SparingSparePool && !BoundTo(poolTable, b.SparePoolIndex, PoolTypeSpare))
+        errors.push_back("Block " + Quoted(b) + " uses spare pool '" + b.SparePoolName +
+                         "', which does not exist!     ");
+    if (b.SparingType == SparingColdPool) {
+        if (!BoundTo(poolTable, b.SparePoolIndex, PoolTypeCold))
+            errors.push_back("Block " + Quoted(b) + " uses cold-standby pool '" +
+                             b.SparePoolName + "', which does not exist!     ");
+        else
+            // Cold-standby operation is not part of this engine yet.
+            errors.push_back("Block " + Quoted(b) +
+                             " switches to cold standbys, which cannot be simulated yet!     ");
+    }
+    if (b.UsesResources && !BoundTo(poolTable, b.ResourcePoolIndex, PoolTypeResource))
+        errors.push_back("Block " + Quoted(b) + " uses resource pool '" + b.ResourcePoolName +
+                         "', which does not exist!     ");
+}
+
+void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
+{
+    if (b.IsEvent) {
+        // The event dialog's rule for the success probability.
+        const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
+        if (!(p >= 0.0 && p <= 1.0))
+            errors.push_back("Block " + Quoted(b) +
+                             ": Success probability must be between 0 and 1!     ");
+        return;
+    }
+    const std::string name = "Block " + Quoted(b) + ": ";
+    auto check = [&](int code, int count, const std::vector<double>& params, const char* what) {
+        if (!FindDistribution(code))
+            errors.push_back(name + what + "distribution is unknown!     ");
+        else
+            CheckDistParams(code, count, params, name + what, errors);
+    };
+    check(b.FailureDist, b.FailureParamCount, b.FailureParams, "Failure ");
+    if (b.RepairDist != NoRepairDistCode)
+        check(b.RepairDist, b.RepairParamCount, b.RepairParams, "Repair ");
+}
+
+} // namespace
+
+std::vector<const SparePoolObj*> BuildPoolTable(const Document& doc)
+{
+    std::vector<const SparePoolObj*> table;
+    table.reserve(doc.PoolGroup.size());
+    for (const auto& pool : doc.PoolGroup)
+        table.push_back(pool.get());
+    return table;
+}
+
+void BindPools(Document& doc, const std::vector<const SparePoolObj*>& poolTable)
+{
+    for (int id = 1; id <= doc.NumBlocks; ++id) {
+        RBDBlockObj* b = doc.FindBlock(id);
+        if (!b)
+            continue;
+        // An index left from an earlier simulation must not survive a renamed
+        // or deleted pool.
+        b->SetPoolIndex(0, 1);
+        b->SetPoolIndex(0, 0);
+        for (std::size_t i = 0; i < poolTable.size(); ++i) {
+            const SparePoolObj& pool = *poolTable[i];
+            const int index = static_cast<int>(i + 1);
+            if (pool.PoolType == PoolTypeSpare && b->SparingType == SparingSparePool &&
+                pool.PoolName == b->SparePoolName)
+                b->SetPoolIndex(index, 1);
+            if (pool.PoolType == PoolTypeCold && b->SparingType == SparingColdPool &&
+                pool.PoolName == b->SparePoolName)
+                b->SetPoolIndex(index, 1);
+            if (pool.PoolType == PoolTypeResource && b->UsesResources &&
+                pool.PoolName == b->ResourcePoolName)
+                b->SetPoolIndex(index, 0);
+        }
+    }
+}
+
+std::vector<const SparePoolObj*> BuildAndBindPools(Document& doc)
+{
+    std::vector<const SparePoolObj*> table = BuildPoolTable(doc);
+    BindPools(doc, table);
+    return table;
+}
+
+std::vector<std::string> CheckRunInputs(const Document& doc,
+                                        const std::vector<const SparePoolObj*>& poolTable)
+{
+    std::vector<std::string> errors;
+    for (int id = 1; id <= doc.NumBlocks; ++id) {
+        const RBDBlockObj* b = doc.FindBlock(id);
+        if (!b) {
+            errors.push_back("Block " + std::to_string(id) + " is missing from the diagram!     ");
+            continue;
+        }
+        CheckStreams(*b, errors);
+        CheckPools(*b, poolTable, errors);
+        CheckDistributions(*b, errors);
+    }
+    return errors;
+}
+
+std::vector<std::string> CheckRunOptions(const SimOptions& options)
+{
+    std::vector<std::string> errors;
+    const bool sampling = options.AoPlotFileOn || options.AoGraphOn;
+    const double interval = options.AoPlotInterval;
+    if (sampling && !(interval >= 0.000001 && interval <= 999999999.999998))
+        errors.push_back(
+            "Ao plot sample rate must be between 0.000001 and 999,999,999.999998!     ");
+    return errors;
+}
+
+std::vector<std::string> ErrorListLines(const std::vector<std::string>& messages)
+{
+    if (messages.size() <= 1)
+        return messages;
+    std::vector<std::string> lines;
+    lines.reserve(messages.size() + 2);
+    lines.push_back("The following errors must be corrected:   ");
+    lines.push_back("");
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        lines.push_back("   " + std::to_string(i + 1) + ". " + messages[i]);
+    return lines;
+}
+
+} // namespace kelvor

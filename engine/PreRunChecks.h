@@ -1,0 +1,43 @@
+#pragma once
+// What is settled before the first run of a simulation: the pool table and the
+// binding of every block to its pools by name, and the checks that refuse a
+// diagram the engine cannot run (streams outside 1..10, a pool that does not
+// exist, an unknown distribution or parameters the block dialog would refuse,
+// blocks on cold standbys, which the engine cannot run yet). The Simulate
+// command and the headless driver show the same error list; RunSimulation
+// makes the checks again and refuses to start.
+
+#include "engine/Simulation.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+// The pool table of a simulation: the pools of the document's PoolGroup in
+// group order (pool index i at [i - 1]).
+std::vector<const SparePoolObj*> BuildPoolTable(const Document& doc);
+
+// Gives every block the index of its spare or cold-standby pool and of its
+// resource pool in `poolTable`, by type and name (the last pool that matches
+// wins); a block with no matching pool gets index 0.
+void BindPools(Document& doc, const std::vector<const SparePoolObj*>& poolTable);
+
+// Both of the above; returns the pool table.
+std::vector<const SparePoolObj*> BuildAndBindPools(Document& doc);
+
+// The diagram's faults that stop a simulation before its first run, one
+// message per fault (empty: the diagram can be simulated).
+std::vector<std::string> CheckRunInputs(const Document& doc,
+                                        const std::vector<const SparePoolObj*>& poolTable);
+
+// The run options' faults that stop a simulation (the options box refuses the
+// same values; a headless caller may not have run it).
+std::vector<std::string> CheckRunOptions(const SimOptions& options);
+
+// The lines of the alert that shows an error list: one message alone, several
+// under "The following errors must be corrected:   " and an empty line, each
+// as three blanks, its number, ". " and the message.
+std::vector<std::string> ErrorListLines(const std::vector<std::string>& messages);
+
+} // namespace kelvor

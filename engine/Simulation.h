@@ -1,0 +1,361 @@
+#pragma once
+// One simulation of a diagram: the run state that the engine's methods in
+// simulated time share (the engine module's variables), the run-time objects
+// (system object, chooser, pools, stocks, generators, triggers) and the
+// statistics. A Simulation is made for one call of RunSimulation and
+// disposed after it; nothing here is global, so two can live side by side.
+//
+// Indexing: lists that the diagram numbers from 1 (blocks, nodes, links,
+// pools, samples) are 0-based std::vector here: the entry of number i is
+// [i - 1]. Helpers such as Block(i) take the number.
+
+#include "engine/EngineHost.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Node.h"
+#include "model/Pools.h"
+#include "model/RandomGen.h"
+#include "model/RunHooks.h"
+#include "platform/sim/Kernel.h"
+#include "platform/sim/Resource.h"
+#include "platform/sim/Trigger.h"
+#include "platform/stats/SampleStatistic.h"
+#include "platform/stats/TimeWeightedStatistic.h"
+#include "platform/text/OutStream.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+class Simulation;
+
+// Whether regular arrivals can still bring a spare: some spares per arrival and
+// an arrival interval above 0.00001. Block life and the run driver both decide
+// by this one test.
+inline bool SparesCanArrive(int newSpares, double arrivalInterval)
+{
+    return newSpares != 0 && arrivalInterval > 0.00001;
+}
+
+// The availability graphs show at most this many samples per run (the options
+// box warns when the sample interval would give more); the plot file gets all.
+inline constexpr int kMaxAoGraphPoints = 1000;
+
+// Passes an alert on to the host unless the same text was already shown in
+// this simulation: a draw error that repeats at every failure is shown once.
+class RepeatAlertFilter : public AlertService {
+public:
+    explicit RepeatAlertFilter(AlertService& target) : target_(target) {}
+    int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
+                  bool isError) override;
+    void Clear() { shown_.clear(); }
+
+private:
+    AlertService& target_;
+    std::vector<std::vector<std::string>> shown_;
+};
+
+// A monitored real with one sample statistic: every assignment is one
+// observation; the last value assigned stays readable.
+struct ObservedReal {
+    double Value = 0.0;
+    stats::SampleStatistic Stats;
+    ObservedReal& operator=(double v)
+    {
+        Value = v;
+        Stats.Observe(v);
+        return *this;
+    }
+};
+
+// A monitored level (free units of a stock or pool) with its time-weighted
+// statistic.
+struct ObservedLevel {
+    explicit ObservedLevel(const stats::TimeWeightedStatistic::Clock& clock) : Stats(clock) {}
+    long Value = 0;
+    stats::TimeWeightedStatistic Stats;
+    ObservedLevel& operator=(long v)
+    {
+        Value = v;
+        Stats.Observe(static_cast<double>(v));
+        return *this;
+    }
+};
+
+// The seven system statistics. They live as long as the program (the engine
+// creates them once) and are reset after every run and at the statistics start.
+struct SystemStatistics {
+    ObservedReal GreenInterval;
+    ObservedReal YellowInterval;
+    ObservedReal RedInterval;
+    ObservedReal DowningGap;
+    ObservedReal ComponentFailureGap;
+    ObservedReal ComponentRepairTime;
+    ObservedReal SystemDownTime;
+
+    void ResetAll()
+    {
+        for (ObservedReal* s : {&GreenInterval, &YellowInterval, &RedInterval, &DowningGap,
+                                &ComponentFailureGap, &ComponentRepairTime, &SystemDownTime})
+            s->Stats.Reset();
+    }
+};
+
+// The simulation options record, in the order SetSimOptions receives it.
+struct SimOptions {
+    int AnimationOn = 0;        // 1
+    int AoFileOn = 0;           // 2
+    int MTBDEFileOn = 0;        // 3
+    int MDTFileOn = 0;          // 4
+    int MTBMFileOn = 0;         // 5
+    int MRTFileOn = 0;          // 6
+    int FailureTimesFileOn = 0; // 7
+    int DownTimesFileOn = 0;    // 8
+    int EventLogOn = 0;         // 9
+    int SpareReportOn = 0;      // 10
+    int EndOfRunReportOn = 0;   // 11
+    int Reserved12 = 0;         // 12: nothing reads it
+    int EndSimTimeFileOn = 0;   // 13
+    int AoPlotFileOn = 0;       // 14
+    int NodeReportOn = 0;       // 15
+    int CostAnalysisOn = 0;     // 16
+    int NodeStatsOn = 0;        // 17
+    int AoGraphOn = 0;          // 18
+    int RunStopByTime = 1;      // 19
+    double AoPlotInterval = 0;  // 20
+};
+
+// The output files of a simulation, each a text stream with CR LF line ends.
+struct OutputFiles {
+    text::OutStream AoFile, MTBDEFile, MDTFile, MTBMFile, MRTFile, FailureTimesFile,
+        DownTimesFile, SpareReportFile, EventLogFile, EndOfRunReportFile, EndSimTimeFile,
+        NodeReportFile, CostReportFile, AoPlotFile;
+};
+
+// The system object: the colour of the whole system and the methods that
+// control a run in simulated time.
+class SystemObj {
+public:
+    explicit SystemObj(Simulation& sim) : sim_(sim) {}
+
+    int Status = 0; // 0 green, 1 yellow, 2 red, 3 closed
+
+    void ChangeStatus(int newStatus);
+    void InitStatus();
+
+    // Methods in simulated time, scheduled by their names.
+    sim::Task<> EndSimulation(bool endedEarly, bool resultsWanted);
+    sim::Task<> CallEndSimulation(bool endedEarly, bool resultsWanted);
+    sim::Task<> UpdateSimStatus(double runLength);
+    sim::Task<> ResetAllStatistics();
+    sim::Task<> GenerateAoPlotData();
+
+private:
+    Simulation& sim_;
+};
+
+// Makes "EndSimulation" run after every other activity due at the same instant.
+class RBDSimControlObj : public sim::SimControlObj {
+public:
+    using sim::SimControlObj::SimControlObj;
+    std::size_t ChooseNextActivity(const std::vector<sim::ActivityInfo>& list) override;
+};
+
+// The run-time units of one pool of the diagram (spares, cold standbys or a
+// resource such as repair crews).
+class PoolObj : public sim::ResourceObj {
+public:
+    PoolObj(Simulation& sim, int poolIndex);
+
+    int LostUnits = 0;
+    void ResetCounter() { LostUnits = 0; }
+    void IncrementCounter() { ++LostUnits; }
+
+    sim::Task<> GenerateSpares(int poolIndex);
+    sim::Task<> OrderASpare(int poolIndex);
+
+private:
+    Simulation& sim_;
+};
+
+class Simulation : public RunHooks {
+public:
+    Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats);
+    ~Simulation() override;
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    Document& Doc;
+    EngineHost& Host;
+    sim::Kernel Kernel;
+    SystemStatistics& SysStats;
+
+    // ---- options (SetSimOptions) and output files --------------------------------
+    SimOptions Options;
+    OutputFiles Files;
+    int PhaseSimulationOn = 0;
+    int DebugColors = 0;
+    int NegDrawWarningOff = 0;
+
+    // ---- pools bound for this simulation (the Simulate command's pool table) -------
+    std::vector<const SparePoolObj*> PoolTable; // pool index j at [j - 1]
+    int NumPools() const { return static_cast<int>(PoolTable.size()); }
+
+    // ---- run control ------------------------------------------------------------------
+    double RunStopValue = 0.0;
+    double RunStatsStart = 0.0;
+    double AnimationTimeScale = 0.0;
+    std::unique_ptr<SystemObj> SimSystem;
+    std::unique_ptr<RBDSimControlObj> SimChooser;
+    int ChooserActive = 0;
+    int RunEndedEarly = 0;
+    int FinalResultsWanted = 1;
+    int RunNumber = 0;
+    int RunsCounted = 0;
+    int IncludeRun = 1;
+    int PerRunDisplays = 1;
+    int RunResultLabelsOn = 1;
+    int StatisticsStarted = 0;
+    int GatheringStats = 0;
+    int SimEnded = 0;
+    int CurrentPhase = 1;
+    int OutOfSpares = 0;
+    std::string SimulationTitle;
+    // Set by the editor and the simulation menu: the kind of availability graph
+    // (1 per run, 2 interval, 3 multi-run), an abort in progress, and whether
+    // final results exist.
+    int AoGraphKind = 1;
+    int SimAbortRequested = 0;
+    int ResultsAvailable = 0;
+    // The availability sampler's sums at its previous sample; restarted with
+    // the statistics so an interval never spans the statistics start.
+    double AoPrevGreen = 0.0, AoPrevYellow = 0.0, AoPrevRed = 0.0;
+
+    // ---- system state of the run -----------------------------------------------------------
+    int SystemUp = 1;
+    int SystemFailures = 0;
+    int NumFailedBlocks = 0;
+    double LastColourChange = 0.0;
+    double LastSystemTransition = 0.0;
+    double LastComponentFailure = 0.0;
+    std::unique_ptr<sim::TriggerObj> SystemUpTrigger;
+    std::vector<RBDBlockObj*> SystemDependents;  // queue order
+    std::vector<RBDBlockObj*> CustomStockBlocks; // own-stock blocks, queue order
+    int CostHasEvents = 0;
+    int CostHasBlocks = 0;
+
+    // ---- phases ----------------------------------------------------------------------------------
+    std::vector<std::unique_ptr<sim::TriggerObj>> BlockPhaseTriggers; // by block number
+    std::vector<RBDBlockObj*> PhasedBlocks, PhaseUpBlocks, PhaseDownBlocks, PhaseStressBlocks;
+    std::vector<RBDNodeObj*> PhasedNodes, PhaseUpNodes, PhaseDownNodes;
+
+    // ---- random generators ----------------------------------------------------------------------
+    // The generators' alerts go through this filter (a repeated draw error is
+    // shown once per simulation).
+    RepeatAlertFilter DrawAlerts;
+    std::array<std::unique_ptr<RandomGenObj>, 4> SystemGens; // SystemGen1..4: streams 7..10
+    std::vector<std::unique_ptr<RandomGenObj>> BlockFailureGens; // by block number, may be null
+    std::vector<std::unique_ptr<RandomGenObj>> BlockRepairGens;
+    RandomGenObj& FailureGen(const RBDBlockObj& block);
+    RandomGenObj& RepairGen(const RBDBlockObj& block);
+
+    // ---- path counters and node timing (RunHooks) ------------------------------------------------
+    RunPathState PathState;
+
+    // ---- stocks and pools ---------------------------------------------------------------------------
+    std::vector<std::unique_ptr<sim::ResourceObj>> BlockSpareStock; // by block number, may be null
+    std::vector<std::unique_ptr<ObservedLevel>> BlockStockLevels;   // by block number, may be null
+    int HasPools = 0;
+    std::vector<std::unique_ptr<PoolObj>> PoolObjects;        // by pool index
+    std::vector<std::unique_ptr<ObservedLevel>> PoolLevels;   // by pool index
+
+    // ---- costs -------------------------------------------------------------------------------------------
+    std::vector<double> BlockOpCost, BlockRepairCost, BlockSpareCost; // by block number
+    std::vector<double> PoolSpareCost;                                // by pool index
+
+    // ---- statistics over runs ---------------------------------------------------------------------
+    ObservedReal AoOverRuns, MTBDEOverRuns, MDTOverRuns, MTBMOverRuns, MRTOverRuns,
+        EndValueOverRuns, GreenPctOverRuns, YellowPctOverRuns, RedPctOverRuns;
+    // Per element, one observation per counted run.
+    std::vector<stats::SampleStatistic> SpareAvgStats, SpareMinStats, SpareMaxStats,
+        SpareWaitStats, SpareEndStats; // by block number, then NumBlocks + pool index
+    std::vector<stats::SampleStatistic> NodeGreenPctStats, NodeYellowPctStats,
+        NodeRedPctStats, NodeAoStats; // by node number
+    std::vector<stats::SampleStatistic> BlockOpCostStats, BlockRepairCostStats,
+        BlockSpareCostStats;                           // by block number
+    std::vector<stats::SampleStatistic> PoolSpareCostStats; // by pool index
+    int AoSampleCount = 0;
+    std::vector<ObservedReal> AoSampleStats; // by sample number
+    stats::SampleStatistic* CurrentSampleStats = nullptr;
+
+    // ---- element lookups by number ------------------------------------------------------------------
+    RBDBlockObj& Block(int id) const;
+    RBDNodeObj& Node(int id) const;
+
+    // ---- the event log ------------------------------------------------------------------------------
+    // Writes one line in the column layout (time, name, message); withSystem adds
+    // "  System=" and the system colour. Nothing when the event log is off.
+    void LogLine(const std::string& name, const std::string& message, bool withSystem);
+    // The system colour word of the event log.
+    const char* SystemColourWord() const;
+
+    // ---- RunHooks ---------------------------------------------------------------------------------------
+    RunPathState& Paths() override { return PathState; }
+    double SimTime() const override { return Kernel.SimTime(); }
+    void EndNodeDown(RBDNodeObj& endNode) override;
+    void EndNodeRestored(RBDNodeObj& endNode) override;
+    void EndNodeLostForGood(RBDNodeObj& endNode) override;
+
+    // ---- block life (methods in simulated time and their helpers) -----------------------------------
+    void InitBlockForRun(RBDBlockObj& b);
+    void ResetBlockForRun(RBDBlockObj& b);
+    void SetBlockStatus(RBDBlockObj& b, int status);
+    void ChangeToInactiveColor(RBDBlockObj& b);
+    void SignalDown(RBDBlockObj& b);
+    void SignalUp(RBDBlockObj& b);
+    void SignalLost(RBDBlockObj& b);
+    sim::Task<> Operate(RBDBlockObj& b);
+    sim::Task<> ConductEvent(RBDBlockObj& b);
+    sim::Task<> GenerateSpares(RBDBlockObj& b);
+    sim::Task<> OrderASpare(RBDBlockObj& b);
+    // The negative-draw warning, unless switched off.
+    void NegativeDrawWarning();
+    // Block life helpers: the spare check right after a failure; the draws of
+    // a time to failure and a repair time; what a failure and the end of a
+    // repair change; a block's own stock; the monitored levels read from the
+    // stock or pool after a change.
+    void CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible);
+    double DrawTimeToFailure(RBDBlockObj& b);
+    double DrawRepairTime(RBDBlockObj& b);
+    void RecordBlockFailure(RBDBlockObj& b);
+    void RecordBlockRepair(RBDBlockObj& b, double rt);
+    sim::ResourceObj& BlockStock(const RBDBlockObj& b);
+    void UpdateBlockStockLevel(const RBDBlockObj& b);
+    void UpdatePoolLevel(int poolIndex);
+    // The outcome of one firing of an event, by its status before the draw.
+    void EventSucceeded(RBDBlockObj& b, int before, bool phased);
+    void EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible);
+
+    // ---- scheduling by name ---------------------------------------------------------------------------
+    // Block methods: "Operate", "ConductEvent", "GenerateSpares", "OrderASpare".
+    void TellBlock(RBDBlockObj& b, const char* method, double delay);
+    // System methods without arguments ("ResetAllStatistics", "GenerateAoPlotData")
+    // and "UpdateSimStatus", which gets RunStopValue as the run length.
+    void TellSystem(const char* method, double delay);
+    void TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted);
+    // Pool methods: "GenerateSpares", "OrderASpare" (with the pool index).
+    void TellPool(int poolIndex, const char* method, double delay);
+
+    // The simulation menu's requests, made while a run is under way: an early
+    // end keeps the results of the runs so far, an abort shows none.
+    void RequestEarlyEnd();
+    void RequestAbort();
+    // SimEnded for the blocks and for the nodes' path state at once.
+    void SetSimEnded(bool ended);
+};
+
+} // namespace kelvor

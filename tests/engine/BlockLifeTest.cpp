@@ -1,0 +1,470 @@
+// Block life in whole runs of small deterministic diagrams, compared by their
+// exact event logs: failure and repair, costs, idling while the system is red,
+// degradation, resources shared by two blocks, blocks lost for good, the
+// negative-draw warning; and the block's colours.
+
+#include "EngineFixtures.h"
+
+#include "platform/random/RandomStream.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvor {
+namespace {
+
+using test::DiagramBuilder;
+using test::EngineRun;
+using test::EventLine;
+using test::FailedLine;
+using test::Fixed;
+using test::LogHeading;
+using test::PermanentlyDownText;
+using test::RepairedLine;
+using test::RunEndText;
+using test::RunStartText;
+
+constexpr const char* kGreen = "Green";
+constexpr const char* kYellow = "Yellow";
+constexpr const char* kRed = "Red";
+
+// start -> blocks in series -> end.
+struct Series {
+    Document doc;
+    std::vector<RBDBlockObj*> blocks;
+    // (time to failure, repair time) of each block, named A, B, ...
+    Series(std::initializer_list<std::pair<double, double>> times)
+    {
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        char name = 'A';
+        for (const auto& [ttf, repair] : times)
+            blocks.push_back(&d.Block(std::string(1, name++), Fixed(ttf), Fixed(repair)));
+        d.Chain(start, blocks, end);
+        d.Finish();
+    }
+};
+
+TEST(BlockLife, OneBlockFailsAndIsRepairedOnSchedule)
+{
+    Series m({{100.0, 10.0}});
+    EngineRun run(m.doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(300.0));
+
+    EXPECT_EQ(test::ReadFile(log),
+              "          Event Log for Unnamed RBD simulation\r\n\r\n"
+              "\r\nStarting Run 1\r\n\r\n"
+              "100.000000  A                     Failed ,   TimeOperated=100.000000  System=Red\r\n"
+              "110.000000  A                     Repaired,    RepairTime=10.000000  System=Green\r\n"
+              "210.000000  A                     Failed ,   TimeOperated=100.000000  System=Red\r\n"
+              "220.000000  A                     Repaired,    RepairTime=10.000000  System=Green\r\n"
+              "\r\n\r\n300.000000       Simulation Terminated\r\n\r\n"
+              "\r\n\r\n    End of  Run #1\r\n\r\n" +
+                  std::string(50, '*') + "\r\n\r\n");
+    EXPECT_EQ(m.blocks[0]->FailureCount, 2);
+    EXPECT_EQ(m.blocks[0]->BlockStatus, 3);
+    EXPECT_EQ(run.sim.NumFailedBlocks, 0);
+}
+
+// Operating cost per unit of operating time (the stretch still running at the
+// end is charged by the end of the run), repair cost per unit of repair time,
+// and spares: per failure for infinite spares, the initial stock for an own
+// stock.
+TEST(BlockLife, CostsOfARun)
+{
+    struct Case {
+        const char* name;
+        int sparing;
+        double spareCost;
+    };
+    for (const Case& c : {Case{"infinite spares: 3 spares of 7 per failure", SparingInfinite, 42.0},
+                          Case{"own stock: 4 spares of 7 at the start", SparingOwnStock, 28.0}}) {
+        SCOPED_TRACE(c.name);
+        Series m({{100.0, 10.0}});
+        RBDBlockObj& b = *m.blocks[0];
+        b.OperatingCost = 2.0;
+        b.RepairCost = 3.0;
+        b.SpareCost = 7.0;
+        b.NewSpares = 3;
+        b.SparingType = c.sparing;
+        b.InitialStock = 4;
+        b.ArrivalInterval = 1000.0; // after the end of the run
+        EngineRun run(m.doc);
+        run.sim.Options.CostAnalysisOn = 1;
+        ASSERT_TRUE(run.Run(250.0));
+        // Operated 0..100, 110..210, 220..250.
+        EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[0], 2.0 * 230.0);
+        EXPECT_DOUBLE_EQ(run.sim.BlockRepairCost[0], 3.0 * 20.0);
+        EXPECT_DOUBLE_EQ(run.sim.BlockSpareCost[0], c.spareCost);
+        EXPECT_EQ(run.sim.CostHasBlocks, 1);
+        EXPECT_EQ(run.sim.CostHasEvents, 0);
+    }
+}
+
+// B depends on the system: while A's failure holds the system red, B idles
+// and keeps the rest of its time to failure (no new draw).
+TEST(BlockLife, DependentBlockIdlesWhileTheSystemIsRed)
+{
+    Series m({{100.0, 30.0}, {150.0, 10.0}});
+    RBDBlockObj& b = *m.blocks[1];
+    b.DependsOnSystem = 1;
+    b.OperatingCost = 1.0;
+    EngineRun run(m.doc);
+    run.sim.Options.CostAnalysisOn = 1;
+    const auto log = run.OpenEventLog();
+    int statusWhileRed = -1; // B's status just before A's repair ends
+    run.host.OnStep = [&](double due) {
+        if (due == 130.0 && statusWhileRed < 0)
+            statusWhileRed = b.BlockStatus;
+    };
+    ASSERT_TRUE(run.Run(300.0));
+    EXPECT_EQ(statusWhileRed, 7);
+
+    EXPECT_EQ(test::ReadFile(log),
+              LogHeading() + RunStartText(1) +
+                  FailedLine(100.0, "A", 100.0, kRed) + RepairedLine(130.0, "A", 30.0, kGreen) +
+                  // B operated 100 before and 50 after the down time.
+                  FailedLine(180.0, "B", 150.0, kRed) + RepairedLine(190.0, "B", 10.0, kGreen) +
+                  FailedLine(230.0, "A", 100.0, kRed) + RepairedLine(260.0, "A", 30.0, kGreen) +
+                  RunEndText(1, 300.0));
+    // B: 150 to its failure at 180, 190..230, and 260..300 still running at the end.
+    EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[1], 150.0 + 40.0 + 40.0);
+}
+
+// Each failure multiplies the next time to failure by the degradation factor.
+TEST(BlockLife, Degradation)
+{
+    Series m({{100.0, 10.0}});
+    RBDBlockObj& b = *m.blocks[0];
+    b.DegradationOn = 1;
+    b.DegradationFactor = 0.5;
+    EngineRun run(m.doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(200.0));
+    EXPECT_EQ(test::ReadFile(log),
+              LogHeading() + RunStartText(1) +
+                  FailedLine(100.0, "A", 100.0, kRed) + RepairedLine(110.0, "A", 10.0, kGreen) +
+                  FailedLine(160.0, "A", 50.0, kRed) + RepairedLine(170.0, "A", 10.0, kGreen) +
+                  FailedLine(195.0, "A", 25.0, kRed) + RunEndText(1, 200.0));
+}
+
+// Blocks that can get no spare, or have no repair, are down for good at their
+// first failure; their path is lost for good and the end node says so.
+TEST(BlockLife, PermanentlyDownBlocksLoseTheirPathForGood)
+{
+    struct Case {
+        const char* name;
+        int sparing;
+        int repairDist;
+        double arrivalInterval;
+        std::vector<std::string> messages; // after the failure line, at 100
+    };
+    const std::string noSpare = "  ***No spare in stock*** ";
+    const std::string outOfSpares = "  ***permanently down, out of spares*** ";
+    const Case cases[] = {
+        {"own stock empty, no arrivals", SparingOwnStock, 10, 0.0, {noSpare, outOfSpares}},
+        // One test decides "a spare can still come", here and in the driver:
+        // an interval of 0.00001 brings no spare, so the block is lost.
+        {"own stock empty, interval 0.00001", SparingOwnStock, 10, 0.00001, {noSpare, outOfSpares}},
+        {"spare pool empty", SparingSparePool, 10, 0.0, {noSpare, outOfSpares}},
+        {"no sparing", SparingNone, 10, 0.0, {outOfSpares}},
+        {"no repair", SparingInfinite, 18, 0.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series m({{100.0, 10.0}});
+        RBDBlockObj& b = *m.blocks[0];
+        b.SparingType = c.sparing;
+        b.RepairDist = c.repairDist;
+        b.InitialStock = 0;
+        b.NewSpares = 1;
+        b.ArrivalInterval = c.arrivalInterval;
+        b.EmergencyTime = 0.0;
+        b.SparePoolName = "P";
+        DiagramBuilder(m.doc).Pool("P", PoolTypeSpare, 0);
+        EngineRun run(m.doc);
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(300.0));
+
+        std::string expected = LogHeading() + RunStartText(1) + FailedLine(100.0, "A", 100.0, kRed);
+        for (const std::string& message : c.messages)
+            expected += EventLine(100.0, "A", message);
+        expected += PermanentlyDownText(100.0) + RunEndText(1, 300.0);
+        EXPECT_EQ(test::ReadFile(log), expected);
+        EXPECT_EQ(b.BlockStatus, 5);
+        EXPECT_EQ(b.LiveInputs, 0);
+        EXPECT_EQ(m.doc.FindNode(m.doc.EndNodeId)->NodeStatus, NodePermanentlyDown);
+        EXPECT_EQ(run.sim.NumFailedBlocks, 1);
+        EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Value, 100.0 / 300.0);
+    }
+}
+
+// Two blocks in parallel share one repair crew: the second failure waits for
+// the crew until the first repair ends (the system is red meanwhile), and the
+// system stays yellow while any block is failed.
+TEST(BlockLife, SecondBlockWaitsForTheSharedResource)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& join = d.Join(1);
+    RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+    RBDBlockObj& b = d.Block("B", Fixed(105.0), Fixed(10.0));
+    for (RBDBlockObj* x : {&a, &b}) {
+        x->UsesResources = 1;
+        x->ResourcePoolName = "Crew";
+        x->ResourcesNeeded = 1;
+        d.Link(start, *x);
+        d.Link(*x, join);
+    }
+    d.Link(join, end);
+    d.Finish();
+    d.Pool("Crew", PoolTypeResource, 1, 0, 0.0, 0.0, 4.0);
+    EngineRun run(doc);
+    run.sim.Options.CostAnalysisOn = 1;
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(250.0));
+
+    const std::string obtained = "  Obtained 1 Resource(s)";
+    EXPECT_EQ(test::ReadFile(log),
+              LogHeading() + RunStartText(1) +
+                  FailedLine(100.0, "A", 100.0, kYellow) + EventLine(100.0, "A", obtained) +
+                  FailedLine(105.0, "B", 105.0, kRed) + RepairedLine(110.0, "A", 10.0, kYellow) +
+                  EventLine(110.0, "B", obtained) + RepairedLine(120.0, "B", 10.0, kGreen) +
+                  FailedLine(210.0, "A", 100.0, kYellow) + EventLine(210.0, "A", obtained) +
+                  RepairedLine(220.0, "A", 10.0, kGreen) + FailedLine(225.0, "B", 105.0, kYellow) +
+                  EventLine(225.0, "B", obtained) + RepairedLine(235.0, "B", 10.0, kGreen) +
+                  RunEndText(1, 250.0));
+    // The crew's cost: 4 per unit and unit of repair time, four repairs of 10.
+    EXPECT_DOUBLE_EQ(run.sim.PoolSpareCost[0], 4.0 * 1 * 10.0 * 4);
+}
+
+// A Normal draw not above 0 is replaced (a time to failure by 0.000001, a
+// repair time by 0) and warned about at every such draw until the user ticks
+// "DontShowBox".
+TEST(BlockLife, NegativeDrawWarning)
+{
+    struct Case {
+        const char* name;
+        bool failureNormal;
+        bool dontShow;
+    };
+    for (const Case& c : {Case{"failure, shown every time", true, false},
+                          Case{"failure, switched off", true, true},
+                          Case{"repair, shown every time", false, false},
+                          Case{"repair, switched off", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        const test::Dist normal = test::Normal(0.0, 20.0);
+        test::SeriesDiagram(doc, 1, c.failureNormal ? normal : Fixed(30.0),
+                            c.failureNormal ? Fixed(5.0) : normal);
+        EngineRun run(doc);
+        run.host.NegativeDrawDontShow = c.dontShow;
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(600.0));
+
+        const std::string text = test::ReadFile(log);
+        const std::string replaced = c.failureNormal ? "TimeOperated=0.000001  " : "RepairTime=0.000000  ";
+        int draws = 0;
+        for (auto at = text.find(replaced); at != std::string::npos; at = text.find(replaced, at + 1))
+            ++draws;
+        ASSERT_GE(draws, 2); // the case needs repeated negative draws
+        EXPECT_EQ(run.host.NegativeDrawWarnings, c.dontShow ? 1 : draws);
+        EXPECT_EQ(run.sim.NegDrawWarningOff, c.dontShow ? 1 : 0);
+    }
+}
+
+// An element that turns the system red at time 0 interrupts the dependent
+// blocks before their "Operate" has started: each still starts, finds the
+// system red and idles instead of being lost for the run.
+TEST(BlockLife, DependentBlockWhoseStartIsPendingWhenTheSystemGoesRed)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("E", 0.0);
+    RBDBlockObj& b = d.Block("B", Fixed(50.0), Fixed(10.0));
+    b.DependsOnSystem = 1;
+    d.Chain(start, {&e, &b}, end);
+    d.Finish();
+    EngineRun run(doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(100.0));
+
+    EXPECT_EQ(test::ReadFile(log),
+              LogHeading() + RunStartText(1) + PermanentlyDownText(0.0) +
+                  EventLine(0.0, "E", "  Event Fired - Failure -         ", kRed) +
+                  RunEndText(1, 100.0));
+    EXPECT_EQ(b.BlockStatus, 7);
+    EXPECT_EQ(b.FailureCount, 0);
+}
+
+// A run that ends while a block waits out its time to failure must not leave
+// that wait to the next run: there the block idles from the start (its event
+// failed) and is charged no operating cost.
+TEST(BlockLife, NoOperatingCostCarriedIntoTheNextRun)
+{
+    // An own stream whose first draw is below its second: the event succeeds
+    // in run 1 and fails in run 2 with a probability between the two.
+    int stream = 0;
+    double p = 0.0;
+    for (int s = 1; s <= 6 && stream == 0; ++s) {
+        rnd::RandomStream draws;
+        draws.SetSeed(rnd::FetchSeed(s));
+        const double u1 = draws.Sample();
+        const double u2 = draws.Sample();
+        if (u1 < u2) {
+            stream = s;
+            p = (u1 + u2) / 2.0;
+        }
+    }
+    ASSERT_NE(stream, 0);
+
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("E", p, stream);
+    RBDBlockObj& b = d.Block("B", Fixed(1000.0), Fixed(10.0));
+    b.DependsOnSystem = 1;
+    b.OperatingCost = 1.0;
+    d.Chain(start, {&e, &b}, end);
+    d.Finish();
+    EngineRun run(doc);
+    run.sim.Options.CostAnalysisOn = 1;
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(100.0, 2));
+
+    const std::string text = test::ReadFile(log);
+    const auto run2 = text.find(RunStartText(2));
+    ASSERT_NE(run2, std::string::npos);
+    ASSERT_NE(text.find("Event Fired - Successful"), std::string::npos);
+    ASSERT_LT(text.find("Event Fired - Successful"), run2);
+    ASSERT_GT(text.find("Event Fired - Failure"), run2);
+    EXPECT_EQ(b.BlockStatus, 7);
+    EXPECT_EQ(b.InFailureWait, 0);
+    EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[1], 0.0);
+}
+
+// ---- colours ---------------------------------------------------------------------------------
+
+struct ColourFixture {
+    Document doc;
+    HeadlessHost host;
+    SystemStatistics stats;
+    Simulation sim{doc, host, stats};
+    RBDBlockObj& block = doc.NewBlock();
+    int refreshes = 0;
+
+    ColourFixture()
+    {
+        doc.RefreshItem = [this](const DiagramItem&) { ++refreshes; };
+        sim.Options.AnimationOn = 1;
+        block.ActiveInPhase = 1;
+    }
+};
+
+TEST(BlockLife, StatusColours)
+{
+    constexpr int kUnchanged = -1;
+    struct Case {
+        int old, status;
+        int debug, active, ended;
+        int colour;
+    };
+    const Case cases[] = {
+        {3, 0, 0, 1, 0, 6},          {0, 1, 0, 1, 0, 16},         {0, 2, 0, 1, 0, 7},
+        {4, 3, 0, 1, 0, 3},          {7, 3, 0, 1, 0, kUnchanged}, {7, 3, 1, 1, 0, 3},
+        {3, 4, 0, 1, 0, 2},          {4, 5, 0, 1, 0, 9},          {3, 7, 1, 1, 0, 11},
+        {3, 7, 0, 1, 0, kUnchanged}, {4, 7, 0, 1, 0, 3},          {4, 8, 0, 1, 0, 2},
+        {4, 8, 1, 1, 0, 31},         {3, 9, 0, 1, 0, 5},          {3, 9, 1, 1, 0, 50},
+        {9, 10, 0, 1, 0, 5},
+        // Out of use in the phase: only recoloured once the run has ended,
+        // and then without the exceptions for active blocks.
+        {3, 4, 0, 0, 0, kUnchanged}, {3, 4, 0, 0, 1, 2},          {7, 3, 0, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.old << " -> " << c.status << " debug " << c.debug
+                                        << " active " << c.active << " ended " << c.ended);
+        ColourFixture f;
+        f.sim.DebugColors = c.debug;
+        f.sim.SimEnded = c.ended;
+        f.block.ActiveInPhase = c.active;
+        f.block.BlockStatus = c.old;
+        f.block.SymbolColour = 99;
+        f.sim.SetBlockStatus(f.block, c.status);
+        EXPECT_EQ(f.block.BlockStatus, c.status);
+        EXPECT_EQ(f.block.SymbolColour, c.colour == kUnchanged ? 99 : c.colour);
+        EXPECT_EQ(f.refreshes, c.colour == kUnchanged ? 0 : 1);
+        EXPECT_TRUE(f.host.Alerts.empty());
+    }
+
+    ColourFixture quiet;
+    quiet.sim.Options.AnimationOn = 0;
+    quiet.sim.SetBlockStatus(quiet.block, 4);
+    EXPECT_EQ(quiet.block.BlockStatus, 4);
+    EXPECT_EQ(quiet.refreshes, 0);
+
+    ColourFixture unknown;
+    unknown.block.SymbolColour = 99;
+    unknown.sim.SetBlockStatus(unknown.block, 6);
+    EXPECT_EQ(unknown.block.BlockStatus, 6);
+    EXPECT_EQ(unknown.block.SymbolColour, 99);
+    ASSERT_EQ(unknown.host.Alerts.size(), 1u);
+    EXPECT_EQ(unknown.host.Alerts[0].lines, std::vector<std::string>{"Unknown block status color!     "});
+    EXPECT_TRUE(unknown.host.Alerts[0].isError);
+}
+
+TEST(BlockLife, InactiveColourByPhaseValue)
+{
+    ColourFixture f;
+    f.block.PhaseValues = {100, 0, -1};
+    f.block.SymbolColour = 3;
+
+    f.sim.CurrentPhase = 2; // replaced by a link: the symbol is erased
+    f.sim.ChangeToInactiveColor(f.block);
+    EXPECT_TRUE(f.block.SymbolErased);
+    EXPECT_EQ(f.block.SymbolColour, 3);
+
+    f.sim.CurrentPhase = 3; // cut: colour 0, drawn again
+    f.sim.ChangeToInactiveColor(f.block);
+    EXPECT_FALSE(f.block.SymbolErased);
+    EXPECT_EQ(f.block.SymbolColour, 0);
+    EXPECT_EQ(f.refreshes, 2);
+    EXPECT_TRUE(f.host.Alerts.empty());
+
+    f.sim.CurrentPhase = 1; // in use: not an inactive value
+    f.sim.ChangeToInactiveColor(f.block);
+    ASSERT_EQ(f.host.Alerts.size(), 1u);
+    EXPECT_EQ(f.host.Alerts[0].lines,
+              std::vector<std::string>{"Error in 'ChangeToInactiveColor'!     "});
+    EXPECT_EQ(f.refreshes, 2);
+}
+
+// An animated run colours the block by its status as it fails and is repaired.
+TEST(BlockLife, ColoursDuringAnAnimatedRun)
+{
+    Series m({{100.0, 10.0}});
+    RBDBlockObj& b = *m.blocks[0];
+    std::vector<int> colours;
+    m.doc.RefreshItem = [&](const DiagramItem& item) {
+        if (&item == &b)
+            colours.push_back(b.SymbolColour);
+    };
+    EngineRun run(m.doc);
+    run.sim.Options.AnimationOn = 1;
+    ASSERT_TRUE(run.Run(150.0));
+    // Reset (3), failed (2), repaired (3), and the normal look after the run (3).
+    EXPECT_EQ(colours, (std::vector<int>{3, 2, 3, 3}));
+}
+
+} // namespace
+} // namespace kelvor

@@ -46,15 +46,9 @@ void CheckPools(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& po
     if (b.SparingType == SparingSparePool && !BoundTo(poolTable, b.SparePoolIndex, PoolTypeSpare))
         errors.push_back("Block " + Quoted(b) + " uses spare pool '" + b.SparePoolName +
                          "', which does not exist!     ");
-    if (b.SparingType == SparingColdPool) {
-        if (!BoundTo(poolTable, b.SparePoolIndex, PoolTypeCold))
-            errors.push_back("Block " + Quoted(b) + " uses cold-standby pool '" +
-                             b.SparePoolName + "', which does not exist!     ");
-        else
-            // Cold-standby operation is not part of this engine yet.
-            errors.push_back("Block " + Quoted(b) +
-                             " switches to cold standbys, which cannot be simulated yet!     ");
-    }
+    if (b.SparingType == SparingColdPool && !BoundTo(poolTable, b.SparePoolIndex, PoolTypeCold))
+        errors.push_back("Block " + Quoted(b) + " uses cold-standby pool '" + b.SparePoolName +
+                         "', which does not exist!     ");
     if (b.UsesResources && !BoundTo(poolTable, b.ResourcePoolIndex, PoolTypeResource))
         errors.push_back("Block " + Quoted(b) + " uses resource pool '" + b.ResourcePoolName +
                          "', which does not exist!     ");

@@ -4,7 +4,9 @@
 
 #include "engine/RunSimulation.h"
 
+#include "engine/OutputFiles.h"
 #include "engine/PreRunChecks.h"
+#include "engine/Reports.h"
 #include "model/Link.h"
 #include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
@@ -62,13 +64,23 @@ private:
     void RestoreColours();
     void DisposeRunObjects();
 
-    // Hooks of the output-file prompts and the end-of-run and final reports,
-    // which come with the reports: until then the caller opens the streams of
-    // sim.Files itself.
-    void OpenOutputFiles() {}
-    void RecordEndOfRun() {}
-    void ShowFinalResults() {}
-    void CloseOutputFiles();
+    // The output-file prompts and the end-of-run and final reports.
+    void OpenOutputFiles()
+    {
+        kelvor::OpenOutputFiles(s_);
+        // A cancelled node report switches its node timing off (node
+        // statistics for the nodes' availability stay on).
+        s_.PathState.NodeReportOn = s_.Options.NodeReportOn != 0;
+    }
+    void RecordEndOfRun()
+    {
+        Simulation& s = s_;
+        kelvor::RecordEndOfRun(s, s.AoOverRuns.Value, s.MTBDEOverRuns.Value, s.MDTOverRuns.Value,
+                               s.MTBMOverRuns.Value, s.MRTOverRuns.Value, s.GreenPctOverRuns.Value,
+                               s.YellowPctOverRuns.Value, s.RedPctOverRuns.Value);
+    }
+    void ShowFinalResults() { kelvor::ShowFinalResults(s_); }
+    void CloseOutputFiles() { kelvor::CloseOutputFiles(s_); }
 
     std::unique_ptr<ObservedLevel> NewLevel()
     {
@@ -332,8 +344,8 @@ void RunDriver::StartRun()
     s.GatheringStats = 0;
     ScheduleRunControl();
     s.Host.SetArrowCursor();
-    // Phase simulation: "ControlPhaseChanges" is scheduled here at time 0 once
-    // phase changes are part of the engine.
+    if (s.PhaseSimulationOn)
+        s.TellSystem("ControlPhaseChanges", 0.0);
     s.SetSimEnded(false);
 }
 
@@ -514,6 +526,12 @@ void RunDriver::RecordRunFigures()
             s.Host.AddChartPoint(ChartId::AoChart, 3, t, greenPct * 0.01);
             s.Host.RedrawChart(ChartId::AoChart);
         }
+    } else {
+        // No time recorded (the statistics started at the stop time): the
+        // run is all green, as its Ao of 1 says.
+        s.GreenPctOverRuns = 100.0;
+        s.YellowPctOverRuns = 0.0;
+        s.RedPctOverRuns = 0.0;
     }
 
     s.EndValueOverRuns =
@@ -600,16 +618,6 @@ void RunDriver::DisposeRunObjects()
     s.SimChooser.reset();
     blocks_.clear();
     nodes_.clear();
-}
-
-void RunDriver::CloseOutputFiles()
-{
-    OutputFiles& f = s_.Files;
-    for (text::OutStream* file :
-         {&f.AoFile, &f.MTBDEFile, &f.MDTFile, &f.MTBMFile, &f.MRTFile, &f.FailureTimesFile,
-          &f.DownTimesFile, &f.SpareReportFile, &f.EventLogFile, &f.EndOfRunReportFile,
-          &f.EndSimTimeFile, &f.NodeReportFile, &f.CostReportFile, &f.AoPlotFile})
-        file->Close();
 }
 
 } // namespace

@@ -12,9 +12,10 @@ namespace kelvor {
 //
 // Before the call the caller sets sim.Options (SetSimOptions), the phase and
 // colour switches, sim.PoolTable with the blocks bound to it (PreRunChecks.h)
-// and, until the output-file prompts exist, opens the output streams of
-// sim.Files that it wants written. The diagram must have passed the topology
-// analysis.
+// and the output files: after SetSimOptions (OutputFiles.h) the driver asks
+// the host for the name of every output file switched on; a caller that sets
+// sim.Options itself opens the streams of sim.Files that it wants written.
+// The diagram must have passed the topology analysis.
 //
 // Returns false, after showing the error list through the host, when the
 // diagram or the options are refused before the first run; true otherwise.

@@ -137,6 +137,12 @@ void Simulation::TellBlock(RBDBlockObj& b, const char* method, double delay)
     const std::string_view name(method);
     if (name == "Operate")
         Kernel.TellMethod(block, "Operate", delay, [this, block] { return Operate(*block); });
+    else if (name == "OperateWithColdStandbys")
+        Kernel.TellMethod(block, "OperateWithColdStandbys", delay,
+                          [this, block] { return OperateWithColdStandbys(*block); });
+    else if (name == "RepairCold")
+        Kernel.TellMethod(block, "RepairCold", delay,
+                          [this, block] { return RepairCold(*block); });
     else if (name == "ConductEvent")
         Kernel.TellMethod(block, "ConductEvent", delay,
                           [this, block] { return ConductEvent(*block); });
@@ -147,8 +153,6 @@ void Simulation::TellBlock(RBDBlockObj& b, const char* method, double delay)
         Kernel.TellMethod(block, "OrderASpare", delay,
                           [this, block] { return OrderASpare(*block); });
     else
-        // Cold-standby operation ("OperateWithColdStandbys") is not part of
-        // this engine yet; the pre-run checks keep such blocks out.
         UnknownMethod("A block", name);
 }
 
@@ -168,8 +172,10 @@ void Simulation::TellSystem(const char* method, double delay)
         const double runLength = RunStopValue;
         Kernel.TellMethod(system, "UpdateSimStatus", delay,
                           [system, runLength] { return system->UpdateSimStatus(runLength); });
+    } else if (name == "ControlPhaseChanges") {
+        Kernel.TellMethod(system, "ControlPhaseChanges", delay,
+                          [system] { return system->ControlPhaseChanges(); });
     } else {
-        // "ControlPhaseChanges" belongs to phase simulation, not built yet;
         // "EndSimulation" and "CallEndSimulation" take arguments.
         UnknownMethod("The system object", name);
     }

@@ -32,6 +32,7 @@
 namespace kelvor {
 
 class Simulation;
+class TextTable; // engine/Reports.h
 
 // Whether regular arrivals can still bring a spare: some spares per arrival and
 // an arrival interval above 0.00001. Block life and the run driver both decide
@@ -153,6 +154,7 @@ public:
     sim::Task<> UpdateSimStatus(double runLength);
     sim::Task<> ResetAllStatistics();
     sim::Task<> GenerateAoPlotData();
+    sim::Task<> ControlPhaseChanges();
 
 private:
     Simulation& sim_;
@@ -197,6 +199,9 @@ public:
     // ---- options (SetSimOptions) and output files --------------------------------
     SimOptions Options;
     OutputFiles Files;
+    // Set by SetSimOptions: the run driver asks the host for the name of every
+    // output file switched on. Otherwise the caller opens the streams it wants.
+    int OutputFilePrompts = 0;
     int PhaseSimulationOn = 0;
     int DebugColors = 0;
     int NegDrawWarningOff = 0;
@@ -231,6 +236,9 @@ public:
     int AoGraphKind = 1;
     int SimAbortRequested = 0;
     int ResultsAvailable = 0;
+    // The results of all counted runs as texts (ShowFinalResults); kept by
+    // whoever shows them after the simulation.
+    std::shared_ptr<TextTable> FinalResultsTable;
     // The availability sampler's sums at its previous sample; restarted with
     // the statistics so an interval never spans the statistics start.
     double AoPrevGreen = 0.0, AoPrevYellow = 0.0, AoPrevRed = 0.0;
@@ -339,12 +347,39 @@ public:
     // The outcome of one firing of an event, by its status before the draw.
     void EventSucceeded(RBDBlockObj& b, int before, bool phased);
     void EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible);
+    // When nothing is failed and the system is up but not green, it turns green.
+    void GreenCheck();
+
+    // ---- cold standbys ---------------------------------------------------------------------------------
+    // A block on a cold-standby pool ("OperateWithColdStandbys") and the repair
+    // of its failed unit ("RepairCold", scheduled on the block).
+    sim::Task<> OperateWithColdStandbys(RBDBlockObj& b);
+    sim::Task<> RepairCold(RBDBlockObj& b);
+    // Per block: whether it waits for a standby (a repaired unit of its own
+    // may end that wait), and the repair time of the unit that ended it.
+    struct ColdStandbyState {
+        bool AwaitingStandby = false;
+        double ColdRepairTime = 0.0;
+    };
+    std::vector<ColdStandbyState> ColdStandbys; // by block number
+    ColdStandbyState& ColdState(const RBDBlockObj& b);
+
+    // ---- phase changes ---------------------------------------------------------------------------------
+    // A block or event block takes its value of the new phase; a node its k.
+    void ChangePhases(RBDBlockObj& b, int oldValue, int newValue);
+    void ReconfigureForPhase(RBDNodeObj& n, int oldK, int newK);
+    // Sorts the phased blocks and nodes whose value changes from one phase to
+    // the next into PhaseUpBlocks, PhaseDownBlocks, PhaseStressBlocks,
+    // PhaseUpNodes and PhaseDownNodes.
+    void ClassifyPhaseChange(int fromPhase, int toPhase);
 
     // ---- scheduling by name ---------------------------------------------------------------------------
-    // Block methods: "Operate", "ConductEvent", "GenerateSpares", "OrderASpare".
+    // Block methods: "Operate", "OperateWithColdStandbys", "RepairCold",
+    // "ConductEvent", "GenerateSpares", "OrderASpare".
     void TellBlock(RBDBlockObj& b, const char* method, double delay);
-    // System methods without arguments ("ResetAllStatistics", "GenerateAoPlotData")
-    // and "UpdateSimStatus", which gets RunStopValue as the run length.
+    // System methods without arguments ("ResetAllStatistics", "GenerateAoPlotData",
+    // "ControlPhaseChanges") and "UpdateSimStatus", which gets RunStopValue as
+    // the run length.
     void TellSystem(const char* method, double delay);
     void TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted);
     // Pool methods: "GenerateSpares", "OrderASpare" (with the pool index).

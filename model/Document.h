@@ -69,6 +69,7 @@ public:
     int ElementRedrawSuppressed = 0; // no element redraws while set
     int LabelFontSize = 7;           // element label size for the zoom; 1 hides the labels
     int NodeAoShown = 0;             // nodes show their availability values
+    int NodeAoAvailable = 0;         // the nodes hold availabilities from a simulation
 
     // ---- settings of the companion file ----
     // Kept with the diagram in its companion settings file.

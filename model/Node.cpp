@@ -380,4 +380,22 @@ void RBDNodeObj::PathDead(RunHooks& run, int link)
     PassOn([&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
 }
 
+bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)
+{
+    if (NodeKind != NodeKindKofN)
+        return false;
+    K = newK;
+    if (run.Paths().AnimationOn)
+        ShowKofN(K, InLinks);
+    if (GoodInputs < K && (NodeStatus == NodeGood || NodeStatus == NodeDegraded)) {
+        SetStatus(run, NodeDown);
+        PassOn([&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+    } else if (GoodInputs >= K && NodeStatus == NodeDown) {
+        SetStatus(run, NodeDegraded);
+        PassOn([&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        return true;
+    }
+    return false;
+}
+
 } // namespace kelvor

@@ -112,6 +112,12 @@ public:
     void PathLost(RunHooks& run, int link);
     void PathRestored(RunHooks& run, int link);
     void PathDead(RunHooks& run, int link);
+    // A change of mission phase gives a k-of-n node the k of the new phase
+    // (other nodes keep theirs): the node goes down when its good inputs no
+    // longer reach k, or comes back up (status 1) when they reach it again, and
+    // tells the nodes downstream. Returns true when it came back up; the run
+    // then checks whether the system turns green and logs the change.
+    bool ReconfigureForPhase(RunHooks& run, int oldK, int newK);
 
 private:
     // Inputs in InLinkList whose counter in `counts` is exactly 1.

@@ -204,6 +204,36 @@ inline std::vector<RBDBlockObj*> KofNDiagram(Document& doc, int k, int count,
     return blocks;
 }
 
+// Puts `b` on the cold-standby pool `pool`: automatic switching with probability
+// autoProb after autoTime (none when autoProb is negative), manual switching
+// after manualTime (none when manualTime is negative).
+inline void UseColdStandbys(RBDBlockObj& b, const std::string& pool, double autoProb,
+                            double autoTime, double manualTime = -1.0)
+{
+    b.SparingType = SparingColdPool;
+    b.SparePoolName = pool;
+    b.AutoSwitch = autoProb >= 0.0 ? 1 : 0;
+    b.AutoSwitchProb = autoProb >= 0.0 ? autoProb : 0.0;
+    b.AutoSwitchTime = autoTime;
+    b.ManualSwitch = manualTime >= 0.0 ? 1 : 0;
+    b.ManualSwitchTime = manualTime >= 0.0 ? manualTime : 0.0;
+}
+
+// A mission of phases that end at `ends` within one cycle.
+inline void SetPhaseEnds(Document& doc, const std::vector<double>& ends)
+{
+    doc.NumPhases = static_cast<int>(ends.size());
+    doc.PhaseEndTimes = ends;
+}
+
+// The element's own value for each phase (stress x 100, 0 link, -1 cut; for an
+// event 2 fire, 1 keep; for a node its k).
+inline void SetPhaseValues(RBDBasicObj& element, const std::vector<int>& values)
+{
+    element.UsesPhases = 1;
+    element.PhaseValues = values;
+}
+
 // A folder of its own under the system's temporary folder, removed at the end.
 class TempFolder {
 public:

@@ -188,7 +188,6 @@ TEST(PreRunChecks, RefusedInputs)
                   "Block 'P': Success probability must be between 0 and 1!     ",
                   "Block 'Ghost' uses spare pool 'Nowhere', which does not exist!     ",
                   "Block 'Ghost' uses resource pool 'Crews', which does not exist!     ",
-                  "Block 'Standby' switches to cold standbys, which cannot be simulated yet!     ",
                   "Block 'Params': Failure mean must be greater than or equal to 0.000001!     ",
                   "Block 'Params': Repair min must be less than or equal to max and greater "
                   "than or equal to 0!     ",

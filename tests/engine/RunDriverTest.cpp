@@ -150,7 +150,10 @@ TEST(RunDriver, StopByFailuresWithStatisticsFromTheFirstFailure)
         EXPECT_DOUBLE_EQ(s.AoOverRuns.Value, c.ao);
         EXPECT_DOUBLE_EQ(s.EndValueOverRuns.Value, c.endValue);
         EXPECT_EQ(s.SystemFailures, 3);
-        EXPECT_EQ(run.host.StatusPanes[2], "3 system failure(s)");
+        // The last progress text before the final results empty the pane.
+        EXPECT_NE(std::find(run.host.PaneTexts.begin(), run.host.PaneTexts.end(),
+                            std::make_pair(2, std::string("3 system failure(s)"))),
+                  run.host.PaneTexts.end());
     }
 }
 
@@ -166,8 +169,10 @@ TEST(RunDriver, ProgressTextsOfARunStoppedByTime)
     std::vector<std::string> expected{"0% complete"};
     for (int n = 5; n <= 95; n += 5)
         expected.push_back(std::to_string(n) + "% Complete");
+    expected.push_back(""); // emptied by the final results
     EXPECT_EQ(pane2, expected);
-    EXPECT_EQ(run.host.StatusPanes[1], "Run 1 of 1");
+    EXPECT_EQ(run.host.PaneTexts.front(), std::make_pair(1, std::string("Run 1 of 1")));
+    EXPECT_EQ(run.host.StatusPanes[1], "All runs complete");
 }
 
 TEST(RunDriver, PerRunTextsOnlyUpToTenRunsWithoutAnimation)
@@ -177,9 +182,16 @@ TEST(RunDriver, PerRunTextsOnlyUpToTenRunsWithoutAnimation)
         EngineRun run(m.doc);
         ASSERT_TRUE(run.Run(10.0, runs));
         EXPECT_EQ(run.sim.PerRunDisplays, runs <= 10 ? 1 : 0);
-        EXPECT_EQ(run.host.StatusPanes.count(2), runs <= 10 ? 1u : 0u) << runs;
-        EXPECT_EQ(run.host.StatusPanes[1], "Run " + std::to_string(runs) + " of " +
-                                               std::to_string(runs));
+        // Pane 2 gets progress texts only with per-run displays; the final
+        // results empty it in any case.
+        const auto progress = std::count_if(
+            run.host.PaneTexts.begin(), run.host.PaneTexts.end(),
+            [](const auto& p) { return p.first == 2 && !p.second.empty(); });
+        EXPECT_EQ(progress > 0, runs <= 10) << runs;
+        const std::string last = "Run " + std::to_string(runs) + " of " + std::to_string(runs);
+        EXPECT_NE(std::find(run.host.PaneTexts.begin(), run.host.PaneTexts.end(),
+                            std::make_pair(1, last)),
+                  run.host.PaneTexts.end());
         EXPECT_EQ(run.host.StatusPanes[4], "Results of Last Run:");
     }
 }

@@ -1,0 +1,424 @@
+// Blocks on a cold-standby pool: "OperateWithColdStandbys", the life of such a
+// block (it operates as an ordinary block does and, when it fails, switches to
+// a standby unit of its pool, waits for one, or repairs itself), and
+// "RepairCold", the repair of the unit that failed, which then goes back into
+// the pool or ends the block's wait for a standby.
+//
+// Wait results are bound to a local before they are tested: g++ 12 can resume
+// a coroutine at a wrong point when the co_await stands inside the comparison
+// of an if condition.
+
+#include "engine/Simulation.h"
+
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace kelvor {
+
+using sim::WaitResult;
+
+namespace {
+
+constexpr int kNoRepairDist = 18;
+
+const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
+
+PoolObj& RunPool(Simulation& sim, int poolIndex)
+{
+    auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
+    if (!pool)
+        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
+    return *pool;
+}
+
+const SparePoolObj& PoolRecord(Simulation& sim, int poolIndex)
+{
+    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
+    if (!record)
+        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
+    return *record;
+}
+
+std::string RealText(double value)
+{
+    return text::FormatReal(value, 0, 6);
+}
+
+std::string FailedText(const RBDBlockObj& b)
+{
+    return "  Failed ,   TimeOperated=" + RealText(b.OperatingTime);
+}
+
+const char* SwitchText(bool manual)
+{
+    return manual ? "  Manual Switch to cold-standby   " : "  Switched to a cold-standby      ";
+}
+
+// How a failed block goes on: to a standby after a delay or at once, or
+// without one (it repairs itself or is down for good).
+struct SwitchDecision {
+    bool autoFailed = false;
+    bool manual = false;
+    double switchTime = 0.0;
+};
+
+} // namespace
+
+Simulation::ColdStandbyState& Simulation::ColdState(const RBDBlockObj& b)
+{
+    if (b.Id < 1)
+        throw std::logic_error("block " + b.BlockName + " has no number");
+    // Sized for every block at once, so the entries never move during a run.
+    const auto at = static_cast<std::size_t>(b.Id - 1);
+    if (ColdStandbys.size() <= at) {
+        const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
+        ColdStandbys.resize(std::max(at + 1, blocks));
+    }
+    return ColdStandbys[at];
+}
+
+void Simulation::GreenCheck()
+{
+    if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
+        SimSystem->ChangeStatus(0);
+}
+
+namespace {
+
+// The first rule that applies decides; the failure generator is drawn only
+// for an automatic switch whose probability is below 1.
+SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
+{
+    SwitchDecision d;
+    b.SwitchPlanned = 1;
+    // Every unit of the pool is lost for good: there is nothing to switch to.
+    if (pool.LostUnits >= pool.TotalUnits()) {
+        b.SwitchPlanned = 0;
+    } else if (b.AutoSwitch && b.AutoSwitchProb >= 1.0) {
+        d.switchTime = b.AutoSwitchTime;
+    } else if (b.AutoSwitch) {
+        const double u = s.FailureGen(b).Sample();
+        if (u < b.AutoSwitchProb) {
+            d.switchTime = b.AutoSwitchTime;
+        } else {
+            d.autoFailed = true;
+            if (b.ManualSwitch) {
+                d.manual = true;
+                d.switchTime = b.ManualSwitchTime;
+            } else {
+                b.SwitchPlanned = 0;
+            }
+        }
+    } else if (b.ManualSwitch) {
+        d.manual = true;
+        d.switchTime = b.ManualSwitchTime;
+    } else {
+        b.SwitchPlanned = 0;
+    }
+    return d;
+}
+
+// What every failure records before the block decides how to go on.
+void RecordColdFailure(Simulation& s, RBDBlockObj& b)
+{
+    const double now = s.Kernel.SimTime();
+    b.OperatingTime += now - b.OperatingStart;
+    if (s.Options.CostAnalysisOn)
+        RunPathState::Entry(s.BlockOpCost, b.Id, "operating cost of block") +=
+            b.OperatingCost * b.OperatingTime;
+    s.SysStats.ComponentFailureGap = now - s.LastComponentFailure;
+    s.LastComponentFailure = now;
+    ++s.NumFailedBlocks;
+    ++b.FailureCount;
+    b.StatusAtFailure = b.BlockStatus;
+}
+
+void TurnYellow(Simulation& s)
+{
+    if (s.SimSystem->Status == 0)
+        s.SimSystem->ChangeStatus(1);
+}
+
+// The block is down: its path is lost, a green system turns yellow and the
+// failure is logged.
+void GoDown(Simulation& s, RBDBlockObj& b, int status)
+{
+    s.SetBlockStatus(b, status);
+    s.SignalDown(b);
+    TurnYellow(s);
+    s.LogLine(b.BlockName, FailedText(b), true);
+}
+
+} // namespace
+
+sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
+{
+    ColdState(b) = ColdStandbyState{};
+
+    // Phase set-up, as for an ordinary block.
+    bool lossPossible = true;
+    if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
+        for (int v : b.PhaseValues)
+            if (v == 0)
+                lossPossible = false;
+        if (b.PhaseValues.front() == -1)
+            SignalDown(b);
+    }
+
+    while (b.BlockStatus == 3 || b.BlockStatus == 10) {
+        if (b.DependsOnSystem && SimSystem->Status == 2) {
+            SetBlockStatus(b, 7);
+            const WaitResult idled = co_await SystemUpTrigger->Wait();
+            if (idled == WaitResult::Terminated)
+                co_return;
+        }
+
+        double ttf = DrawTimeToFailure(b);
+        b.OperatingTime = 0.0;
+        for (;;) {
+            // Ready check: a dependent block idles while the system is red
+            // (3 -> 7 on its own unit, 10 -> 9 on a standby); a block out of
+            // use in this phase is parked on its phase trigger.
+            for (;;) {
+                if (b.DependsOnSystem && SimSystem->Status == 2) {
+                    if (b.BlockStatus == 3)
+                        SetBlockStatus(b, 7);
+                    else if (b.BlockStatus == 10)
+                        SetBlockStatus(b, 9);
+                    else if (b.BlockStatus != 7 && b.BlockStatus != 9)
+                        // 7 and 9 are already idle (a re-check after a phase
+                        // change); anything else is unexpected.
+                        Host.ShowAlert({kDependencyError}, false, false, true);
+                    if (b.ActiveInPhase) {
+                        const WaitResult released = co_await SystemUpTrigger->Wait();
+                        if (released == WaitResult::Terminated)
+                            co_return;
+                        continue;
+                    }
+                } else {
+                    if (b.BlockStatus == 7)
+                        SetBlockStatus(b, 3);
+                    else if (b.BlockStatus == 9)
+                        SetBlockStatus(b, 10);
+                    if (b.ActiveInPhase)
+                        break;
+                }
+                auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
+                if (!trigger)
+                    throw std::logic_error("block " + b.BlockName +
+                                           " is out of use but has no phase trigger");
+                const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
+                if (fired == WaitResult::Terminated)
+                    co_return;
+            }
+
+            const double stress = b.PhaseStress;
+            b.OperatingStart = Kernel.SimTime();
+            const double plannedEnd = b.OperatingStart + ttf / stress;
+            b.InFailureWait = 1;
+            const WaitResult operated = co_await Kernel.Wait(ttf / stress);
+            b.InFailureWait = 0;
+            if (operated == WaitResult::Elapsed)
+                break;
+            if (operated == WaitResult::Terminated)
+                co_return;
+            // Interrupted (the system went down, or a phase change): keep the
+            // rest of the time to failure in unstressed time.
+            const double now = Kernel.SimTime();
+            ttf = (plannedEnd - now) * stress;
+            b.OperatingTime += now - b.OperatingStart;
+        }
+
+        RecordColdFailure(*this, b);
+        PoolObj& pool = RunPool(*this, b.SparePoolIndex);
+        const SwitchDecision d = DecideSwitch(*this, b, pool);
+
+        if (!b.SwitchPlanned) {
+            if (b.RepairDist == kNoRepairDist) {
+                GoDown(*this, b, 5);
+                LogLine(b.BlockName,
+                        d.autoFailed ? "  ***permanently down, no manual switching***"
+                                     : "  ***permanently down, out of spares*** ",
+                        false);
+                if (lossPossible)
+                    SignalLost(b);
+                break;
+            }
+            // No standby: the block repairs its own unit as an ordinary block
+            // does, without a spare.
+            GoDown(*this, b, 4);
+            const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+            if (delayed == WaitResult::Terminated)
+                co_return;
+            if (b.UsesResources) {
+                SetBlockStatus(b, 8);
+                const WaitResult gotCrew = co_await sim::NoInterrupt(
+                    RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+                if (gotCrew == WaitResult::Terminated)
+                    co_return;
+                UpdatePoolLevel(b.ResourcePoolIndex);
+                LogLine(b.BlockName,
+                        "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
+                SetBlockStatus(b, 4);
+            }
+            const double rt = DrawRepairTime(b);
+            if (Options.CostAnalysisOn)
+                RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") +=
+                    b.RepairCost * rt;
+            const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
+            if (repaired == WaitResult::Terminated)
+                co_return;
+            RecordBlockRepair(b, rt);
+            continue;
+        }
+
+        if (d.switchTime > 0.0) {
+            // The switch takes time: the block is down meanwhile.
+            GoDown(*this, b, 4);
+            if (d.autoFailed)
+                LogLine(b.BlockName, "  Auto Switchover Failed", false);
+            SetBlockStatus(b, 8);
+            const WaitResult switched = co_await sim::NoInterrupt(Kernel.Wait(d.switchTime));
+            if (switched == WaitResult::Terminated)
+                co_return;
+            SetBlockStatus(b, 4);
+            if (pool.FreeUnits() > 0) {
+                const WaitResult got = co_await sim::NoInterrupt(pool.Give(&b, 1));
+                if (got == WaitResult::Terminated)
+                    co_return;
+                UpdatePoolLevel(b.SparePoolIndex);
+                SetBlockStatus(b, 10);
+                if (b.ActiveInPhase)
+                    SignalUp(b);
+                TellBlock(b, "RepairCold", 0.0);
+                LogLine(b.BlockName, SwitchText(d.manual), true);
+            }
+        } else if (pool.FreeUnits() > 0) {
+            // A switch at once: the block's path is never lost.
+            TurnYellow(*this);
+            for (;;) {
+                const WaitResult got = co_await pool.Give(&b, 1);
+                if (got == WaitResult::Terminated)
+                    co_return;
+                if (got == WaitResult::Elapsed)
+                    break;
+                // Interrupted: the request is gone, the block holds no
+                // standby yet; it asks again rather than run on nothing.
+            }
+            UpdatePoolLevel(b.SparePoolIndex);
+            SetBlockStatus(b, 10);
+            TellBlock(b, "RepairCold", 0.0);
+            LogLine(b.BlockName, FailedText(b), true);
+            LogLine(b.BlockName, SwitchText(d.manual), true);
+        } else {
+            GoDown(*this, b, 4);
+            LogLine(b.BlockName, "  No Cold Standby Is Available ", false);
+        }
+
+        if (b.BlockStatus != 4)
+            continue;
+
+        // No standby was free: the failed unit goes to repair and the block
+        // waits for whichever comes first, a unit of the pool or its own unit
+        // back from "RepairCold" (which withdraws the request).
+        TellBlock(b, "RepairCold", 0.0);
+        WaitResult got = WaitResult::Interrupted;
+        for (;;) {
+            ColdState(b).AwaitingStandby = true;
+            const WaitResult result = co_await pool.Give(&b, 1);
+            got = result;
+            if (got == WaitResult::Terminated)
+                co_return;
+            // An interruption that did not come from "RepairCold" leaves the
+            // block without a unit: it asks again.
+            if (got == WaitResult::Elapsed || !ColdState(b).AwaitingStandby)
+                break;
+        }
+        ColdStandbyState& state = ColdState(b);
+        state.AwaitingStandby = false;
+        if (got == WaitResult::Elapsed) {
+            UpdatePoolLevel(b.SparePoolIndex);
+            SetBlockStatus(b, 10);
+            if (b.ActiveInPhase)
+                SignalUp(b);
+            LogLine(b.BlockName, "  Switched to a cold standby", true);
+        } else {
+            if (b.ActiveInPhase)
+                SignalUp(b);
+            GreenCheck();
+            LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(state.ColdRepairTime),
+                    true);
+            SetBlockStatus(b, b.StatusAtFailure);
+        }
+    }
+}
+
+sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
+{
+    PoolObj& pool = RunPool(*this, b.SparePoolIndex);
+    if (b.RepairDist == kNoRepairDist) {
+        pool.IncrementCounter();
+        co_return;
+    }
+
+    const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+    if (delayed == WaitResult::Terminated)
+        co_return;
+    const double rt = DrawRepairTime(b);
+
+    if (b.UsesResources) {
+        if (b.BlockStatus == 4)
+            SetBlockStatus(b, 8);
+        const WaitResult gotCrew = co_await sim::NoInterrupt(
+            RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+        if (gotCrew == WaitResult::Terminated)
+            co_return;
+        UpdatePoolLevel(b.ResourcePoolIndex);
+        LogLine(b.BlockName, " Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
+                false);
+        if (b.BlockStatus == 8)
+            SetBlockStatus(b, 4);
+    }
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
+
+    const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
+    if (repaired == WaitResult::Terminated)
+        co_return;
+
+    if (b.UsesResources) {
+        RunPool(*this, b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
+        UpdatePoolLevel(b.ResourcePoolIndex);
+        if (Options.CostAnalysisOn)
+            RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
+                PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
+    }
+    --NumFailedBlocks;
+    SysStats.ComponentRepairTime = rt;
+
+    // The block still waits for a standby: its own unit ends the wait. The
+    // repair time goes with it, for the block's "Repaired" line.
+    ColdStandbyState& state = ColdState(b);
+    if (b.BlockStatus == 4 && b.SwitchPlanned && state.AwaitingStandby) {
+        state.AwaitingStandby = false;
+        state.ColdRepairTime = rt;
+        pool.CancelRequest(&b, 1);
+        co_return;
+    }
+
+    // Otherwise the block keeps running on the unit it holds, and the repaired
+    // one goes back into the pool.
+    if (b.BlockStatus == 10)
+        SetBlockStatus(b, 3);
+    else if (b.BlockStatus == 9)
+        SetBlockStatus(b, 7);
+    pool.ReturnUnits(&b, 1);
+    UpdatePoolLevel(b.SparePoolIndex);
+    GreenCheck();
+    LogLine(b.SparePoolName, "  Incremented, RepairTime=" + RealText(rt), true);
+}
+
+} // namespace kelvor

@@ -1,0 +1,330 @@
+// Mission phases during a run: "ControlPhaseChanges" moves through the cycle of
+// phases and, at each change, sorts the elements whose phase value changes into
+// lists and applies them in an order that depends on the system colour; a
+// block or event block then takes its new phase value (ChangePhases) and a
+// k-of-n node its new k.
+//
+// Wait results are bound to a local before they are tested: g++ 12 can resume
+// a coroutine at a wrong point when the co_await stands inside the comparison
+// of an if condition.
+
+#include "engine/Simulation.h"
+
+#include "platform/text/NumberText.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace kelvor {
+
+using sim::WaitResult;
+
+namespace {
+
+bool UpStatus(int status)
+{
+    return status == 3 || status == 7 || status == 9 || status == 10;
+}
+
+bool FailedStatus(int status)
+{
+    return status == 4 || status == 5 || status == 8;
+}
+
+// An event that is ready or has succeeded counts as up, a failed one as down.
+bool EventUp(int status)
+{
+    return status == 0 || status == 1;
+}
+
+// The value of an element in phase `phase` (numbered from 1).
+int PhaseValue(const RBDBasicObj& element, int phase)
+{
+    if (phase < 1 || static_cast<std::size_t>(phase) > element.PhaseValues.size())
+        throw std::logic_error("element " + std::to_string(element.Id) + " has no value for phase " +
+                               std::to_string(phase));
+    return element.PhaseValues[static_cast<std::size_t>(phase - 1)];
+}
+
+// The length of phase n of the cycle.
+double PhaseLength(const Document& doc, int n)
+{
+    const std::vector<double>& ends = doc.PhaseEndTimes;
+    if (n < 1 || static_cast<std::size_t>(n) > ends.size())
+        throw std::logic_error("phase " + std::to_string(n) + " has no end time");
+    const auto at = static_cast<std::size_t>(n - 1);
+    return n == 1 ? ends[at] : ends[at] - ends[at - 1];
+}
+
+void ClearPhaseLists(Simulation& s)
+{
+    s.PhaseUpBlocks.clear();
+    s.PhaseDownBlocks.clear();
+    s.PhaseStressBlocks.clear();
+    s.PhaseUpNodes.clear();
+    s.PhaseDownNodes.clear();
+}
+
+std::string ReconfiguredText(int phase)
+{
+    return "  Reconfigured for Phase " + text::FormatInt(phase, 0) + "        ";
+}
+
+} // namespace
+
+// ---- one block ---------------------------------------------------------------------------------
+
+void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
+{
+    const int o = oldValue;
+    const int n = newValue;
+    const int status = b.BlockStatus;
+    auto recolour = [&] { SetBlockStatus(b, b.BlockStatus); };
+    auto fire = [&] {
+        auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
+        if (!trigger)
+            throw std::logic_error("block " + b.BlockName + " uses phases but has no phase trigger");
+        trigger->Trigger();
+    };
+    // The operating wait ends at once and is worked out again.
+    auto interrupt = [&] {
+        Kernel.InterruptMethod(&b, b.SparingType == SparingColdPool ? "OperateWithColdStandbys"
+                                                                    : "Operate");
+    };
+
+    b.PhaseStress = n * 0.01;
+
+    if (!b.IsEvent) {
+        if (o == -1 && n == 0) {
+            b.CutInPhase = 0;
+            b.LinkedInPhase = 1;
+            SignalUp(b);
+            GreenCheck();
+        } else if (o == -1 && n >= 1) {
+            b.ActiveInPhase = 1;
+            b.CutInPhase = 0;
+            recolour();
+            if (UpStatus(status)) {
+                SignalUp(b);
+                GreenCheck();
+                fire();
+            }
+        } else if (o == 0 && n == -1) {
+            b.CutInPhase = 1;
+            b.LinkedInPhase = 0;
+            SignalDown(b);
+        } else if (o == 0 && n >= 1) {
+            b.ActiveInPhase = 1;
+            b.LinkedInPhase = 0;
+            recolour();
+            if (FailedStatus(status))
+                SignalDown(b);
+            else
+                fire();
+        } else if (o >= 1 && n == -1) {
+            b.CutInPhase = 1;
+            b.ActiveInPhase = 0;
+            if (UpStatus(status)) {
+                SignalDown(b);
+                interrupt();
+            }
+        } else if (o >= 1 && n == 0) {
+            b.LinkedInPhase = 1;
+            b.ActiveInPhase = 0;
+            if (FailedStatus(status)) {
+                SignalUp(b);
+                GreenCheck();
+            } else {
+                interrupt();
+            }
+        } else if (o >= 1 && n >= 1) {
+            // The new stress applies from now.
+            if (UpStatus(status))
+                interrupt();
+        } else {
+            Host.ShowAlert({"Error in Method 'ChangePhases'!     "}, false, false, true);
+        }
+    } else {
+        const bool keptOrFired = o == 1 || o == 2;
+        if (o == -1 && n == 0) {
+            b.CutInPhase = 0;
+            b.LinkedInPhase = 1;
+            SignalUp(b);
+            GreenCheck();
+        } else if (o == -1 && n == 1) {
+            b.ActiveInPhase = 1;
+            b.LinkedInPhase = 0;
+            b.CutInPhase = 0;
+            if (EventUp(status)) {
+                SignalUp(b);
+                GreenCheck();
+            }
+            recolour();
+        } else if ((o == -1 || o == 0) && n == 2) {
+            // The event draws again and undoes a cut or link itself.
+            b.ActiveInPhase = 1;
+            fire();
+        } else if (o == 0 && n == -1) {
+            b.CutInPhase = 1;
+            b.LinkedInPhase = 0;
+            SignalDown(b);
+        } else if (o == 0 && n == 1) {
+            b.ActiveInPhase = 1;
+            b.LinkedInPhase = 0;
+            b.CutInPhase = 0;
+            if (status == 2)
+                SignalDown(b);
+            recolour();
+        } else if (keptOrFired && n == -1) {
+            b.CutInPhase = 1;
+            b.LinkedInPhase = 0;
+            b.ActiveInPhase = 0;
+            if (EventUp(status))
+                SignalDown(b);
+        } else if (keptOrFired && n == 0) {
+            b.LinkedInPhase = 1;
+            b.CutInPhase = 0;
+            b.ActiveInPhase = 0;
+            if (status == 2) {
+                SignalUp(b);
+                GreenCheck();
+            }
+        } else if (keptOrFired && n == 1) {
+            // The event keeps its outcome.
+        } else if (keptOrFired && n == 2) {
+            b.ActiveInPhase = 1;
+            fire();
+        } else {
+            Host.ShowAlert({"Error in 'ChangePhases' - isEvent section!     "}, false, false, true);
+        }
+    }
+
+    if (Options.AnimationOn && !b.ActiveInPhase)
+        ChangeToInactiveColor(b);
+    LogLine(b.BlockName, ReconfiguredText(CurrentPhase), true);
+}
+
+// ---- one node ------------------------------------------------------------------------------------
+
+void Simulation::ReconfigureForPhase(RBDNodeObj& n, int oldK, int newK)
+{
+    if (n.ReconfigureForPhase(*this, oldK, newK))
+        GreenCheck();
+    LogLine(n.NodeName, ReconfiguredText(CurrentPhase), true);
+}
+
+// ---- the change from one phase to the next -----------------------------------------------------
+
+void Simulation::ClassifyPhaseChange(int fromPhase, int toPhase)
+{
+    // An event that fires again goes where its outcome may take the path:
+    // down when it is up now, up when it has failed.
+    auto byStatus = [this](RBDBlockObj* b) {
+        if (EventUp(b->BlockStatus))
+            PhaseDownBlocks.push_back(b);
+        else if (b->BlockStatus == 2)
+            PhaseUpBlocks.push_back(b);
+    };
+
+    for (RBDBlockObj* b : PhasedBlocks) {
+        const int o = PhaseValue(*b, fromPhase);
+        const int n = PhaseValue(*b, toPhase);
+        if (o == n) {
+            if (b->IsEvent && o == 2)
+                byStatus(b);
+        } else if (o == -1) {
+            PhaseUpBlocks.push_back(b);
+        } else if (o == 0) {
+            PhaseDownBlocks.push_back(b);
+        } else if (o >= 1 && n == 0) {
+            PhaseUpBlocks.push_back(b);
+        } else if (o >= 1 && n == -1) {
+            PhaseDownBlocks.push_back(b);
+        } else if (o >= 1 && n >= 1) {
+            if (b->IsEvent)
+                byStatus(b);
+            else
+                PhaseStressBlocks.push_back(b);
+        }
+    }
+
+    for (RBDNodeObj* node : PhasedNodes) {
+        const int o = PhaseValue(*node, fromPhase);
+        const int n = PhaseValue(*node, toPhase);
+        if (n < o)
+            PhaseUpNodes.push_back(node);
+        else if (n > o)
+            PhaseDownNodes.push_back(node);
+    }
+}
+
+sim::Task<> SystemObj::ControlPhaseChanges()
+{
+    Simulation& s = sim_;
+    // Entries that a run left behind when it ended in the middle of a phase
+    // change must not reach this run.
+    ClearPhaseLists(s);
+    const int numPhases = s.Doc.NumPhases;
+    if (numPhases < 1)
+        co_return;
+
+    struct ListStep {
+        std::vector<RBDBlockObj*>* blocks;
+        std::vector<RBDNodeObj*>* nodes;
+    };
+    // Up or green: what comes up goes first. Red: what can go down goes first,
+    // so that nothing brings the system up only to lose it again at once.
+    const std::array<ListStep, 5> upFirst{{{&s.PhaseUpBlocks, nullptr},
+                                           {nullptr, &s.PhaseUpNodes},
+                                           {&s.PhaseStressBlocks, nullptr},
+                                           {&s.PhaseDownBlocks, nullptr},
+                                           {nullptr, &s.PhaseDownNodes}}};
+    const std::array<ListStep, 5> downFirst{{{&s.PhaseDownBlocks, nullptr},
+                                             {nullptr, &s.PhaseDownNodes},
+                                             {&s.PhaseStressBlocks, nullptr},
+                                             {&s.PhaseUpBlocks, nullptr},
+                                             {nullptr, &s.PhaseUpNodes}}};
+
+    int phase = 1;
+    for (;;) {
+        const WaitResult ended = co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
+        if (ended == WaitResult::Terminated)
+            co_return;
+        const int next = phase == numPhases ? 1 : phase + 1;
+        s.CurrentPhase = next;
+        if (s.PerRunDisplays)
+            s.Host.SetStatusPane(3, "In Phase " + text::FormatInt(next, 0));
+        s.LogLine("System", "  Changing to Phase  " + text::FormatInt(next, 0), false);
+
+        s.ClassifyPhaseChange(phase, next);
+        const bool systemUp = Status == 0 || Status == 1;
+        for (const ListStep& step : systemUp ? upFirst : downFirst) {
+            // Each change gets a wait of 0, so that what it scheduled for this
+            // instant (a block released or interrupted) runs before the next.
+            // An entry leaves its list once applied.
+            if (step.blocks) {
+                while (!step.blocks->empty()) {
+                    RBDBlockObj& b = *step.blocks->front();
+                    s.ChangePhases(b, PhaseValue(b, phase), PhaseValue(b, next));
+                    const WaitResult yielded = co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
+                    if (yielded == WaitResult::Terminated)
+                        co_return;
+                    step.blocks->erase(step.blocks->begin());
+                }
+            } else {
+                while (!step.nodes->empty()) {
+                    RBDNodeObj& n = *step.nodes->front();
+                    s.ReconfigureForPhase(n, PhaseValue(n, phase), PhaseValue(n, next));
+                    const WaitResult yielded = co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
+                    if (yielded == WaitResult::Terminated)
+                        co_return;
+                    step.nodes->erase(step.nodes->begin());
+                }
+            }
+        }
+        phase = next;
+    }
+}
+
+} // namespace kelvor

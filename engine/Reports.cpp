@@ -1,0 +1,737 @@
+// The outputs of a simulation after each counted run (status bar, per-run data
+// files, end-of-run and spare reports, observations over runs) and after the
+// last run (final results table, node report, cost report).
+
+#include "engine/Reports.h"
+
+#include "platform/random/RandomStream.h"
+#include "platform/text/NumberText.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+
+namespace kelvor {
+
+namespace {
+
+using text::OutStream;
+using Stat = stats::SampleStatistic;
+
+constexpr long long kNineDigits = 1000000000;
+
+long long Cut(double x)
+{
+    return rnd::TruncToInt64(x);
+}
+
+// "0." followed by the nine digits of x in [0, 1), cut toward zero: the
+// digits after the leading 1 of (x + 1) x 10^9. Kept within nine digits, so
+// a value just below 1 whose scaled form rounds up to 2 x 10^9 still reads
+// 0.999999999 rather than 0.000000000.
+std::string NineDigits(double x)
+{
+    const long long scaled =
+        std::clamp(Cut((x + 1.0) * static_cast<double>(kNineDigits)), kNineDigits, 2 * kNineDigits - 1);
+    return "0." + IntText(scaled).substr(1, 9);
+}
+
+void Line(OutStream& out, std::string_view text)
+{
+    out.Write(text);
+    out.WriteLn();
+}
+
+void LineEnds(OutStream& out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out.WriteLn();
+}
+
+// The standard deviation as a real text, or "n/a" below two observations.
+std::string StdDevText(const Stat& s)
+{
+    return s.Count() < 2 ? std::string("n/a") : RealText(s.StdDev());
+}
+
+// ---- status bar and per-run data files ----------------------------------------------------------
+
+struct RunFigures {
+    double t; // the run's end time
+    double ao, mtbde, mdt, mtbm, mrt, green, yellow, red;
+    bool systemFailed;    // a red interval was recorded
+    bool componentFailed; // a component failure was recorded
+};
+
+void ShowRunResults(Simulation& s, const RunFigures& f)
+{
+    EngineHost& host = s.Host;
+    const std::string endTime = ">" + RealText(f.t);
+    host.SetStatusPane(5, "Ao: " + RealText(f.ao).substr(0, 6));
+    host.SetStatusPane(6, "MTBDE: " + ShortNumber(f.systemFailed ? RealText(f.mtbde) : endTime));
+    host.SetStatusPane(7, f.systemFailed ? "MDT: " + ShortNumber(RealText(f.mdt)) : "MDT: n/a");
+    host.SetStatusPane(8, "MTBM: " + ShortNumber(f.componentFailed ? RealText(f.mtbm) : endTime));
+    host.SetStatusPane(9, f.componentFailed ? "MRT: " + ShortNumber(RealText(f.mrt)) : "MRT: n/a");
+}
+
+void WriteRunDataFiles(Simulation& s, const RunFigures& f)
+{
+    const SimOptions& o = s.Options;
+    OutputFiles& files = s.Files;
+    auto real = [](OutStream& out, double x, int width) {
+        out.WriteReal(x, width, 6);
+        out.WriteLn();
+    };
+    if (o.AoFileOn)
+        Line(files.AoFile, AoText(f.ao));
+    if (o.MTBDEFileOn)
+        real(files.MTBDEFile, f.mtbde, 15);
+    if (o.MDTFileOn && f.systemFailed)
+        real(files.MDTFile, f.mdt, 12);
+    if (o.MTBMFileOn)
+        real(files.MTBMFile, f.mtbm, 15);
+    if (o.MRTFileOn && f.componentFailed)
+        real(files.MRTFile, f.mrt, 12);
+    if (o.EndSimTimeFileOn)
+        real(files.EndSimTimeFile, f.t, 15);
+}
+
+// ---- end-of-run report ----------------------------------------------------------------------------
+
+// A row of the end-of-run report: the label, mean, minimum, maximum and the
+// standard deviation (or "n/a" below two observations).
+std::string ReportRow(const char* label, const Stat& s)
+{
+    return Pad(label, 23) + "  " + ReportCell(s.Mean()) + ReportCell(s.Min()) +
+           ReportCell(s.Max()) + Pad(StdDevText(s), 10);
+}
+
+void WriteEndOfRunReport(Simulation& s, const RunFigures& f)
+{
+    OutStream& r = s.Files.EndOfRunReportFile;
+    const SystemStatistics& st = s.SysStats;
+
+    r.WriteLn();
+    Line(r, "End of Run #" + IntText(s.RunNumber));
+    r.WriteLn();
+    Line(r, "  Ending SimTime= " + RealText(f.t));
+    Line(r, "  Number of system failures = " + IntText(st.RedInterval.Stats.Count()));
+    Line(r, "  Number of component failures = " + IntText(st.ComponentFailureGap.Stats.Count()));
+    r.WriteLn();
+    Line(r, std::string(25, ' ') + "Mean        Minimum     Maximum     St.Dev");
+    r.WriteLn();
+
+    const Stat& gaps = st.DowningGap.Stats;
+    if (gaps.Count() < 1) {
+        Line(r, "No System Failures!");
+    } else {
+        Line(r, "Time Between");
+        r.Write(Pad("Downing Events", 23) + "  " + ReportCell(f.mtbde) + ReportCell(gaps.Min()) +
+                ReportCell(gaps.Max()) +
+                (gaps.Count() >= 2 ? Pad(RealText(gaps.StdDev()), 10) : Pad("n/a", 12)));
+        r.WriteLn();
+    }
+    r.WriteLn();
+
+    if (st.RedInterval.Stats.Count() < 1) {
+        Line(r, "No System Repairs!");
+    } else {
+        Line(r, ReportRow("Down Times", st.RedInterval.Stats));
+        r.WriteLn();
+    }
+
+    if (st.ComponentFailureGap.Stats.Count() < 1) {
+        Line(r, "No Component Failures!");
+    } else {
+        Line(r, "Total Time Between");
+        Line(r, ReportRow("Component Failures", st.ComponentFailureGap.Stats));
+    }
+    r.WriteLn();
+
+    if (st.ComponentRepairTime.Stats.Count() < 1) {
+        r.Write("No Component Repairs!");
+    } else {
+        Line(r, ReportRow("Component Repair Times", st.ComponentRepairTime.Stats));
+        r.WriteLn();
+    }
+    r.WriteLn();
+
+    Line(r, "Availability = " + AoText(f.ao));
+    Line(r, "MTBMC        = " + RealText(f.mtbm));
+    Line(r, "GreenTime    = " + RealText(f.green) + "%");
+    Line(r, "YellowTime   = " + RealText(f.yellow) + "%");
+    Line(r, "RedTime      = " + RealText(f.red) + "%");
+    r.WriteLn();
+}
+
+// ---- stocks and pools at the end of a run ------------------------------------------------------------
+
+struct StockFigures {
+    double average;
+    long long minimum, maximum, ending, waits;
+};
+
+// The five figures of an own stock or a pool, observed into entry `entry`
+// (a block number, or NumBlocks + pool index), after which the stock is
+// cleared for the next run.
+StockFigures RecordStock(Simulation& s, int entry, sim::ResourceObj& stock, ObservedLevel& level)
+{
+    StockFigures f{};
+    f.average = level.Stats.Mean();
+    f.minimum = Cut(level.Stats.Min());
+    f.maximum = Cut(level.Stats.Max());
+    f.ending = stock.FreeUnits();
+    // A request that waited changed the queue twice: in and out (a request
+    // still waiting at the stop left the queue when the kernel dropped it).
+    f.waits = (stock.RequestChangeCount() + stock.WaitingRequests()) / 2;
+
+    RunPathState::Entry(s.SpareAvgStats, entry, "spare statistics").Observe(f.average);
+    RunPathState::Entry(s.SpareMinStats, entry, "spare statistics")
+        .Observe(static_cast<double>(f.minimum));
+    RunPathState::Entry(s.SpareMaxStats, entry, "spare statistics")
+        .Observe(static_cast<double>(f.maximum));
+    RunPathState::Entry(s.SpareEndStats, entry, "spare statistics")
+        .Observe(static_cast<double>(f.ending));
+    RunPathState::Entry(s.SpareWaitStats, entry, "spare statistics")
+        .Observe(static_cast<double>(f.waits));
+
+    stock.Clear();
+    level.Stats.Reset();
+    return f;
+}
+
+void WriteStockLines(OutStream& out, const std::string& name, const StockFigures& f,
+                     const char* what, const char* endingLabel)
+{
+    const std::string indent(12, ' ');
+    out.WriteLn();
+    Line(out, name);
+    Line(out, indent + "Average Number Of " + what + " = " + RealText(f.average));
+    Line(out, indent + "Minimum Number Of " + what + " = " + IntText(f.minimum));
+    Line(out, indent + "Maximum Number Of " + what + " = " + IntText(f.maximum));
+    Line(out, indent + endingLabel + IntText(f.ending));
+    Line(out, indent + "Number of Waits          = " + IntText(f.waits));
+    out.WriteLn();
+}
+
+void RecordSparing(Simulation& s)
+{
+    const bool report = s.Options.SpareReportOn != 0;
+    OutStream& out = s.Files.SpareReportFile;
+    if (report) {
+        LineEnds(out, 2);
+        Line(out, "                   Results of Run #" + IntText(s.RunNumber));
+        out.WriteLn();
+        Line(out, "   Individual Block  End of Run  Sparing Information");
+        out.WriteLn();
+        Line(out, "      * Average Number Of Spares is the time weighted average");
+        Line(out, "          of the number of spares in stock");
+        out.WriteLn();
+    }
+
+    for (RBDBlockObj* b : s.CustomStockBlocks) {
+        auto& stock = RunPathState::Entry(s.BlockSpareStock, b->Id, "spare stock of block");
+        auto& level = RunPathState::Entry(s.BlockStockLevels, b->Id, "stock level of block");
+        if (!stock || !level)
+            throw std::logic_error("block " + b->BlockName + " has no spare stock");
+        const StockFigures f = RecordStock(s, b->Id, *stock, *level);
+        if (report)
+            WriteStockLines(out, b->BlockName, f, "Spares", "Ending Number Of Spares  = ");
+    }
+
+    if (s.HasPools) {
+        if (report) {
+            out.WriteLn();
+            Line(out, "   Spare and Resource Pool End of Run Statistics");
+        }
+        for (int j = 1; j <= s.NumPools(); ++j) {
+            auto& pool = RunPathState::Entry(s.PoolObjects, j, "run-time pool");
+            auto& level = RunPathState::Entry(s.PoolLevels, j, "level of pool");
+            if (!pool || !level)
+                throw std::logic_error("pool " + std::to_string(j) + " has no run-time units");
+            const StockFigures f = RecordStock(s, s.Doc.NumBlocks + j, *pool, *level);
+            if (report)
+                WriteStockLines(out, s.PoolTable[static_cast<std::size_t>(j - 1)]->PoolName, f,
+                                "Spares/Resources", "Ending Number Of Spares/Resources  = ");
+        }
+    }
+    if (report)
+        Line(out, std::string(66, '*'));
+}
+
+// ---- nodes and costs -------------------------------------------------------------------------------------
+
+void RecordNodeShares(Simulation& s)
+{
+    RunPathState& paths = s.PathState;
+    for (int i = 1; i <= s.Doc.NumNodes; ++i) {
+        if (s.Node(i).NodeKind == NodeKindStart)
+            continue;
+        const double g = RunPathState::Entry(paths.NodeGreenTime, i, "node");
+        const double y = RunPathState::Entry(paths.NodeYellowTime, i, "node");
+        const double r = RunPathState::Entry(paths.NodeRedTime, i, "node");
+        const double total = g + y + r;
+        double shares[4] = {100.0, 0.0, 0.0, 1.0};
+        if (total > 0.0) {
+            shares[0] = g / total * 100.0;
+            shares[1] = y / total * 100.0;
+            shares[2] = r / total * 100.0;
+            shares[3] = (g + y) / total;
+        }
+        RunPathState::Entry(s.NodeGreenPctStats, i, "node statistics").Observe(shares[0]);
+        RunPathState::Entry(s.NodeYellowPctStats, i, "node statistics").Observe(shares[1]);
+        RunPathState::Entry(s.NodeRedPctStats, i, "node statistics").Observe(shares[2]);
+        RunPathState::Entry(s.NodeAoStats, i, "node statistics").Observe(shares[3]);
+    }
+}
+
+void RecordCosts(Simulation& s)
+{
+    for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
+        RunPathState::Entry(s.BlockOpCostStats, i, "cost statistics")
+            .Observe(RunPathState::Entry(s.BlockOpCost, i, "operating cost of block"));
+        RunPathState::Entry(s.BlockRepairCostStats, i, "cost statistics")
+            .Observe(RunPathState::Entry(s.BlockRepairCost, i, "repair cost of block"));
+        RunPathState::Entry(s.BlockSpareCostStats, i, "cost statistics")
+            .Observe(RunPathState::Entry(s.BlockSpareCost, i, "spare cost of block"));
+    }
+    if (!s.HasPools)
+        return;
+    for (int j = 1; j <= s.NumPools(); ++j) {
+        if (s.PoolTable[static_cast<std::size_t>(j - 1)]->PoolType == PoolTypeCold)
+            continue;
+        RunPathState::Entry(s.PoolSpareCostStats, j, "cost statistics")
+            .Observe(RunPathState::Entry(s.PoolSpareCost, j, "spare cost of pool"));
+    }
+}
+
+// Where the cost sections take their amounts: one run's costs, or the means
+// over the runs.
+struct CostAmounts {
+    std::function<double(int)> operating, repair, spare; // by block number
+    std::function<double(int)> poolSpare;                // by pool index
+    bool resourcePoolsCostNothing;                       // at the start (final report)
+};
+
+std::string Amount(double x)
+{
+    return text::FormatReal(x, 12, 2);
+}
+
+std::string NameCell(const std::string& name)
+{
+    return Pad(name, 15) + " ";
+}
+
+// The block, event and pool sections and the grand total.
+void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
+{
+    const std::string blanks12(12, ' ');
+    const std::string blanks24(24, ' ');
+    double grandTotal = 0.0;
+
+    if (s.CostHasBlocks) {
+        Line(out, "Block_______________InitCost______OpCost"
+                  "_____RepCost______SpCost_______Total");
+        double sums[5] = {};
+        for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
+            const RBDBlockObj& b = s.Block(i);
+            if (b.IsEvent)
+                continue;
+            const double v[4] = {b.InitialCost, c.operating(i), c.repair(i), c.spare(i)};
+            const double total = v[0] + v[1] + v[2] + v[3];
+            Line(out, NameCell(b.BlockName) + Amount(v[0]) + Amount(v[1]) + Amount(v[2]) +
+                          Amount(v[3]) + Amount(total));
+            for (int k = 0; k < 4; ++k)
+                sums[k] += v[k];
+            sums[4] += total;
+        }
+        out.WriteLn();
+        Line(out, "Block Totals    " + Amount(sums[0]) + Amount(sums[1]) + Amount(sums[2]) +
+                      Amount(sums[3]) + Amount(sums[4]));
+        LineEnds(out, 2);
+        grandTotal += sums[4];
+    }
+
+    if (s.CostHasEvents) {
+        Line(out, "Event_______________InitCost____SuccCost"
+                  "____FailCost___________________Total");
+        double sums[4] = {};
+        for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
+            const RBDBlockObj& b = s.Block(i);
+            if (!b.IsEvent)
+                continue;
+            const double v[3] = {b.InitialCost, c.operating(i), c.repair(i)};
+            const double total = v[0] + v[1] + v[2];
+            Line(out, NameCell(b.BlockName) + Amount(v[0]) + Amount(v[1]) + Amount(v[2]) +
+                          blanks12 + Amount(total));
+            for (int k = 0; k < 3; ++k)
+                sums[k] += v[k];
+            sums[3] += total;
+        }
+        out.WriteLn();
+        Line(out, "Event Totals    " + Amount(sums[0]) + Amount(sums[1]) + Amount(sums[2]) +
+                      blanks12 + Amount(sums[3]));
+        LineEnds(out, 2);
+        grandTotal += sums[3];
+    }
+
+    if (s.HasPools) {
+        Line(out, "Pool________________InitCost____"
+                  "NewSparesCost__________________________Total");
+        double sums[3] = {};
+        for (int j = 1; j <= s.NumPools(); ++j) {
+            const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
+            const double initial = c.resourcePoolsCostNothing && p.PoolType == PoolTypeResource
+                                       ? 0.0
+                                       : p.PoolUnits * p.PoolCost;
+            const bool cold = p.PoolType == PoolTypeCold;
+            // A cold-standby pool buys no new spares.
+            const double newSpares = cold ? 0.0 : c.poolSpare(j);
+            const double total = initial + newSpares;
+            Line(out, NameCell(p.PoolName) + Amount(initial) +
+                          (cold ? std::string("         N/A") : Amount(newSpares)) + blanks24 +
+                          Amount(total));
+            sums[0] += initial;
+            sums[1] += newSpares;
+            sums[2] += total;
+        }
+        out.WriteLn();
+        Line(out, "Pool Totals     " + Amount(sums[0]) + Amount(sums[1]) + blanks24 +
+                      Amount(sums[2]));
+        LineEnds(out, 2);
+        grandTotal += sums[2];
+    }
+
+    Line(out, std::string(52, ' ') + "Grand Total " + Amount(grandTotal));
+}
+
+void WriteRunCostData(Simulation& s)
+{
+    OutStream& out = s.Files.EndOfRunReportFile;
+    out.WriteLn();
+    Line(out, "Cost Data");
+    out.WriteLn();
+    auto byBlock = [](std::vector<double>& list, const char* what) {
+        return [&list, what](int i) { return RunPathState::Entry(list, i, what); };
+    };
+    CostAmounts amounts{byBlock(s.BlockOpCost, "operating cost of block"),
+                        byBlock(s.BlockRepairCost, "repair cost of block"),
+                        byBlock(s.BlockSpareCost, "spare cost of block"),
+                        byBlock(s.PoolSpareCost, "spare cost of pool"), false};
+    WriteCostSections(s, out, amounts);
+}
+
+// ---- final results table ------------------------------------------------------------------------------
+
+std::string Headline(const Simulation& s, const Stat& ao, const Stat& mdt)
+{
+    const double tEnd = s.Kernel.SimTime();
+    const double reliability =
+        ao.Count() > 0 ? 1.0 - static_cast<double>(mdt.Count()) / static_cast<double>(ao.Count())
+                       : 1.0;
+    if (s.Options.RunStopByTime) {
+        const double t = s.IncludeRun ? tEnd : s.RunStopValue;
+        if (!s.StatisticsStarted)
+            return "R(t=" + RealText(t) + ") =" + RealText(reliability);
+        return "Total Sim Time=" + RealText(t) +
+               ", Time After Stats Reset=" + RealText(t - s.RunStatsStart);
+    }
+    if (tEnd <= 0.0)
+        return "R = " + RealText(reliability);
+    if (s.OutOfSpares == 1)
+        return "Unable to complete " + IntText(Cut(s.RunStopValue)) +
+               " failure/repair cycles on at least one run  (out of spares)";
+    const long long n = s.IncludeRun ? s.SystemFailures : Cut(s.RunStopValue);
+    if (s.StatisticsStarted)
+        return "Total Failures=" + IntText(n) +
+               " ,Failures After Stats Reset=" + IntText(n - Cut(s.RunStatsStart));
+    return std::string();
+}
+
+// Mean, minimum, maximum and standard deviation of a results row.
+void FillRow(TextTable& t, int row, const Stat& s)
+{
+    t.Cell(2, row) = RealText(s.Mean());
+    t.Cell(3, row) = RealText(s.Min());
+    t.Cell(4, row) = RealText(s.Max());
+    t.Cell(5, row) = StdDevText(s);
+}
+
+// The rows of a time between events (MTBDE or MTBM, at `row`) and of the
+// down or repair times (MDT or MRT, the row below). The time between events
+// is a lower bound ("> ") unless every counted run recorded such an event.
+void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat& gap,
+                   const Stat& down, long long runs)
+{
+    if (down.Count() == runs) {
+        t.Cell(2, row) = RealText(gap.Mean());
+        t.Cell(4, row) = RealText(gap.Max());
+        t.Cell(5, row) = down.Count() < 2 ? std::string("n/a") : RealText(gap.StdDev());
+        t.Cell(1, row + 1) = caption;
+    } else {
+        t.Cell(2, row) = ">" + RealText(gap.Mean());
+        t.Cell(4, row) = ">" + RealText(gap.Max());
+        t.Cell(5, row) = "n/a";
+        t.Cell(1, row + 1) = caption + " (" + IntText(down.Count()) + " runs)";
+    }
+    t.Cell(3, row) = RealText(gap.Min());
+    FillRow(t, row + 1, down);
+}
+
+void FillSparingRows(const Simulation& s, TextTable& t)
+{
+    if (s.CustomStockBlocks.empty() && !s.HasPools) {
+        t.Cell(1, 11) = "NOT USED";
+        return;
+    }
+    auto means = [&s, &t](int row, int entry) {
+        auto mean = [entry](const std::vector<Stat>& list) {
+            return RealText(list.at(static_cast<std::size_t>(entry - 1)).Mean());
+        };
+        t.Cell(3, row) = mean(s.SpareEndStats);
+        t.Cell(4, row) = mean(s.SpareMinStats);
+        t.Cell(5, row) = mean(s.SpareMaxStats);
+        t.Cell(6, row) = mean(s.SpareWaitStats);
+    };
+    int row = 11;
+    for (int b = 1; b <= s.Doc.NumBlocks; ++b) {
+        const RBDBlockObj& block = s.Block(b);
+        if (std::find(s.CustomStockBlocks.begin(), s.CustomStockBlocks.end(), &block) ==
+            s.CustomStockBlocks.end())
+            continue;
+        t.Cell(1, row) = block.BlockName;
+        t.Cell(2, row) = IntText(block.InitialStock);
+        means(row, b);
+        ++row;
+    }
+    if (!s.HasPools)
+        return;
+    t.Cell(1, row) = "***POOLS***";
+    for (int j = 1; j <= s.NumPools(); ++j) {
+        ++row;
+        const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
+        t.Cell(1, row) = p.PoolName;
+        t.Cell(2, row) = IntText(p.PoolUnits);
+        means(row, s.Doc.NumBlocks + j);
+    }
+}
+
+std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
+{
+    const int stocks = static_cast<int>(s.CustomStockBlocks.size());
+    const int pools = s.NumPools();
+    auto table = std::make_shared<TextTable>(6, 12 + stocks + pools);
+    TextTable& t = *table;
+    const Stat& ao = s.AoOverRuns.Stats;
+    const Stat& mdt = s.MDTOverRuns.Stats;
+    const Stat& mrt = s.MRTOverRuns.Stats;
+    const Stat& endValue = s.EndValueOverRuns.Stats;
+    const bool byTime = s.Options.RunStopByTime != 0;
+
+    t.Cell(1, 1) = Headline(s, ao, mdt);
+    t.Cell(1, 2) = IntText(s.RunsCounted);
+    t.Cell(1, 3) = IntText(stocks + pools + 1);
+
+    t.Cell(2, 2) = AoText(ao.Mean());
+    t.Cell(3, 2) = AoText(ao.Min());
+    t.Cell(4, 2) = AoText(ao.Max());
+    t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
+
+    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt, ao.Count());
+    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, mrt, ao.Count());
+    FillRow(t, 7, s.GreenPctOverRuns.Stats);
+    FillRow(t, 8, s.YellowPctOverRuns.Stats);
+    FillRow(t, 9, s.RedPctOverRuns.Stats);
+
+    FillRow(t, 10, endValue);
+    if (byTime) {
+        t.Cell(1, 10) = s.StatisticsStarted ? "Failures After Reset" : "System Failures";
+        t.Cell(3, 10) = IntText(Cut(endValue.Min()));
+        t.Cell(4, 10) = IntText(Cut(endValue.Max()));
+    } else {
+        t.Cell(1, 10) = s.StatisticsStarted ? "Active Stat Time" : "Ending Sim Time";
+    }
+
+    FillSparingRows(s, t);
+    return table;
+}
+
+} // namespace
+
+// ---- text helpers ----------------------------------------------------------------------------------------
+
+std::string RealText(double x)
+{
+    return text::FormatReal(x, 0, 6);
+}
+
+std::string IntText(long long n)
+{
+    return text::FormatInt(n, 0);
+}
+
+std::string Pad(std::string text, std::size_t n)
+{
+    text.resize(n, ' ');
+    return text;
+}
+
+std::string AoText(double ao)
+{
+    if (ao == 1.0)
+        return "1.0000000000";
+    return NineDigits(ao);
+}
+
+std::string ShortNumber(const std::string& text)
+{
+    const std::string first = text.substr(0, 6);
+    if (first.find('.') != std::string::npos)
+        return first;
+    return text.substr(0, text.find('.'));
+}
+
+std::string ReportCell(double x)
+{
+    return Pad(RealText(x), 10) + "  ";
+}
+
+// ---- TextTable -----------------------------------------------------------------------------------------------
+
+TextTable::TextTable(int columns, int rows)
+    : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)),
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_))
+{
+}
+
+std::size_t TextTable::At(int column, int row) const
+{
+    if (column < 1 || column > columns_ || row < 1 || row > rows_)
+        throw std::out_of_range("no cell [" + std::to_string(column) + "][" + std::to_string(row) +
+                                "] in a table of " + std::to_string(columns_) + " x " +
+                                std::to_string(rows_));
+    return static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(rows_) +
+           static_cast<std::size_t>(row - 1);
+}
+
+std::string& TextTable::Cell(int column, int row)
+{
+    return cells_[At(column, row)];
+}
+
+const std::string& TextTable::Cell(int column, int row) const
+{
+    return cells_[At(column, row)];
+}
+
+// ---- after each counted run -------------------------------------------------------------------------------
+
+void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double mtbm,
+                    double mrt, double greenPct, double yellowPct, double redPct)
+{
+    const SystemStatistics& st = sim.SysStats;
+    const RunFigures f{sim.Kernel.SimTime(),
+                       ao,
+                       mtbde,
+                       mdt,
+                       mtbm,
+                       mrt,
+                       greenPct,
+                       yellowPct,
+                       redPct,
+                       st.RedInterval.Stats.Count() >= 1,
+                       st.ComponentFailureGap.Stats.Count() >= 1};
+
+    if (sim.RunResultLabelsOn)
+        ShowRunResults(sim, f);
+    WriteRunDataFiles(sim, f);
+    if (sim.Options.EndOfRunReportOn)
+        WriteEndOfRunReport(sim, f);
+    RecordSparing(sim);
+    if (sim.PathState.KeepsNodeTimes())
+        RecordNodeShares(sim);
+    if (sim.Options.CostAnalysisOn) {
+        RecordCosts(sim);
+        if (sim.Options.EndOfRunReportOn)
+            WriteRunCostData(sim);
+    }
+    if (sim.Options.EndOfRunReportOn) {
+        OutStream& r = sim.Files.EndOfRunReportFile;
+        r.WriteLn();
+        Line(r, std::string(67, '*'));
+    }
+}
+
+// ---- after the last run --------------------------------------------------------------------------------------
+
+void ShowFinalResults(Simulation& sim)
+{
+    EngineHost& host = sim.Host;
+    host.SetStatusPane(1, sim.RunEndedEarly ? "Simulation Abridged" : "All runs complete");
+    host.SetStatusPane(2, "");
+    host.SetStatusPane(3, "");
+    host.SetFinishedState();
+    // The host plays it only when sound is on and the file exists.
+    host.PlaySound("EndSim.wav");
+
+    sim.FinalResultsTable = BuildFinalResultsTable(sim);
+
+    if (sim.PathState.KeepsNodeTimes())
+        WriteNodeReport(sim);
+    if (sim.Options.NodeStatsOn)
+        sim.Doc.NodeAoShown = 1;
+    for (int i = 1; i <= sim.Doc.NumNodes; ++i)
+        sim.Node(i).ShowAo();
+    if (sim.Options.CostAnalysisOn)
+        WriteCostReport(sim);
+}
+
+void WriteNodeReport(Simulation& sim)
+{
+    const bool report = sim.Options.NodeReportOn != 0;
+    OutStream& out = sim.Files.NodeReportFile;
+    if (report) {
+        Line(out, "        Node Report for " + sim.Doc.ModelName + " simulation");
+        out.WriteLn();
+        Line(out, "Node                  %Green    %Yellow   %Red      Ao      ");
+    }
+    const std::string gap(4, ' ');
+    for (int i = 1; i <= sim.Doc.NumNodes; ++i) {
+        RBDNodeObj& n = sim.Node(i);
+        if (n.NodeKind != NodeKindKofN && n.NodeKind != NodeKindEnd)
+            continue;
+        auto mean = [i](std::vector<Stat>& list) {
+            return RunPathState::Entry(list, i, "node statistics").Mean();
+        };
+        const double g = mean(sim.NodeGreenPctStats);
+        const double y = mean(sim.NodeYellowPctStats);
+        const double r = mean(sim.NodeRedPctStats);
+        const double a = mean(sim.NodeAoStats);
+        n.SetAo(a);
+        if (report)
+            Line(out, Pad(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
+                          Pad(RealText(y), 6) + gap + Pad(RealText(r), 6) + gap +
+                          Pad(RealText(a), 8));
+    }
+    sim.Doc.NodeAoAvailable = 1;
+}
+
+void WriteCostReport(Simulation& sim)
+{
+    OutStream& out = sim.Files.CostReportFile;
+    out.Write("        Cost Report for " + sim.Doc.ModelName + " simulation");
+    LineEnds(out, 3);
+    auto meanOf = [](std::vector<Stat>& list, const char* what) {
+        return [&list, what](int i) { return RunPathState::Entry(list, i, what).Mean(); };
+    };
+    // A cold-standby pool's statistic has no observation: its mean is 0.
+    CostAmounts amounts{meanOf(sim.BlockOpCostStats, "cost statistics"),
+                        meanOf(sim.BlockRepairCostStats, "cost statistics"),
+                        meanOf(sim.BlockSpareCostStats, "cost statistics"),
+                        meanOf(sim.PoolSpareCostStats, "cost statistics"), true};
+    WriteCostSections(sim, out, amounts);
+}
+
+} // namespace kelvor

@@ -1,0 +1,209 @@
+// The simulation options record and the output files: the prompts in their
+// order, names already in use, files that cannot be opened, cancelled
+// prompts, and closing after the last run or an abort.
+
+#include "EngineFixtures.h"
+
+#include "engine/OutputFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvor {
+namespace {
+
+using test::EngineRun;
+using test::Fixed;
+
+const char* const kNameInUse = "Name currently in use by another file!     ";
+
+// Only the switches given (by option number 1..19) on; stop by time.
+std::array<int, 19> Only(std::initializer_list<int> numbers)
+{
+    std::array<int, 19> values{};
+    values[18] = 1;
+    for (int n : numbers)
+        values[static_cast<std::size_t>(n - 1)] = 1;
+    return values;
+}
+
+struct Model {
+    Document doc;
+    RBDBlockObj* block = nullptr;
+    Model() { block = test::SeriesDiagram(doc, 1, Fixed(100.0), Fixed(10.0)).front(); }
+};
+
+std::string In(const EngineRun& run, const char* name)
+{
+    return (run.folder.Path() / name).string();
+}
+
+TEST(SimOptions, TwentyValuesInOrder)
+{
+    int SimOptions::*const fields[] = {
+        &SimOptions::AnimationOn,      &SimOptions::AoFileOn,         &SimOptions::MTBDEFileOn,
+        &SimOptions::MDTFileOn,        &SimOptions::MTBMFileOn,       &SimOptions::MRTFileOn,
+        &SimOptions::FailureTimesFileOn, &SimOptions::DownTimesFileOn, &SimOptions::EventLogOn,
+        &SimOptions::SpareReportOn,    &SimOptions::EndOfRunReportOn, &SimOptions::Reserved12,
+        &SimOptions::EndSimTimeFileOn, &SimOptions::AoPlotFileOn,     &SimOptions::NodeReportOn,
+        &SimOptions::CostAnalysisOn,   &SimOptions::NodeStatsOn,      &SimOptions::AoGraphOn,
+        &SimOptions::RunStopByTime,
+    };
+    Model m;
+    for (std::size_t on = 0; on < 19; ++on) {
+        EngineRun run(m.doc);
+        std::array<int, 19> values{};
+        values[on] = 1;
+        SetSimOptions(run.sim, values, 2.5);
+        for (std::size_t i = 0; i < 19; ++i)
+            EXPECT_EQ(run.sim.Options.*fields[i], i == on ? 1 : 0) << "value " << on + 1;
+        EXPECT_DOUBLE_EQ(run.sim.Options.AoPlotInterval, 2.5);
+        EXPECT_EQ(run.sim.OutputFilePrompts, 1);
+    }
+}
+
+TEST(OutputFiles, PromptsInTheirOrder)
+{
+    Model m;
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, Only({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}), 50.0);
+    run.host.OutputFolder = run.folder.Path();
+    ASSERT_TRUE(run.Run(200.0));
+    EXPECT_EQ(run.host.FilePrompts,
+              (std::vector<std::string>{
+                  "Ao Data File Name", "MTBDE Data File Name", "MDT Data File Name",
+                  "MTBM Data File Name", "MRT Data File Name",
+                  "System Failure Times Data File Name", "System Down Times Data File Name",
+                  "Spare Data File Name", "Event Log File Name", "End Of Run Data File Name",
+                  "Ending Sim Time File Name", "Node Report File Name", "Cost Report File Name",
+                  "Availability Plot File Name"}));
+    EXPECT_TRUE(run.host.Alerts.empty());
+    // Every stream is closed after the last run, and the files hold their lines.
+    for (const OutputFileEntry& file : OutputFileList(run.sim)) {
+        EXPECT_FALSE(file.Stream->IsOpen()) << file.Prompt;
+        EXPECT_EQ(*file.Switch, 1) << file.Prompt;
+    }
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "AoData.OUT"), "0.950000000\r\n");
+}
+
+TEST(OutputFiles, NothingSwitchedOnAsksNothing)
+{
+    Model m;
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, Only({1, 17, 18}), 50.0); // animation, node statistics, graphs
+    ASSERT_TRUE(run.Run(200.0));
+    EXPECT_TRUE(run.host.FilePrompts.empty());
+}
+
+TEST(OutputFiles, NameInUseIsAskedAgain)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> switches;
+        std::vector<std::string> answers;    // file names in the temporary folder
+        std::vector<std::string> lastPrompts; // the prompts from the one refused on
+    };
+    const Case cases[] = {
+        {"MTBDE given the Ao file's name", {2, 3}, {"a", "a", "b"},
+         {"MTBDE Data File Name", "MTBDE Data File Name"}},
+        {"end-of-run file given the Ao file's name",
+         {2, 3, 4, 5, 6, 7, 8, 10, 11},
+         {"a", "b", "c", "d", "e", "f", "g", "h", "a", "i"},
+         {"End Of Run Data File Name", "End Of Run Data File Name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m;
+        EngineRun run(m.doc);
+        SetSimOptions(run.sim, Only(c.switches), 0.0);
+        for (const std::string& name : c.answers)
+            run.host.OutputFileNames.push_back(In(run, name.c_str()));
+        ASSERT_TRUE(run.Run(200.0));
+        EXPECT_EQ(run.host.AlertTexts(), std::vector<std::string>{kNameInUse});
+        ASSERT_EQ(run.host.FilePrompts.size(), c.answers.size());
+        const std::vector<std::string> tail(run.host.FilePrompts.end() - 2,
+                                            run.host.FilePrompts.end());
+        EXPECT_EQ(tail, c.lastPrompts);
+        EXPECT_TRUE(run.host.OutputFileNames.empty());
+    }
+}
+
+TEST(OutputFiles, FileThatCannotBeOpenedIsAskedAgain)
+{
+    Model m;
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, Only({2}), 0.0);
+    const std::string bad = (run.folder.Path() / "missing" / "AO.OUT").string();
+    run.host.OutputFileNames = {bad, In(run, "AO.OUT")};
+    ASSERT_TRUE(run.Run(200.0));
+    EXPECT_EQ(run.host.AlertTexts(),
+              std::vector<std::string>{bad + " is currently open or corrupted!     "});
+    EXPECT_TRUE(run.host.Alerts.front().isError);
+    EXPECT_EQ(run.host.FilePrompts.size(), 2u);
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "AO.OUT"), "0.950000000\r\n");
+}
+
+TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
+{
+    {
+        SCOPED_TRACE("ending time cancelled, end-of-run report written");
+        Model m;
+        EngineRun run(m.doc);
+        SetSimOptions(run.sim, Only({11, 13}), 0.0);
+        run.host.OutputFileNames = {In(run, "EOR.OUT"), "NoFile"};
+        ASSERT_TRUE(run.Run(200.0));
+        EXPECT_EQ(run.sim.Options.EndSimTimeFileOn, 0);
+        EXPECT_NE(test::ReadFile(run.folder.Path() / "EOR.OUT").find("End of Run #1"),
+                  std::string::npos);
+    }
+    {
+        SCOPED_TRACE("cost report cancelled: no costs");
+        Model m;
+        m.block->OperatingCost = 3.0;
+        EngineRun run(m.doc);
+        SetSimOptions(run.sim, Only({16}), 0.0);
+        ASSERT_TRUE(run.Run(200.0));
+        EXPECT_EQ(run.sim.Options.CostAnalysisOn, 0);
+        EXPECT_TRUE(run.sim.BlockOpCost.empty());
+        EXPECT_TRUE(run.sim.BlockOpCostStats.empty());
+    }
+    {
+        SCOPED_TRACE("node report cancelled, node statistics kept");
+        Model m;
+        EngineRun run(m.doc);
+        SetSimOptions(run.sim, Only({15, 17}), 0.0);
+        ASSERT_TRUE(run.Run(200.0));
+        EXPECT_EQ(run.sim.Options.NodeReportOn, 0);
+        EXPECT_FALSE(run.sim.PathState.NodeReportOn);
+        EXPECT_EQ(m.doc.NodeAoShown, 1);
+        EXPECT_DOUBLE_EQ(m.doc.FindNode(m.doc.EndNodeId)->AoValue, 0.95);
+    }
+}
+
+// An abort shows no final results: the node and cost report files are made
+// but stay empty, and every file is closed.
+TEST(OutputFiles, AbortLeavesTheFinalReportsEmpty)
+{
+    Model m;
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, Only({11, 15, 16}), 0.0);
+    run.host.OutputFolder = run.folder.Path();
+    bool asked = false;
+    run.host.OnStep = [&](double due) {
+        if (!asked && due >= 150.0) {
+            asked = true;
+            run.sim.RequestAbort();
+        }
+    };
+    ASSERT_TRUE(run.Run(1000.0, 2));
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "NodeReport.OUT"), "");
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "CostReport.OUT"), "");
+    EXPECT_TRUE(std::filesystem::exists(run.folder.Path() / "CostReport.OUT"));
+    // The aborted run is not counted: its report holds the heading only.
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "EndOfRunData.OUT"),
+              "          End Of Run Report for Unnamed RBD simulation\r\n\r\n");
+    for (const OutputFileEntry& file : OutputFileList(run.sim))
+        EXPECT_FALSE(file.Stream->IsOpen()) << file.Prompt;
+}
+
+} // namespace
+} // namespace kelvor

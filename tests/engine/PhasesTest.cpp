@@ -1,0 +1,592 @@
+// Mission phases: the sorting of elements at a phase change, a block's and an
+// event's change of phase value (flags, path, interrupt, release), and whole
+// phased missions compared by their exact event logs: stress carried over a
+// change, blocks replaced by a link or cut while failed, a node whose k changes,
+// the order of the lists while the system is red, an event that fires again.
+
+#include "EngineFixtures.h"
+
+#include "platform/random/RandomStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+namespace {
+
+using test::DiagramBuilder;
+using test::EngineRun;
+using test::EventLine;
+using test::FailedLine;
+using test::Fixed;
+using test::LogHeading;
+using test::RepairedLine;
+using test::RunEndText;
+using test::RunStartText;
+using test::SetPhaseEnds;
+using test::SetPhaseValues;
+
+constexpr const char* kGreen = "Green";
+constexpr const char* kYellow = "Yellow";
+constexpr const char* kRed = "Red";
+
+std::string ChangingLine(double t, int phase)
+{
+    return EventLine(t, "System", "  Changing to Phase  " + std::to_string(phase));
+}
+
+std::string ReconfiguredLine(double t, const std::string& name, int phase, const char* system)
+{
+    return EventLine(t, name, "  Reconfigured for Phase " + std::to_string(phase) + "        ",
+                     system);
+}
+
+std::string WholeLog(double end, const std::string& lines)
+{
+    return LogHeading() + RunStartText(1) + lines + RunEndText(1, end);
+}
+
+// ---- sorting at a phase change -------------------------------------------------------------------
+
+TEST(PhaseChange, ElementsAreSortedByTheirValuesAndStatus)
+{
+    enum List { None, Up, Down, Stress };
+    struct Case {
+        bool event;
+        int from, to, status;
+        List expected;
+    };
+    const Case cases[] = {
+        // ordinary blocks: by the two values only
+        {false, 100, 100, 3, None},  {false, -1, 0, 4, Up},     {false, -1, 150, 3, Up},
+        {false, 0, -1, 3, Down},     {false, 0, 100, 4, Down},  {false, 100, 0, 3, Up},
+        {false, 100, -1, 4, Down},   {false, 100, 200, 3, Stress}, {false, -1, -1, 3, None},
+        {false, 0, 0, 3, None},
+        // events that fire again go by their status
+        {true, 2, 2, 0, Down},       {true, 2, 2, 1, Down},     {true, 2, 2, 2, Up},
+        {true, 1, 1, 1, None},       {true, 1, 2, 0, Down},     {true, 1, 2, 2, Up},
+        {true, 2, 1, 1, Down},       {true, 2, 1, 2, Up},       {true, -1, 2, 0, Up},
+        {true, 0, 2, 2, Down},       {true, 2, -1, 2, Down},    {true, 2, 0, 1, Up},
+        {true, -1, -1, 2, None},
+    };
+    Document doc;
+    DiagramBuilder d(doc);
+    HeadlessHost host;
+    SystemStatistics stats;
+    Simulation sim(doc, host, stats);
+    std::vector<RBDBlockObj*> expected[4];
+    for (const Case& c : cases) {
+        RBDBlockObj& b = c.event ? d.Event("E", 0.5) : d.Block("B", Fixed(1), Fixed(1));
+        SetPhaseValues(b, {c.from, c.to});
+        b.BlockStatus = c.status;
+        sim.PhasedBlocks.push_back(&b);
+        expected[c.expected].push_back(&b);
+    }
+    // Nodes: listed up when k falls, down when it rises.
+    RBDNodeObj& same = d.Join(2);
+    RBDNodeObj& rises = d.Join(2);
+    RBDNodeObj& falls = d.Join(3);
+    SetPhaseValues(same, {2, 2});
+    SetPhaseValues(rises, {2, 3});
+    SetPhaseValues(falls, {3, 1});
+    sim.PhasedNodes = {&same, &rises, &falls};
+
+    sim.ClassifyPhaseChange(1, 2);
+    EXPECT_EQ(sim.PhaseUpBlocks, expected[Up]);
+    EXPECT_EQ(sim.PhaseDownBlocks, expected[Down]);
+    EXPECT_EQ(sim.PhaseStressBlocks, expected[Stress]);
+    EXPECT_EQ(sim.PhaseUpNodes, std::vector<RBDNodeObj*>{&falls});
+    EXPECT_EQ(sim.PhaseDownNodes, std::vector<RBDNodeObj*>{&rises});
+}
+
+// ---- ChangePhases on one block -------------------------------------------------------------------
+
+sim::Task<> Call(std::function<void()> f)
+{
+    f();
+    co_return;
+}
+
+sim::Task<> WaitAndRecord(sim::Kernel& kernel, double d, sim::WaitResult& result)
+{
+    const sim::WaitResult r = co_await kernel.Wait(d);
+    result = r;
+}
+
+sim::Task<> WaitOnTrigger(sim::TriggerObj& trigger, bool& released)
+{
+    const sim::WaitResult r = co_await trigger.Wait();
+    released = r == sim::WaitResult::Elapsed;
+}
+
+// start -> B -> end with the run state that ChangePhases needs, B in a chosen
+// state: its status, its flags for the old value and its path (lost when it
+// is cut, or failed and not linked).
+struct PhaseBench {
+    Document doc;
+    HeadlessHost host;
+    SystemStatistics stats;
+    Simulation sim{doc, host, stats};
+    RBDBlockObj* b = nullptr;
+    RBDNodeObj* end = nullptr;
+    bool interrupted = false;
+    bool released = false;
+
+    PhaseBench(bool event, bool cold)
+    {
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        end = &d.End();
+        b = event ? &d.Event("B", 0.5) : &d.Block("B", Fixed(100), Fixed(10));
+        if (cold)
+            b->SparingType = SparingColdPool;
+        d.Chain(start, {b}, *end);
+        d.Finish();
+        sim.SimSystem = std::make_unique<SystemObj>(sim);
+        sim.SystemUpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.BlockPhaseTriggers.resize(1);
+        sim.BlockPhaseTriggers[0] = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.PathState.ResetLinkCounts(doc.NumLinks);
+        for (int j = 1; j <= doc.NumNodes; ++j) {
+            sim.Node(j).InitForRun(sim);
+            sim.Node(j).ResetForRun(sim);
+        }
+        sim.SimSystem->InitStatus();
+        b->GoodInputs = b->LiveInputs = b->InLinks;
+        b->K = b->KPermanent = 1;
+        b->PhaseStress = 1.0;
+    }
+
+    static bool Up(bool event, int status)
+    {
+        return event ? status != 2 : (status == 3 || status == 7 || status == 9 || status == 10);
+    }
+    bool PathGood() const
+    {
+        return b->LinkedInPhase || (!b->CutInPhase && Up(b->IsEvent, b->BlockStatus));
+    }
+
+    void Prepare(int oldValue, int status)
+    {
+        b->BlockStatus = status;
+        b->ActiveInPhase = oldValue >= 1;
+        b->CutInPhase = oldValue == -1;
+        b->LinkedInPhase = oldValue == 0;
+        if (!Up(b->IsEvent, status)) {
+            sim.NumFailedBlocks = 1;
+            sim.SimSystem->ChangeStatus(1);
+        }
+        if (!PathGood())
+            sim.SignalDown(*b); // the system turns red
+    }
+
+    // Calls ChangePhases at time 1 while an activity of the block waits out
+    // its time to failure and another waits on the block's phase trigger.
+    void Change(int oldValue, int newValue)
+    {
+        static int tag;
+        sim::WaitResult operated = sim::WaitResult::Elapsed;
+        const char* method = b->SparingType == SparingColdPool ? "OperateWithColdStandbys" : "Operate";
+        sim.Kernel.TellMethod(b, method, 0.0,
+                              [this, &operated] { return WaitAndRecord(sim.Kernel, 100.0, operated); });
+        sim.Kernel.TellMethod(&tag, "Parked", 0.0, [this] {
+            return WaitOnTrigger(*sim.BlockPhaseTriggers[0], released);
+        });
+        sim.Kernel.TellMethod(&tag, "Change", 1.0,
+                              [this, oldValue, newValue] {
+                                  return Call([=, this] { sim.ChangePhases(*b, oldValue, newValue); });
+                              });
+        sim.Kernel.StartSimulation();
+        interrupted = operated == sim::WaitResult::Interrupted;
+    }
+};
+
+// When a change releases the block (fire) or ends its operating wait
+// (interrupt), by the status of the block.
+enum class When { Never, Always, Up, NotFailed };
+
+bool Applies(When when, bool up, bool failed)
+{
+    switch (when) {
+    case When::Always: return true;
+    case When::Up: return up;
+    case When::NotFailed: return !failed;
+    default: return false;
+    }
+}
+
+TEST(PhaseChange, OrdinaryBlockKeepsItsPathCountRight)
+{
+    struct Row {
+        int from, to;
+        When fire, interrupt;
+    };
+    const Row rows[] = {
+        {-1, 0, When::Never, When::Never},    {-1, 150, When::Up, When::Never},
+        {0, -1, When::Never, When::Never},    {0, 150, When::NotFailed, When::Never},
+        {150, -1, When::Never, When::Up},     {150, 0, When::Never, When::NotFailed},
+        {150, 50, When::Never, When::Up},
+    };
+    for (bool cold : {false, true}) {
+        for (const Row& row : rows) {
+            for (int status : {3, 7, 9, 10, 4, 5, 8}) {
+                SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to) +
+                             ", status " + std::to_string(status) + (cold ? ", cold" : ""));
+                PhaseBench f(false, cold);
+                f.Prepare(row.from, status);
+                f.Change(row.from, row.to);
+                RBDBlockObj& b = *f.b;
+                const bool up = PhaseBench::Up(false, status);
+                EXPECT_EQ(b.BlockStatus, status);
+                EXPECT_DOUBLE_EQ(b.PhaseStress, row.to * 0.01);
+                EXPECT_EQ(b.ActiveInPhase, row.to >= 1 ? 1 : 0);
+                EXPECT_EQ(b.CutInPhase, row.to == -1 ? 1 : 0);
+                EXPECT_EQ(b.LinkedInPhase, row.to == 0 ? 1 : 0);
+                // The path counter follows the flags and status, and so do the
+                // end node and the system colour.
+                EXPECT_EQ(b.GoodInputs, f.PathGood() ? 1 : 0);
+                EXPECT_EQ(f.end->NodeStatus, f.PathGood() ? NodeGood : NodeDown);
+                EXPECT_EQ(f.sim.SimSystem->Status, !f.PathGood() ? 2 : up ? 0 : 1);
+                EXPECT_EQ(f.released, Applies(row.fire, up, !up));
+                EXPECT_EQ(f.interrupted, Applies(row.interrupt, up, !up));
+                EXPECT_TRUE(f.host.Alerts.empty());
+            }
+        }
+    }
+}
+
+TEST(PhaseChange, EventKeepsItsPathCountRight)
+{
+    struct Row {
+        int from, to;
+        int cut, linked; // after the change
+    };
+    const Row rows[] = {
+        {-1, 0, 0, 1}, {-1, 1, 0, 0}, {-1, 2, 1, 0}, {0, -1, 1, 0}, {0, 1, 0, 0},
+        {0, 2, 0, 1},  {1, -1, 1, 0}, {2, -1, 1, 0}, {1, 0, 0, 1},  {2, 0, 0, 1},
+        {1, 1, 0, 0},  {2, 1, 0, 0},  {1, 2, 0, 0},  {2, 2, 0, 0},
+    };
+    for (const Row& row : rows) {
+        for (int status : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to) +
+                         ", status " + std::to_string(status));
+            PhaseBench f(true, false);
+            f.Prepare(row.from, status);
+            f.Change(row.from, row.to);
+            RBDBlockObj& b = *f.b;
+            const bool up = status != 2;
+            EXPECT_EQ(b.BlockStatus, status);
+            EXPECT_EQ(b.ActiveInPhase, row.to >= 1 ? 1 : 0);
+            EXPECT_EQ(b.CutInPhase, row.cut);
+            EXPECT_EQ(b.LinkedInPhase, row.linked);
+            EXPECT_EQ(b.GoodInputs, f.PathGood() ? 1 : 0);
+            EXPECT_EQ(f.sim.SimSystem->Status, !f.PathGood() ? 2 : up ? 0 : 1);
+            // Value 2 fires the event again, which draws and sets its path itself.
+            EXPECT_EQ(f.released, row.to == 2);
+            EXPECT_FALSE(f.interrupted);
+            EXPECT_TRUE(f.host.Alerts.empty());
+        }
+    }
+}
+
+TEST(PhaseChange, PairsOutsideTheTablesAreReported)
+{
+    struct Case {
+        bool event;
+        int from, to;
+    };
+    for (const Case& c : {Case{false, -1, -1}, Case{false, 0, 0}, Case{false, -2, 100},
+                          Case{false, 100, -2}, Case{true, -1, -1}, Case{true, 0, 0},
+                          Case{true, 3, 1}, Case{true, 1, 3}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        PhaseBench f(c.event, false);
+        f.Prepare(c.from, c.event ? 1 : 3);
+        const int good = f.b->GoodInputs;
+        f.Change(c.from, c.to);
+        EXPECT_EQ(f.host.AlertTexts(),
+                  std::vector<std::string>{c.event ? "Error in 'ChangePhases' - isEvent section!     "
+                                                   : "Error in Method 'ChangePhases'!     "});
+        EXPECT_TRUE(f.host.Alerts[0].isError);
+        EXPECT_EQ(f.b->GoodInputs, good);
+        EXPECT_FALSE(f.released);
+        EXPECT_FALSE(f.interrupted);
+    }
+}
+
+// ---- phased missions --------------------------------------------------------------------------------
+
+// start -> blocks in series -> end.
+struct PhasedSeries {
+    Document doc;
+    DiagramBuilder d{doc};
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    std::vector<RBDBlockObj*> blocks;
+    RBDBlockObj& Add(const std::string& name, const test::Dist& failure, const test::Dist& repair,
+                     const std::vector<int>& values = {})
+    {
+        blocks.push_back(&d.Block(name, failure, repair));
+        if (!values.empty())
+            SetPhaseValues(*blocks.back(), values);
+        return *blocks.back();
+    }
+    void Finish()
+    {
+        d.Chain(start, blocks, end);
+        d.Finish();
+    }
+};
+
+// Stress 100 then 200 from time 60: the operating wait is cut at the change and
+// the rest of the time to failure, in unstressed time as kept at the start of
+// the wait (40), runs at the new stress (20). For a cold-standby block the
+// change interrupts "OperateWithColdStandbys".
+TEST(PhasedMission, StressCarriesTheRestOfTheTimeToFailure)
+{
+    for (bool cold : {false, true}) {
+        SCOPED_TRACE(cold ? "cold standby" : "ordinary");
+        PhasedSeries m;
+        RBDBlockObj& b = m.Add("B", Fixed(100.0), Fixed(10.0), {100, 200});
+        if (cold) {
+            m.d.Pool("CS", PoolTypeCold, 1);
+            test::UseColdStandbys(b, "CS", 1.0, 0.0);
+        }
+        m.Finish();
+        SetPhaseEnds(m.doc, {60.0, 1000.0});
+        EngineRun run(m.doc);
+        run.sim.PhaseSimulationOn = 1;
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(145.0));
+
+        const std::string change = ChangingLine(60.0, 2) + ReconfiguredLine(60.0, "B", 2, kGreen);
+        const std::string after =
+            cold ? FailedLine(80.0, "B", 80.0, kYellow) +
+                       EventLine(80.0, "B", "  Switched to a cold-standby      ", kYellow) +
+                       EventLine(90.0, "CS", "  Incremented, RepairTime=10.000000", kGreen) +
+                       FailedLine(130.0, "B", 50.0, kYellow) +
+                       EventLine(130.0, "B", "  Switched to a cold-standby      ", kYellow) +
+                       EventLine(140.0, "CS", "  Incremented, RepairTime=10.000000", kGreen)
+                 : FailedLine(80.0, "B", 80.0, kRed) + RepairedLine(90.0, "B", 10.0, kGreen) +
+                       FailedLine(140.0, "B", 50.0, kRed);
+        EXPECT_EQ(test::ReadFile(log), WholeLog(145.0, change + after));
+        const auto& panes = run.host.PaneTexts;
+        EXPECT_EQ(std::count(panes.begin(), panes.end(), std::pair<int, std::string>{3, "In Phase 2"}),
+                  1);
+        EXPECT_DOUBLE_EQ(b.PhaseStress, 2.0);
+    }
+}
+
+// B fails at 40 and is in repair until 70 when phase 2 begins at 50. Replaced
+// by a link, its path comes back at once and stays good after the repair; cut,
+// its path stays lost until phase 1 returns at 100, which also releases the
+// block from its phase trigger (it fails again 40 later).
+TEST(PhasedMission, FailedBlockReplacedByALinkOrCut)
+{
+    struct Case {
+        int value;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {0, FailedLine(40.0, "B", 40.0, kRed) + ChangingLine(50.0, 2) +
+                ReconfiguredLine(50.0, "B", 2, kYellow) + RepairedLine(70.0, "B", 30.0, kGreen) +
+                ChangingLine(100.0, 1) + ReconfiguredLine(100.0, "B", 1, kGreen) +
+                FailedLine(140.0, "B", 40.0, kRed)},
+        {-1, FailedLine(40.0, "B", 40.0, kRed) + ChangingLine(50.0, 2) +
+                 ReconfiguredLine(50.0, "B", 2, kRed) + RepairedLine(70.0, "B", 30.0, kRed) +
+                 ChangingLine(100.0, 1) + ReconfiguredLine(100.0, "B", 1, kGreen) +
+                 FailedLine(140.0, "B", 40.0, kRed)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        PhasedSeries m;
+        RBDBlockObj& b = m.Add("B", Fixed(40.0), Fixed(30.0), {100, c.value});
+        m.Finish();
+        SetPhaseEnds(m.doc, {50.0, 100.0});
+        EngineRun run(m.doc);
+        run.sim.PhaseSimulationOn = 1;
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(145.0));
+        EXPECT_EQ(test::ReadFile(log), WholeLog(145.0, c.lines));
+        EXPECT_EQ(b.BlockStatus, 4);
+        EXPECT_EQ(b.GoodInputs, 0);
+    }
+}
+
+// A 2-of-3 node with one input failed needs 3 in phase 2: it goes down at the
+// change and takes the system down; back at k = 2 it comes up degraded.
+TEST(PhasedMission, NodeWhoseKChangesByPhase)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& join = d.Join(2, "join");
+    SetPhaseValues(join, {2, 3});
+    for (const auto& [name, ttf] : {std::pair{"A", 1000.0}, {"B", 1000.0}, {"C", 10.0}}) {
+        RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(1000.0));
+        d.Link(start, b);
+        d.Link(b, join);
+    }
+    d.Link(join, end);
+    d.Finish();
+    SetPhaseEnds(doc, {50.0, 100.0});
+    EngineRun run(doc);
+    run.sim.PhaseSimulationOn = 1;
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(145.0));
+    EXPECT_EQ(test::ReadFile(log),
+              WholeLog(145.0, FailedLine(10.0, "C", 10.0, kYellow) + ChangingLine(50.0, 2) +
+                                  ReconfiguredLine(50.0, "join", 2, kRed) + ChangingLine(100.0, 1) +
+                                  ReconfiguredLine(100.0, "join", 1, kYellow)));
+    EXPECT_EQ(join.K, 2);
+    EXPECT_EQ(run.sim.SystemFailures, 1);
+}
+
+// U goes out of use (replaced by a link) and D is cut at the change. With the
+// system up, U comes first; with the system red (X in repair), D does: what can
+// go down goes before what comes up.
+TEST(PhasedMission, RedSystemAppliesTheDownListsFirst)
+{
+    for (bool red : {false, true}) {
+        SCOPED_TRACE(red ? "red" : "green");
+        PhasedSeries m;
+        m.Add("X", Fixed(40.0), Fixed(20.0));
+        m.Add("U", Fixed(1000.0), Fixed(1.0), {100, 0});
+        m.Add("D", Fixed(1000.0), Fixed(1.0), {100, -1});
+        m.Finish();
+        const double change = red ? 50.0 : 30.0;
+        SetPhaseEnds(m.doc, {change, 200.0});
+        EngineRun run(m.doc);
+        run.sim.PhaseSimulationOn = 1;
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(90.0));
+
+        const std::string lines =
+            red ? FailedLine(40.0, "X", 40.0, kRed) + ChangingLine(50.0, 2) +
+                      ReconfiguredLine(50.0, "D", 2, kRed) + ReconfiguredLine(50.0, "U", 2, kRed) +
+                      RepairedLine(60.0, "X", 20.0, kRed)
+                : ChangingLine(30.0, 2) + ReconfiguredLine(30.0, "U", 2, kGreen) +
+                      ReconfiguredLine(30.0, "D", 2, kRed) + FailedLine(40.0, "X", 40.0, kRed) +
+                      RepairedLine(60.0, "X", 20.0, kRed);
+        EXPECT_EQ(test::ReadFile(log), WholeLog(90.0, lines));
+    }
+}
+
+// An event with values 2, 1, 2 (phases of 10) fires at the start of phase 1
+// and of phase 3 of every cycle: at 0, 20, 30, 50 and 60. Its draws are
+// replayed; a failure loses the path (not for good) and a later success
+// returns it and turns the system green. Each firing costs once.
+TEST(PhasedMission, EventFiresAgainWhereItsValueIsTwo)
+{
+    constexpr int kStream = 1;
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("E", 0.5, kStream);
+    e.OperatingCost = 5.0;
+    e.RepairCost = 8.0;
+    SetPhaseValues(e, {2, 1, 2});
+    d.Chain(start, {&e}, end);
+    d.Finish();
+    SetPhaseEnds(doc, {10.0, 20.0, 30.0});
+    EngineRun run(doc);
+    run.sim.PhaseSimulationOn = 1;
+    run.sim.Options.CostAnalysisOn = 1;
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(65.0));
+
+    RandomGenObj gen;
+    gen.SetSeed(rnd::FetchSeed(kStream));
+    bool failed = false;
+    int successes = 0, failures = 0, returns = 0;
+    auto colour = [&failed] { return failed ? kRed : kGreen; };
+    auto fire = [&](double t) {
+        double draw = 0.0;
+        gen.Draw(17, {0.5}, draw);
+        const bool success = draw == 1.0;
+        returns += success && failed;
+        failed = !success;
+        ++(success ? successes : failures);
+        return EventLine(t, "E",
+                         success ? "  Event Fired - Successful -      "
+                                 : "  Event Fired - Failure -         ",
+                         colour());
+    };
+    std::string lines = fire(0.0);
+    for (int k = 1; k <= 6; ++k) {
+        const double t = 10.0 * k;
+        const int phase = k % 3 + 1;
+        lines += ChangingLine(t, phase) + ReconfiguredLine(t, "E", phase, colour());
+        if (phase != 2)
+            lines += fire(t);
+    }
+    ASSERT_GT(failures, 0);
+    ASSERT_GT(returns, 0);
+    EXPECT_EQ(test::ReadFile(log), WholeLog(65.0, lines));
+    EXPECT_EQ(e.LiveInputs, 1); // never lost for good
+    EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[0], 5.0 * successes);
+    EXPECT_DOUBLE_EQ(run.sim.BlockRepairCost[0], 8.0 * failures);
+}
+
+// Every run ends at 50, the time of the first phase change. In run 1 the
+// system is up: U (replaced by a link) comes first, then cutting A takes the
+// system down, and the end of the run comes before A has left its list and
+// before B's turn. In run 2 the event E has failed (the system is red from
+// the start): the down list comes first and is applied once, from empty
+// lists, rather than with what run 1 left behind.
+TEST(PhasedMission, EveryRunStartsWithEmptyPhaseLists)
+{
+    // A stream whose event succeeds in run 1 and fails in run 2.
+    int stream = 0;
+    for (int s = 1; s <= 6 && stream == 0; ++s) {
+        RandomGenObj gen;
+        gen.SetSeed(rnd::FetchSeed(s));
+        double first = 0.0, second = 0.0;
+        gen.Draw(17, {0.5}, first);
+        gen.Draw(17, {0.5}, second);
+        if (first == 1.0 && second != 1.0)
+            stream = s;
+    }
+    ASSERT_NE(stream, 0);
+
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("E", 0.5, stream);
+    RBDBlockObj& u = d.Block("U", Fixed(1000.0), Fixed(1.0));
+    RBDBlockObj& a = d.Block("A", Fixed(1000.0), Fixed(1.0));
+    RBDBlockObj& b = d.Block("B", Fixed(1000.0), Fixed(1.0));
+    SetPhaseValues(u, {100, 0});
+    SetPhaseValues(a, {100, -1});
+    SetPhaseValues(b, {100, -1});
+    d.Chain(start, {&e, &u, &a, &b}, end);
+    d.Finish();
+    SetPhaseEnds(doc, {50.0, 100.0});
+    EngineRun run(doc);
+    run.sim.PhaseSimulationOn = 1;
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(50.0, 2));
+
+    EXPECT_EQ(test::ReadFile(log),
+              LogHeading() + RunStartText(1) +
+                  EventLine(0.0, "E", "  Event Fired - Successful -      ", kGreen) +
+                  ChangingLine(50.0, 2) + ReconfiguredLine(50.0, "U", 2, kGreen) +
+                  ReconfiguredLine(50.0, "A", 2, kRed) + RunEndText(1, 50.0) + RunStartText(2) +
+                  test::PermanentlyDownText(0.0) +
+                  EventLine(0.0, "E", "  Event Fired - Failure -         ", kRed) +
+                  ChangingLine(50.0, 2) + ReconfiguredLine(50.0, "A", 2, kRed) +
+                  ReconfiguredLine(50.0, "B", 2, kRed) + ReconfiguredLine(50.0, "U", 2, kRed) +
+                  RunEndText(2, 50.0));
+    EXPECT_EQ(a.GoodInputs, 0);
+    EXPECT_EQ(b.GoodInputs, 0);
+    EXPECT_EQ(u.GoodInputs, 1);
+}
+
+} // namespace
+} // namespace kelvor

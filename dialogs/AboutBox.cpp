@@ -1,0 +1,113 @@
+#include "dialogs/AboutBox.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "editor/Editor.h"
+#include "editor/MainWindow.h"
+#include "ui_AboutBox.h"
+
+namespace kelvor {
+
+AboutBoxObj::AboutBoxObj(const std::vector<std::string>& credits, QWidget* parent)
+    : QDialog(parent)
+{
+    Ui::AboutBox ui;
+    ui.setupUi(this);
+    QFrame* band = ui.CreditsBand;
+    band->setBackgroundRole(QPalette::Base);
+    band->setAutoFillBackground(true);
+    band->setFixedHeight((static_cast<int>(CreditScroller::BandBottom - CreditScroller::BandTop) + 1) *
+                             LineHeight + 4);
+    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (int i = 1; i <= CreditScroller::LineCount; ++i) {
+        auto* label = new QLabel(band);
+        const std::string text = i <= static_cast<int>(credits.size())
+                                     ? credits[static_cast<std::size_t>(i - 1)]
+                                     : std::string();
+        label->setText(QString::fromStdString(text));
+        if (CreditScroller::IsHeading(i)) {
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+        }
+        label->adjustSize();
+        label->hide();
+        labels_.push_back(label);
+    }
+    PlaceLabels();
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(50);
+    connect(timer_, &QTimer::timeout, this, &AboutBoxObj::Step);
+}
+
+AboutBoxObj::~AboutBoxObj() = default;
+
+void AboutBoxObj::PlaceLabels()
+{
+    for (int i = 1; i <= CreditScroller::LineCount; ++i) {
+        const CreditScroller::Line& line = scroller_.At(i);
+        QLabel* label = CreditLabel(i);
+        label->move(static_cast<int>(line.x * UnitWidth),
+                    static_cast<int>((line.y - CreditScroller::BandTop) * LineHeight) + 2);
+        label->setVisible(line.shown);
+    }
+}
+
+void AboutBoxObj::Start()
+{
+    timer_->start();
+}
+
+void AboutBoxObj::Stop()
+{
+    timer_->stop();
+}
+
+bool AboutBoxObj::Scrolling() const
+{
+    return timer_->isActive();
+}
+
+void AboutBoxObj::Step()
+{
+    scroller_.Step();
+    PlaceLabels();
+}
+
+void AboutBoxObj::ShowCredits()
+{
+    Start();
+    exec();
+    Stop();
+}
+
+void AboutBoxObj::done(int result)
+{
+    // OK, Esc and the close box all end here: the scrolling stops with the box.
+    Stop();
+    QDialog::done(result);
+}
+
+std::vector<std::string> LoadCredits(const Editor& editor)
+{
+    QFile file(editor.ProgramFile(QStringLiteral("credits.txt")));
+    std::string text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll().toStdString();
+    return CreditLines(text);
+}
+
+void RunAboutBoxModal(Editor& editor)
+{
+    AboutBoxObj box(LoadCredits(editor), editor.Window());
+    box.ShowCredits();
+}
+
+} // namespace kelvor

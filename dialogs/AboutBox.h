@@ -1,0 +1,61 @@
+#pragma once
+// The about box: the program's name over a band in which the credit lines scroll
+// upwards until the box is closed.
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/Credits.h"
+
+class QLabel;
+class QTimer;
+
+namespace kelvor {
+
+class Editor;
+
+class AboutBoxObj : public QDialog {
+    Q_OBJECT
+public:
+    // credits: the 38 lines (see CreditLines).
+    AboutBoxObj(const std::vector<std::string>& credits, QWidget* parent = nullptr);
+    ~AboutBoxObj() override;
+
+    // Runs the box modally, scrolling the credits, until OK, Esc or the close box.
+    void ShowCredits();
+
+    // Starts and stops the scrolling timer (ShowCredits does both).
+    void Start();
+    void Stop();
+    bool Scrolling() const;
+    // One scrolling pass, and the labels moved to match.
+    void Step();
+
+    const CreditScroller& Scroller() const { return scroller_; }
+    // The label of credit line i (1-based).
+    QLabel* CreditLabel(int i) const { return labels_[static_cast<std::size_t>(i - 1)]; }
+    // The band's size of one line unit in pixels (x and y).
+    static constexpr int UnitWidth = 12;
+    static constexpr int LineHeight = 21;
+
+protected:
+    void done(int result) override;
+
+private:
+    void PlaceLabels();
+
+    CreditScroller scroller_;
+    std::vector<QLabel*> labels_;
+    QTimer* timer_ = nullptr;
+};
+
+// Reads the credits text of the program folder ("credits.txt"); the built-in
+// lines when it is missing.
+std::vector<std::string> LoadCredits(const Editor& editor);
+
+// The Help menu's about box, run modally over the editor's window.
+void RunAboutBoxModal(Editor& editor);
+
+} // namespace kelvor

@@ -1,0 +1,123 @@
+#include "dialogs/HelpBox.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QStyle>
+#include <QUrl>
+
+#include "editor/Editor.h"
+#include "editor/MainWindow.h"
+#include "ui_CloseFileBox.h"
+#include "ui_OverwriteBox.h"
+
+namespace kelvor {
+
+HelpService MakeHelpService(Editor& editor)
+{
+    HelpService help;
+    help.ProgramDir = editor.ProgramDir.toStdString();
+    help.Alerts = editor.Alerts();
+    Editor* e = &editor;
+    help.OpenPage = [e](const std::string& page) {
+        const QString path = QString::fromStdString(page);
+        if (HelpOpener* opener = e->Help())
+            opener->OpenPage(path);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    help.PlaySound = [e](const std::string& sound) {
+        e->PlaySoundFile(QString::fromStdString(sound));
+    };
+    return help;
+}
+
+HelpBoxObj::HelpBoxObj(QWidget* parent) : QDialog(parent) {}
+
+void HelpBoxObj::ConnectButtons(const QStringList& closing, const QString& closeAnswer)
+{
+    closeAnswer_ = closeAnswer;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const QString name = button->objectName();
+        if (name == QLatin1String("HelpButton")) {
+            connect(button, &QAbstractButton::clicked, this, [this, button] { Pick(button); });
+        } else if (closing.contains(name)) {
+            connect(button, &QAbstractButton::clicked, this, [this, button, name] {
+                lastPicked_ = button;
+                dialogButton_ = name;
+                accept();
+            });
+        }
+    }
+}
+
+void HelpBoxObj::Pick(QObject* control)
+{
+    lastPicked_ = control;
+    Selected();
+}
+
+void HelpBoxObj::Selected()
+{
+    auto* button = qobject_cast<QAbstractButton*>(lastPicked_);
+    if (!button || button->objectName() != QLatin1String("HelpButton"))
+        return;
+    if (hasHelp_)
+        help_.ShowHelp(HelpTopic(*button));
+}
+
+std::string HelpBoxObj::HelpTopic(const QAbstractButton& button) const
+{
+    const int id = button.property("id").toInt();
+    std::string label;
+    if (id == RunTimeHelpButtonId) {
+        for (QLabel* l : findChildren<QLabel*>(QStringLiteral("label"), Qt::FindDirectChildrenOnly))
+            if (l->property("id").toInt() == RunTimeHelpLabelId) {
+                label = l->text().toStdString();
+                break;
+            }
+    }
+    return HelpTopicForButton(id, label);
+}
+
+void HelpBoxObj::reject()
+{
+    dialogButton_ = closeAnswer_;
+    QDialog::reject();
+}
+
+std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* parent)
+{
+    auto box = std::make_unique<HelpBoxObj>(parent);
+    if (formName == QLatin1String("CloseFileBox")) {
+        Ui::CloseFileBox ui;
+        ui.setupUi(box.get());
+        box->ConnectButtons({"OKButton", "NoButton", "CancelButton"}, "CancelButton");
+    } else if (formName == QLatin1String("OverwriteBox")) {
+        Ui::OverwriteBox ui;
+        ui.setupUi(box.get());
+        box->ConnectButtons({"OKButton", "NoButton"}, "NoButton");
+    } else {
+        return nullptr;
+    }
+    if (auto* icon = box->findChild<QLabel*>(QStringLiteral("QuestionIcon"))) {
+        const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
+        icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(size, size));
+        icon->setFixedSize(size, size);
+    }
+    box->setFixedSize(box->sizeHint().expandedTo(QSize(470, 0)));
+    return box;
+}
+
+std::string RunQuestionForm(Editor& editor, const std::string& formName)
+{
+    std::unique_ptr<HelpBoxObj> box =
+        LoadQuestionForm(QString::fromStdString(formName), editor.Window());
+    if (!box)
+        return std::string();
+    box->SetHelp(MakeHelpService(editor));
+    box->exec();
+    return box->DialogButton().toStdString();
+}
+
+} // namespace kelvor

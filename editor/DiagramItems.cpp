@@ -1,0 +1,401 @@
+#include "editor/DiagramItems.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+#include "editor/DiagramView.h"
+#include "editor/Palette.h"
+#include "model/Block.h"
+#include "model/Link.h"
+#include "model/Node.h"
+
+namespace kelvor {
+
+namespace {
+
+// Labels are laid out with a 100-pixel font and scaled down to their world
+// height, so text keeps its shape at every zoom.
+constexpr double LabelFontPixels = 100.0;
+constexpr double LabelGap = 0.03;
+
+QFont LabelFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(static_cast<int>(LabelFontPixels));
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+double WorldHeightOf(int pointSize, double zoom)
+{
+    return LabelWorldHeight(std::max(1, pointSize), zoom);
+}
+
+// Rectangle (scene units) a label occupies when its top edge is centred on
+// `topCentre`; `below` false puts its bottom edge there instead.
+QRectF LabelRect(const QString& text, QPointF at, double worldHeight, bool below)
+{
+    static const QFontMetricsF fm(LabelFont());
+    const double k = worldHeight / LabelFontPixels;
+    const double w = fm.horizontalAdvance(text) * k;
+    const double h = fm.height() * k;
+    const double top = below ? at.y() : at.y() - h;
+    return QRectF(at.x() - w / 2.0, top, w, h);
+}
+
+void DrawLabel(QPainter* p, const QString& text, QPointF at, double worldHeight, bool below,
+               const QColor& colour)
+{
+    if (text.isEmpty())
+        return;
+    const QRectF r = LabelRect(text, at, worldHeight, below);
+    const double k = worldHeight / LabelFontPixels;
+    p->save();
+    p->translate(r.topLeft());
+    p->scale(k, k);
+    p->setFont(LabelFont());
+    p->setPen(colour);
+    static const QFontMetricsF fm(LabelFont());
+    p->drawText(QPointF(0.0, fm.ascent()), text);
+    p->restore();
+}
+
+QPen Outline(const QColor& c, double pixels = 1.4)
+{
+    QPen pen(c, pixels);
+    pen.setCosmetic(true);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+void DrawHatch(QPainter* p, const QPainterPath& shape, const QColor& c)
+{
+    QColor hatch = c;
+    hatch.setAlpha(110);
+    QBrush brush(hatch, Qt::BDiagPattern);
+    // Patterns are in device pixels; keep their spacing readable at any zoom.
+    p->save();
+    p->setPen(Qt::NoPen);
+    p->setBrush(brush);
+    p->drawPath(shape);
+    p->restore();
+}
+
+void DrawSelection(QPainter* p, const QRectF& r)
+{
+    QPen pen(SelectionColour(), 1.6, Qt::DashLine);
+    pen.setCosmetic(true);
+    p->save();
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    p->drawRoundedRect(r, 0.05, 0.05);
+    p->restore();
+}
+
+} // namespace
+
+QPointF WorldToScene(double x, double y)
+{
+    return QPointF(x, WorldHeight - y);
+}
+
+ElementItem::ElementItem(const DiagramItem& model) : model_(model) {}
+
+// ---- blocks ------------------------------------------------------------------------
+
+BlockItem::BlockItem(const RBDBlockObj& block) : ElementItem(block) {}
+
+const RBDBlockObj& BlockItem::block() const
+{
+    return static_cast<const RBDBlockObj&>(model_);
+}
+
+QPointF BlockItem::WorldPosition() const
+{
+    return QPointF(block().PositionX, block().PositionY);
+}
+
+QStringList BlockItem::ShownLabels() const
+{
+    const RBDBlockObj& b = block();
+    if (b.LabelHidden || b.LabelText.empty())
+        return {};
+    return {QString::fromStdString(b.LabelText)};
+}
+
+void BlockItem::Sync(const SceneLook& look)
+{
+    prepareGeometryChange();
+    look_ = look;
+    const RBDBlockObj& b = block();
+    setPos(WorldToScene(b.PositionX, b.PositionY));
+    setVisible(!b.Hidden);
+    QRectF r(-0.06, -0.06, SymbolWidth + 0.12, SymbolHeight + 0.12);
+    if (!b.LabelHidden && !b.LabelText.empty())
+        r = r.united(LabelRect(QString::fromStdString(b.LabelText),
+                               QPointF(SymbolWidth / 2.0, SymbolHeight + LabelGap),
+                               WorldHeightOf(b.LabelPointSize, look.Zoom), true));
+    bounds_ = r;
+    update();
+}
+
+QRectF BlockItem::boundingRect() const
+{
+    return bounds_;
+}
+
+QColor BlockItem::SymbolFill() const
+{
+    const RBDBlockObj& b = block();
+    if (look_.Animated)
+        return PaletteColour(b.SymbolColour);
+    return b.IsEvent ? EventFillColour() : BlockFillColour();
+}
+
+void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const RBDBlockObj& b = block();
+    const QRectF box(0.0, 0.0, SymbolWidth, SymbolHeight);
+    QPainterPath shape;
+    if (b.IsEvent) {
+        // Event blocks: a box with cut corners.
+        const double c = 0.09;
+        QPolygonF poly;
+        poly << QPointF(c, 0) << QPointF(SymbolWidth - c, 0) << QPointF(SymbolWidth, c)
+             << QPointF(SymbolWidth, SymbolHeight - c) << QPointF(SymbolWidth - c, SymbolHeight)
+             << QPointF(c, SymbolHeight) << QPointF(0, SymbolHeight - c) << QPointF(0, c);
+        shape.addPolygon(poly);
+        shape.closeSubpath();
+    } else {
+        shape.addRoundedRect(box, 0.06, 0.06);
+    }
+
+    if (!(look_.Animated && b.SymbolErased)) {
+        const QColor fill = SymbolFill();
+        const QColor edge = look_.Animated ? fill.darker(150)
+                                           : (b.IsEvent ? QColor(0xB2, 0x6A, 0x00)
+                                                        : BlockEdgeColour());
+        QLinearGradient g(0, 0, 0, SymbolHeight);
+        g.setColorAt(0.0, fill.lighter(106));
+        g.setColorAt(1.0, fill.darker(106));
+        p->setPen(Outline(edge, 1.6));
+        p->setBrush(g);
+        p->drawPath(shape);
+        if (b.FillStyle == 5)
+            DrawHatch(p, shape, edge);
+    }
+    if (b.SelectedMark)
+        DrawSelection(p, box.adjusted(-0.04, -0.04, 0.04, 0.04));
+    if (!b.LabelHidden)
+        DrawLabel(p, QString::fromStdString(b.LabelText),
+                  QPointF(SymbolWidth / 2.0, SymbolHeight + LabelGap),
+                  WorldHeightOf(b.LabelPointSize, look_.Zoom), true, LabelColour());
+}
+
+// ---- nodes -------------------------------------------------------------------------
+
+NodeItem::NodeItem(const RBDNodeObj& node) : ElementItem(node) {}
+
+const RBDNodeObj& NodeItem::node() const
+{
+    return static_cast<const RBDNodeObj&>(model_);
+}
+
+QPointF NodeItem::WorldPosition() const
+{
+    return QPointF(node().PositionX, node().PositionY);
+}
+
+QStringList NodeItem::ShownLabels() const
+{
+    const RBDNodeObj& n = node();
+    QStringList out;
+    if (!n.NumLabelHidden && !n.KofNText.empty())
+        out << QString::fromStdString(n.KofNText);
+    if (!n.NumLabelHidden && !n.NumLabelText.empty())
+        out << QString::fromStdString(n.NumLabelText);
+    if (n.AoShown && !n.AoText.empty())
+        out << QString::fromStdString(n.AoText);
+    return out;
+}
+
+namespace {
+const QPointF NodeCentre(SymbolWidth / 2.0, SymbolHeight / 2.0);
+
+QRectF AoBox(const RBDNodeObj& n, double zoom)
+{
+    const double h = WorldHeightOf(n.AoPointSize, zoom);
+    const QRectF text = LabelRect(QString::fromStdString(n.AoText),
+                                  QPointF(0.0, 0.0), h, true);
+    const double padX = 0.05, padY = 0.02;
+    return QRectF(NodeCentre.x() + NodeRadius + 0.06, NodeCentre.y() - text.height() / 2 - padY,
+                  text.width() + 2 * padX, text.height() + 2 * padY);
+}
+} // namespace
+
+void NodeItem::Sync(const SceneLook& look)
+{
+    prepareGeometryChange();
+    look_ = look;
+    const RBDNodeObj& n = node();
+    setPos(WorldToScene(n.PositionX, n.PositionY));
+    setVisible(!n.Hidden);
+    const double h = WorldHeightOf(n.NumLabelPointSize, look.Zoom);
+    QRectF r(NodeCentre.x() - NodeRadius - 0.06, NodeCentre.y() - NodeRadius - 0.06,
+             2 * NodeRadius + 0.12, 2 * NodeRadius + 0.12);
+    if (!n.NumLabelHidden) {
+        r = r.united(LabelRect(QString::fromStdString(n.NumLabelText),
+                               QPointF(NodeCentre.x(), NodeCentre.y() + NodeRadius + LabelGap), h,
+                               true));
+        r = r.united(LabelRect(QString::fromStdString(n.KofNText),
+                               QPointF(NodeCentre.x(), NodeCentre.y() - NodeRadius - LabelGap), h,
+                               false));
+    }
+    if (n.AoShown)
+        r = r.united(AoBox(n, look.Zoom).adjusted(-0.02, -0.02, 0.02, 0.02));
+    bounds_ = r;
+    update();
+}
+
+QRectF NodeItem::boundingRect() const
+{
+    return bounds_;
+}
+
+QColor NodeItem::SymbolFill() const
+{
+    return PaletteColour(node().SymbolColour);
+}
+
+void NodeItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const RBDNodeObj& n = node();
+    const QColor fill = SymbolFill();
+    QPainterPath circle;
+    circle.addEllipse(NodeCentre, NodeRadius, NodeRadius);
+    QRadialGradient g(NodeCentre - QPointF(0.06, 0.06), NodeRadius * 1.6);
+    g.setColorAt(0.0, fill.lighter(125));
+    g.setColorAt(1.0, fill);
+    p->setPen(Outline(fill.darker(150)));
+    p->setBrush(g);
+    p->drawPath(circle);
+    if (n.FillStyle == 5)
+        DrawHatch(p, circle, fill.darker(170));
+
+    // A glyph tells start and end apart from connect nodes.
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor(255, 255, 255, 235));
+    if (n.NodeType == 1) {
+        QPolygonF tri;
+        tri << NodeCentre + QPointF(-0.06, -0.09) << NodeCentre + QPointF(0.1, 0.0)
+            << NodeCentre + QPointF(-0.06, 0.09);
+        p->drawPolygon(tri);
+    } else if (n.NodeType == 3) {
+        p->drawRect(QRectF(NodeCentre - QPointF(0.075, 0.075), QSizeF(0.15, 0.15)));
+    } else {
+        p->drawEllipse(NodeCentre, 0.05, 0.05);
+    }
+
+    if (n.SelectedMark)
+        DrawSelection(p, QRectF(NodeCentre.x() - NodeRadius - 0.05,
+                                NodeCentre.y() - NodeRadius - 0.05, 2 * NodeRadius + 0.1,
+                                2 * NodeRadius + 0.1));
+    if (!n.NumLabelHidden) {
+        const double h = WorldHeightOf(n.NumLabelPointSize, look_.Zoom);
+        DrawLabel(p, QString::fromStdString(n.NumLabelText),
+                  QPointF(NodeCentre.x(), NodeCentre.y() + NodeRadius + LabelGap), h, true,
+                  LabelColour());
+        DrawLabel(p, QString::fromStdString(n.KofNText),
+                  QPointF(NodeCentre.x(), NodeCentre.y() - NodeRadius - LabelGap), h, false,
+                  PaletteColour(20));
+    }
+    if (n.AoShown && !n.AoText.empty()) {
+        const QRectF box = AoBox(n, look_.Zoom);
+        p->setPen(Outline(PaletteColour(n.BorderColour), 1.2));
+        p->setBrush(QColor(255, 255, 255, 230));
+        p->drawRoundedRect(box, 0.03, 0.03);
+        // Light colours (the end node's amber) are darkened to stay readable on white.
+        QColor text = PaletteColour(n.AoTextColour);
+        if (text.lightness() > 140)
+            text = text.darker(140);
+        DrawLabel(p, QString::fromStdString(n.AoText), QPointF(box.center().x(), box.top() + 0.02),
+                  WorldHeightOf(n.AoPointSize, look_.Zoom), true, text);
+    }
+}
+
+// ---- links -------------------------------------------------------------------------
+
+LinkItem::LinkItem(const LinkObj& link) : ElementItem(link) {}
+
+const LinkObj& LinkItem::link() const
+{
+    return static_cast<const LinkObj&>(model_);
+}
+
+QPointF LinkItem::WorldPosition() const
+{
+    return QPointF(link().Points[0].x, link().Points[0].y);
+}
+
+void LinkItem::Sync(const SceneLook& look)
+{
+    prepareGeometryChange();
+    look_ = look;
+    setPos(0.0, 0.0);
+    setVisible(!link().Hidden);
+    QPolygonF poly;
+    for (const Point& pt : link().Points)
+        poly << WorldToScene(pt.x, pt.y);
+    bounds_ = poly.boundingRect().adjusted(-0.1, -0.1, 0.1, 0.1);
+    update();
+}
+
+QRectF LinkItem::boundingRect() const
+{
+    return bounds_;
+}
+
+QPainterPath LinkItem::shape() const
+{
+    QPainterPath path;
+    const auto& pts = link().Points;
+    path.moveTo(WorldToScene(pts[0].x, pts[0].y));
+    for (int i = 1; i < 6; ++i)
+        path.lineTo(WorldToScene(pts[i].x, pts[i].y));
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.12);
+    return stroker.createStroke(path);
+}
+
+QColor LinkItem::LineColour() const
+{
+    return link().LinkSelectedMark ? SelectionColour() : PaletteColour(link().Colour);
+}
+
+void LinkItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const auto& pts = link().Points;
+    QPointF s[6];
+    for (int i = 0; i < 6; ++i)
+        s[i] = WorldToScene(pts[i].x, pts[i].y);
+    const QColor c = LineColour();
+    p->setPen(Outline(c, link().LinkSelectedMark ? 2.2 : 1.6));
+    p->setBrush(Qt::NoBrush);
+    // Source anchor to the tip, then on to the target's centre (beneath the
+    // target's picture).
+    p->drawLine(s[0], s[1]);
+    p->drawLine(s[4], s[5]);
+    QPolygonF head;
+    head << s[1] << s[2] << s[3];
+    p->setBrush(c);
+    p->setPen(Outline(c, 1.0));
+    p->drawPolygon(head);
+}
+
+} // namespace kelvor

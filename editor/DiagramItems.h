@@ -1,0 +1,99 @@
+#pragma once
+// The pictures of the diagram elements in the scene: blocks and event blocks,
+// nodes and links. Each item paints from its model element, so it shows what
+// the model holds after Sync(); items carry no movable or selectable flags.
+
+#include <QGraphicsItem>
+#include <QString>
+
+namespace kelvor {
+
+class DiagramItem;
+class RBDBlockObj;
+class RBDNodeObj;
+class LinkObj;
+
+// How the scene draws at the moment.
+struct SceneLook {
+    double Zoom = 24.0;    // for the label sizes
+    bool Animated = false; // blocks in status colours (simulation screen)
+};
+
+// Size of the block and node pictures, world units. An element's drawing
+// position is the top-left corner of its picture; its link anchor is the
+// centre.
+inline constexpr double SymbolWidth = 0.52;
+inline constexpr double SymbolHeight = 0.42;
+inline constexpr double NodeRadius = 0.2;
+
+// Scene point of a world point (y up in the world, down in the scene).
+QPointF WorldToScene(double x, double y);
+
+class ElementItem : public QGraphicsItem {
+public:
+    explicit ElementItem(const DiagramItem& model);
+    const DiagramItem& Model() const { return model_; }
+    // Takes position, labels and colours from the model and redraws.
+    virtual void Sync(const SceneLook& look) = 0;
+    // World position of the element (top-left of a block or node picture; the
+    // source anchor of a link).
+    virtual QPointF WorldPosition() const = 0;
+    // The texts the item shows now (hidden labels are left out), top to bottom.
+    virtual QStringList ShownLabels() const = 0;
+
+protected:
+    const DiagramItem& model_;
+    SceneLook look_;
+};
+
+class BlockItem : public ElementItem {
+public:
+    explicit BlockItem(const RBDBlockObj& block);
+    void Sync(const SceneLook& look) override;
+    QPointF WorldPosition() const override;
+    QStringList ShownLabels() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+    // Fill colour of the symbol as drawn now.
+    QColor SymbolFill() const;
+
+private:
+    const RBDBlockObj& block() const;
+    QRectF bounds_;
+};
+
+class NodeItem : public ElementItem {
+public:
+    explicit NodeItem(const RBDNodeObj& node);
+    void Sync(const SceneLook& look) override;
+    QPointF WorldPosition() const override;
+    QStringList ShownLabels() const override;
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+    QColor SymbolFill() const;
+
+private:
+    const RBDNodeObj& node() const;
+    QRectF bounds_;
+};
+
+class LinkItem : public ElementItem {
+public:
+    explicit LinkItem(const LinkObj& link);
+    void Sync(const SceneLook& look) override;
+    QPointF WorldPosition() const override;
+    QStringList ShownLabels() const override { return {}; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+    QColor LineColour() const;
+
+private:
+    const LinkObj& link() const;
+    QRectF bounds_;
+};
+
+} // namespace kelvor

@@ -1,0 +1,268 @@
+#include "editor/Editor.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "editor/DiagramScene.h"
+#include "editor/DiagramView.h"
+#include "editor/Grid.h"
+#include "editor/MainWindow.h"
+#include "editor/Settings.h"
+#include "editor/Sounds.h"
+#include "model/Block.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "platform/qt/DesktopHelpOpener.h"
+#include "platform/qt/DialogFilePrompts.h"
+#include "platform/qt/ProcessSoundLauncher.h"
+#include "platform/qt/ProgramFolder.h"
+
+// The pictures and forms are compiled into the library; make sure the linker
+// keeps them.
+static void InitKelvorResources()
+{
+    Q_INIT_RESOURCE(kelvor);
+}
+
+namespace kelvor {
+
+Editor::Editor(EditorServices services) : services_(std::move(services))
+{
+    InitKelvorResources();
+    if (services_.FilePrompts) {
+        filePrompts_ = services_.FilePrompts;
+    } else {
+        ownFilePrompts_ = std::make_unique<DialogFilePrompts>();
+        filePrompts_ = ownFilePrompts_.get();
+    }
+    if (services_.Help) {
+        help_ = services_.Help;
+    } else {
+        ownHelp_ = std::make_unique<DesktopHelpOpener>();
+        help_ = ownHelp_.get();
+    }
+    if (!services_.Sounds)
+        ownSounds_ = std::make_unique<ProcessSoundLauncher>();
+    Quit = [] { QCoreApplication::quit(); };
+    doc_ = std::make_unique<Document>();
+    ConnectDocument();
+}
+
+Editor::~Editor()
+{
+    // The menu bar lives in the window's QMenuBar and the grid in its scene:
+    // both go before the window.
+    menuBar_.reset();
+    grid_.reset();
+    if (window_ && window_->Scene())
+        window_->Scene()->SetDocument(nullptr);
+    window_.reset();
+}
+
+DiagramScene* Editor::Scene() const
+{
+    return window_ ? window_->Scene() : nullptr;
+}
+
+QDateTime Editor::Now() const
+{
+    return services_.Now ? services_.Now() : QDateTime::currentDateTime();
+}
+
+void Editor::ConnectDocument()
+{
+    doc_->Alerts = services_.Alerts;
+    doc_->RefreshItem = [this](const DiagramItem& item) {
+        if (DiagramScene* scene = Scene())
+            scene->RefreshItem(item);
+    };
+}
+
+std::unique_ptr<Document> Editor::ReplaceDocument(std::unique_ptr<Document> doc)
+{
+    if (!doc)
+        doc = std::make_unique<Document>();
+    doc->EditState = doc_->EditState;
+    doc->LabelFontSize = doc_->LabelFontSize;
+    doc->NodeAoShown = doc_->NodeAoShown;
+    Selection.clear();
+    std::unique_ptr<Document> old = std::move(doc_);
+    old->RefreshItem = nullptr;
+    doc_ = std::move(doc);
+    ConnectDocument();
+    if (DiagramScene* scene = Scene())
+        scene->SetDocument(doc_.get());
+    UpdateLabelFonts();
+    return old;
+}
+
+// ---- view ---------------------------------------------------------------------------
+
+void Editor::SetView(double x, double y)
+{
+    const bool simulating = Simulating != 0;
+    const bool graph = AoGraphShown != 0;
+    ViewHeightFactor = kelvor::ViewHeightFactor(Zoom, simulating, graph);
+    const ViewOrigin o = ClampViewOrigin(Zoom, x, y, simulating, graph);
+    ViewOriginX = o.x;
+    ViewOriginY = o.y;
+    if (window_)
+        window_->ApplyView();
+    UpdateLabelFonts();
+    if (!Simulating && window_) {
+        if (Zoom == 120.0 && LastZoom != 120.0) {
+            window_->SetScrollBarsShown(false);
+        } else if (Zoom < 120.0 && LastZoom == 120.0) {
+            window_->SetScrollBarsShown(true);
+            window_->UpdateScrollBars();
+        } else {
+            window_->UpdateScrollBars();
+        }
+    }
+    if (!Simulating)
+        LastZoom = Zoom;
+    if (window_) {
+        window_->update();
+        ElementScale = window_->View() ? window_->View()->Scale() : 0.0;
+    }
+}
+
+void Editor::UpdateLabelFonts()
+{
+    Document& d = *doc_;
+    const int size = LabelFontSizeFor(Zoom);
+    d.LabelFontSize = size;
+    const bool shown = size > 1;
+    for (const auto& block : d.Blocks) {
+        block->LabelPointSize = size;
+        block->LabelHidden = !shown;
+    }
+    for (const auto& node : d.Nodes) {
+        node->NumLabelPointSize = size;
+        node->NumLabelHidden = !shown;
+        node->AoPointSize = shown ? size - 1 : 1;
+        node->AoShown = shown && d.NodeAoShown != 0;
+    }
+    if (DiagramScene* scene = Scene())
+        scene->SetLook({Zoom, Simulating != 0});
+}
+
+// ---- recent files --------------------------------------------------------------------
+
+std::array<RecentFile, 4> Editor::LessonEntries() const
+{
+    return {RecentFile{ExamplesDir, QStringLiteral("Lesson1.rbd")},
+            RecentFile{ExamplesDir, QStringLiteral("Lesson2.rbd")},
+            RecentFile{ExamplesDir, QStringLiteral("Lesson3.rbd")},
+            RecentFile{ExamplesDir, QStringLiteral("Lesson4.rbd")}};
+}
+
+void Editor::SetRecentFiles(const std::array<RecentFile, 4>& entries)
+{
+    RecentFiles = entries;
+    if (menuBar_) {
+        std::array<QString, 4> labels;
+        for (int i = 0; i < 4; ++i)
+            labels[i] = RecentLabel(RecentFiles[i]);
+        menuBar_->SetRecentLabels(labels);
+    }
+}
+
+void Editor::AddRecentFile(const QString& folder, const QString& name)
+{
+    if (name == QLatin1String("Unnamed RBD") || name == QLatin1String("NoFile"))
+        return;
+    SetRecentFiles(PushRecent(RecentFiles, folder, name));
+    // A settings file that cannot be written is skipped; the list stays for the run.
+    WritePathsCfg(ProgramFile(QString::fromLatin1(PathsFileName)), RecentFiles);
+}
+
+// ---- window helpers -----------------------------------------------------------------
+
+void Editor::ShowModelTitle()
+{
+    if (window_)
+        window_->SetTitle(QStringLiteral("KELVOR - ") + QString::fromStdString(doc_->ModelName));
+}
+
+void Editor::SetGridMode(const QString& mode)
+{
+    if (grid_)
+        grid_->SetMode(mode);
+    if (window_)
+        window_->update();
+}
+
+QString Editor::ProgramFile(const QString& relativePath) const
+{
+    return ProgramDir + relativePath;
+}
+
+void Editor::PlaySoundFile(const QString& relativePath)
+{
+    if (!SoundOn || !sound_)
+        return;
+    const QString path = ProgramFile(relativePath);
+    if (!QFileInfo::exists(path))
+        return;
+    sound_->PlaySound(path);
+}
+
+void Editor::RefreshDrawing()
+{
+    if (DiagramScene* scene = Scene())
+        scene->Sync();
+}
+
+void Editor::ClearSelection()
+{
+    for (RBDBasicObj* element : Selection)
+        element->SetSelected(0);
+    Selection.clear();
+    for (const auto& link : doc_->Links)
+        link->SetSelectedMark(0);
+    RefreshDrawing();
+}
+
+// ---- closing -----------------------------------------------------------------------------
+
+bool Editor::CloseRequested()
+{
+    if (ClearPopupMenu)
+        ClearPopupMenu(*this);
+    const int state = EditState();
+    if (CloseBlocked || Simulating || state == EditPlacingBlock || state == EditPlacingNode ||
+        state == EditPlacingLink)
+        return false;
+
+    CloseBlocked = 1;
+    ClearSelection();
+    if (menuBar_) {
+        menuBar_->DisableAllItems();
+        menuBar_->DisableItems(9);
+    }
+    SetEditState(EditBusy);
+
+    PresetFileDir = ModelDir;
+    PresetFileName = QString::fromStdString(doc_->ModelName);
+    PresetFileRequested = 0;
+    const bool cancelled = CloseFile ? CloseFile(*this) : false;
+    if (cancelled) {
+        if (menuBar_) {
+            menuBar_->EnableAllItems();
+            menuBar_->EnableItems(9);
+        }
+        CloseBlocked = 0;
+        SetEditState(EditIdle);
+        return false;
+    }
+
+    Closed = true;
+    if (window_)
+        window_->hide();
+    if (Quit)
+        Quit();
+    return true;
+}
+
+} // namespace kelvor

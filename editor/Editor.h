@@ -1,0 +1,284 @@
+#pragma once
+// The diagram editor: every piece of state the editor keeps between commands,
+// the document it edits, the main window, the grid, the sound player and the
+// menu bar. Nothing here is global: tests create an Editor offscreen with their
+// own services (alerts, file prompts, help opener, sound launcher, clock).
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/Alerts.h"
+#include "model/Document.h"
+
+class QMenuBar;
+
+namespace kelvor {
+
+class Editor;
+class MainWindow;
+class DiagramScene;
+class GridObj;
+class SafeSound;
+class SoundLauncher;
+class RBDBasicObj;
+
+// ---- services through which the editor reaches the outside ---------------------
+
+// Opens a help page (a local file) in the desktop's viewer.
+class HelpOpener {
+public:
+    virtual ~HelpOpener() = default;
+    // Returns true when the viewer was started.
+    virtual bool OpenPage(const QString& path) = 0;
+};
+
+// Keeps every page it is asked to open; opens nothing.
+class RecordingHelpOpener : public HelpOpener {
+public:
+    bool OpenPage(const QString& path) override
+    {
+        pages.push_back(path);
+        return answer;
+    }
+    QStringList pages;
+    bool answer = true;
+};
+
+// The file dialogs. Each returns the chosen full path, or an empty text when the
+// user cancelled. The save prompt never asks about overwriting on its own: the
+// file commands ask that themselves.
+class FilePromptService {
+public:
+    virtual ~FilePromptService() = default;
+    virtual QString OpenFileName(const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString SaveFileName(const QString& caption, const QString& folder,
+                                 const QString& suggestedName, const QString& filter) = 0;
+};
+
+// Answers each prompt with the next text of `answers` (empty when none is left:
+// cancelled) and keeps what was asked.
+class ScriptedFilePrompts : public FilePromptService {
+public:
+    struct Prompt {
+        bool save = false;
+        QString caption;
+        QString folder;
+        QString suggestedName;
+        QString filter;
+    };
+    QString OpenFileName(const QString& caption, const QString& folder,
+                         const QString& filter) override
+    {
+        prompts.push_back({false, caption, folder, QString(), filter});
+        return Next();
+    }
+    QString SaveFileName(const QString& caption, const QString& folder,
+                         const QString& suggestedName, const QString& filter) override
+    {
+        prompts.push_back({true, caption, folder, suggestedName, filter});
+        return Next();
+    }
+    std::deque<QString> answers;
+    std::vector<Prompt> prompts;
+
+private:
+    QString Next()
+    {
+        if (answers.empty())
+            return QString();
+        QString a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// The editor's main menu bar. The menu code implements it inside the main
+// window's one QMenuBar (MainWindow::menuBar()); the editor only switches
+// condition groups and shows the recent-file labels through it. The menu bar
+// deactivates its "separator" item itself when it is built.
+class MainMenu {
+public:
+    virtual ~MainMenu() = default;
+    virtual void DisableItems(int condition) = 0;
+    virtual void DisableAllItems() = 0;
+    virtual void EnableItems(int condition) = 0;
+    virtual void EnableModelItems() = 0;
+    virtual void EnableAllItems() = 0;
+    // Shows labels[i] on "File<i+1>" (the editor keeps the entries themselves).
+    virtual void SetRecentLabels(const std::array<QString, 4>& labels) = 0;
+};
+
+// Everything a test (or the program) hands the editor at creation. Null pointers
+// and empty functions take the program's own choice, given per field.
+struct EditorServices {
+    AlertService* Alerts = nullptr;           // null: alerts are dropped, answer 1
+    FilePromptService* FilePrompts = nullptr; // null: Qt's file dialogs
+    HelpOpener* Help = nullptr;               // null: the desktop's viewer
+    SoundLauncher* Sounds = nullptr;          // null: a player found on the PATH
+    std::function<QDateTime()> Now;           // empty: the local clock
+    QString ProgramDir;                       // empty: the executable's folder + "/"
+    int IntroBoxMs = 3000;                    // how long the intro box stays up
+    int IntroFaceMs = 4000;                   // how long the December face stays up
+    bool ShowWindow = false;                  // StartUp shows the window (the program)
+    // Builds the menu bar into the main window (the menu code's factory); empty:
+    // the editor runs without a menu bar (tests of the window alone).
+    std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
+};
+
+// One recent-file entry: folder (with its trailing '/') and file name.
+struct RecentFile {
+    QString Folder;
+    QString Name;
+    bool operator==(const RecentFile&) const = default;
+};
+
+// Values of the editor state that the Parts call EditState.
+enum EditStateValue {
+    EditPlacingBlock = 0,
+    EditPlacingNode = 1,
+    EditPlacingLink = 2,
+    EditIdle = 3,
+    EditBusy = 4,
+};
+
+class Editor {
+public:
+    explicit Editor(EditorServices services = {});
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Builds the window, the drawing, reads the preferences and recent files,
+    // shows the intro box and sets every start value. Called once.
+    void StartUp();
+
+    // ---- the document -------------------------------------------------------------
+    Document& Doc() { return *doc_; }
+    const Document& Doc() const { return *doc_; }
+    // Puts a new document in place (New, Open): carries over the editor state the
+    // model reads (EditState, label size, node Ao flag), connects the services and
+    // rebuilds the drawing. Returns the old document.
+    std::unique_ptr<Document> ReplaceDocument(std::unique_ptr<Document> doc);
+
+    // EditState lives in the document, where the model reads it.
+    int EditState() const { return doc_->EditState; }
+    void SetEditState(int state) { doc_->EditState = state; }
+
+    // ---- parts of the editor (null before StartUp) --------------------------------
+    MainWindow* Window() const { return window_.get(); }
+    DiagramScene* Scene() const;
+    GridObj* Grid() const { return grid_.get(); }
+    SafeSound* Sound() const { return sound_.get(); }
+    MainMenu* MenuBar() const { return menuBar_.get(); }
+
+    // ---- services ------------------------------------------------------------------
+    AlertService* Alerts() const { return services_.Alerts; }
+    FilePromptService* FilePrompts() const { return filePrompts_; }
+    HelpOpener* Help() const { return help_; }
+    QDateTime Now() const;
+    const EditorServices& Services() const { return services_; }
+
+    // ---- view (the main window's view model) ---------------------------------------
+    double Zoom = 0.0;             // visible width of the 120 x 80 world
+    double ViewOriginX = 0.0;      // world x at the left edge of the view
+    double ViewOriginY = 0.0;      // world y at the top edge of the view
+    double ViewHeightFactor = 0.0; // 12.75, 12.85 (whole width or simulating), 6.9
+    double LastZoom = 0.0;         // zoom at the last SetView outside a simulation
+    double ElementScale = 0.0;     // pixels per world unit after the last SetView
+    double WindowWidth = 0.0;      // window size last applied, per cent of the screen
+    double WindowHeight = 0.0;
+    int Simulating = 0;
+    int AoGraphShown = 0;
+
+    // Puts the view's top-left corner at world (x, y) as far as the world allows,
+    // applies the zoom and refreshes labels and scroll bars.
+    void SetView(double x, double y);
+    // Sets the document's LabelFontSize from Zoom and applies it to every label.
+    void UpdateLabelFonts();
+
+    // ---- editor state ----------------------------------------------------------------
+    int CloseBlocked = 0;    // close requests are ignored while set
+    int ModelOpen = 0;
+    int ClipboardFilled = 0;
+    int SoundOn = 0;
+    int GridShown = 0;
+    int NegDrawWarningOff = 0;
+    double AoGraphYMin = 0.0;
+    double AoGraphYMax = 0.0;
+    QString FaceName;        // status-face set
+    QString ProgramDir;      // the executable's folder, ending with '/'
+    QString ModelDir;        // folder of the diagram (and where file dialogs open)
+    QString ExamplesDir;     // ProgramDir + "examples/"
+    QString ModelFilter;     // "*.RBD"
+    QString PresetFileDir;   // file-name presets for the save question
+    QString PresetFileName;
+    int PresetFileRequested = 0;
+    // The editor's ordered selection (first picked first).
+    std::vector<RBDBasicObj*> Selection;
+    // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
+    QString IntroShown;
+
+    // ---- recent files ------------------------------------------------------------
+    std::array<RecentFile, 4> RecentFiles;
+    // Stores the four entries and shows their labels.
+    void SetRecentFiles(const std::array<RecentFile, 4>& entries);
+    // Puts a diagram file at the top of the list and rewrites "paths.cfg".
+    void AddRecentFile(const QString& folder, const QString& name);
+    // The four lesson entries in the examples folder.
+    std::array<RecentFile, 4> LessonEntries() const;
+
+    // ---- window helpers ------------------------------------------------------------
+    // "KELVOR - " followed by the document's model name.
+    void ShowModelTitle();
+    // "Normal", "Hide" or "Freeze" (see GridObj::SetMode).
+    void SetGridMode(const QString& mode);
+    // Plays ProgramDir + relativePath when sounds are on and the file exists.
+    void PlaySoundFile(const QString& relativePath);
+    // ProgramDir + relativePath.
+    QString ProgramFile(const QString& relativePath) const;
+    // Rebuilds the drawing from the document (after a file was read).
+    void RefreshDrawing();
+
+    // Clears the selection (the elements' marks and the list).
+    void ClearSelection();
+
+    // The close request of the main window and the Exit items. Ignored (false)
+    // while blocked, simulating or placing an element; otherwise asks through
+    // CloseFile and, unless cancelled, tears the editor down and quits (true).
+    bool CloseRequested();
+    // Asks to save a changed diagram and closes it; returns true when the user
+    // cancelled. The file commands install it; empty: nothing to ask.
+    std::function<bool(Editor&)> CloseFile;
+    // Clears the popup menu when it is showing (installed by the popup code).
+    std::function<void(Editor&)> ClearPopupMenu;
+    // Ends the program (QCoreApplication::quit by default; tests replace it).
+    std::function<void()> Quit;
+    bool Closed = false; // set once a close request went through
+
+private:
+    void ConnectDocument();
+    void ApplyStartValues();
+    void ShowIntro();
+
+    EditorServices services_;
+    FilePromptService* filePrompts_ = nullptr;
+    HelpOpener* help_ = nullptr;
+    std::unique_ptr<FilePromptService> ownFilePrompts_;
+    std::unique_ptr<HelpOpener> ownHelp_;
+    std::unique_ptr<SoundLauncher> ownSounds_;
+    std::unique_ptr<Document> doc_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<GridObj> grid_;
+    std::unique_ptr<SafeSound> sound_;
+    std::unique_ptr<MainMenu> menuBar_;
+};
+
+} // namespace kelvor

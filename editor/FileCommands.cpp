@@ -1,0 +1,628 @@
+#include "editor/FileCommands.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "dialogs/HelpBox.h"
+#include "editor/Editor.h"
+#include "editor/MainWindow.h"
+#include "editor/Menus.h"
+#include "editor/Settings.h"
+#include "files/FileNames.h"
+#include "files/RBDFile.h"
+#include "model/Block.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/Pools.h"
+
+namespace kelvor {
+
+// ---- file-name rules ---------------------------------------------------------------------
+
+std::string FilterExtension(const std::string& filter)
+{
+    // "*.RBD" -> ".RBD"
+    return filter.size() > 1 ? filter.substr(1) : std::string();
+}
+
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
+}
+
+std::string LastExtension(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool IsModelName(const std::string& name)
+{
+    return name != UnnamedModelName && name != NoFileName;
+}
+
+QString QtFilter(const std::string& filter)
+{
+    const std::string ext = FilterExtension(filter);
+    std::string lower = ext;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const QString kind = filter == "*.RBD" ? QStringLiteral("KELVOR diagrams")
+                                           : QString::fromStdString(ext.substr(ext.empty() ? 0 : 1)) +
+                                                 QStringLiteral(" files");
+    return QStringLiteral("%1 (*%2 *%3);;All files (*)")
+        .arg(kind, QString::fromStdString(ext), QString::fromStdString(lower));
+}
+
+} // namespace
+
+std::string ChosenFileName(const std::string& name, const std::string& filter)
+{
+    std::string chosen = name;
+    if (chosen.empty() || chosen == "*")
+        return std::string();
+    const std::string ext = FilterExtension(filter);
+    if (ext.empty() || EqualNoCase(LastExtension(chosen), ext))
+        return chosen;
+    // "pump." is "pump" with a dot left over; the extension takes its place.
+    if (chosen.back() == '.')
+        chosen.pop_back();
+    return chosen + ext;
+}
+
+// ---- the commands' helpers ------------------------------------------------------------------
+
+FileCommands::FileCommands(Editor& editor) : editor_(editor)
+{
+    AskForm = [this](const std::string& formName) { return RunQuestionForm(editor_, formName); };
+}
+
+MainMenu* FileCommands::Menu() const
+{
+    return editor_.MenuBar();
+}
+
+void FileCommands::Alert(const std::vector<std::string>& lines, bool isError)
+{
+    EditorAlert(editor_, lines, false, false, isError);
+}
+
+void FileCommands::SetModelFile(const std::string& name, const std::string& dir)
+{
+    editor_.Doc().ModelName = name;
+    editor_.Doc().ModelDir = dir;
+    editor_.ModelDir = QString::fromStdString(dir);
+}
+
+void FileCommands::SetTitle(const std::string& title)
+{
+    if (MainWindow* window = editor_.Window())
+        window->SetTitle(QString::fromStdString(title));
+}
+
+void FileCommands::SetWaitCursor(bool wait)
+{
+    if (MainWindow* window = editor_.Window())
+        window->SetWaitCursor(wait);
+}
+
+void FileCommands::Redraw()
+{
+    if (MainWindow* window = editor_.Window())
+        window->update();
+}
+
+void FileCommands::EndCommandEditState()
+{
+    // Without a diagram there is nothing to edit: the editor stays busy, so that
+    // no click can place an element in a closed diagram.
+    editor_.SetEditState(editor_.ModelOpen ? EditIdle : EditBusy);
+}
+
+void FileCommands::PushSettingsToDocument()
+{
+    Document& doc = editor_.Doc();
+    doc.Zoom = editor_.Zoom;
+    doc.ViewOriginX = editor_.ViewOriginX;
+    doc.ViewOriginY = editor_.ViewOriginY;
+    doc.FaceName = editor_.FaceName.toStdString();
+    doc.NegDrawWarningOff = editor_.NegDrawWarningOff;
+    doc.AoGraphYMin = editor_.AoGraphYMin;
+    doc.AoGraphYMax = editor_.AoGraphYMax;
+}
+
+void FileCommands::PullSettingsFromDocument()
+{
+    const Document& doc = editor_.Doc();
+    editor_.Zoom = doc.Zoom;
+    editor_.FaceName = QString::fromStdString(doc.FaceName);
+    editor_.NegDrawWarningOff = doc.NegDrawWarningOff;
+    editor_.AoGraphYMin = doc.AoGraphYMin;
+    editor_.AoGraphYMax = doc.AoGraphYMax;
+    editor_.ModelDir = QString::fromStdString(doc.ModelDir);
+    editor_.SetView(doc.ViewOriginX, doc.ViewOriginY);
+}
+
+void FileCommands::RemovePools()
+{
+    Document& doc = editor_.Doc();
+    for (const auto& pool : doc.PoolGroup)
+        SparePoolObj::RemovePoolName(doc, pool->PoolName, pool->PoolType);
+    doc.PoolGroup.clear();
+}
+
+void FileCommands::ClearDiagram()
+{
+    Document& doc = editor_.Doc();
+    editor_.ClearSelection();
+    // The elements are kept alive until the drawing has let go of them.
+    std::vector<std::unique_ptr<DiagramItem>> removed;
+    while (!doc.Blocks.empty())
+        removed.push_back(doc.RemoveBlock(*doc.Blocks.back()));
+    while (!doc.Nodes.empty())
+        removed.push_back(doc.RemoveNode(*doc.Nodes.back()));
+    while (!doc.Links.empty())
+        removed.push_back(doc.RemoveLink(*doc.Links.back()));
+    RemovePools();
+    doc.NumBlocks = doc.NumNodes = doc.NumLinks = 0;
+    doc.NumSparePools = doc.NumColdPools = doc.NumResourcePools = 0;
+    doc.NumPhases = 0;
+    editor_.RefreshDrawing();
+}
+
+// ---- choosing file names --------------------------------------------------------------------
+
+void FileCommands::SelectFileName(std::string& name, std::string& folder,
+                                  const std::string& filter, const std::string& title,
+                                  bool forSave)
+{
+    const std::string suggestion = forSave ? name : std::string();
+    name.clear();
+    folder.clear();
+
+    const QString caption = QString::fromStdString(title);
+    const QString start = QString::fromStdString(LastDialogDir);
+    QString path;
+    if (FilePromptService* prompts = editor_.FilePrompts()) {
+        path = forSave ? prompts->SaveFileName(caption, start, QString::fromStdString(suggestion),
+                                               QtFilter(filter))
+                       : prompts->OpenFileName(caption, start, QtFilter(filter));
+    } else if (forSave) {
+        path = QFileDialog::getSaveFileName(editor_.Window(), caption,
+                                            start + QString::fromStdString(suggestion),
+                                            QtFilter(filter), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    } else {
+        path = QFileDialog::getOpenFileName(editor_.Window(), caption, start, QtFilter(filter));
+    }
+
+    if (!path.isEmpty()) {
+        const QFileInfo info(path);
+        folder = (info.absolutePath() + QLatin1Char('/')).toStdString();
+        name = info.fileName().toStdString();
+        LastDialogDir = folder;
+    }
+    name = ChosenFileName(name, filter);
+    if (name.empty()) {
+        name = NoFileName;
+        folder = editor_.ProgramDir.toStdString();
+    }
+}
+
+void FileCommands::SelectSaveFileName(std::string& name, std::string& folder,
+                                      const std::string& filter, const std::string& title)
+{
+    std::string suggestion = IsModelName(name) ? name : std::string();
+    for (;;) {
+        name = suggestion;
+        SelectFileName(name, folder, filter, title, true);
+        if (name == NoFileName || !std::filesystem::exists(folder + name))
+            break;
+        // "NoButton" asks again; any other answer keeps the name.
+        if (AskForm("OverwriteBox") != "NoButton")
+            break;
+        suggestion = name;
+    }
+    if (name != NoFileName && filter != OutputFileFilter)
+        SetTitle("KELVOR - " + name);
+    Redraw();
+}
+
+// ---- closing, new and open --------------------------------------------------------------------
+
+bool FileCommands::SaveDiagram()
+{
+    Document& doc = editor_.Doc();
+    const std::string dir = editor_.ModelDir.toStdString();
+    const std::string name = doc.ModelName;
+    PushSettingsToDocument();
+    doc.ModelDir = dir;
+    SetWaitCursor(true);
+    SaveResult result = WriteRBDFile(doc, dir, name);
+    SetWaitCursor(false);
+    Redraw();
+    if (result.ok)
+        return true;
+    std::vector<std::string> lines = result.alertLines;
+    if (lines.empty())
+        lines = {"KELVOR could not save the document '" + dir + name + "'.     "};
+    Alert(lines, true);
+    return false;
+}
+
+bool FileCommands::AskSaveChanges()
+{
+    Document& doc = editor_.Doc();
+    const std::string notedName = doc.ModelName;
+    const std::string notedDir = editor_.ModelDir.toStdString();
+    bool cancelled = false;
+
+    const std::string answer = AskForm("CloseFileBox");
+    if (answer == "OKButton") {
+        std::string name = doc.ModelName;
+        std::string dir = notedDir;
+        if (!IsModelName(name)) {
+            SelectSaveFileName(name, dir, editor_.ModelFilter.toStdString(), SaveDialogTitle);
+            SetModelFile(name, dir);
+        }
+        if (doc.ModelName != NoFileName && !SaveDiagram()) {
+            // The diagram stays open and changed under its earlier name.
+            cancelled = true;
+            SetModelFile(notedName, notedDir);
+            SetTitle("KELVOR - " + notedName);
+        }
+    } else if (answer == "CancelButton") {
+        cancelled = true;
+    } else {
+        doc.HasStartNode = 0;
+        doc.HasEndNode = 0;
+    }
+    if (doc.ModelName == NoFileName) {
+        cancelled = true;
+        SetModelFile(UnnamedModelName, notedDir);
+    }
+    return cancelled;
+}
+
+bool FileCommands::CloseRBDFile()
+{
+    Document& doc = editor_.Doc();
+    if (!editor_.ModelOpen) {
+        doc.DiagramModified = 0;
+        doc.OptionsModified = 0;
+        return false;
+    }
+    if ((doc.DiagramModified || doc.OptionsModified) && doc.NumObjects > 0) {
+        const int diagramModified = doc.DiagramModified;
+        const int optionsModified = doc.OptionsModified;
+        if (AskSaveChanges()) {
+            doc.DiagramModified = diagramModified;
+            doc.OptionsModified = optionsModified;
+            return true;
+        }
+    }
+    if (doc.ModelName != UnnamedModelName)
+        editor_.AddRecentFile(editor_.ModelDir, QString::fromStdString(doc.ModelName));
+
+    SetWaitCursor(true);
+    ClearDiagram();
+    if (!editor_.PresetFileRequested) {
+        SetTitle("KELVOR");
+        if (!editor_.GridShown)
+            editor_.SetGridMode(QStringLiteral("Normal"));
+    }
+    Redraw();
+    editor_.ModelOpen = 0;
+    doc.StartNodeId = doc.EndNodeId = NoNodeId;
+    doc.HasStartNode = doc.HasEndNode = 0;
+    doc.DiagramModified = doc.OptionsModified = 0;
+    doc.NumObjects = 0;
+    SetWaitCursor(false);
+    return false;
+}
+
+bool FileCommands::NewRBDFile()
+{
+    if (CloseRBDFile())
+        return true;
+    Document& doc = editor_.Doc();
+    doc.ModelName = UnnamedModelName;
+    SetTitle(std::string("KELVOR - ") + UnnamedModelName);
+    editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    editor_.Zoom = 24.0;
+    doc.Zoom = 24.0;
+    editor_.ModelOpen = 1;
+    doc.DiagramModified = doc.OptionsModified = 0;
+    RemovePools();
+    doc.HasStartNode = doc.HasEndNode = 0;
+    doc.StartNodeId = doc.EndNodeId = NoNodeId;
+    doc.NumBlocks = doc.NumNodes = doc.NumLinks = 0;
+    doc.NumSparePools = doc.NumColdPools = doc.NumResourcePools = 0;
+    doc.NumPhases = 0;
+    return false;
+}
+
+bool FileCommands::ReadPresetFile()
+{
+    Document& doc = editor_.Doc();
+    const std::string dir = editor_.PresetFileDir.toStdString();
+    const std::string name = editor_.PresetFileName.toStdString();
+    SetWaitCursor(true);
+    DiagramOpenResult result = ReadRBDFile(doc, dir, name);
+    SetWaitCursor(false);
+    if (result.status == DiagramOpenStatus::Opened)
+        return true;
+    Alert(result.alertLines, result.alertIsError);
+    SetTitle("KELVOR");
+    if (MainMenu* menu = Menu())
+        menu->EnableItems(6);
+    Redraw();
+    return false;
+}
+
+bool FileCommands::ReadChosenFile()
+{
+    Document& doc = editor_.Doc();
+    for (;;) {
+        LastDialogDir = editor_.ModelDir.toStdString();
+        std::string name = doc.ModelName;
+        std::string dir = editor_.ModelDir.toStdString();
+        SelectFileName(name, dir, editor_.ModelFilter.toStdString(), OpenDialogTitle);
+        SetModelFile(name, dir);
+        if (name == NoFileName)
+            return false;
+        if (!IsDiagramFileName(name)) {
+            Alert({NotValidRBDFileMessage}, true);
+            continue;
+        }
+        SetWaitCursor(true);
+        DiagramOpenResult result = ReadRBDFile(doc, dir, name);
+        SetWaitCursor(false);
+        if (result.status == DiagramOpenStatus::Opened)
+            return true;
+        // The file could not be read: nothing of it is kept and the dialog comes again.
+        Alert(result.alertLines, result.alertIsError);
+    }
+}
+
+bool FileCommands::OpenRBDFile()
+{
+    if (CloseRBDFile())
+        return true;
+    const bool read = editor_.PresetFileRequested ? ReadPresetFile() : ReadChosenFile();
+    if (!read)
+        return false;
+
+    Document& doc = editor_.Doc();
+    editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    editor_.ModelOpen = 1;
+    PullSettingsFromDocument();
+    editor_.RefreshDrawing();
+    doc.DiagramModified = 0;
+    doc.OptionsModified = 0;
+    Redraw();
+    return false;
+}
+
+// ---- menu commands ------------------------------------------------------------------------------
+
+void FileCommands::New()
+{
+    Document& doc = editor_.Doc();
+    editor_.ClearSelection();
+    if (MainMenu* menu = Menu())
+        menu->DisableAllItems();
+    editor_.PresetFileDir = editor_.ModelDir;
+    editor_.PresetFileName = QString::fromStdString(doc.ModelName);
+    editor_.PresetFileRequested = 1;
+
+    if (NewRBDFile()) {
+        if (MainMenu* menu = Menu())
+            menu->EnableAllItems();
+    } else {
+        doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+        SetWaitCursor(true);
+        if (MainMenu* menu = Menu()) {
+            if (editor_.ClipboardFilled)
+                menu->EnableItems(3);
+            menu->EnableItems(5);
+            menu->EnableItems(6);
+            menu->EnableItems(15);
+        }
+        doc.NodeAoShown = 0;
+        if (MainMenu* menu = Menu())
+            menu->DisableItems(13);
+        editor_.Zoom = 24.0;
+        doc.Zoom = 24.0;
+        editor_.SetView(0.0, 80.0);
+        doc.SimLength = 1000.0;
+        doc.StatsStartTime = 0.0;
+        doc.SimRuns = 1.0;
+        doc.TimeSlice = 10000000.0;
+        doc.SimFailures = 25.0;
+        doc.StatsStartFailures = 0.0;
+        doc.GraphicsOn = 1;
+        doc.TimeBasedStop = 1;
+        doc.DebugColors = 0;
+        editor_.NegDrawWarningOff = doc.NegDrawWarningOff = 0;
+        editor_.AoGraphYMin = doc.AoGraphYMin = 0.0;
+        editor_.AoGraphYMax = doc.AoGraphYMax = 1.0;
+        editor_.FaceName = QStringLiteral("Face");
+        doc.FaceName = "Face";
+        editor_.RefreshDrawing();
+    }
+    editor_.SetEditState(EditIdle);
+    SetWaitCursor(false);
+}
+
+void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
+{
+    Document& doc = editor_.Doc();
+    if (!cancelled) {
+        doc.DebugColors = 0;
+        RefreshModelState(editor_);
+        if (editor_.ClipboardFilled)
+            if (MainMenu* menu = Menu())
+                menu->EnableItems(3);
+    } else {
+        if (MainMenu* menu = Menu())
+            menu->EnableAllItems();
+        doc.NodeAoShown = notedNodeAoShown;
+    }
+}
+
+void FileCommands::Open()
+{
+    Document& doc = editor_.Doc();
+    editor_.ClearSelection();
+    if (MainMenu* menu = Menu()) {
+        menu->DisableAllItems();
+        menu->DisableItems(13);
+    }
+    editor_.PresetFileDir = editor_.ModelDir;
+    editor_.PresetFileName = QString::fromStdString(doc.ModelName);
+    editor_.PresetFileRequested = 0;
+    const int notedNodeAoShown = 0;
+    doc.NodeAoShown = 0;
+
+    AfterOpen(OpenRBDFile(), notedNodeAoShown);
+    EndCommandEditState();
+    Redraw();
+}
+
+void FileCommands::OpenRecent(int entry)
+{
+    if (entry < 1 || entry > 4)
+        return;
+    Document& doc = editor_.Doc();
+    const RecentFile recent = editor_.RecentFiles[static_cast<std::size_t>(entry - 1)];
+    editor_.ClearSelection();
+    editor_.PresetFileDir = recent.Folder;
+    editor_.PresetFileName = recent.Name;
+    if (MainMenu* menu = Menu())
+        menu->DisableItems(13);
+    const int notedNodeAoShown = doc.NodeAoShown;
+    doc.NodeAoShown = 0;
+
+    if (!IsEmptyRecent(recent)) {
+        if (MainMenu* menu = Menu())
+            menu->DisableAllItems();
+        editor_.PresetFileRequested = 1;
+        AfterOpen(OpenRBDFile(), notedNodeAoShown);
+    }
+    EndCommandEditState();
+    Redraw();
+}
+
+void FileCommands::SaveCommand(bool saveAs)
+{
+    Document& doc = editor_.Doc();
+    editor_.ClearSelection();
+    if (MainMenu* menu = Menu())
+        menu->DisableAllItems();
+    editor_.SetEditState(EditBusy);
+
+    if (editor_.ModelOpen) {
+        bool go = true;
+        if (!saveAs && (doc.FileFromVersion3 || doc.FileFromVersion2)) {
+            const bool v3 = doc.FileFromVersion3 != 0;
+            const std::vector<std::string> warning = {
+                v3 ? "This file is a KELVOR 3 file.  If you save it, it will be     "
+                   : "This file is a KELVOR 2 file.  If you save it, it will be     ",
+                "saved as a KELVOR 4 file and can no longer be used with     ",
+                v3 ? "KELVOR 3.  Hit 'Cancel' and SaveAs using a different name     "
+                   : "KELVOR 2.  Hit 'Cancel' and SaveAs using a different name     ",
+                "to preserve the original file. 'OK' saves as a KELVOR 4 file.     "};
+            go = EditorAlert(editor_, warning, true, false, false) == 1;
+        }
+        if (go) {
+            const std::string notedName = doc.ModelName;
+            const std::string notedDir = editor_.ModelDir.toStdString();
+            if (saveAs || !IsModelName(doc.ModelName)) {
+                std::string name = doc.ModelName;
+                std::string dir = notedDir;
+                SelectSaveFileName(name, dir, editor_.ModelFilter.toStdString(), SaveDialogTitle);
+                SetModelFile(name, dir);
+            }
+            bool saved = false;
+            if (doc.ModelName != NoFileName)
+                saved = SaveDiagram();
+            if (saved) {
+                doc.FileFromVersion3 = 0;
+                doc.FileFromVersion2 = 0;
+            } else {
+                // Cancelled or failed: the diagram keeps its earlier name and title.
+                SetModelFile(notedName, notedDir);
+                SetTitle("KELVOR - " + notedName);
+            }
+        }
+    }
+    editor_.SetEditState(EditIdle);
+    if (MainMenu* menu = Menu())
+        menu->EnableAllItems();
+}
+
+void FileCommands::Save()
+{
+    SaveCommand(false);
+}
+
+void FileCommands::SaveAs()
+{
+    SaveCommand(true);
+}
+
+void FileCommands::Close()
+{
+    Document& doc = editor_.Doc();
+    editor_.ClearSelection();
+    editor_.SetEditState(EditBusy);
+    if (MainMenu* menu = Menu()) {
+        menu->DisableAllItems();
+        menu->DisableItems(9);
+    }
+    editor_.CloseBlocked = 1;
+    editor_.PresetFileRequested = 0;
+    editor_.PresetFileDir = editor_.ModelDir;
+    editor_.PresetFileName = QString::fromStdString(doc.ModelName);
+
+    if (CloseRBDFile()) {
+        if (MainMenu* menu = Menu()) {
+            menu->EnableModelItems();
+            menu->EnableItems(6);
+            menu->EnableItems(9);
+            // Select all, phases, node values and printer set-up belong to the
+            // open diagram as much as the model items do.
+            menu->EnableItems(12);
+            menu->EnableItems(13);
+            menu->EnableItems(15);
+        }
+        editor_.SetEditState(EditIdle);
+        editor_.CloseBlocked = 0;
+        return;
+    }
+    if (MainMenu* menu = Menu())
+        menu->DisableItems(13);
+    doc.NodeAoShown = 0;
+    doc.NumBlocks = doc.NumNodes = doc.NumLinks = doc.NumObjects = 0;
+    doc.FileFromVersion3 = 0;
+    editor_.SetGridMode(QStringLiteral("Hide"));
+    if (MainMenu* menu = Menu()) {
+        menu->EnableItems(6);
+        menu->EnableItems(9);
+    }
+    editor_.SetEditState(EditBusy);
+    editor_.CloseBlocked = 0;
+}
+
+} // namespace kelvor

@@ -1,0 +1,104 @@
+#pragma once
+// The model-file commands of the main menu (New, Open, the recent files, Save,
+// Save As, Close) and the procedures under them: choosing a file name, the
+// overwrite and save questions, closing and starting a diagram.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+class Editor;
+class MainMenu;
+
+// The name every file choice gives back when the user chose nothing.
+inline constexpr const char* NoFileName = "NoFile";
+// The name of a diagram that was never saved.
+inline constexpr const char* UnnamedModelName = "Unnamed RBD";
+// The filter of the simulation's output files: choosing one leaves the title.
+inline constexpr const char* OutputFileFilter = "*.OUT";
+
+// The extension text of a filter: ".RBD" for "*.RBD".
+std::string FilterExtension(const std::string& filter);
+
+// The name the program uses for a name chosen in a file dialog: the name as
+// chosen when its last extension is the filter's (in any letter case), else the
+// name with the filter's extension appended. Names are never shortened. An empty
+// name, or the bare "*" of a dialog that picked nothing, gives "".
+std::string ChosenFileName(const std::string& name, const std::string& filter);
+
+// The title of the save question and of the save file dialog.
+inline constexpr const char* SaveDialogTitle = "Save RBD File";
+inline constexpr const char* OpenDialogTitle = "Select File Name";
+
+class FileCommands {
+public:
+    explicit FileCommands(Editor& editor);
+
+    // Runs a question form ("CloseFileBox", "OverwriteBox") and returns the
+    // reference name of the button that ended it. The program shows the real
+    // form; tests answer from a script.
+    std::function<std::string(const std::string& formName)> AskForm;
+
+    // The folder the next file dialog opens in; empty at start.
+    std::string LastDialogDir;
+
+    // ---- file names ------------------------------------------------------------------
+    // Lets the user choose a file; name and folder are the choice, or "NoFile" and
+    // the program folder. forSave asks with a save dialog.
+    void SelectFileName(std::string& name, std::string& folder, const std::string& filter,
+                        const std::string& title, bool forSave = false);
+    // As SelectFileName for a file to write; asks before an existing file is
+    // replaced, and a model file's name goes into the window title.
+    void SelectSaveFileName(std::string& name, std::string& folder, const std::string& filter,
+                            const std::string& title);
+
+    // ---- diagram procedures -------------------------------------------------------------
+    // The save question of a changed diagram; true when the user cancelled (or the
+    // save failed, which cancels as well).
+    bool AskSaveChanges();
+    // Closes the diagram after the save question; true when cancelled.
+    bool CloseRBDFile();
+    // Closes the diagram and starts an empty one; true when cancelled.
+    bool NewRBDFile();
+    // Closes the diagram and reads another (chosen in a dialog, or the preset
+    // recent file); true only when the save question was cancelled.
+    bool OpenRBDFile();
+    // Writes the diagram under ModelName in ModelDir; false (after an error alert
+    // naming the file) when it could not be written.
+    bool SaveDiagram();
+
+    // ---- menu commands ---------------------------------------------------------------------
+    void New();
+    void Open();
+    void OpenRecent(int entry); // 1..4
+    void Save();
+    void SaveAs();
+    void Close();
+
+private:
+    MainMenu* Menu() const;
+    void Alert(const std::vector<std::string>& lines, bool isError);
+    void SetModelFile(const std::string& name, const std::string& dir);
+    void SetTitle(const std::string& title);
+    void SetWaitCursor(bool wait);
+    void Redraw();
+    // Takes every element and pool out of the diagram.
+    void ClearDiagram();
+    void RemovePools();
+    // The editor's view and settings into the document before it is written, and
+    // back after one was read.
+    void PushSettingsToDocument();
+    void PullSettingsFromDocument();
+    bool ReadPresetFile();
+    bool ReadChosenFile();
+    void AfterOpen(bool cancelled, int notedNodeAoShown);
+    void SaveCommand(bool saveAs);
+    // The edit state a command leaves: idle with a diagram open, busy without.
+    void EndCommandEditState();
+
+    Editor& editor_;
+};
+
+} // namespace kelvor

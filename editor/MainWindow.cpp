@@ -1,0 +1,225 @@
+#include "editor/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/DiagramScene.h"
+#include "editor/DiagramView.h"
+#include "editor/Editor.h"
+
+namespace kelvor {
+
+namespace {
+
+// Scroll bars work in whole steps; fractions of the world map onto this range.
+constexpr int ScrollUnits = 10000;
+
+int Units(double fraction)
+{
+    return static_cast<int>(std::lround(fraction * ScrollUnits));
+}
+
+} // namespace
+
+MainWindow::MainWindow(Editor& editor) : editor_(editor)
+{
+    setObjectName(QStringLiteral("mainWindowObj"));
+    menuBar(); // the one menu bar, filled by the menu code
+
+    scene_ = new DiagramScene(this);
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    view_ = new DiagramView(central);
+    view_->setScene(scene_);
+    hBar_ = new QScrollBar(Qt::Horizontal, central);
+    vBar_ = new QScrollBar(Qt::Vertical, central);
+    hBar_->setObjectName(QStringLiteral("HorizontalScrollBar"));
+    vBar_->setObjectName(QStringLiteral("VerticalScrollBar"));
+    grid->addWidget(view_, 0, 0);
+    grid->addWidget(vBar_, 0, 1);
+    grid->addWidget(hBar_, 1, 0);
+    setCentralWidget(central);
+    SetScrollBarsShown(false);
+
+    connect(hBar_, &QScrollBar::valueChanged, this, [this] { OnScrollBarMoved(); });
+    connect(vBar_, &QScrollBar::valueChanged, this, [this] { OnScrollBarMoved(); });
+    connect(view_, &DiagramView::ViewportResized, this, [this] { ApplyView(); });
+    connect(view_, &DiagramView::WheelScroll, this, [this](int vertical, int horizontal) {
+        if (!scroll_.Shown || editor_.Simulating)
+            return;
+        if (vertical)
+            vBar_->setValue(vBar_->value() + vertical * vBar_->singleStep());
+        if (horizontal)
+            hBar_->setValue(hBar_->value() + horizontal * hBar_->singleStep());
+    });
+
+    resize(1280, 860);
+    setMinimumSize(480, 360);
+}
+
+MainWindow::~MainWindow()
+{
+    // Items refer to the document; let the scene drop them first.
+    scene_->SetDocument(nullptr);
+}
+
+// ---- status bar ------------------------------------------------------------------------
+
+void MainWindow::SetupStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    for (QLabel* pane : panes_) {
+        bar->removeWidget(pane);
+        delete pane;
+    }
+    panes_.clear();
+    static const int simWidths[10] = {10, 20, 17, 11, 18, 12, 15, 13, 14, 13};
+    const int count = editor_.Simulating ? 10 : 2;
+    for (int i = 0; i < count; ++i) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QStringLiteral("StatusPane%1").arg(i));
+        pane->setMinimumWidth((editor_.Simulating ? simWidths[i] : 10) * 6);
+        pane->setContentsMargins(6, 0, 6, 0);
+        bar->addWidget(pane, editor_.Simulating ? simWidths[i] : 1);
+        panes_.push_back(pane);
+    }
+}
+
+void MainWindow::SetStatusPane(int pane, const QString& text)
+{
+    if (pane >= 0 && pane < StatusPaneCount())
+        panes_[static_cast<std::size_t>(pane)]->setText(text);
+}
+
+QString MainWindow::StatusPaneText(int pane) const
+{
+    if (pane >= 0 && pane < StatusPaneCount())
+        return panes_[static_cast<std::size_t>(pane)]->text();
+    return QString();
+}
+
+// ---- view ------------------------------------------------------------------------------
+
+void MainWindow::SetScrollBarsShown(bool shown)
+{
+    scroll_.Shown = shown;
+    hBar_->setVisible(shown);
+    vBar_->setVisible(shown);
+}
+
+void MainWindow::UpdateScrollBars()
+{
+    const ScrollFractions f =
+        ScrollFractionsFor(editor_.Zoom, editor_.ViewOriginX, editor_.ViewOriginY);
+    scroll_.HorizontalThumb = f.HorizontalThumb;
+    scroll_.VerticalThumb = f.VerticalThumb;
+    scroll_.HorizontalStep = f.HorizontalStep;
+    scroll_.VerticalStep = f.VerticalStep;
+    scroll_.HorizontalPosition = f.HorizontalPosition;
+    scroll_.VerticalPosition = f.VerticalPosition;
+
+    settingBars_ = true;
+    const auto apply = [](QScrollBar* bar, double thumb, double step, double position) {
+        const int page = std::clamp(Units(thumb), 1, ScrollUnits);
+        bar->setRange(0, ScrollUnits - page);
+        bar->setPageStep(page);
+        bar->setSingleStep(std::max(1, Units(step)));
+        bar->setValue(Units(position)); // the bar keeps it within its range
+    };
+    apply(hBar_, f.HorizontalThumb, f.HorizontalStep, f.HorizontalPosition);
+    apply(vBar_, f.VerticalThumb, f.VerticalStep, f.VerticalPosition);
+    settingBars_ = false;
+}
+
+void MainWindow::OnScrollBarMoved()
+{
+    if (settingBars_)
+        return;
+    Scrolled(static_cast<double>(hBar_->value()) / ScrollUnits,
+             static_cast<double>(vBar_->value()) / ScrollUnits);
+}
+
+void MainWindow::Scrolled(double x, double y)
+{
+    if (editor_.Simulating)
+        return;
+    editor_.ViewOriginX = WorldWidth * x;
+    editor_.ViewOriginY = WorldHeight - WorldHeight * y;
+    scroll_.HorizontalPosition = x;
+    scroll_.VerticalPosition = y;
+    ApplyView();
+    update();
+}
+
+void MainWindow::ApplyView()
+{
+    const double zoom = editor_.Zoom > 0.0 ? editor_.Zoom : 24.0;
+    const double k = editor_.ViewHeightFactor > 0.0 ? editor_.ViewHeightFactor : 12.75;
+    const QSize vp = view_->viewport()->size();
+    // The visible part of the world keeps its proportions: the whole zoom width
+    // and the visible height both fit.
+    const double byWidth = std::max(1, vp.width()) / (1.004 * zoom);
+    const double byHeight = std::max(1, vp.height()) / VisibleHeight(zoom, k);
+    const double scale = std::min(byWidth, byHeight);
+    view_->ShowWorld(editor_.ViewOriginX, editor_.ViewOriginY, scale);
+    editor_.ElementScale = scale;
+}
+
+void MainWindow::Resized()
+{
+    if (editor_.Simulating)
+        return;
+    // A maximised or full-screen window keeps the size the desktop gives it.
+    if (isMaximized() || isFullScreen() || !isVisible())
+        return;
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    if (avail.width() <= 0 || avail.height() <= 0)
+        return;
+    const double w = 100.0 * width() / avail.width();
+    const double h = 100.0 * height() / avail.height();
+    const ResizeDecision d = ResizeRule(w, h, editor_.WindowWidth, editor_.WindowHeight);
+    if (d.Changed) {
+        editor_.WindowWidth = editor_.WindowHeight = d.Size;
+        resize(static_cast<int>(std::lround(avail.width() * d.Size / 100.0)),
+               static_cast<int>(std::lround(avail.height() * d.Size / 100.0)));
+    }
+    update();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Resized();
+}
+
+void MainWindow::SetWaitCursor(bool wait)
+{
+    if (wait)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (editor_.Closed || editor_.CloseRequested())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace kelvor

@@ -1,0 +1,87 @@
+#pragma once
+// The main window: the diagram view with its two scroll bars, the one menu bar
+// (the editor's and the simulation's menus are swapped inside it) and the
+// status bar with its panes.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QScrollBar;
+
+namespace kelvor {
+
+class Editor;
+class DiagramScene;
+class DiagramView;
+
+// What the scroll bars show, as fractions of the world (0..1).
+struct ScrollState {
+    bool Shown = false;
+    double HorizontalThumb = 0.0;
+    double VerticalThumb = 0.0;
+    double HorizontalStep = 0.0;
+    double VerticalStep = 0.0;
+    double HorizontalPosition = 0.0;
+    double VerticalPosition = 0.0;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Editor& editor);
+    ~MainWindow() override;
+
+    Editor& Owner() { return editor_; }
+    DiagramScene* Scene() const { return scene_; }
+    DiagramView* View() const { return view_; }
+
+    // Window title.
+    void SetTitle(const QString& title) { setWindowTitle(title); }
+
+    // ---- status bar ----------------------------------------------------------------
+    // Two panes while editing, ten (0..9) while simulating.
+    void SetupStatusBar();
+    void SetStatusPane(int pane, const QString& text);
+    QString StatusPaneText(int pane) const;
+    int StatusPaneCount() const { return static_cast<int>(panes_.size()); }
+
+    // ---- view ------------------------------------------------------------------------
+    // Switches both scroll bars on or off.
+    void SetScrollBarsShown(bool shown);
+    // Thumbs, steps and positions from the editor's Zoom and view origin.
+    void UpdateScrollBars();
+    // The user moved a scroll bar: x and y are the new positions (0..1, y from the
+    // top).
+    void Scrolled(double x, double y);
+    // Applies the editor's view (zoom and origin) to the view's transform.
+    void ApplyView();
+    ScrollState Scroll() const { return scroll_; }
+
+    // The window size changed: keeps width and height equal in per cent of the
+    // screen (a change of the width wins; changes of 1 or less are not followed).
+    void Resized();
+
+    // Wait cursor on or off.
+    void SetWaitCursor(bool wait);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnScrollBarMoved();
+
+    Editor& editor_;
+    DiagramScene* scene_ = nullptr;
+    DiagramView* view_ = nullptr;
+    QScrollBar* hBar_ = nullptr;
+    QScrollBar* vBar_ = nullptr;
+    std::vector<QLabel*> panes_;
+    ScrollState scroll_;
+    bool settingBars_ = false; // no Scrolled while the program moves the bars
+};
+
+} // namespace kelvor

@@ -1,0 +1,574 @@
+#include "files/DiagramReader.h"
+
+#include <array>
+#include <climits>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "files/DiagramLayout.h"
+#include "files/FileTokens.h"
+#include "files/ModelChecks.h"
+#include "model/Block.h"
+#include "model/Distributions.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/Pools.h"
+#include "platform/text/TokenReader.h"
+
+namespace kelvor::files {
+
+namespace {
+
+// Any pool type word other than these two is a resource pool.
+int PoolType(const std::string& word)
+{
+    if (word == "SparePool")
+        return PoolTypeSpare;
+    if (word == "ColdPool")
+        return PoolTypeCold;
+    return PoolTypeResource;
+}
+
+std::string BlockWhat(const char* field, int i)
+{
+    return std::string(field) + " of block " + std::to_string(i);
+}
+
+std::string NodeWhat(const char* field, int j)
+{
+    return std::string(field) + " of node " + std::to_string(j);
+}
+
+// Distribution codes, parameter counts and streams of a block; a block draws from
+// both distributions, an event block only from its failure (success) draw.
+void CheckBlockDistributions(const FileTokens& t, const RBDBlockObj& b, int i)
+{
+    CheckParamCount(t, b.FailureDist, b.FailureParamCount,
+                           BlockWhat("the failure parameter count", i));
+    if (b.IsEvent == 0)
+        CheckParamCount(t, b.RepairDist, b.RepairParamCount,
+                               BlockWhat("the repair parameter count", i));
+}
+
+// `count` parameters of block i; `field` names them ("failure parameter").
+std::vector<double> ReadParams(FileTokens& t, int count, const char* field, int i)
+{
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k)
+        values.push_back(t.Real(std::string(field) + " " + std::to_string(k) + " of block " +
+                                std::to_string(i)));
+    return values;
+}
+
+void SetLinkPoints(const Document& doc, LinkObj& link)
+{
+    const RBDBasicObj* from = doc.FindElement(link.FromKind, link.FromId);
+    const RBDBasicObj* to = doc.FindElement(link.ToKind, link.ToId);
+    std::array<Point, 6> p{};
+    p[0] = {from->PositionX + RBDBasicObj::AnchorOffsetX,
+            from->PositionY + RBDBasicObj::AnchorOffsetY};
+    p[5] = {to->PositionX + RBDBasicObj::AnchorOffsetX, to->PositionY + RBDBasicObj::AnchorOffsetY};
+    ComputeArrowHead(link.ToKind, p[0].x, p[0].y, p[5].x, p[5].y, p[1].x, p[1].y, p[2].x,
+                     p[2].y, p[3].x, p[3].y);
+    p[4] = p[1];
+    link.Points = p;
+}
+
+// Builds the diagram of one file into a fresh document through the elements'
+// setters, checking every value on the way.
+class DiagramReader {
+public:
+    DiagramReader(Document& doc, FileTokens& t) : doc_(doc), t_(t) {}
+
+    void Read()
+    {
+        const std::string first = t_.Word("the tag 'Version4' or the number of blocks");
+        if (first == "Version4") {
+            ReadVersion4();
+        } else {
+            t_.Reader().Rewind();
+            ReadOlderLayout();
+        }
+        if (!t_.AtEnd())
+            t_.Fail("unexpected text after the last pool: " + Quoted(t_.Word("")));
+    }
+
+private:
+    // ---- the current layout ----
+
+    void ReadVersion4()
+    {
+        t_.Expect("Phases=");
+        doc_.NumPhases = t_.Int("the number of phases", 0, MaxPhases);
+        t_.Expect("Blocks=");
+        const int blocks = t_.Int("the number of blocks", 0, MaxElements);
+        t_.Expect("Nodes=");
+        const int nodes = t_.Int("the number of nodes", 0, MaxElements);
+        t_.Expect("Links=");
+        const int links = t_.Int("the number of links", 0, MaxElements);
+        t_.Expect("Pools=");
+        const int pools = t_.Int("the number of pools", 0, MaxElements);
+
+        doc_.PhaseEndTimes.assign(static_cast<std::size_t>(doc_.NumPhases > 0 ? doc_.NumPhases : 1),
+                                  0.0);
+        for (int k = 1; k <= doc_.NumPhases; ++k) {
+            t_.Expect("Phase" + std::to_string(k));
+            doc_.PhaseEndTimes[static_cast<std::size_t>(k - 1)] =
+                t_.Real("the end time of phase " + std::to_string(k));
+        }
+        maxLinks_ = links;
+
+        ExpectBanner(BlockBanner);
+        ReadBlocks(blocks);
+        ExpectBanner(NodeBanner);
+        t_.Expect(NodeTitle);
+        ReadNodes(nodes);
+        t_.Expect("/");
+        t_.Expect(PhaseTitle);
+        ReadNodePhases(nodes);
+        ExpectBanner(LinkBanner);
+        t_.Expect(LinkTitle);
+        for (int i = 1; i <= links; ++i)
+            ReadLink(i);
+        ExpectBanner(PoolBanner);
+        t_.Expect(PoolTitle);
+        for (int i = 1; i <= pools; ++i)
+            ReadPool(i);
+    }
+
+    void ReadNodePhases(int m)
+    {
+        for (int j = 1; j <= m; ++j) {
+            RBDNodeObj& node = *doc_.FindNode(j);
+            t_.Word(NodeWhat("the name", j));
+            std::vector<int> values;
+            if (ReadPhaseFlag(NodeWhat("the phase flag", j), NodeWhat("phase value", j), values))
+                node.SetPhases(1, values.empty() ? nullptr : &values);
+        }
+    }
+
+    void ReadLink(int i)
+    {
+        const std::string what = " of link " + std::to_string(i);
+        const int number = t_.Int("the number" + what, i, i);
+        // "Block" is a block; any other word a node.
+        const bool fromBlock = t_.Word("the start kind" + what) == "Block";
+        const int fromId = t_.Int("the start" + what);
+        const bool toBlock = t_.Word("the end kind" + what) == "Block";
+        const int toId = t_.Int("the end" + what);
+        AddLink(number, fromBlock ? "RBDBlock" : "RBDNode", fromId, toBlock ? "RBDBlock" : "RBDNode",
+                toId);
+    }
+
+    void ReadPool(int i)
+    {
+        const std::string what = " of pool " + std::to_string(i);
+        const int type = PoolType(t_.Word("the type" + what));
+        const int units = t_.Int("the units" + what, 0, INT_MAX);
+        const int newSpares = t_.Int("the new spares" + what, 0, INT_MAX);
+        const double arrival = t_.Real("the arrival interval" + what);
+        const double emergency = t_.Real("the emergency time" + what);
+        const double cost = t_.Real("the cost" + what);
+        const std::string name = t_.Word("the name" + what);
+        SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, cost);
+    }
+
+    void ExpectBanner(const char* banner)
+    {
+        t_.Expect("/");
+        t_.Expect(banner);
+        t_.Expect("/");
+    }
+
+    void NextTable(int table)
+    {
+        if (table > 0)
+            t_.Expect("/");
+        // The first title starts with blanks, which are not part of its token.
+        std::string_view title = BlockTitles[table];
+        title.remove_prefix(title.find_first_not_of(' '));
+        t_.Expect(title);
+    }
+
+    // Reads a phase flag and, when it is 1 and there are phases, one value per
+    // phase. True when the flag is 1.
+    bool ReadPhaseFlag(const std::string& flagWhat, const std::string& valueWhat,
+                       std::vector<int>& values)
+    {
+        if (t_.Int(flagWhat) != 1)
+            return false;
+        for (int k = 1; k <= doc_.NumPhases; ++k)
+            values.push_back(t_.Int(valueWhat + " " + std::to_string(k)));
+        return true;
+    }
+
+    void ReadBlocks(int n)
+    {
+        NextTable(0);
+        for (int i = 1; i <= n; ++i)
+            ReadBlockPosition(i);
+        doc_.NumBlocks = n;
+        for (int table = 1; table < 11; ++table) {
+            NextTable(table);
+            for (int i = 1; i <= n; ++i) {
+                RBDBlockObj& b = *doc_.FindBlock(i);
+                // The rows go in block order; their names only help the reader.
+                t_.Word(BlockWhat("the name", i));
+                ReadBlockRow(table, b, i);
+            }
+        }
+    }
+
+    void ReadBlockPosition(int i)
+    {
+        const int number = t_.Int(BlockWhat("the number", i), i, i);
+        const double x = ReadCoordinate(t_, BlockWhat("the x position", i));
+        const double y = ReadCoordinate(t_, BlockWhat("the y position", i));
+        const int isEvent = t_.Int(BlockWhat("the event flag", i));
+        const std::string name = t_.Word(BlockWhat("the name", i));
+        RBDBlockObj& b = doc_.AddBlock(std::make_unique<RBDBlockObj>());
+        b.SetIdentity("RBDBlock", number, i);
+        b.DrawAt(WorldScale * x, WorldScale * y);
+        b.SetName(name, {isEvent});
+    }
+
+    void ReadBlockRow(int table, RBDBlockObj& b, int i)
+    {
+        switch (table) {
+        case 1: ReadLinksAndDependency(b, i); break;
+        case 2: ReadDistributions(b, i); break;
+        case 3: ReadResources(b, i); break;
+        case 4: ReadSparing(b, i); break;
+        case 5: ReadSpareData(b, i); break;
+        case 6: b.SetFailParams(ReadParams(t_, b.FailureParamCount, "failure parameter", i)); break;
+        case 7: b.SetRepairParams(ReadParams(t_, b.RepairParamCount, "repair parameter", i)); break;
+        case 8: ReadBlockPhases(b, i); break;
+        case 9: ReadSwitchAndDegradation(b, i); break;
+        default: ReadCosts(b, i); break;
+        }
+    }
+
+    void ReadLinksAndDependency(RBDBlockObj& b, int i)
+    {
+        const int in = t_.Int(BlockWhat("the in-links", i), 0, maxLinks_);
+        const int out = t_.Int(BlockWhat("the out-links", i), 0, maxLinks_);
+        const int dependency = t_.Int(BlockWhat("the dependency flag", i));
+        CountLinkEnds(in, out, "block " + std::to_string(i));
+        for (int k = 0; k < out; ++k)
+            b.AdjustLinkCount(1);
+        for (int k = 0; k < in; ++k)
+            b.AdjustLinkCount(0);
+        b.SetDependency({dependency});
+    }
+
+    void ReadDistributions(RBDBlockObj& b, int i)
+    {
+        std::vector<int> integers(6);
+        integers[0] = ReadDistCode(t_, BlockWhat("the failure distribution", i));
+        integers[1] = ReadParamCount(t_, BlockWhat("the failure parameter count", i));
+        integers[2] = ReadStream(t_, BlockWhat("the failure stream", i));
+        integers[3] = ReadDistCode(t_, BlockWhat("the repair distribution", i));
+        integers[4] = ReadParamCount(t_, BlockWhat("the repair parameter count", i));
+        integers[5] = ReadStream(t_, BlockWhat("the repair stream", i));
+        b.SetDistroData(integers);
+        CheckBlockDistributions(t_, b, i);
+    }
+
+    void ReadResources(RBDBlockObj& b, int i)
+    {
+        const int uses = t_.Int(BlockWhat("the resources flag", i));
+        const int units = t_.Int(BlockWhat("the resources needed", i), 0, INT_MAX);
+        const std::string pool = t_.Word(BlockWhat("the resource pool", i));
+        b.SetResources({uses, units}, {pool});
+    }
+
+    void ReadSparing(RBDBlockObj& b, int i)
+    {
+        const int infinite = t_.Int(BlockWhat("the infinite-spares flag", i));
+        const double delay = t_.Real(BlockWhat("the logistics delay", i));
+        const std::string word = t_.Word(BlockWhat("the sparing word", i));
+        const std::string pool = t_.Word(BlockWhat("the spare pool", i));
+        b.SetSparing({infinite}, {delay}, {word, pool});
+    }
+
+    void ReadSpareData(RBDBlockObj& b, int i)
+    {
+        const int stock = t_.Int(BlockWhat("the initial stock", i), 0, INT_MAX);
+        const int newSpares = t_.Int(BlockWhat("the new spares", i), 0, INT_MAX);
+        const double arrival = t_.Real(BlockWhat("the arrival interval", i));
+        const double emergency = t_.Real(BlockWhat("the emergency time", i));
+        b.SetSpareData({stock, newSpares}, {arrival, emergency});
+    }
+
+    void ReadBlockPhases(RBDBlockObj& b, int i)
+    {
+        std::vector<int> values;
+        if (ReadPhaseFlag(BlockWhat("the phase flag", i), BlockWhat("phase value", i), values))
+            b.SetPhases(1, values.empty() ? nullptr : &values);
+    }
+
+    void ReadSwitchAndDegradation(RBDBlockObj& b, int i)
+    {
+        const int degradation = t_.Int(BlockWhat("the degradation flag", i));
+        const double factor = t_.Real(BlockWhat("the degradation factor", i));
+        const int autoSwitch = t_.Int(BlockWhat("the automatic switch flag", i));
+        const double probability = t_.Real(BlockWhat("the switch probability", i));
+        const double autoTime = t_.Real(BlockWhat("the automatic switch time", i));
+        const int manual = t_.Int(BlockWhat("the manual switch flag", i));
+        const double manualTime = t_.Real(BlockWhat("the manual switch time", i));
+        b.SetSwitchAndDegradation(
+            {degradation == 1 ? 1 : 0, autoSwitch == 1 ? 1 : 0, manual == 1 ? 1 : 0},
+            {factor, probability, autoTime, manualTime});
+    }
+
+    void ReadCosts(RBDBlockObj& b, int i)
+    {
+        std::vector<double> costs(4);
+        costs[0] = t_.Real(BlockWhat("the initial cost", i));
+        costs[1] = t_.Real(BlockWhat("the operating cost", i));
+        costs[2] = t_.Real(BlockWhat("the repair cost", i));
+        costs[3] = t_.Real(BlockWhat("the spare cost", i));
+        b.SetCosts(costs);
+        if (b.IsEvent == 0)
+            b.ComputeMeans();
+    }
+
+    void ReadNodes(int m)
+    {
+        for (int j = 1; j <= m; ++j) {
+            const int number = t_.Int(NodeWhat("the number", j), j, j);
+            RBDNodeObj& node = NewNode(number, j);
+            node.SetName(t_.Word(NodeWhat("the name", j)));
+            const double x = ReadCoordinate(t_, NodeWhat("the x position", j));
+            const double y = ReadCoordinate(t_, NodeWhat("the y position", j));
+            node.DrawAt(WorldScale * x, WorldScale * y);
+            const int type = t_.Int(NodeWhat("the type", j), NodeTypeStart, NodeTypeEnd);
+            const int k = t_.Int(NodeWhat("k", j), 0, INT_MAX);
+            const int in = t_.Int(NodeWhat("the in-links", j), 0, maxLinks_);
+            const int out = t_.Int(NodeWhat("the out-links", j), 0, maxLinks_);
+            CountLinkEnds(in, out, "node " + std::to_string(j));
+            node.SetType(type);
+            node.SetK(k);
+            for (int c = 0; c < in; ++c)
+                node.AdjustLinkCount(0);
+            for (int c = 0; c < out; ++c)
+                node.AdjustLinkCount(1);
+            NumberNode(node, number, j);
+            if (in > 1 && k != 0)
+                node.ShowKofN(k, in);
+            node.ShowAo();
+        }
+    }
+
+    RBDNodeObj& NewNode(int number, int j)
+    {
+        RBDNodeObj& node = doc_.AddNode(std::make_unique<RBDNodeObj>());
+        node.SetIdentity("RBDNode", number, doc_.NumBlocks + j);
+        doc_.NumNodes = j;
+        return node;
+    }
+
+    // The start and end node take their fixed numbers; there is one of each at most.
+    void NumberNode(RBDNodeObj& node, int number, int j)
+    {
+        if (node.NodeType == NodeTypeStart) {
+            if (doc_.StartNodeId != NoNodeId)
+                t_.Fail("node " + std::to_string(j) + " is a second start node");
+            node.SetNumber(-1);
+            doc_.StartNodeId = number;
+        } else if (node.NodeType == NodeTypeEnd) {
+            if (doc_.EndNodeId != NoNodeId)
+                t_.Fail("node " + std::to_string(j) + " is a second end node");
+            node.SetNumber(-2);
+            doc_.EndNodeId = number;
+        } else {
+            node.SetNumber(number);
+        }
+    }
+
+    void AddLink(int number, const std::string& fromKind, int fromId, const std::string& toKind,
+                 int toId)
+    {
+        const std::string what = "link " + std::to_string(number);
+        if (fromId < 1 || !doc_.FindElement(fromKind, fromId))
+            t_.Fail(what + " starts at " + fromKind + " " + std::to_string(fromId) +
+                    ", which does not exist");
+        if (toId < 1 || !doc_.FindElement(toKind, toId))
+            t_.Fail(what + " ends at " + toKind + " " + std::to_string(toId) +
+                    ", which does not exist");
+        LinkObj& link = doc_.AddLink(std::make_unique<LinkObj>());
+        link.SetIdentity("RBDLink", number);
+        doc_.NumLinks = number;
+        link.SetEnds(fromId, toId, fromKind, toKind);
+        if (fromKind == "RBDBlock" && toKind == "RBDNode")
+            doc_.FindBlock(fromId)->SetConnectsToNode(1);
+        SetLinkPoints(doc_, link);
+    }
+
+    // ---- the older untagged layout ----
+
+    void ReadOlderLayout()
+    {
+        doc_.NumPhases = 0;
+        doc_.PhaseEndTimes.assign(1, 0.0);
+        const int blocks = t_.Int("the number of blocks", 0, MaxElements);
+        const int nodes = t_.Int("the number of nodes", 0, MaxElements);
+        const int links = t_.Int("the number of links", 0, MaxElements);
+        const int pools = t_.Int("the number of pools", 0, MaxElements);
+        maxLinks_ = links;
+
+        for (int i = 1; i <= blocks; ++i)
+            ReadOlderBlock(i);
+        doc_.NumBlocks = blocks;
+        for (int j = 1; j <= nodes; ++j)
+            ReadOlderNode(j);
+        for (int i = 1; i <= links; ++i)
+            ReadOlderLink(i);
+        for (int i = 1; i <= pools; ++i)
+            ReadOlderPool(i);
+    }
+
+    void ReadOlderNode(int j)
+    {
+        const int number = t_.Int(NodeWhat("the number", j), j, j);
+        RBDNodeObj& node = NewNode(number, j);
+        const double x = ReadCoordinate(t_, NodeWhat("the x position", j));
+        const double y = ReadCoordinate(t_, NodeWhat("the y position", j));
+        node.DrawAt(WorldScale * x, WorldScale * y);
+        const int type = t_.Int(NodeWhat("the type", j), NodeTypeStart, NodeTypeEnd);
+        const int in = t_.Int(NodeWhat("the in-links", j), 0, maxLinks_);
+        const int out = t_.Int(NodeWhat("the out-links", j), 0, maxLinks_);
+        const int k = t_.Int(NodeWhat("k", j));
+        CountLinkEnds(in, out, "node " + std::to_string(j));
+        node.SetType(type);
+        for (int c = 0; c < in; ++c)
+            node.AdjustLinkCount(0);
+        for (int c = 0; c < out; ++c)
+            node.AdjustLinkCount(1);
+        NumberNode(node, number, j);
+        // Older files leave k unset; a node then needs one good input.
+        const int kept = k < 1 ? 1 : k;
+        node.SetK(kept);
+        if (in > 1)
+            node.ShowKofN(kept, in);
+    }
+
+    void ReadOlderLink(int i)
+    {
+        const std::string what = " of link " + std::to_string(i);
+        const int number = t_.Int("the number" + what, i, i);
+        // Kind 4 is a block; any other kind a node.
+        const int fromCode = t_.Int("the start kind" + what);
+        const int toCode = t_.Int("the end kind" + what);
+        const int fromId = t_.Int("the start" + what);
+        const int toId = t_.Int("the end" + what);
+        AddLink(number, fromCode == 4 ? "RBDBlock" : "RBDNode", fromId,
+                toCode == 4 ? "RBDBlock" : "RBDNode", toId);
+    }
+
+    void ReadOlderPool(int i)
+    {
+        const std::string what = " of pool " + std::to_string(i);
+        const int type = PoolType(t_.Word("the type" + what));
+        const std::string name = t_.Word("the name" + what);
+        const int units = t_.Int("the units" + what, 0, INT_MAX);
+        const int newSpares = t_.Int("the new spares" + what, 0, INT_MAX);
+        const double arrival = t_.Real("the arrival interval" + what);
+        const double emergency = t_.Real("the emergency time" + what);
+        // Older files keep no cost per item.
+        SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, 1.0);
+    }
+
+    void ReadOlderBlock(int i)
+    {
+        using R = BlockDataRecord;
+        BlockDataRecord r;
+        auto& n = r.Integers;
+        const int number = t_.Int(BlockWhat("the number", i), i, i);
+        const int in = t_.Int(BlockWhat("the in-links", i), 0, maxLinks_);
+        n[R::IntFailureStream] = ReadStream(t_, BlockWhat("the failure stream", i));
+        n[R::IntRepairStream] = ReadStream(t_, BlockWhat("the repair stream", i));
+        n[R::IntFailureDist] = ReadDistCode(t_, BlockWhat("the failure distribution", i));
+        n[R::IntFailureParamCount] =
+            ReadParamCount(t_, BlockWhat("the failure parameter count", i));
+        n[R::IntRepairDist] = ReadDistCode(t_, BlockWhat("the repair distribution", i));
+        n[R::IntRepairParamCount] =
+            ReadParamCount(t_, BlockWhat("the repair parameter count", i));
+        const int out = t_.Int(BlockWhat("the out-links", i), 0, maxLinks_);
+        n[R::IntResourcesNeeded] = t_.Int(BlockWhat("the resources needed", i), 0, INT_MAX);
+        const double x = ReadCoordinate(t_, BlockWhat("the x position", i));
+        const double y = ReadCoordinate(t_, BlockWhat("the y position", i));
+        n[R::IntInitialStock] = TruncatedCount(t_, t_.Real(BlockWhat("the initial stock", i)),
+                                                      BlockWhat("the initial stock", i));
+        r.Reals[R::RealArrivalInterval] = t_.Real(BlockWhat("the arrival interval", i));
+        r.Reals[R::RealEmergencyTime] = t_.Real(BlockWhat("the emergency time", i));
+        r.Reals[R::RealLogisticsDelay] = t_.Real(BlockWhat("the logistics delay", i));
+        n[R::IntNewSpares] = TruncatedCount(t_, t_.Real(BlockWhat("the new spares", i)),
+                                                   BlockWhat("the new spares", i));
+        // The older layout stores "independent of the system" here.
+        r.Flags[R::FlagDependsOnSystem] = t_.Int(BlockWhat("the dependency flag", i)) == 0 ? 1 : 0;
+        r.Flags[R::FlagInfiniteSpares] = t_.Int(BlockWhat("the infinite-spares flag", i)) == 1 ? 1 : 0;
+        r.Flags[R::FlagUsesResources] = t_.Int(BlockWhat("the resources flag", i)) == 1 ? 1 : 0;
+        r.Texts[R::TextBlockName] = t_.Word(BlockWhat("the name", i));
+        r.Texts[R::TextSparePoolName] = t_.Word(BlockWhat("the spare pool", i));
+        r.Texts[R::TextResourcePoolName] = t_.Word(BlockWhat("the resource pool", i));
+        const std::string word = t_.Word(BlockWhat("the sparing word", i));
+        r.SparingType = word == "Infinite" ? SparingInfinite
+                        : word == "Cold"   ? SparingColdPool
+                        : word == "Spare"  ? SparingSparePool
+                        : word == "Custom" ? SparingOwnStock
+                                           : SparingNone;
+        r.FailureParams = ReadParams(t_, n[R::IntFailureParamCount], "failure parameter", i);
+        r.RepairParams = ReadParams(t_, n[R::IntRepairParamCount], "repair parameter", i);
+
+        const bool isEvent = n[R::IntFailureDist] == PointEstimateDistCode;
+        r.Flags[R::FlagIsEvent] = isEvent ? 1 : 0;
+        r.Flags[R::FlagAutoSwitch] = 1;
+        r.Reals[R::RealAutoSwitchProb] = 1.0;
+        for (int k = R::RealDegradationFactor; k <= R::RealSpareCost; ++k)
+            r.Reals[static_cast<std::size_t>(k)] = 1.0;
+
+        CountLinkEnds(in, out, "block " + std::to_string(i));
+        RBDBlockObj& b = doc_.AddBlock(std::make_unique<RBDBlockObj>());
+        b.SetIdentity("RBDBlock", number, i);
+        b.DrawAt(WorldScale * x, WorldScale * y);
+        b.SetBlockData(r);
+        CheckBlockDistributions(t_, b, i);
+        for (int k = 0; k < out; ++k)
+            b.AdjustLinkCount(1);
+        for (int k = 0; k < in; ++k)
+            b.AdjustLinkCount(0);
+    }
+
+    // Every link has one start and one end: the elements together cannot claim
+    // more of either than the file has links.
+    void CountLinkEnds(int in, int out, const std::string& element)
+    {
+        inEnds_ += in;
+        outEnds_ += out;
+        if (inEnds_ > maxLinks_ || outEnds_ > maxLinks_)
+            t_.Fail("the links of " + element + " make more link ends than the " +
+                    std::to_string(maxLinks_) + " links of the file");
+    }
+
+    Document& doc_;
+    FileTokens& t_;
+    int maxLinks_ = 0;
+    long long inEnds_ = 0;
+    long long outEnds_ = 0;
+};
+
+} // namespace
+
+void ReadDiagramText(Document& fresh, std::string text)
+{
+    text::TokenReader reader(std::move(text));
+    FileTokens tokens(reader);
+    DiagramReader(fresh, tokens).Read();
+}
+
+} // namespace kelvor::files

@@ -1,0 +1,73 @@
+#include "files/FileNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+namespace kelvor {
+
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::string CompanionName(const std::string& diagramName)
+{
+    const std::size_t dot = diagramName.rfind('.');
+    if (dot == std::string::npos)
+        return diagramName + ".DEF";
+    return diagramName.substr(0, dot + 1) + "DEF";
+}
+
+bool IsDiagramFileName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && EqualNoCase(name.substr(dot + 1), "RBD");
+}
+
+std::string ResolveCompanionName(const std::string& folder, const std::string& diagramName)
+{
+    const std::string exact = CompanionName(diagramName);
+    std::error_code ec;
+    if (std::filesystem::exists(FilePath(folder, exact), ec))
+        return exact;
+
+    // Another spelling of the extension, the first in name order.
+    const std::string stem = exact.substr(0, exact.size() - 3);
+    std::vector<std::string> found;
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".")
+                                                     : std::filesystem::path(folder);
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == exact.size() && name.compare(0, stem.size(), stem) == 0 &&
+            EqualNoCase(name.substr(stem.size()), "DEF"))
+            found.push_back(name);
+    }
+    if (found.empty())
+        return exact;
+    return *std::min_element(found.begin(), found.end());
+}
+
+std::string FolderWithSeparator(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder;
+    return folder + '/';
+}
+
+std::filesystem::path FilePath(const std::string& folder, const std::string& name)
+{
+    return std::filesystem::path(FolderWithSeparator(folder) + name);
+}
+
+} // namespace kelvor

@@ -1,0 +1,51 @@
+#pragma once
+// Token reading for the model files with checks: every read names what it
+// expects, and a token that is missing, not a number, not finite or out of
+// range stops the read with a FileFormatError that says where and what.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/text/TokenReader.h"
+
+namespace kelvor::files {
+
+class FileFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FileTokens {
+public:
+    explicit FileTokens(text::TokenReader& reader) : reader_(reader) {}
+
+    // The next token, whatever it is.
+    std::string Word(std::string_view what);
+    // The next token, which must be exactly `token`.
+    void Expect(std::string_view token);
+    // An integer within [lo, hi].
+    int Int(std::string_view what, long long lo, long long hi);
+    // Any integer that fits 32 bits.
+    int Int(std::string_view what);
+    // A finite real.
+    double Real(std::string_view what);
+
+    bool AtEnd() const { return reader_.AtEnd(); }
+    void SkipLine() { reader_.SkipLine(); }
+    text::TokenReader& Reader() { return reader_; }
+
+    // Stops the read: "line N: " + message.
+    [[noreturn]] void Fail(const std::string& message) const;
+
+private:
+    // The token that a failed number read left unread, for the message.
+    std::string TakeBadToken();
+
+    text::TokenReader& reader_;
+};
+
+// "'text'" for a token, or "the end of the file" for none.
+std::string Quoted(std::string_view token);
+
+} // namespace kelvor::files

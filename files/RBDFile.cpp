@@ -1,0 +1,485 @@
+#include "files/RBDFile.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "files/DefFile.h"
+#include "files/DiagramLayout.h"
+#include "files/DiagramReader.h"
+#include "files/FieldText.h"
+#include "files/FileIO.h"
+#include "files/FileNames.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/Pools.h"
+
+namespace kelvor {
+
+namespace {
+
+using files::BlockTitles;
+using files::FieldText;
+using files::FileFormatError;
+using files::FileScale;
+
+const char* SparingWord(int code)
+{
+    switch (code) {
+    case SparingInfinite: return "   Infinite      ";
+    case SparingOwnStock: return "   Custom        ";
+    case SparingSparePool: return "   Spare         ";
+    case SparingColdPool: return "   Cold          ";
+    default: return "   None          ";
+    }
+}
+
+const char* PoolTypeWord(int type)
+{
+    switch (type) {
+    case PoolTypeSpare: return "SparePool  ";
+    case PoolTypeCold: return "ColdPool   ";
+    default: return "Resource   ";
+    }
+}
+
+double ValueAt(const std::vector<double>& list, int i)
+{
+    return static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : 0.0;
+}
+
+std::string N10(const std::string& name)
+{
+    return files::FixedName(files::NameToken(name), 10);
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+// A node without a name goes by its number text.
+std::string NodeNameToken(const RBDNodeObj& node)
+{
+    return files::NameToken(node.NodeName.empty() ? node.NumberText : node.NodeName);
+}
+
+RBDBlockObj& BlockNumbered(const Document& doc, int i)
+{
+    RBDBlockObj* block = doc.FindBlock(i);
+    if (!block)
+        throw std::runtime_error("Block " + std::to_string(i) + " of the diagram is missing.");
+    return *block;
+}
+
+RBDNodeObj& NodeNumbered(const Document& doc, int i)
+{
+    RBDNodeObj* node = doc.FindNode(i);
+    if (!node)
+        throw std::runtime_error("Node " + std::to_string(i) + " of the diagram is missing.");
+    return *node;
+}
+
+// Writes the phase flag and, when it is set, one value per phase: the element's
+// own values, or the defaults where it holds fewer than there are phases.
+void WritePhaseRow(FieldText& f, const RBDBasicObj& element, int numPhases, int fallback,
+                   int firstFallback)
+{
+    f.Int(element.UsesPhases, 6);
+    if (element.UsesPhases != 1)
+        return;
+    f.Text(" ");
+    for (int k = 0; k < numPhases; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const int value = i < element.PhaseValues.size() ? element.PhaseValues[i]
+                                                          : (k == 0 ? firstFallback : fallback);
+        f.Int(value, 10);
+    }
+}
+
+void WriteBlockTables(FieldText& f, Document& doc)
+{
+    const int n = doc.NumBlocks;
+    const int phases = doc.NumPhases;
+    f.Text("/");
+    f.Ln();
+    f.Text(files::BlockBanner);
+    f.Ln();
+    f.Text("/");
+    f.Ln();
+    for (int table = 0; table < 11; ++table) {
+        if (table > 0) {
+            f.Text("/");
+            f.Ln();
+        }
+        f.Text(BlockTitles[table]);
+        f.Ln();
+        for (int i = 1; i <= n; ++i) {
+            RBDBlockObj& b = BlockNumbered(doc, i);
+            switch (table) {
+            case 0:
+                f.Int(b.Id, 6);
+                f.Real(b.PositionX * FileScale, 15, 6);
+                f.Real(b.PositionY * FileScale, 15, 6);
+                f.Int(b.IsEvent, 8);
+                f.Text("      " + files::NameToken(b.BlockName) + " ");
+                break;
+            case 1:
+                f.Text(N10(b.BlockName) + "  ");
+                f.Int(b.InLinks, 8);
+                f.Int(b.OutLinks, 8);
+                f.Int(b.DependsOnSystem, 8);
+                break;
+            case 2:
+                f.Text(N10(b.BlockName) + "  ");
+                f.Int(b.FailureDist, 2);
+                f.Int(b.FailureParamCount, 10);
+                f.Int(b.FailureStream, 10);
+                f.Int(b.RepairDist, 10);
+                f.Int(b.RepairParamCount, 10);
+                f.Int(b.RepairStream, 10);
+                break;
+            case 3:
+                f.Text(N10(b.BlockName) + "  ");
+                f.Int(b.UsesResources, 2);
+                f.Int(b.ResourcesNeeded, 10);
+                f.Text("    " + files::NameToken(b.ResourcePoolName) + " ");
+                break;
+            case 4:
+                f.Text(N10(b.BlockName) + " ");
+                f.Int(b.InfiniteSpares, 6);
+                f.Real(b.LogisticsDelay, 20, 6);
+                f.Text(SparingWord(b.SparingType));
+                f.Text(files::NameToken(b.SparePoolName));
+                break;
+            case 5:
+                f.Text(N10(b.BlockName) + " ");
+                f.Int(b.InitialStock, 10);
+                f.Int(b.NewSpares, 10);
+                f.Real(b.ArrivalInterval, 20, 6);
+                f.Real(b.EmergencyTime, 20, 6);
+                break;
+            case 6:
+                f.Text(N10(b.BlockName) + "  ");
+                for (int k = 0; k < b.FailureParamCount; ++k)
+                    f.Real(ValueAt(b.FailureParams, k), 20, 6);
+                break;
+            case 7:
+                f.Text(N10(b.BlockName) + "  ");
+                for (int k = 0; k < b.RepairParamCount; ++k)
+                    f.Real(ValueAt(b.RepairParams, k), 20, 6);
+                break;
+            case 8:
+                if (b.UsesPhases == 1 && b.PhaseValues.empty())
+                    b.SetPhases(1, nullptr);
+                f.Text(N10(b.BlockName) + "  ");
+                WritePhaseRow(f, b, phases, b.IsEvent ? 1 : 100, b.IsEvent ? 2 : 100);
+                break;
+            case 9:
+                f.Text(N10(b.BlockName) + " ");
+                f.Int(b.DegradationOn, 6);
+                f.Real(b.DegradationFactor, 8, 3);
+                f.Int(b.AutoSwitch, 6);
+                f.Real(b.AutoSwitchProb, 8, 3);
+                f.Real(b.AutoSwitchTime, 16, 6);
+                f.Int(b.ManualSwitch, 6);
+                f.Real(b.ManualSwitchTime, 16, 6);
+                break;
+            default:
+                f.Text(N10(b.BlockName) + " ");
+                f.Real(b.InitialCost, 12, 2);
+                f.Real(b.OperatingCost, 12, 2);
+                f.Real(b.RepairCost, 12, 2);
+                f.Real(b.SpareCost, 12, 2);
+                break;
+            }
+            f.Ln();
+        }
+    }
+}
+
+void WriteNodeTables(FieldText& f, Document& doc)
+{
+    const int m = doc.NumNodes;
+    f.Text("/");
+    f.Ln();
+    f.Text(files::NodeBanner);
+    f.Ln();
+    f.Text("/");
+    f.Ln();
+    f.Text(files::NodeTitle);
+    f.Ln();
+    for (int j = 1; j <= m; ++j) {
+        const RBDNodeObj& node = NodeNumbered(doc, j);
+        f.Int(node.Id, 6);
+        f.Text("  " + files::FixedName(NodeNameToken(node), 20) + "  ");
+        f.Real(node.PositionX * FileScale, 12, 6);
+        f.Real(node.PositionY * FileScale, 12, 6);
+        f.Int(node.NodeType, 6);
+        f.Int(node.NodeK, 6);
+        f.Int(node.InLinks, 6);
+        f.Int(node.OutLinks, 6);
+        f.Ln();
+    }
+    f.Text("/");
+    f.Ln();
+    f.Text(files::PhaseTitle);
+    f.Ln();
+    for (int j = 1; j <= m; ++j) {
+        RBDNodeObj& node = NodeNumbered(doc, j);
+        if (node.UsesPhases == 1 && node.PhaseValues.empty())
+            node.SetPhases(1, nullptr);
+        f.Text(files::FixedName(NodeNameToken(node), 10) + "  ");
+        WritePhaseRow(f, node, doc.NumPhases, node.NodeK, node.NodeK);
+        f.Ln();
+    }
+}
+
+void WriteLinkTable(FieldText& f, const Document& doc)
+{
+    f.Text("/");
+    f.Ln();
+    f.Text(files::LinkBanner);
+    f.Ln();
+    f.Text("/");
+    f.Ln();
+    f.Text(files::LinkTitle);
+    f.Ln();
+    for (int i = 1; i <= doc.NumLinks; ++i) {
+        const LinkObj* link = doc.FindLink(i);
+        if (!link)
+            throw std::runtime_error("Link " + std::to_string(i) + " of the diagram is missing.");
+        f.Int(link->Id, 6);
+        f.Text(link->FromKind == "RBDBlock" ? "    Block  " : "    Node   ");
+        f.Int(link->FromId, 6);
+        f.Text(link->ToKind == "RBDBlock" ? "          Block  " : "          Node   ");
+        f.Int(link->ToId, 6);
+        f.Ln();
+    }
+}
+
+void WritePoolTable(FieldText& f, const Document& doc)
+{
+    f.Text("/");
+    f.Ln();
+    f.Text(files::PoolBanner);
+    f.Ln();
+    f.Text("/");
+    f.Ln();
+    f.Text(files::PoolTitle);
+    f.Ln();
+    for (const auto& pool : doc.PoolGroup) {
+        f.Text(PoolTypeWord(pool->PoolType));
+        f.Int(pool->PoolUnits, 6);
+        f.Int(pool->PoolNewSpares, 10);
+        f.Real(pool->PoolArrivalInterval, 16, 6);
+        f.Real(pool->PoolEmergencyTime, 16, 6);
+        f.Real(pool->PoolCost, 12, 2);
+        f.Text("    " + files::NameToken(pool->PoolName) + " ");
+        f.Ln();
+    }
+}
+
+// The settings that a document keeps apart from its files, and those of the
+// companion file, from one document to another: a read starts from the open
+// document's values (an older companion file leaves some of them alone).
+void CopySettings(const Document& from, Document& to)
+{
+    to.SimLength = from.SimLength;
+    to.SimRuns = from.SimRuns;
+    to.TimeSlice = from.TimeSlice;
+    to.SimFailures = from.SimFailures;
+    to.StatsStartTime = from.StatsStartTime;
+    to.StatsStartFailures = from.StatsStartFailures;
+    to.TimeBasedStop = from.TimeBasedStop;
+    to.GraphicsOn = from.GraphicsOn;
+    to.DebugColors = from.DebugColors;
+    to.SystemStreams = from.SystemStreams;
+    to.FaceName = from.FaceName;
+    to.SmallButtons = from.SmallButtons;
+    to.NegDrawWarningOff = from.NegDrawWarningOff;
+    to.AoGraphYMin = from.AoGraphYMin;
+    to.AoGraphYMax = from.AoGraphYMax;
+    to.Zoom = from.Zoom;
+    to.ViewOriginX = from.ViewOriginX;
+    to.ViewOriginY = from.ViewOriginY;
+    to.FileFromVersion2 = from.FileFromVersion2;
+    to.FileFromVersion3 = from.FileFromVersion3;
+    to.ModelDir = from.ModelDir;
+}
+
+// The editor state that the setters read (label size, redraw rules).
+void CopyEditorState(const Document& from, Document& to)
+{
+    to.PasteInProgress = from.PasteInProgress;
+    to.EditState = from.EditState;
+    to.ElementRedrawSuppressed = from.ElementRedrawSuppressed;
+    to.LabelFontSize = from.LabelFontSize;
+    to.NodeAoShown = from.NodeAoShown;
+}
+
+// Hands the diagram read into `from` over to `to`, whose elements and pools go.
+void MoveDiagram(Document& from, Document& to)
+{
+    CopySettings(from, to);
+    to.NumBlocks = from.NumBlocks;
+    to.NumNodes = from.NumNodes;
+    to.NumLinks = from.NumLinks;
+    to.StartNodeId = from.StartNodeId;
+    to.EndNodeId = from.EndNodeId;
+    to.NumPhases = from.NumPhases;
+    to.PhaseEndTimes = from.PhaseEndTimes;
+
+    to.PoolGroup.swap(from.PoolGroup);
+    to.NumSparePools = from.NumSparePools;
+    to.NumColdPools = from.NumColdPools;
+    to.NumResourcePools = from.NumResourcePools;
+    to.SparePoolNames = from.SparePoolNames;
+    to.ColdPoolNames = from.ColdPoolNames;
+    to.ResourcePoolNames = from.ResourcePoolNames;
+
+    to.DefaultBlock.swap(from.DefaultBlock);
+    to.Blocks.swap(from.Blocks);
+    to.Nodes.swap(from.Nodes);
+    to.Links.swap(from.Links);
+    to.ChildOrder.swap(from.ChildOrder);
+    to.DefaultBlock->Doc = &to;
+    for (const auto& block : to.Blocks)
+        block->Doc = &to;
+    for (const auto& node : to.Nodes)
+        node->Doc = &to;
+    for (const auto& link : to.Links)
+        link->Doc = &to;
+
+    to.NumObjects = to.NumBlocks + to.NumNodes;
+    to.HasStartNode = to.StartNodeId != NoNodeId ? 1 : 0;
+    to.HasEndNode = to.EndNodeId != NoNodeId ? 1 : 0;
+    to.DiagramModified = 0;
+    to.OptionsModified = 0;
+}
+
+std::vector<std::string> CannotOpenLines(const std::string& folder, const std::string& name)
+{
+    return {"KELVOR cannot open the document '" + folder + name + "'.",
+            "It may have been moved or deleted from the current directory.     "};
+}
+
+std::vector<std::string> DamagedLines(const std::string& folder, const std::string& document,
+                                      const std::string& file, const std::string& detail)
+{
+    return {"KELVOR cannot read the document '" + folder + document + "'.",
+            "The file '" + file + "' is damaged at " + detail + ".     "};
+}
+
+std::vector<std::string> Version2Lines(const std::string& name)
+{
+    return {"The document '" + name + "' is a KELVOR 2.0 file.     ",
+            "This version of KELVOR cannot read files     ", "of version 2.0.     ",
+            "Please choose another document.     "};
+}
+
+} // namespace
+
+std::string DiagramFileText(Document& doc)
+{
+    FieldText f;
+    f.Text("Version4");
+    f.Ln();
+    const std::pair<const char*, long long> header[] = {
+        {"Phases=  ", doc.NumPhases},
+        {"Blocks=  ", doc.NumBlocks},
+        {"Nodes=   ", doc.NumNodes},
+        {"Links=   ", doc.NumLinks},
+        {"Pools=   ", static_cast<long long>(doc.PoolGroup.size())},
+    };
+    for (const auto& [label, value] : header) {
+        f.Text(label);
+        f.Int(value, 6);
+        f.Ln();
+    }
+    for (int k = 1; k <= doc.NumPhases; ++k) {
+        f.Text("Phase" + std::to_string(k) + "  ");
+        f.Real(ValueAt(doc.PhaseEndTimes, k - 1), 20, 3);
+        f.Ln();
+    }
+    WriteBlockTables(f, doc);
+    WriteNodeTables(f, doc);
+    WriteLinkTable(f, doc);
+    WritePoolTable(f, doc);
+    return f.Take();
+}
+
+SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name)
+{
+    const std::string dir = FolderWithSeparator(folder);
+    auto failed = [&](const std::string& reason) {
+        return SaveResult{false,
+                          {"KELVOR cannot save the document '" + dir + name + "'.",
+                           reason + "     "}};
+    };
+    std::vector<files::FileContent> contents;
+    try {
+        // The companion file goes first, as it is read first.
+        contents.push_back({FilePath(dir, ResolveCompanionName(dir, name)), DefFileText(doc)});
+        contents.push_back({FilePath(dir, name), DiagramFileText(doc)});
+    } catch (const std::runtime_error& e) {
+        return failed(e.what());
+    }
+    const std::string error = files::WriteFilesTogether(contents);
+    if (!error.empty())
+        return failed(error);
+    doc.DiagramModified = 0;
+    doc.OptionsModified = 0;
+    return {};
+}
+
+namespace {
+
+DiagramOpenResult ReadTexts(Document& doc, std::string companionText, std::string diagramText,
+                            const std::string& folder, const std::string& name,
+                            const std::string& companion)
+{
+    const std::string dir = FolderWithSeparator(folder);
+    Document fresh;
+    CopySettings(doc, fresh);
+    CopyEditorState(doc, fresh);
+
+    const DefReadResult def = ReadDefText(fresh, std::move(companionText));
+    if (def.status == DefReadStatus::Version2)
+        return {DiagramOpenStatus::Version2, Version2Lines(name), false};
+    if (def.status == DefReadStatus::Malformed)
+        return {DiagramOpenStatus::Malformed, DamagedLines(dir, name, companion, def.error), true};
+
+    try {
+        files::ReadDiagramText(fresh, std::move(diagramText));
+    } catch (const FileFormatError& e) {
+        return {DiagramOpenStatus::Malformed, DamagedLines(dir, name, name, e.what()), true};
+    }
+
+    fresh.ModelDir = dir;
+    MoveDiagram(fresh, doc);
+    doc.ModelName = name;
+    return {};
+}
+
+} // namespace
+
+DiagramOpenResult ReadRBDTexts(Document& doc, std::string companionText, std::string diagramText,
+                               const std::string& folder, const std::string& name)
+{
+    return ReadTexts(doc, std::move(companionText), std::move(diagramText), folder, name,
+                     CompanionName(name));
+}
+
+DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name)
+{
+    const std::string dir = FolderWithSeparator(folder);
+    std::string companionText;
+    std::string diagramText;
+    const std::string companion = ResolveCompanionName(dir, name);
+    if (!files::ReadWholeFile(FilePath(dir, companion), companionText) ||
+        !files::ReadWholeFile(FilePath(dir, name), diagramText))
+        return {DiagramOpenStatus::CannotOpen, CannotOpenLines(dir, name), true};
+    return ReadTexts(doc, std::move(companionText), std::move(diagramText), dir, name, companion);
+}
+
+} // namespace kelvor

@@ -1,0 +1,75 @@
+#pragma once
+// The diagram file ("Version4" layout, and the older untagged layout for
+// reading) and the save and open of a diagram together with its companion
+// settings file.
+//
+// The window's part of the commands (wait cursor, title, grid mode, recent files,
+// redraw, the alerts themselves) stays with the editor: these functions return
+// what happened and the alert lines to show. The editor's Open command:
+//   1. closes the open diagram (which may ask to save; cancel ends Open),
+//   2. chooses the name (IsDiagramFileName, else NotValidRBDFileMessage and the
+//      dialog again) or takes the recent-file entry,
+//   3. calls ReadRBDFile; on failure shows alertLines (alertIsError tells the
+//      kind) and, from the dialog, asks again; from a recent file sets the
+//      title "KELVOR" and enables menu group 6,
+//   4. on success sets the grid mode, rebuilds its scene from the document,
+//      applies the view (SetView with ViewOriginX, ViewOriginY) and refreshes the
+//      model state (title, pool name lists, menus).
+// The Save commands call WriteRBDFile with the wait cursor shown and report a
+// failure with alertLines as an error alert.
+
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+class Document;
+
+// The alert for a chosen name whose extension is not RBD.
+inline constexpr const char* NotValidRBDFileMessage = "Not a valid RBD file!     ";
+
+// The diagram file's text. Elements whose phase flag is set but that hold no
+// phase values yet get their default values first.
+std::string DiagramFileText(Document& doc);
+
+struct SaveResult {
+    bool ok = true;
+    std::vector<std::string> alertLines; // an error alert to show when not ok
+};
+
+// Saves the document as folder + name with its companion settings file. Both are
+// written to temporary files first and take the place of the old files only when
+// both are complete, so a failed save leaves the old files as they were. On
+// success the change flags (DiagramModified, OptionsModified) are cleared; on
+// failure they stay as they are.
+SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name);
+
+enum class DiagramOpenStatus {
+    Opened,
+    CannotOpen, // the diagram file or its companion file cannot be opened
+    Version2,   // the companion file is of version 2.0, which cannot be read
+    Malformed,  // one of the files is damaged
+};
+
+struct DiagramOpenResult {
+    DiagramOpenStatus status = DiagramOpenStatus::Opened;
+    std::vector<std::string> alertLines; // the alert to show; empty when opened
+    bool alertIsError = true;            // the version 2.0 alert is information
+};
+
+// Reads folder + name and its companion settings file into the document. Both
+// files are read completely and checked before anything changes: on any failure
+// the document is left exactly as it was. On success the document holds the new
+// diagram and settings (its earlier elements and pools are gone), ModelName and
+// ModelDir name the file, and the change flags are clear. The editor then
+// rebuilds its drawing from the document and applies the view (Zoom, ViewOriginX,
+// ViewOriginY).
+DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name);
+
+// The same from the two files' texts; folder and name only name the files in
+// messages and in the document.
+DiagramOpenResult ReadRBDTexts(Document& doc, std::string companionText,
+                               std::string diagramText, const std::string& folder,
+                               const std::string& name);
+
+} // namespace kelvor

@@ -1,0 +1,13 @@
+#pragma once
+// Opens help pages in the desktop's viewer (QDesktopServices).
+
+#include "editor/Editor.h"
+
+namespace kelvor {
+
+class DesktopHelpOpener : public HelpOpener {
+public:
+    bool OpenPage(const QString& path) override;
+};
+
+} // namespace kelvor

@@ -1,0 +1,58 @@
+// Names of the diagram and companion files, and where the view may lie.
+
+#include <gtest/gtest.h>
+
+#include "files/FileNames.h"
+#include "files/ViewClamp.h"
+#include "tests/files/FilesTestSupport.h"
+
+namespace kelvor {
+namespace {
+
+TEST(FileNames, CompanionReplacesTheLastExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"PUMP.RBD", "PUMP.DEF"},     {"pump.rbd", "pump.DEF"},   {"x.RBD.bak", "x.RBD.DEF"},
+        {"my.plant.RBD", "my.plant.DEF"}, {"NOEXT", "NOEXT.DEF"}, {".RBD", ".DEF"},
+    };
+    for (const auto& [name, companion] : cases)
+        EXPECT_EQ(CompanionName(name), companion) << name;
+}
+
+TEST(FileNames, DiagramNamesEndInRBDInAnyCase)
+{
+    for (const char* name : {"PUMP.RBD", "pump.rbd", "Pump.Rbd", "a.b.RBD"})
+        EXPECT_TRUE(IsDiagramFileName(name)) << name;
+    for (const char* name : {"PUMP", "PUMP.RBDX", "x.RBD.bak", "PUMP.DEF", "RBD"})
+        EXPECT_FALSE(IsDiagramFileName(name)) << name;
+}
+
+TEST(FileNames, CompanionOnDiskMayDifferInTheCaseOfItsExtension)
+{
+    testing::TempDir dir;
+    EXPECT_EQ(ResolveCompanionName(dir.Folder(), "pump.rbd"), "pump.DEF"); // none yet
+    testing::WriteBytes(dir.Path() / "pump.def", "");
+    testing::WriteBytes(dir.Path() / "PUMP.def", "");
+    EXPECT_EQ(ResolveCompanionName(dir.Folder(), "pump.rbd"), "pump.def");
+    testing::WriteBytes(dir.Path() / "pump.DEF", "");
+    EXPECT_EQ(ResolveCompanionName(dir.Folder(), "pump.rbd"), "pump.DEF");
+}
+
+TEST(ViewClamp, KeepsTheViewInsideTheWorld)
+{
+    ViewOrigin v = ClampViewOrigin(24.0, -5.0, 100.0);
+    EXPECT_DOUBLE_EQ(v.x, 0.0);
+    EXPECT_DOUBLE_EQ(v.y, 80.0);
+    v = ClampViewOrigin(24.0, 110.0, 0.0);
+    EXPECT_DOUBLE_EQ(v.x, 96.0);
+    EXPECT_DOUBLE_EQ(v.y, 0.05 * 12.75 * 24.0);
+    v = ClampViewOrigin(24.0, 50.0, 0.0, true, true);
+    EXPECT_DOUBLE_EQ(v.x, 50.0);
+    EXPECT_DOUBLE_EQ(v.y, 0.05 * 6.9 * 24.0);
+    EXPECT_DOUBLE_EQ(ViewHeightFactor(120.0, false, false), 12.85);
+    EXPECT_DOUBLE_EQ(ViewHeightFactor(60.0, true, false), 12.85);
+    EXPECT_DOUBLE_EQ(ViewHeightFactor(60.0, false, true), 12.75);
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,178 @@
+// Damaged files: each case must be refused with an error that names the file
+// and says what is wrong, and must leave the open diagram as it was.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "files/DefFile.h"
+#include "files/RBDFile.h"
+#include "tests/files/FilesTestSupport.h"
+
+namespace kelvor {
+namespace {
+
+using testing::DataPath;
+using testing::ReadBytes;
+
+// Replaces the first `from` in text by `to`; the case fails when it is missing.
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "missing in fixture: " << from;
+        return text;
+    }
+    return text.replace(at, from.size(), to);
+}
+
+std::string Cut(const std::string& text, const std::string& before)
+{
+    const std::size_t at = text.find(before);
+    EXPECT_NE(at, std::string::npos) << before;
+    return text.substr(0, at);
+}
+
+struct Damage {
+    const char* name;
+    bool inCompanion;
+    std::function<std::string(const std::string&)> change;
+    const char* error; // the damaged file and the message after "is damaged at "
+};
+
+const std::string GoldenRbd = ReadBytes(DataPath("golden/GOLDEN.RBD"));
+const std::string GoldenDef = ReadBytes(DataPath("golden/GOLDEN.DEF"));
+
+const Damage Cases[] = {
+    {"empty file", false, [](const std::string&) { return std::string("  \r\n"); },
+     "'T.RBD' is damaged at line 1: expected the tag 'Version4' or the number of blocks, found "
+     "the end of the file"},
+    {"cut in the header", false, [](const std::string& t) { return Cut(t, "      2\r\nNodes="); },
+     "'T.RBD' is damaged at line 3: expected the number of blocks (a whole number), found the "
+     "end of the file"},
+    {"text for a count", false,
+     [](const std::string& t) { return Replace(t, "Nodes=        2", "Nodes=      two"); },
+     "'T.RBD' is damaged at line 4: expected the number of nodes (a whole number), found 'two'"},
+    {"too many blocks", false,
+     [](const std::string& t) { return Replace(t, "Blocks=       2", "Blocks=  100000"); },
+     "'T.RBD' is damaged at line 3: the number of blocks must be from 0 to 99998, found 100000"},
+    {"blocks out of order", false,
+     [](const std::string& t) { return Replace(t, "     2      25.000000", "     3      25.000000"); },
+     "'T.RBD' is damaged at line 13: the number of block 2 must be from 2 to 2, found 3"},
+    {"unknown distribution", false,
+     [](const std::string& t) { return Replace(t, "PUMP         4         2", "PUMP        25         2"); },
+     "'T.RBD' is damaged at line 20: the failure distribution of block 1 must be from 1 to 18, "
+     "found 25"},
+    {"stream 11", false,
+     [](const std::string& t) { return Replace(t, "         7         2         9", "         7         2        11"); },
+     "'T.RBD' is damaged at line 20: the repair stream of block 1 must be from 1 to 10, found 11"},
+    {"too few parameters", false,
+     [](const std::string& t) { return Replace(t, "PUMP         4         2", "PUMP         4         1"); },
+     "'T.RBD' is damaged at line 20: the failure parameter count of block 1 must be at least 2 "
+     "for distribution 4, found 1"},
+    {"not finite", false,
+     [](const std::string& t) { return Replace(t, "          100.000000", "                 inf"); },
+     "'T.RBD' is damaged at line 36: failure parameter 1 of block 1 must be a finite number"},
+    {"name for a number", false,
+     [](const std::string& t) { return Replace(t, "     1      12.500000", "     1           PUMP"); },
+     "'T.RBD' is damaged at line 12: expected the x position of block 1 (a number), found 'PUMP'"},
+    {"title changed", false,
+     [](const std::string& t) { return Replace(t, "Name______________In", "Name______________IN"); },
+     "'T.RBD' is damaged at line 15: expected 'Name______________In______Out___SysDep?', found "
+     "'Name______________IN______Out___SysDep?'"},
+    {"more link ends than links", false,
+     [](const std::string& t) { return Replace(t, "PUMP               1       1", "PUMP               3       1"); },
+     "'T.RBD' is damaged at line 17: the links of block 2 make more link ends than the 3 links "
+     "of the file"},
+    {"link to a missing block", false,
+     [](const std::string& t) { return Replace(t, "Block       1          Block       2", "Block       1          Block       7"); },
+     "'T.RBD' is damaged at line 69: link 2 ends at RBDBlock 7, which does not exist"},
+    {"link to block 0", false,
+     [](const std::string& t) { return Replace(t, "Node        1          Block       1", "Node        1          Block       0"); },
+     "'T.RBD' is damaged at line 68: link 1 ends at RBDBlock 0, which does not exist"},
+    {"second start node", false,
+     [](const std::string& t) { return Replace(t, "87.500000     3", "87.500000     1"); },
+     "'T.RBD' is damaged at line 59: node 2 is a second start node"},
+    {"one pool too many", false,
+     [](const std::string& t) { return Replace(t, "Pools=        2", "Pools=        3"); },
+     "'T.RBD' is damaged at line 76: expected the type of pool 3, found the end of the file"},
+    {"text after the pools", false, [](const std::string& t) { return t + "extra\r\n"; },
+     "'T.RBD' is damaged at line 77: unexpected text after the last pool: 'extra'"},
+    {"cut in the pools", false, [](const std::string& t) { return Cut(t, "50.00    CREW"); },
+     "'T.RBD' is damaged at line 76: expected the cost of pool 2 (a number), found the end of "
+     "the file"},
+    {"position far away", false,
+     [](const std::string& t) { return Replace(t, "      12.500000", "    1.25000e+07"); },
+     "'T.RBD' is damaged at line 12: the x position of block 1 must lie within -1000000 and "
+     "1000000"},
+    {"older layout with a word for a count", false,
+     [](const std::string&) { return std::string("Version3 0 0 0\r\n"); },
+     "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
+     "'Version3'"},
+    {"older layout cut in a block row", false,
+     [](const std::string&) { return std::string("1 0 0 0\r\n1 0 9 9 4 2 7 2 0 1\r\n"); },
+     "'T.RBD' is damaged at line 2: expected the x position of block 1 (a number), found the "
+     "end of the file"},
+    {"companion: stream 11", true,
+     [](const std::string& t) { return Replace(t, "  7  8  9 10", "  7  8  9 11"); },
+     "'T.DEF' is damaged at line 2: system stream 4 must be from 1 to 10, found 11"},
+    {"companion: no zoom", true,
+     [](const std::string& t) { return Replace(t, "24.000000       0.000000      80", " 0.000000       0.000000      80"); },
+     "'T.DEF' is damaged at line 2: the zoom must be above 0 and at most 120"},
+    {"companion: cut after the template", true, [](const std::string& t) { return Cut(t, "Face "); },
+     "'T.DEF' is damaged at line 1: expected the face set, found the end of the file"},
+    {"companion: fixed word", true,
+     [](const std::string& t) { return Replace(t, "oldFrozenBoolean", "newFrozenBoolean"); },
+     "'T.DEF' is damaged at line 2: expected 'oldFrozenBoolean', found 'newFrozenBoolean'"},
+    {"companion: template distribution", true,
+     [](const std::string& t) { return Replace(t, "  4    2   9", "  0    2   9"); },
+     "'T.DEF' is damaged at line 1: the template's failure distribution must be from 1 to 18, "
+     "found 0"},
+    {"companion: older template without repair parameters", true,
+     [](const std::string&) {
+         return std::string("V3 x 1 2 3 4 5 4 2 9 2 0 9 0 1 TPL 1 2\r\n1 0 Infinite P R 0 0 a TimeSim 1 0 1 1 management\r\n");
+     },
+     "'T.DEF' is damaged at line 2: the template's repair parameter count must be at least 1 "
+     "for distribution 2, found 0"},
+    {"companion: older layout cut short", true,
+     [](const std::string&) { return std::string("V3 x 1 2 3 4 5 4 2 9 7 2 9 0 1 TPL 1"); },
+     "'T.DEF' is damaged at line 1: expected the template's failure parameter 2 (a number), "
+     "found the end of the file"},
+};
+
+TEST(MalformedFiles, AreRefusedWithTheFileAndTheFaultAndChangeNothing)
+{
+    for (const Damage& c : Cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        testing::BuildGoldenDiagram(doc);
+        doc.ModelName = "OPEN.RBD";
+        doc.DiagramModified = 1;
+        const std::string before = testing::Snapshot(doc);
+
+        const std::string def = c.inCompanion ? c.change(GoldenDef) : GoldenDef;
+        const std::string rbd = c.inCompanion ? GoldenRbd : c.change(GoldenRbd);
+        const DiagramOpenResult result = ReadRBDTexts(doc, def, rbd, "/m/", "T.RBD");
+
+        EXPECT_EQ(result.status, DiagramOpenStatus::Malformed);
+        EXPECT_TRUE(result.alertIsError);
+        ASSERT_EQ(result.alertLines.size(), 2u);
+        EXPECT_EQ(result.alertLines[0], "KELVOR cannot read the document '/m/T.RBD'.");
+        EXPECT_EQ(result.alertLines[1], std::string("The file ") + c.error + ".     ");
+        EXPECT_EQ(testing::Snapshot(doc), before);
+    }
+}
+
+TEST(MalformedFiles, CompanionAloneLeavesItsDocumentAsItWas)
+{
+    Document doc;
+    doc.SimRuns = 3.0;
+    const std::string before = testing::Snapshot(doc);
+    const DefReadResult result = ReadDefText(doc, Cut(GoldenDef, "management"));
+    EXPECT_EQ(result.status, DefReadStatus::Malformed);
+    EXPECT_EQ(result.error, "line 2: expected the animation word, found the end of the file");
+    EXPECT_EQ(testing::Snapshot(doc), before);
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,255 @@
+// Opening a diagram in the current layout: the model rebuilt through the
+// setters with their side effects, and round trips through the files.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "files/DefFile.h"
+#include "files/RBDFile.h"
+#include "tests/files/FilesTestSupport.h"
+
+namespace kelvor {
+namespace {
+
+using testing::BuildGoldenDiagram;
+using testing::Connect;
+using testing::DataPath;
+using testing::ExpectSameModel;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+DiagramOpenResult ReadFromTexts(Document& doc, Document& source)
+{
+    return ReadRBDTexts(doc, DefFileText(source), DiagramFileText(source), "/d/", "T.RBD");
+}
+
+TEST(ReadRBDFile, GoldenFilesRebuildTheDiagramAndSettings)
+{
+    Document expected;
+    BuildGoldenDiagram(expected);
+    Document doc;
+    doc.DiagramModified = 1;
+    doc.OptionsModified = 1;
+
+    const DiagramOpenResult result = ReadRBDFile(doc, DataPath("golden"), "GOLDEN.RBD");
+
+    ASSERT_EQ(result.status, DiagramOpenStatus::Opened);
+    EXPECT_TRUE(result.alertLines.empty());
+    ExpectSameModel(expected, doc);
+    EXPECT_EQ(doc.ModelName, "GOLDEN.RBD");
+    EXPECT_EQ(doc.ModelDir, DataPath("golden") + "/");
+    EXPECT_EQ(doc.NumObjects, 4);
+    EXPECT_EQ(doc.HasStartNode, 1);
+    EXPECT_EQ(doc.HasEndNode, 1);
+    EXPECT_EQ(doc.DiagramModified, 0);
+    EXPECT_EQ(doc.OptionsModified, 0);
+    EXPECT_EQ(doc.SmallButtons, 1);
+    EXPECT_EQ(doc.FileFromVersion3, 0);
+    EXPECT_EQ(doc.DefaultBlock->IsEvent, 0);
+    // Every element belongs to the document it was handed to.
+    for (const auto& block : doc.Blocks)
+        EXPECT_EQ(block->Doc, &doc);
+    for (const auto& link : doc.Links)
+        EXPECT_EQ(link->Doc, &doc);
+    EXPECT_EQ(doc.DefaultBlock->Doc, &doc);
+}
+
+TEST(ReadRBDFile, ReaderSideEffectsFollowTheSetters)
+{
+    Document doc;
+    ASSERT_EQ(ReadRBDFile(doc, DataPath("golden"), "GOLDEN.RBD").status,
+              DiagramOpenStatus::Opened);
+
+    const RBDBlockObj& pump = *doc.FindBlock(1);
+    const RBDBlockObj& gen = *doc.FindBlock(2);
+    EXPECT_EQ(pump.ConnectsToNode, 0);
+    EXPECT_EQ(gen.ConnectsToNode, 1); // its link ends at a node
+    EXPECT_DOUBLE_EQ(pump.FailureMean, 100.0);
+    EXPECT_DOUBLE_EQ(pump.RepairMean, 10.0);
+    EXPECT_DOUBLE_EQ(gen.FailureMean, 0.0); // an event block computes no means
+    EXPECT_EQ(pump.FillStyle, 5);
+    EXPECT_EQ(pump.LabelText, "PUMP");
+
+    const RBDNodeObj& start = *doc.FindNode(1);
+    const RBDNodeObj& end = *doc.FindNode(2);
+    EXPECT_EQ(start.NumberText, "start");
+    EXPECT_EQ(end.NumberText, "end");
+    EXPECT_EQ(start.ElementNumber, 3);
+    EXPECT_EQ(end.ElementNumber, 4);
+    EXPECT_EQ(doc.StartNodeId, 1);
+    EXPECT_EQ(doc.EndNodeId, 2);
+    EXPECT_EQ(end.PhaseValues, std::vector<int>{1});
+
+    // Each link runs from anchor to anchor with its arrow head.
+    const LinkObj& link = *doc.FindLink(3);
+    EXPECT_DOUBLE_EQ(link.Points[0].x, 20.26);
+    EXPECT_DOUBLE_EQ(link.Points[0].y, 69.79);
+    EXPECT_DOUBLE_EQ(link.Points[5].x, 30.26);
+    EXPECT_DOUBLE_EQ(link.Points[5].y, 69.79);
+    // A horizontal link to a node ends 0.25 before the target's anchor.
+    EXPECT_NEAR(link.Points[1].x, 30.01, 1e-12);
+    EXPECT_NEAR(link.Points[1].y, 69.79, 1e-12);
+    EXPECT_EQ(link.Points[4].x, link.Points[1].x);
+    EXPECT_NEAR(link.Points[2].x, 30.01 - 0.2 * std::cos(-std::numbers::pi / 12), 1e-12);
+    EXPECT_NEAR(link.Points[3].y, 69.79 - 0.2 * std::sin(std::numbers::pi / 12), 1e-12);
+
+    // Drawing order: links before the template, the newest element right after it.
+    ASSERT_EQ(doc.ChildOrder.size(), 8u);
+    EXPECT_EQ(doc.ChildOrder[3], doc.DefaultBlock.get());
+    EXPECT_EQ(doc.ChildOrder[4], doc.FindNode(2));
+    EXPECT_EQ(doc.ChildOrder[7], doc.FindBlock(1));
+}
+
+// write, read, write: the same bytes; the model read equals the one written.
+void ExpectRoundTrip(Document& source)
+{
+    const std::string def = DefFileText(source);
+    const std::string rbd = DiagramFileText(source);
+    Document doc;
+    const DiagramOpenResult result = ReadRBDTexts(doc, def, rbd, "/d/", "T.RBD");
+    ASSERT_EQ(result.status, DiagramOpenStatus::Opened)
+        << (result.alertLines.size() > 1 ? result.alertLines[1] : "");
+    ExpectSameModel(source, doc);
+    EXPECT_EQ(DiagramFileText(doc), rbd);
+    EXPECT_EQ(DefFileText(doc), def);
+}
+
+TEST(ReadRBDFile, GoldenDiagramRoundTrips)
+{
+    Document source;
+    BuildGoldenDiagram(source);
+    ExpectRoundTrip(source);
+}
+
+TEST(ReadRBDFile, ExtremeValuesThatTheDialogsAcceptRoundTrip)
+{
+    Document source;
+    BuildGoldenDiagram(source);
+    RBDBlockObj& pump = *source.FindBlock(1);
+    pump.SetCosts({999999999.0, 999999999.0, 999999999.0, 999999999.0});
+    pump.SetSwitchAndDegradation({1, 1, 1}, {999999999.999, 1.0, 999999999.999999, 123456789.5});
+    pump.SetSpareData({999999999, 99999}, {999999999.999999, 999999999.999999});
+    pump.SetResources({1, 999999999}, {"CREW"});
+    pump.SetSparing({0}, {999999999.999999}, {"Spare", "SP1"});
+    pump.SetFailParams({999999999999999.0, -999999999999999.0});
+    pump.SetRepairParams({1e15 - 1, 0.000001});
+    const std::vector<int> stress{999900};
+    pump.SetPhases(1, &stress);
+    source.PhaseEndTimes = {999999999.999};
+    source.PoolGroup[0]->PoolUnits = 999999999;
+    source.PoolGroup[0]->PoolArrivalInterval = 999999999.999999;
+    source.PoolGroup[0]->PoolEmergencyTime = 999999999.999999;
+    source.PoolGroup[0]->PoolCost = 999999999.0;
+    source.PoolGroup[1]->PoolCost = 999999999.0;
+    source.SimLength = 999999999.999999;
+    source.StatsStartTime = 999999999.999998;
+    source.SimRuns = 999999999.0;
+    source.TimeSlice = 1000000.0;
+    source.DefaultBlock->SetCosts({999999999.0, 999999999.0, 999999999.0, 999999999.0});
+    ExpectRoundTrip(source);
+}
+
+TEST(ReadRBDFile, NodeKAndKofNLabelAsTheFileHasThem)
+{
+    Document source;
+    for (int i = 0; i < 3; ++i)
+        source.NewBlock().SetBlockData(DefaultBlockTemplateData());
+    for (int k : {0, 2}) {
+        RBDNodeObj& node = source.NewNode();
+        node.SetType(NodeTypeConnect);
+        node.SetK(k);
+        node.SetName("MAINBUSCONNECTION12345");
+    }
+    for (int i = 1; i <= 3; ++i) {
+        Connect(source, "RBDBlock", i, "RBDNode", 1);
+        Connect(source, "RBDBlock", i, "RBDNode", 2);
+    }
+    Document doc;
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.FindNode(1)->NodeK, 0);
+    EXPECT_EQ(doc.FindNode(1)->KofNText, ""); // k 0: no label
+    EXPECT_EQ(doc.FindNode(2)->KofNText, "2 / 3");
+    // The node table keeps 20 characters of a name.
+    EXPECT_EQ(doc.FindNode(2)->NodeName, "MAINBUSCONNECTION123");
+    EXPECT_EQ(doc.FindNode(2)->NumberText, "n2");
+}
+
+TEST(ReadRBDFile, DiagramWithoutPhasesKeepsOnePhaseEndTime)
+{
+    Document source;
+    source.NewBlock().SetBlockData(DefaultBlockTemplateData());
+    source.FindBlock(1)->UsesPhases = 1;
+    Document doc;
+    doc.NumPhases = 2;
+    doc.PhaseEndTimes = {1.0, 2.0};
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.NumPhases, 0);
+    EXPECT_EQ(doc.PhaseEndTimes, std::vector<double>{0.0});
+    EXPECT_EQ(doc.FindBlock(1)->UsesPhases, 1);
+    EXPECT_TRUE(doc.FindBlock(1)->PhaseValues.empty());
+}
+
+TEST(ReadRBDFile, OpeningReplacesTheEarlierDiagramAndItsPools)
+{
+    Document doc;
+    BuildGoldenDiagram(doc);
+    Document source;
+    source.NewBlock().SetBlockData(DefaultBlockTemplateData());
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.NumBlocks, 1);
+    EXPECT_EQ(doc.NumNodes, 0);
+    EXPECT_EQ(doc.Blocks.size(), 1u);
+    EXPECT_TRUE(doc.PoolGroup.empty());
+    EXPECT_EQ(doc.NumSparePools + doc.NumColdPools + doc.NumResourcePools, 0);
+    EXPECT_EQ(doc.StartNodeId, NoNodeId);
+    EXPECT_EQ(doc.HasStartNode, 0);
+    EXPECT_EQ(doc.ChildOrder.size(), 2u);
+}
+
+TEST(ReadRBDFile, PoolCostReachesTheBlocksOfThatPool)
+{
+    Document source;
+    BuildGoldenDiagram(source);
+    source.FindBlock(1)->SpareCost = 3.0; // the pool says 12
+    Document doc;
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    EXPECT_DOUBLE_EQ(doc.FindBlock(1)->SpareCost, 12.0);
+}
+
+TEST(ReadRBDFile, ExtensionInAnyCaseAndALowerCaseCompanion)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "pump.rbd", ReadBytes(DataPath("golden/GOLDEN.RBD")));
+    WriteBytes(dir.Path() / "pump.def", ReadBytes(DataPath("golden/GOLDEN.DEF")));
+    Document doc;
+    ASSERT_EQ(ReadRBDFile(doc, dir.Folder(), "pump.rbd").status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.NumBlocks, 2);
+    EXPECT_EQ(doc.ModelName, "pump.rbd");
+}
+
+TEST(ReadRBDFile, MissingFilesCannotBeOpenedAndChangeNothing)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "A.RBD", ReadBytes(DataPath("golden/GOLDEN.RBD")));
+    WriteBytes(dir.Path() / "B.DEF", ReadBytes(DataPath("golden/GOLDEN.DEF")));
+    for (const char* name : {"A.RBD", "B.RBD", "C.RBD"}) {
+        SCOPED_TRACE(name);
+        Document doc;
+        BuildGoldenDiagram(doc);
+        const std::string before = testing::Snapshot(doc);
+        const DiagramOpenResult result = ReadRBDFile(doc, dir.Folder(), name);
+        EXPECT_EQ(result.status, DiagramOpenStatus::CannotOpen);
+        EXPECT_EQ(result.alertLines,
+                  (std::vector<std::string>{
+                      "KELVOR cannot open the document '" + dir.Folder() + name + "'.",
+                      "It may have been moved or deleted from the current directory.     "}));
+        EXPECT_TRUE(result.alertIsError);
+        EXPECT_EQ(testing::Snapshot(doc), before);
+    }
+}
+
+} // namespace
+} // namespace kelvor

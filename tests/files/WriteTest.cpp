@@ -1,0 +1,280 @@
+// Saving a diagram: the exact bytes of both files, the edge cases of the
+// layout, and a save that fails without harming the files on disk.
+
+#include <gtest/gtest.h>
+
+#include "files/DefFile.h"
+#include "files/FileIO.h"
+#include "files/FileNames.h"
+#include "files/RBDFile.h"
+#include "tests/files/FilesTestSupport.h"
+
+namespace kelvor {
+namespace {
+
+using testing::BuildGoldenDiagram;
+using testing::DataPath;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Splits a file into its lines (CR LF ends).
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+TEST(WriteRBDFile, WritesTheGoldenFilesByteForByteAndClearsTheChangeFlags)
+{
+    Document doc;
+    BuildGoldenDiagram(doc);
+    doc.DiagramModified = 1;
+    doc.OptionsModified = 1;
+    TempDir dir;
+
+    const SaveResult result = WriteRBDFile(doc, dir.Folder(), "GOLDEN.RBD");
+
+    ASSERT_TRUE(result.ok) << (result.alertLines.empty() ? "" : result.alertLines.back());
+    EXPECT_EQ(ReadBytes(dir.Path() / "GOLDEN.RBD"), ReadBytes(DataPath("golden/GOLDEN.RBD")));
+    EXPECT_EQ(ReadBytes(dir.Path() / "GOLDEN.DEF"), ReadBytes(DataPath("golden/GOLDEN.DEF")));
+    EXPECT_EQ(doc.DiagramModified, 0);
+    EXPECT_EQ(doc.OptionsModified, 0);
+    // Nothing but the two files is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST(WriteRBDFile, EmptyDiagramStillWritesEveryBannerAndTitle)
+{
+    Document doc;
+    const std::vector<std::string> lines = Lines(DiagramFileText(doc));
+    const std::vector<std::string> expected = {
+        "Version4", "Phases=       0", "Blocks=       0", "Nodes=        0", "Links=        0",
+        "Pools=        0", "/",
+        "-----------------------------BLOCK_DATA------------------------------", "/",
+        "     ID________xPos___________yPos______isEvent___blockName", "/",
+        "Name______________In______Out___SysDep?", "/",
+        "Name_______FDist____#FParam___FStream____RDist____#RParam___RStream", "/",
+        "Name______UsesRes?___#Res___ResourceName", "/",
+        "Name________InfSpares?_______ALDT_______SparingType___PoolName", "/",
+        "Name___________InitStock___NewSpares_____ArriveEvery___________EmerTime", "/",
+        "Name__________________FParam1_______________FParam2_______________FParam3_______________FParam4",
+        "/",
+        "Name__________________RParam1_______________RParam2_______________RParam3_______________RParam4",
+        "/", "Name________Phases?_______PhaseValues___->", "/",
+        "Name___________Deg?_Factor___Auto?_AProb_______AutoTime____Man?______ManTime", "/",
+        "Name___________initCost______opCost_____repCost___spareCost", "/",
+        "-----------------------------NODE_DATA------------------------------", "/",
+        "____ID___Name______________________xPos________yPos______Type____k_____n____Out", "/",
+        "Name________Phases?_______PhaseValues___->", "/",
+        "-----------------------------LINK_DATA------------------------------", "/",
+        "____ID___FromType___FromID_______ToType_____ToID", "/",
+        "-----------------------------POOL_DATA------------------------------", "/",
+        "PoolType___InitStock___NumNew___ArriveEvery______EmergOrder___SpareCost____PoolName"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(DiagramFileText(doc).ends_with("PoolName\r\n"));
+}
+
+TEST(WriteRBDFile, PhaseRowsWithoutPhasesAndDefaultPhaseValues)
+{
+    Document doc;
+    RBDBlockObj& block = doc.NewBlock();
+    block.SetBlockData(DefaultBlockTemplateData());
+    RBDBlockObj& event = doc.NewBlock();
+    event.SetBlockData(DefaultBlockTemplateData());
+    event.SetEventDefaults();
+    RBDNodeObj& node = doc.NewNode();
+    node.SetType(NodeTypeConnect);
+    node.SetK(2);
+    node.SetNumber(1);
+
+    // No phases: a set flag is written as "1" and a blank, with no values.
+    block.UsesPhases = 1;
+    std::vector<std::string> lines = Lines(DiagramFileText(doc));
+    const auto row = std::find(lines.begin(), lines.end(), "Name________Phases?_______PhaseValues___->");
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row[1], "unnamed          1 ");
+    EXPECT_EQ(row[2], "unnamed          0");
+
+    // Three phases and flags set without values: the defaults are given first.
+    doc.NumPhases = 3;
+    doc.PhaseEndTimes = {10.0, 20.0, 30.0};
+    block.PhaseValues.clear();
+    event.UsesPhases = 1;
+    node.UsesPhases = 1;
+    lines = Lines(DiagramFileText(doc));
+    EXPECT_EQ(block.PhaseValues, (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(event.PhaseValues, (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(node.PhaseValues, (std::vector<int>{2, 2, 2}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "unnamed          1        100       100       100"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "unnamed          1          2         1         1"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "n1               1          2         2         2"),
+              lines.end());
+    EXPECT_EQ(lines[6], "Phase1                10.000");
+}
+
+TEST(WriteRBDFile, NamesAreCutPerTableAndPoolTypesHaveTheirWords)
+{
+    Document doc;
+    RBDBlockObj& block = doc.NewBlock();
+    BlockDataRecord r = DefaultBlockTemplateData();
+    r.Texts[0] = "GENERATOR01";
+    block.SetBlockData(r);
+    RBDNodeObj& node = doc.NewNode();
+    node.SetName("MAINBUSCONNECTION12345");
+    node.SetType(NodeTypeConnect);
+    SparePoolObj::SetPoolData(doc, "C1", PoolTypeCold, 1, 0, 0.0, 0.0, 1.0);
+    SparePoolObj::SetPoolData(doc, "X", 7, 1, 0, 0.0, 0.0, 1.0);
+
+    const std::string text = DiagramFileText(doc);
+    EXPECT_NE(text.find("      GENERATOR01 \r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nGENERATOR0  "), std::string::npos);
+    EXPECT_EQ(text.find("GENERATOR01  "), std::string::npos);
+    EXPECT_NE(text.find("     1  MAINBUSCONNECTION123  "), std::string::npos);
+    EXPECT_NE(text.find("\r\nMAINBUSCON       0\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nColdPool        1"), std::string::npos);
+    EXPECT_NE(text.find("\r\nResource        1"), std::string::npos);
+    EXPECT_NE(text.find("Pools=        2"), std::string::npos);
+}
+
+TEST(WriteRBDFile, NamesThatWouldSplitIntoTwoTokensAreWrittenAsOne)
+{
+    Document doc;
+    RBDBlockObj& block = doc.NewBlock();
+    BlockDataRecord r = DefaultBlockTemplateData();
+    r.Texts = {"MAIN PUMP", "", "unnamed"};
+    block.SetBlockData(r);
+    const std::string text = DiagramFileText(doc);
+    EXPECT_NE(text.find("      MAIN_PUMP \r\n"), std::string::npos);
+    EXPECT_NE(text.find("   Infinite      unnamed\r\n"), std::string::npos);
+}
+
+// A value as wide as its field would touch the field before it; it gets one
+// separating blank, and values that fit are written exactly as wide as the field.
+TEST(WriteRBDFile, ValuesThatFillTheirFieldKeepASeparatingBlank)
+{
+    Document doc;
+    RBDBlockObj& block = doc.NewBlock();
+    BlockDataRecord r = DefaultBlockTemplateData();
+    r.Reals[BlockDataRecord::RealInitialCost] = 999999999.0;
+    r.Reals[BlockDataRecord::RealOperatingCost] = 999999999.0;
+    r.Reals[BlockDataRecord::RealAutoSwitchTime] = 999999999.999999;
+    r.Reals[BlockDataRecord::RealDegradationFactor] = 999999999.999;
+    r.FailureParams = {1e15, -1e15};
+    block.SetBlockData(r);
+    SparePoolObj::SetPoolData(doc, "P", PoolTypeSpare, 999999999, 99999, 999999999.999999,
+                              999999999.999999, 999999999.0);
+
+    const std::vector<std::string> lines = Lines(DiagramFileText(doc));
+    auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("unnamed    999999999.00 999999999.00        1.00        1.00"));
+    EXPECT_TRUE(has("unnamed         0 999999999.999     1   1.000 999999999.999999     0        1.000000"));
+    EXPECT_TRUE(has("unnamed     1000000000000000.000000 -1000000000000000.000000"));
+    EXPECT_TRUE(has("SparePool  999999999     99999 999999999.999999 999999999.999999 999999999.00    P "));
+}
+
+TEST(WriteRBDFile, CompanionTakesTheNameWithTheLastExtensionReplaced)
+{
+    TempDir dir;
+    Document doc;
+    BuildGoldenDiagram(doc);
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "x.RBD").ok);
+    const std::string companion = ReadBytes(dir.Path() / "x.DEF");
+
+    // A backup copy must not overwrite the companion of x.RBD.
+    doc.FaceName = "Other";
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "x.RBD.bak").ok);
+    EXPECT_EQ(ReadBytes(dir.Path() / "x.DEF"), companion);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "x.RBD.DEF"));
+}
+
+TEST(WriteRBDFile, SaveBesideALowerCaseCompanionKeepsUsingIt)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "pump.def", "old");
+    Document doc;
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "pump.rbd").ok);
+    EXPECT_EQ(ReadBytes(dir.Path() / "pump.def"), DefFileText(doc));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pump.DEF"));
+}
+
+// Makes the temporary file of `name` impossible to create (a folder holds its
+// name), which works even for the superuser.
+void BlockTemporaryFile(const TempDir& dir, const std::string& name)
+{
+    std::filesystem::create_directory(files::TemporaryPathFor(dir.Path() / name));
+}
+
+TEST(WriteRBDFile, FailedSaveLeavesBothOldFilesAndTheChangeFlags)
+{
+    for (const char* blocked : {"PUMP.DEF", "PUMP.RBD"}) {
+        SCOPED_TRACE(blocked);
+        TempDir dir;
+        WriteBytes(dir.Path() / "PUMP.RBD", "old diagram");
+        WriteBytes(dir.Path() / "PUMP.DEF", "old settings");
+        BlockTemporaryFile(dir, blocked);
+        Document doc;
+        BuildGoldenDiagram(doc);
+        doc.DiagramModified = 1;
+        doc.OptionsModified = 1;
+
+        const SaveResult result = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD");
+
+        EXPECT_FALSE(result.ok);
+        ASSERT_EQ(result.alertLines.size(), 2u);
+        EXPECT_EQ(result.alertLines[0], "KELVOR cannot save the document '" + dir.Folder() + "PUMP.RBD'.");
+        EXPECT_NE(result.alertLines[1].find("Is a directory"), std::string::npos);
+        EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.RBD"), "old diagram");
+        EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.DEF"), "old settings");
+        EXPECT_EQ(doc.DiagramModified, 1);
+        EXPECT_EQ(doc.OptionsModified, 1);
+        // No temporary file is left behind (only the blocking folder).
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  3);
+    }
+}
+
+TEST(WriteRBDFile, SaveIntoAMissingFolderFails)
+{
+    TempDir dir;
+    Document doc;
+    doc.DiagramModified = 1;
+    const SaveResult result = WriteRBDFile(doc, dir.Folder() + "missing/", "A.RBD");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(doc.DiagramModified, 1);
+}
+
+TEST(WriteRBDFile, InconsistentDiagramIsReportedNotWritten)
+{
+    TempDir dir;
+    Document doc;
+    doc.NewBlock().SetBlockData(DefaultBlockTemplateData());
+    doc.NumBlocks = 2; // block 2 does not exist
+    const SaveResult result = WriteRBDFile(doc, dir.Folder(), "A.RBD");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.alertLines[1], "Block 2 of the diagram is missing.     ");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "A.RBD"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "A.DEF"));
+}
+
+} // namespace
+} // namespace kelvor

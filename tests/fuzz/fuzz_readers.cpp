@@ -1,0 +1,14 @@
+// libFuzzer target of the diagram, companion and empirical data readers.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tests/fuzz/FuzzEntry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (!kelvor::fuzz::RunReaders(data, size))
+        std::abort();
+    return 0;
+}

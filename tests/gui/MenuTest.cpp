@@ -1,0 +1,236 @@
+// The main menu bar: its items, the condition groups and their composite
+// operations, and the commands that need no diagram file.
+
+#include "MenuTestFixture.h"
+
+#include <QMenu>
+
+
+using namespace kelvor;
+using namespace kelvor::testing;
+
+using MenuTest = EditorFixture;
+
+TEST_F(MenuTest, EveryNamedItemExistsWithItsId)
+{
+    const std::vector<std::pair<const char*, int>> items = {
+        {"NewItem", 11},      {"OpenItem", 12},       {"SaveItem", 13},       {"SaveAsItem", 14},
+        {"SimulateItem", 15}, {"CloseItem", 17},      {"ExitItem", 18},       {"CutItem", 22},
+        {"CopyItem", 23},     {"PasteItem", 24},      {"ClearItem", 25},      {"DetailsItem", 26},
+        {"DefaultsItem", 27}, {"SelectAll", 28},      {"MassEdItem", 29},     {"TableItem", 31},
+        {"SpareItem", 32},    {"PhaseItem", 33},      {"prefItem", 35},       {"AoItem", 36},
+        {"AboutItem", 42},    {"PrintItem", 161},     {"PrintSetupItem", 162},
+        {"PrintSelectItem", 163}, {"File1", 191},     {"File2", 192},         {"File3", 193},
+        {"File4", 194},       {"separator", 0}};
+    for (auto [name, id] : items)
+        EXPECT_NE(menu->FindDescendant(QString::fromLatin1(name), id), nullptr) << name;
+    for (int id : {41, 211, 212, 213, 214})
+        EXPECT_NE(menu->ItemById(id), nullptr) << id;
+    EXPECT_EQ(menu->FindDescendant(QStringLiteral("NewItem"), 12), nullptr);
+    EXPECT_FALSE(menu->FindDescendant(QStringLiteral("separator"), 0)->isEnabled());
+    // The second menu's first entry is the Add menu with the four add items.
+    ASSERT_NE(menu->SecondMenuFirstEntry(), nullptr);
+    ASSERT_NE(menu->SecondMenuFirstEntry()->menu(), nullptr);
+    EXPECT_EQ(menu->SecondMenuFirstEntry()->menu()->actions().size(), 4);
+}
+
+TEST_F(MenuTest, StartUpLeavesTheGroupsThatNeedElementsDisabled)
+{
+    EXPECT_EQ(Enabled(), Union({G5, G6, G9, G15, Help}));
+    EXPECT_FALSE(AoItemShown());
+}
+
+TEST_F(MenuTest, EachGroupSwitchesExactlyItsItems)
+{
+    const std::vector<std::pair<int, Names>> groups = {
+        {1, G1}, {2, G2}, {3, G3}, {4, G4}, {5, G5}, {6, G6}, {7, G7},
+        {8, G8}, {9, G9}, {12, G12}, {14, G14}, {15, G15}, {17, Names{"TableItem"}}};
+    for (const auto& [group, items] : groups) {
+        menu->EnableAllItems();
+        for (int g : {1, 3, 7, 8, 9, 14})
+            menu->EnableItems(g);
+        const Names before = Enabled();
+        menu->DisableItems(group);
+        Names expected;
+        for (const std::string& name : before)
+            if (!items.count(name))
+                expected.insert(name);
+        EXPECT_EQ(Enabled(), expected) << group;
+        if (group != 17) {
+            menu->EnableItems(group);
+            EXPECT_EQ(Enabled(), before) << group;
+        }
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(MenuTest, DisableAllThenEnableAll)
+{
+    menu->DisableItems(9);
+    menu->DisableAllItems();
+    EXPECT_EQ(Enabled(), Help);
+    menu->EnableAllItems();
+    // Paste (empty clipboard) and the selection items stay greyed; Exit is untouched.
+    EXPECT_EQ(Enabled(), Union({G2, G4, G5, G6, G12, G15, Help}));
+
+    menu->EnableItems(9);
+    menu->DisableAllItems();
+    editor->ClipboardFilled = 1;
+    menu->EnableAllItems();
+    EXPECT_EQ(Enabled(), Union({G2, G3, G4, G5, G6, G9, G12, G15, Help}));
+}
+
+TEST_F(MenuTest, EnableModelItemsFollowsElementsAndClipboard)
+{
+    menu->DisableAllItems();
+    menu->EnableModelItems();
+    EXPECT_EQ(Enabled(), Union({G5, G9, Help}));
+
+    menu->DisableAllItems();
+    Doc().NumObjects = 3;
+    editor->ClipboardFilled = 1;
+    menu->EnableModelItems();
+    EXPECT_EQ(Enabled(), Union({G2, G3, G4, G5, G9, Help}));
+}
+
+TEST_F(MenuTest, NodeAoItemIsShownOnlyWhileTheValuesAreOn)
+{
+    menu->EnableItems(13);
+    EXPECT_FALSE(AoItemShown());
+    Doc().NodeAoShown = 1;
+    menu->EnableItems(13);
+    EXPECT_TRUE(AoItemShown());
+    EXPECT_TRUE(menu->FindDescendant(QStringLiteral("AoItem"), AoItemId)->isEnabled());
+    menu->DisableItems(13);
+    EXPECT_FALSE(AoItemShown());
+}
+
+TEST_F(MenuTest, UnknownConditionsAreReportedAndChangeNothing)
+{
+    menu->EnableAllItems();
+    const Names before = Enabled();
+    struct Case {
+        int group;
+        bool enable;
+        const char* text;
+    };
+    const Case cases[] = {{10, false, "ERROR: Unknown disable condition!"},
+                          {11, false, "ERROR: Unknown disable condition!"},
+                          {16, false, "ERROR: Unknown disable condition!"},
+                          {18, false, "ERROR: Unknown disable condition!"},
+                          {0, false, "ERROR: Unknown disable condition!"},
+                          {17, true, "ERROR: Unknown enable condition!"},
+                          {10, true, "ERROR: Unknown enable condition!"},
+                          {-1, true, "ERROR: Unknown enable condition!"}};
+    for (const Case& c : cases) {
+        const std::size_t shown = Alerts().size();
+        if (c.enable)
+            menu->EnableItems(c.group);
+        else
+            menu->DisableItems(c.group);
+        ASSERT_EQ(Alerts().size(), shown + 1) << c.group;
+        EXPECT_EQ(Alerts().back().lines, std::vector<std::string>{c.text});
+        EXPECT_TRUE(Alerts().back().isError);
+        EXPECT_EQ(Enabled(), before) << c.group;
+    }
+}
+
+TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
+{
+    menu->EnableAllItems();
+    for (int g : {1, 3, 7, 8, 14})
+        menu->EnableItems(g);
+    const Names before = Enabled();
+    const int state = editor->EditState();
+    for (int id : {15, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 35, 36, 161, 163, 211, 212,
+                   213, 214}) {
+        const std::size_t shown = Alerts().size();
+        Pick(id);
+        ASSERT_EQ(Alerts().size(), shown + 1) << id;
+        const AlertRequest& a = Alerts().back();
+        EXPECT_FALSE(a.isError);
+        ASSERT_EQ(a.lines.size(), 1u);
+        QString label = menu->ItemById(id)->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+        EXPECT_NE(a.lines[0].find(label.toStdString()), std::string::npos) << a.lines[0];
+        EXPECT_NE(a.lines[0].find("not available"), std::string::npos);
+        EXPECT_EQ(Enabled(), before) << id;
+        EXPECT_EQ(editor->EditState(), state);
+    }
+}
+
+TEST_F(MenuTest, LaterCommandsReplaceTheNotice)
+{
+    int runs = 0;
+    menu->SetCommand(SimulateItemId, [&runs] { ++runs; });
+    menu->Selected(SimulateItemId);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(Alerts().empty());
+    menu->Selected(999); // no such item: nothing
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(MenuTest, HelpItemOpensTheMainPageOrSaysItIsMissing)
+{
+    Pick(HelpItemId);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines[0], "ERROR: help000.htm is missing from help directory.     ");
+    EXPECT_TRUE(help.pages.isEmpty());
+
+    const std::string page = WriteFile("help/help000.htm", "<html></html>");
+    Pick(HelpItemId);
+    EXPECT_EQ(Alerts().size(), 1u);
+    ASSERT_EQ(help.pages.size(), 1);
+    EXPECT_EQ(help.pages[0].toStdString(), page);
+}
+
+TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
+{
+    struct During {
+        Names enabled;
+        int editState = -1;
+    };
+    std::vector<During> seen;
+    menu->RunAboutBox = [&] { seen.push_back({Enabled(), editor->EditState()}); };
+
+    // With a diagram open and a selection-dependent item on.
+    menu->EnableItems(7);
+    const Names open = Enabled();
+    Pick(AboutItemId);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].enabled, Union({G9, Help}));
+    EXPECT_EQ(seen[0].editState, EditBusy);
+    EXPECT_EQ(Enabled(), open);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+
+    // With no diagram open: nothing of the diagram comes back, the editor stays busy.
+    Pick(CloseItemId);
+    ASSERT_EQ(Enabled(), ClosedItems);
+    Pick(AboutItemId);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(Enabled(), ClosedItems);
+    EXPECT_EQ(editor->EditState(), EditBusy);
+}
+
+TEST_F(MenuTest, PrintSetupRunsThePrinterDialog)
+{
+    Pick(PrintSetupItemId);
+    EXPECT_EQ(printSetups, 1);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+}
+
+TEST_F(MenuTest, RecentFileLabels)
+{
+    editor->SetRecentFiles({RecentFile{"/data/", "PUMP.RBD"}, RecentFile{"/a&b/", "X.rbd"},
+                            RecentFile{"file", "name"}, RecentFile{"/d/", "AB"}});
+    EXPECT_EQ(menu->ItemById(191)->text(), QStringLiteral("&1 /data/PUMP"));
+    EXPECT_EQ(menu->ItemById(192)->text(), QStringLiteral("&2 /a&&b/X"));
+    EXPECT_EQ(menu->ItemById(193)->text(), QStringLiteral("&3 "));
+    EXPECT_EQ(menu->ItemById(194)->text(), QStringLiteral("&4 /d/AB"));
+}
+
+TEST_F(MenuTest, ExitWithAnUnchangedDiagramEndsTheProgram)
+{
+    Pick(ExitItemId);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(askedForms.empty());
+}

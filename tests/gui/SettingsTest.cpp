@@ -1,0 +1,233 @@
+// "PREFS.CFG", "paths.cfg", the recent-file list and the sound player.
+
+#include <QFile>
+
+#include "editor/Settings.h"
+#include "editor/Sounds.h"
+#include "platform/qt/ProcessSoundLauncher.h"
+#include "tests/gui/WindowTestSupport.h"
+
+namespace kelvor {
+namespace {
+
+using windowtest::WindowFixture;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+RecentFile P(int i)
+{
+    return RecentFile{"/d/", QStringLiteral("P%1.RBD").arg(i)};
+}
+
+// ---- PREFS.CFG --------------------------------------------------------------------------
+
+TEST(PrefsTest, FormatIsOneLineOfThirtyFiveCharacters)
+{
+    EXPECT_EQ(FormatPrefs(Preferences{}), "Face      1     0     0     1     0");
+    EXPECT_EQ(FormatPrefs(Preferences{"Robots", 0, 0}), "Robots      0     0     0     0     0");
+    EXPECT_EQ(FormatPrefs(Preferences{}).size(), 35u);
+}
+
+TEST(PrefsTest, WrittenPrefsReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/PREFS.CFG";
+    PrefsSource source{};
+    const Preferences missing = ReadPrefs(path, &source);
+    EXPECT_EQ(source, PrefsSource::Missing);
+    EXPECT_EQ(missing.FaceName, "Face");
+
+    ASSERT_TRUE(WritePrefs(path, Preferences{"Robots", 0, 1}));
+    EXPECT_EQ(ReadAll(path), QByteArray("Robots      0     0     0     1     0"));
+    const Preferences back = ReadPrefs(path, &source);
+    EXPECT_EQ(source, PrefsSource::Read);
+    EXPECT_EQ(back.FaceName, "Robots");
+    EXPECT_EQ(back.SoundOn, 0);
+    EXPECT_EQ(back.GridShown, 1);
+}
+
+TEST(PrefsTest, UnwritablePrefsAreSkipped)
+{
+    EXPECT_FALSE(WritePrefs("/nonexistent-folder/PREFS.CFG", Preferences{}));
+}
+
+// ---- recent files -----------------------------------------------------------------------
+
+TEST(RecentFilesTest, ClosingFilesInTurn)
+{
+    RecentList list{RecentFile{"file", ""}, RecentFile{"file", ""}, RecentFile{"file", ""},
+                    RecentFile{"file", ""}};
+    for (int i = 1; i <= 5; ++i)
+        list = PushRecent(list, "/d/", P(i).Name);
+    EXPECT_EQ(list, (RecentList{P(5), P(4), P(3), P(2)}));
+    list = PushRecent(list, "/d/", "P3.RBD");
+    EXPECT_EQ(list, (RecentList{P(3), P(5), P(4), P(2)}));
+    list = PushRecent(list, "/d/", "P3.RBD");
+    EXPECT_EQ(list, (RecentList{P(3), P(5), P(4), P(2)}));
+    // Entries 1 to 3 do not match: everything shifts and the old P2 drops out.
+    list = PushRecent(list, "/d/", "P2.RBD");
+    EXPECT_EQ(list, (RecentList{P(2), P(3), P(5), P(4)}));
+    // Second entry: the first two change places.
+    list = PushRecent(list, "/d/", "P3.RBD");
+    EXPECT_EQ(list, (RecentList{P(3), P(2), P(5), P(4)}));
+    // The same name in another folder is another file.
+    list = PushRecent(list, "/e/", "P3.RBD");
+    EXPECT_EQ(list, (RecentList{RecentFile{"/e/", "P3.RBD"}, P(3), P(2), P(5)}));
+    EXPECT_EQ(PushRecent(list, "/d/", "Unnamed RBD"), list);
+    EXPECT_EQ(PushRecent(list, "/d/", "NoFile"), list);
+}
+
+TEST(RecentFilesTest, Labels)
+{
+    EXPECT_EQ(RecentLabel({"C:/DIAGRAMS/", "PUMP.RBD"}), "C:/DIAGRAMS/PUMP");
+    EXPECT_EQ(RecentLabel({"/home/me/", "plant.rbd"}), "/home/me/plant");
+    EXPECT_EQ(RecentLabel({"/x/", "A.RB"}), "/x/A.RB"); // too short to cut
+    EXPECT_EQ(RecentLabel({"/x/", "AB.RBD"}), "/x/AB");
+    EXPECT_EQ(RecentLabel({"file", "whatever"}), "");
+    EXPECT_EQ(RecentLabel({"/x/", ""}), "");
+}
+
+TEST(PathsCfgTest, WrittenBytes)
+{
+    const RecentList list{RecentFile{"C:/DIAGRAMS/", "PUMP.RBD"}, RecentFile{"/a b/", "c d.RBD"},
+                          RecentFile{"file", ""}, RecentFile{"file", ""}};
+    EXPECT_EQ(FormatPathsCfg(list), "Version4 \r\nC:/DIAGRAMS/\r\nPUMP.RBD\r\n/a b/\r\nc d.RBD\r\n"
+                                    "file\r\n\r\nfile\r\n\r\n     0");
+}
+
+TEST(PathsCfgTest, ReadBackAndTolerantLineEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/paths.cfg";
+    const RecentList list{P(1), P(2), RecentFile{"/with blanks/", "my plant.RBD"}, P(4)};
+    ASSERT_TRUE(WritePathsCfg(path, list));
+    ASSERT_TRUE(ReadPathsCfg(path).has_value());
+    EXPECT_EQ(*ReadPathsCfg(path), list);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Version4\n/d/\nP1.RBD\n/d/\nP2.RBD\n");
+    f.close();
+    const auto cut = ReadPathsCfg(path);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ((*cut)[0], P(1));
+    EXPECT_EQ((*cut)[1], P(2));
+    EXPECT_TRUE(IsEmptyRecent((*cut)[2]));
+    EXPECT_TRUE(IsEmptyRecent((*cut)[3]));
+}
+
+TEST(PathsCfgTest, OtherTagsAndMissingFilesAreIgnored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/paths.cfg";
+    EXPECT_FALSE(ReadPathsCfg(path).has_value());
+    for (const char* text : {"Version3 \r\n/d/\r\nP1.RBD\r\n", "", "version4\r\n/d/\r\nP1.RBD"}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        EXPECT_FALSE(ReadPathsCfg(path).has_value()) << text;
+    }
+}
+
+class RecentFilesEditorTest : public WindowFixture {};
+
+TEST_F(RecentFilesEditorTest, StartUpTakesTheListFromPathsCfg)
+{
+    WriteProgramFile("paths.cfg", QByteArray::fromStdString(FormatPathsCfg(
+                                      {RecentFile{"/plants/", "PUMP.RBD"}, P(2), P(3), P(4)})));
+    Editor& e = StartEditor();
+    EXPECT_EQ(e.RecentFiles[0], (RecentFile{"/plants/", "PUMP.RBD"}));
+    EXPECT_EQ(e.ModelDir, "/plants/"); // file dialogs start at the latest diagram
+    EXPECT_EQ(menu->labels[0], "/plants/PUMP");
+    EXPECT_EQ(menu->labels[3], "/d/P4");
+}
+
+TEST_F(RecentFilesEditorTest, DriveAIsNeverTheStartFolder)
+{
+    WriteProgramFile("paths.cfg",
+                     QByteArray::fromStdString(FormatPathsCfg(
+                         {RecentFile{"a:/MYDIAGS/", "X.RBD"}, P(2), P(3), P(4)})));
+    Editor& e = StartEditor();
+    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_EQ(e.RecentFiles[0], (RecentFile{"a:/MYDIAGS/", "X.RBD"}));
+}
+
+TEST_F(RecentFilesEditorTest, AnEmptyFirstEntryIsNeverTheStartFolder)
+{
+    WriteProgramFile("paths.cfg", "Version4 \r\nfile\r\n\r\n");
+    Editor& e = StartEditor();
+    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_TRUE(IsEmptyRecent(e.RecentFiles[0]));
+}
+
+TEST_F(RecentFilesEditorTest, AnOldTagKeepsTheLessons)
+{
+    WriteProgramFile("paths.cfg", "Version3 \r\n/d/\r\nP1.RBD\r\n");
+    Editor& e = StartEditor();
+    EXPECT_EQ(e.RecentFiles, e.LessonEntries());
+    EXPECT_EQ(e.ModelDir, ProgramDir());
+}
+
+TEST_F(RecentFilesEditorTest, ClosingANamedDiagramRewritesPathsCfg)
+{
+    Editor& e = StartEditor();
+    const QString path = ProgramDir() + "paths.cfg";
+    e.AddRecentFile("/d/", "Unnamed RBD");
+    EXPECT_FALSE(QFile::exists(path));
+    e.AddRecentFile("C:/DIAGRAMS/", "PUMP.RBD");
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(bytes.startsWith("Version4 \r\nC:/DIAGRAMS/\r\nPUMP.RBD\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n     0"));
+    EXPECT_EQ(menu->labels[0], "C:/DIAGRAMS/PUMP");
+    EXPECT_EQ(menu->labels[1], ProgramDir() + "examples/Lesson1");
+    ASSERT_TRUE(ReadPathsCfg(path).has_value());
+    EXPECT_EQ(*ReadPathsCfg(path), e.RecentFiles);
+}
+
+// ---- sounds -----------------------------------------------------------------------------
+
+TEST(SoundTest, ASecondSoundIsSkippedWhileTheFirstPlays)
+{
+    ScriptedSoundLauncher launcher;
+    SafeSound sound(launcher);
+    EXPECT_TRUE(sound.PlaySound("a.wav"));
+    EXPECT_FALSE(sound.PlaySound("b.wav")); // skipped, not queued
+    launcher.End(0);
+    EXPECT_TRUE(sound.PlaySound("c.wav"));
+    EXPECT_FALSE(sound.PlaySound("d.wav"));
+    EXPECT_EQ(launcher.started, (std::vector<QString>{"a.wav", "c.wav"}));
+}
+
+TEST(SoundTest, NoPlayerNoSound)
+{
+    ProcessSoundLauncher none(QStringLiteral("/nonexistent/player"));
+    EXPECT_EQ(none.Start("x.wav"), -1);
+    SafeSound sound(none);
+    EXPECT_FALSE(sound.PlaySound("x.wav"));
+    EXPECT_FALSE(sound.PlaySound("x.wav"));
+}
+
+class EditorSoundTest : public WindowFixture {};
+
+TEST_F(EditorSoundTest, PlaysOnlyExistingFilesWithSoundOn)
+{
+    WriteProgramFile("sounds/Info.wav", "RIFF");
+    Editor& e = StartEditor();
+    e.PlaySoundFile("sounds/Missing.wav");
+    EXPECT_TRUE(sounds.started.empty());
+    e.PlaySoundFile("sounds/Info.wav");
+    ASSERT_EQ(sounds.started.size(), 1u);
+    EXPECT_EQ(sounds.started[0], ProgramDir() + "sounds/Info.wav");
+    sounds.End(0);
+    e.SoundOn = 0;
+    e.PlaySoundFile("sounds/Info.wav");
+    EXPECT_EQ(sounds.started.size(), 1u);
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,342 @@
+// The editor after start-up: its state, the preferences it read, the intro it
+// chose, the sounds it asked for, and the close request.
+
+#include <QFileInfo>
+
+#include "editor/DiagramScene.h"
+#include "editor/DiagramView.h"
+#include "editor/Grid.h"
+#include "editor/MainWindow.h"
+#include "editor/StartUp.h"
+#include "model/Block.h"
+#include "tests/gui/WindowTestSupport.h"
+
+namespace kelvor {
+namespace {
+
+using windowtest::WindowFixture;
+
+class StartUpTest : public WindowFixture {};
+
+TEST_F(StartUpTest, StateAfterStartUp)
+{
+    Editor& e = StartEditor();
+    const Document& d = e.Doc();
+    EXPECT_EQ(e.Window()->windowTitle(), "KELVOR - ");
+    EXPECT_EQ(e.Zoom, 24.0);
+    EXPECT_EQ(e.ViewOriginX, 0.0);
+    EXPECT_EQ(e.ViewOriginY, 80.0);
+    EXPECT_EQ(e.ViewHeightFactor, 12.75);
+    EXPECT_EQ(e.LastZoom, 24.0);
+    EXPECT_EQ(e.WindowWidth, 100.0);
+    EXPECT_EQ(e.WindowHeight, 100.0);
+    EXPECT_EQ(e.EditState(), EditIdle);
+    EXPECT_EQ(e.CloseBlocked, 0);
+    EXPECT_EQ(e.ModelOpen, 1);
+    EXPECT_EQ(e.ClipboardFilled, 0);
+    EXPECT_EQ(d.ModelName, "Unnamed RBD");
+    EXPECT_EQ(e.ProgramDir, ProgramDir());
+    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_EQ(e.ExamplesDir, ProgramDir() + "examples/");
+    EXPECT_EQ(e.ModelFilter, "*.RBD");
+    EXPECT_EQ(e.FaceName, "Face");
+    EXPECT_EQ(e.SoundOn, 1);
+    EXPECT_EQ(e.GridShown, 1);
+
+    EXPECT_EQ(d.SimLength, 1000.0);
+    EXPECT_EQ(d.SimRuns, 1.0);
+    EXPECT_EQ(d.TimeSlice, 10000000.0);
+    EXPECT_EQ(d.SimFailures, 25.0);
+    EXPECT_EQ(d.StatsStartTime, 0.0);
+    EXPECT_EQ(d.StatsStartFailures, 0.0);
+    EXPECT_EQ(d.GraphicsOn, 1);
+    EXPECT_EQ(d.TimeBasedStop, 1);
+    EXPECT_EQ(d.DebugColors, 0);
+    EXPECT_EQ(e.NegDrawWarningOff, 0);
+    EXPECT_EQ(e.AoGraphYMin, 0.0);
+    EXPECT_EQ(e.AoGraphYMax, 1.0);
+    EXPECT_TRUE(d.PoolGroup.empty());
+    EXPECT_EQ(d.SparePoolNames, std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(d.ColdPoolNames, std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(d.ResourcePoolNames, std::vector<std::string>{"unnamed"});
+    EXPECT_EQ(d.SystemStreams, (std::array<int, 4>{7, 8, 9, 10}));
+    EXPECT_EQ(d.NumPhases, 0);
+    EXPECT_EQ(d.PhaseEndTimes, std::vector<double>{0.0});
+    EXPECT_EQ(d.StartNodeId, 99999);
+    EXPECT_EQ(d.EndNodeId, 99999);
+    EXPECT_EQ(d.DiagramModified, 0);
+    EXPECT_EQ(d.OptionsModified, 0);
+    EXPECT_TRUE(e.Selection.empty());
+
+    // Two status panes, both scroll bars, the grid in its normal colour.
+    EXPECT_EQ(e.Window()->StatusPaneCount(), 2);
+    EXPECT_TRUE(e.Window()->Scroll().Shown);
+    EXPECT_EQ(e.Grid()->Internal().Colour(), 9);
+    EXPECT_EQ(e.Window()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(e.IntroShown, "IntroBox");
+}
+
+TEST_F(StartUpTest, DefaultBlockTemplateIsHiddenWithItsData)
+{
+    Editor& e = StartEditor();
+    const RBDBlockObj& t = *e.Doc().DefaultBlock;
+    EXPECT_TRUE(t.Hidden);
+    EXPECT_EQ(t.RefName, "RBDBlock");
+    EXPECT_EQ(t.Id, 0);
+    EXPECT_EQ(t.ElementNumber, 0);
+    const BlockDataRecord got = t.GetBlockData();
+    const BlockDataRecord want = DefaultBlockTemplateData();
+    EXPECT_EQ(got.Flags, want.Flags);
+    EXPECT_EQ(got.Integers, want.Integers);
+    EXPECT_EQ(got.Reals, want.Reals);
+    EXPECT_EQ(got.Texts, want.Texts);
+    EXPECT_EQ(got.SparingType, want.SparingType);
+    EXPECT_EQ(t.FailureDist, 4);
+    EXPECT_EQ(t.RepairDist, 7);
+    EXPECT_EQ(t.FailureParams, (std::vector<double>{100.0, 0.0}));
+    EXPECT_EQ(t.RepairParams, (std::vector<double>{10.0, 2.0}));
+    // The template is part of the drawing but never drawn.
+    EXPECT_TRUE(e.Scene()->ElementItems().empty());
+}
+
+TEST_F(StartUpTest, MenuBarGetsTheLessonsAndLosesTheGroupsThatNeedAModel)
+{
+    Editor& e = StartEditor();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->calls, (std::vector<std::string>{"D1", "D2", "D3", "D4", "D7", "D8", "D12",
+                                                     "D13", "D14"}));
+    const QString ex = ProgramDir() + "examples/";
+    EXPECT_EQ(menu->labels, (std::array<QString, 4>{ex + "Lesson1", ex + "Lesson2",
+                                                    ex + "Lesson3", ex + "Lesson4"}));
+    EXPECT_EQ(e.RecentFiles[0], (RecentFile{ex, "Lesson1.rbd"}));
+    EXPECT_EQ(e.RecentFiles[3], (RecentFile{ex, "Lesson4.rbd"}));
+}
+
+TEST_F(StartUpTest, RunsWithoutAMenuBar)
+{
+    EditorServices s;
+    s.ProgramDir = ProgramDir();
+    s.IntroBoxMs = 0;
+    s.Sounds = &sounds;
+    Editor e(s);
+    e.StartUp();
+    EXPECT_EQ(e.MenuBar(), nullptr);
+    EXPECT_EQ(e.EditState(), EditIdle);
+}
+
+// ---- preferences --------------------------------------------------------------------
+
+struct PrefsCase {
+    const char* name;
+    const char* content; // nullptr: no file
+    const char* face;
+    int sound;
+    int grid;
+};
+
+class StartUpPrefsTest : public WindowFixture,
+                         public ::testing::WithParamInterface<PrefsCase> {};
+
+TEST_P(StartUpPrefsTest, ReadsFaceSoundAndGrid)
+{
+    const PrefsCase& c = GetParam();
+    if (c.content)
+        WriteProgramFile("PREFS.CFG", c.content);
+    Editor& e = StartEditor();
+    EXPECT_EQ(e.FaceName, c.face);
+    EXPECT_EQ(e.SoundOn, c.sound);
+    EXPECT_EQ(e.GridShown, c.grid);
+    EXPECT_EQ(e.Grid()->Internal().Colour(), c.grid ? 9 : 0);
+    EXPECT_EQ(e.Grid()->Internal().InBackground(), c.grid == 0);
+    EXPECT_EQ(e.EditState(), EditIdle);
+    EXPECT_NE(menu, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartUpPrefsTest,
+    ::testing::Values(
+        PrefsCase{"Missing", nullptr, "Face", 1, 1},
+        PrefsCase{"AllZero", "Face      0     0     0     0     0", "Face", 0, 0},
+        PrefsCase{"OnAndShown", "Face      1     0     0     1     0", "Face", 1, 1},
+        // Only the first and fourth integers count at start-up.
+        PrefsCase{"OtherIntegersIgnored", "Face      0     1     1     0     1", "Face", 0, 0},
+        PrefsCase{"OtherFaceSet", "Robots      0     0     0     1     0", "Robots", 0, 1},
+        PrefsCase{"NoLineEndNeeded", "Face 7 0 0 -2", "Face", 1, 1},
+        // Short files: each missing value keeps its default.
+        PrefsCase{"Empty", "", "Face", 1, 1},
+        PrefsCase{"BlanksOnly", "   \r\n ", "Face", 1, 1},
+        PrefsCase{"FaceOnly", "Robots", "Robots", 1, 1},
+        PrefsCase{"FaceAndSound", "Robots      0", "Robots", 0, 1},
+        PrefsCase{"CutBeforeGrid", "Robots      0     0     0", "Robots", 0, 1},
+        PrefsCase{"GarbledSound", "Robots    x", "Robots", 1, 1}),
+    [](const ::testing::TestParamInfo<PrefsCase>& info) { return info.param.name; });
+
+TEST_F(StartUpTest, UnreadablePrefsStartsLikeAMissingOne)
+{
+    // A folder named PREFS.CFG exists but cannot be read as a file.
+    ASSERT_TRUE(QDir().mkpath(ProgramDir() + "PREFS.CFG"));
+    Editor& e = StartEditor();
+    EXPECT_EQ(e.FaceName, "Face");
+    EXPECT_EQ(e.SoundOn, 1);
+    EXPECT_EQ(e.GridShown, 1);
+    EXPECT_NE(e.MenuBar(), nullptr);
+    EXPECT_EQ(e.CloseBlocked, 0);
+}
+
+// ---- intro sound ------------------------------------------------------------------------
+
+TEST_F(StartUpTest, PlaysTheIntroSoundFromTheProgramFolder)
+{
+    WriteProgramFile("sounds/Intro.wav", "RIFF");
+    StartEditor();
+    ASSERT_EQ(sounds.started.size(), 1u);
+    EXPECT_EQ(sounds.started[0], ProgramDir() + "sounds/Intro.wav");
+}
+
+TEST_F(StartUpTest, NoIntroSoundWhenSoundIsOffOrTheFileIsMissing)
+{
+    StartEditor();
+    EXPECT_TRUE(sounds.started.empty());
+    editor.reset();
+    WriteProgramFile("sounds/Intro.wav", "RIFF");
+    WriteProgramFile("PREFS.CFG", "Face      0     0     0     1     0");
+    StartEditor();
+    EXPECT_TRUE(sounds.started.empty());
+}
+
+// ---- intro --------------------------------------------------------------------------------
+
+TEST(IntroDateTest, DateTextHasTheFixedLayout)
+{
+    EXPECT_EQ(DateTimeText(QDateTime(QDate(2001, 12, 9), QTime(9, 5, 7))),
+              "Sun Dec  9 09:05:07 2001");
+    EXPECT_EQ(DateTimeText(QDateTime(QDate(2024, 5, 14), QTime(23, 59, 0))),
+              "Tue May 14 23:59:00 2024");
+}
+
+TEST(IntroDateTest, FaceFromTheNineteenthToTheTwentyEighthOfDecember)
+{
+    struct Case {
+        QDate date;
+        IntroKind kind;
+    };
+    const Case cases[] = {
+        {QDate(2024, 12, 18), IntroKind::Box},  {QDate(2024, 12, 19), IntroKind::Face},
+        {QDate(2024, 12, 24), IntroKind::Face}, {QDate(2024, 12, 28), IntroKind::Face},
+        {QDate(2024, 12, 29), IntroKind::Box},  {QDate(2024, 12, 1), IntroKind::Box},
+        {QDate(2024, 12, 9), IntroKind::Box},   {QDate(2024, 11, 20), IntroKind::Box},
+        {QDate(2025, 1, 20), IntroKind::Box},   {QDate(2024, 6, 25), IntroKind::Box},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IntroFor(QDateTime(c.date, QTime(0, 0, 0))), c.kind)
+            << c.date.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(StartUpTest, InjectedDateChoosesTheIntro)
+{
+    StartEditor(QDateTime(QDate(2023, 12, 19), QTime(8, 0, 0)));
+    EXPECT_EQ(editor->IntroShown, "Zzface");
+    editor.reset();
+    StartEditor(QDateTime(QDate(2023, 12, 29), QTime(8, 0, 0)));
+    EXPECT_EQ(editor->IntroShown, "IntroBox");
+}
+
+TEST(IntroWidgetTest, BothIntrosAreBuiltFromTheirResources)
+{
+    QWidget parent;
+    parent.resize(900, 700);
+    QWidget* box = MakeIntroWidget(IntroKind::Box, &parent);
+    EXPECT_EQ(box->objectName(), "IntroBox");
+    EXPECT_GE(box->width(), 400);
+    QWidget* face = MakeIntroWidget(IntroKind::Face, &parent);
+    EXPECT_EQ(face->objectName(), "Zzface");
+    EXPECT_EQ(face->size(), QSize(320, 320)); // the picture drawn twice its size
+    // Centred on the window.
+    EXPECT_EQ(face->geometry().center().x(), QRect(QPoint(0, 0), parent.size()).center().x());
+}
+
+// ---- closing ------------------------------------------------------------------------------
+
+TEST_F(StartUpTest, CloseRequestIsIgnoredWhileBlocked)
+{
+    Editor& e = StartEditor();
+    int asked = 0;
+    e.CloseFile = [&asked](Editor&) {
+        ++asked;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"blocked", [&] { e.CloseBlocked = 1; }, [&] { e.CloseBlocked = 0; }},
+        {"simulating", [&] { e.Simulating = 1; }, [&] { e.Simulating = 0; }},
+        {"placing a block", [&] { e.SetEditState(0); }, [&] { e.SetEditState(3); }},
+        {"placing a node", [&] { e.SetEditState(1); }, [&] { e.SetEditState(3); }},
+        {"drawing a link", [&] { e.SetEditState(2); }, [&] { e.SetEditState(3); }},
+    };
+    for (const Case& c : cases) {
+        menu->calls.clear();
+        c.set();
+        EXPECT_FALSE(e.CloseRequested()) << c.name;
+        EXPECT_TRUE(menu->calls.empty()) << c.name;
+        c.undo();
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(e.Closed);
+}
+
+TEST_F(StartUpTest, CancelledCloseLeavesTheEditorIdle)
+{
+    Editor& e = StartEditor();
+    windowtest::AddBlock(e.Doc(), "A", 3, 70).SetSelected(1);
+    e.Selection.push_back(e.Doc().Blocks[0].get());
+    e.ModelDir = "/diagrams/";
+    e.Doc().ModelName = "PUMP.RBD";
+    int blockedDuringQuestion = -1, stateDuringQuestion = -1;
+    e.CloseFile = [&](Editor& ed) {
+        blockedDuringQuestion = ed.CloseBlocked;
+        stateDuringQuestion = ed.EditState();
+        return true; // cancelled
+    };
+    menu->calls.clear();
+    EXPECT_FALSE(e.CloseRequested());
+    EXPECT_EQ(blockedDuringQuestion, 1);
+    EXPECT_EQ(stateDuringQuestion, EditBusy);
+    EXPECT_EQ(e.PresetFileDir, "/diagrams/");
+    EXPECT_EQ(e.PresetFileName, "PUMP.RBD");
+    EXPECT_EQ(e.PresetFileRequested, 0);
+    EXPECT_EQ(menu->calls, (std::vector<std::string>{"DA", "D9", "EA", "E9"}));
+    EXPECT_EQ(e.CloseBlocked, 0);
+    EXPECT_EQ(e.EditState(), EditIdle);
+    EXPECT_TRUE(e.Selection.empty());
+    EXPECT_EQ(e.Doc().Blocks[0]->SelectedMark, 0);
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(StartUpTest, CloseThatGoesThroughEndsTheProgram)
+{
+    Editor& e = StartEditor();
+    e.Window()->show();
+    e.CloseFile = [](Editor&) { return false; };
+    EXPECT_TRUE(e.Window()->close()); // the close box
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(e.Closed);
+    EXPECT_FALSE(e.Window()->isVisible());
+}
+
+TEST_F(StartUpTest, CloseBoxIsRefusedWhileAnElementIsPlaced)
+{
+    Editor& e = StartEditor();
+    e.Window()->show();
+    e.SetEditState(EditPlacingBlock);
+    EXPECT_FALSE(e.Window()->close());
+    EXPECT_TRUE(e.Window()->isVisible());
+    EXPECT_EQ(quits, 0);
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,239 @@
+// What kelvor-sim refuses before a first run, with the messages on standard
+// error and exit status 1, and wrong command lines (exit status 2): nothing
+// is printed on standard output and no output file is written.
+
+#include "ToolsTestSupport.h"
+
+#include "model/Pools.h"
+#include "tests/engine/EngineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace kelvor {
+namespace {
+
+using test::DiagramBuilder;
+using test::Fixed;
+using tooltest::RunSim;
+using tooltest::Save;
+using tooltest::StopByTime;
+using tooltest::TempDir;
+
+// start -> A -> end: a diagram that passes every check.
+struct Simple {
+    DiagramBuilder d;
+    RBDNodeObj& start;
+    RBDNodeObj& end;
+    RBDBlockObj& a;
+    explicit Simple(Document& doc)
+        : d(doc), start(d.Start()), end(d.End()), a(d.Block("A", Fixed(90.0), Fixed(10.0)))
+    {
+        StopByTime(doc, 1000.0, 2);
+    }
+};
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(Document&)> build;
+    std::vector<std::string> messages;
+};
+
+const char* const kHeading = "The following errors must be corrected:   ";
+
+std::string ErrorList(const std::vector<std::string>& messages)
+{
+    return tooltest::ErrorText(ErrorListLines(messages));
+}
+
+TEST(Refusal, DiagramsTheSimulateCommandRefuses)
+{
+    const RefusedCase cases[] = {
+        {"an empty diagram", [](Document&) {},
+         {"There must be a Start Node to simulate!     ",
+          "There must be an End Node to simulate!     ",
+          "There must be at least 1 block to simulate!     "}},
+        {"elements not connected",
+         [](Document& doc) {
+             DiagramBuilder d(doc);
+             RBDNodeObj& start = d.Start();
+             RBDNodeObj& end = d.End();
+             RBDBlockObj& a = d.Block("Pump", Fixed(90.0), Fixed(10.0));
+             d.Join(1, "Loose");
+             d.Block("Valve", Fixed(90.0), Fixed(10.0));
+             d.Chain(start, {&a}, end);
+         },
+         {"To simulate, node 'Loose' must connect from something!     ",
+          "To simulate, node 'Loose' must connect to something!     ",
+          "To simulate, block 'Valve' must connect from something!     ",
+          "To simulate, block 'Valve' must connect to something!     "}},
+        {"a node whose good paths are not set",
+         [](Document& doc) {
+             DiagramBuilder d(doc);
+             RBDNodeObj& start = d.Start();
+             RBDNodeObj& end = d.End();
+             RBDNodeObj& split = d.Join(1, "Split");
+             RBDNodeObj& bus = d.Join(0, "Bus");
+             RBDBlockObj& a = d.Block("A", Fixed(90.0), Fixed(10.0));
+             RBDBlockObj& b = d.Block("B", Fixed(90.0), Fixed(10.0));
+             RBDBlockObj& c = d.Block("C", Fixed(90.0), Fixed(10.0));
+             d.Link(start, split);
+             for (RBDBlockObj* x : {&a, &b, &c})
+                 d.Chain(split, {x}, bus);
+             d.Link(bus, end);
+         },
+         {"Node 'Bus' has 3 paths connecting into it and no number of good paths set!     "}},
+        {"a loop",
+         [](Document& doc) {
+             // start -> J -> A -> S -> B -> J, S -> end
+             DiagramBuilder d(doc);
+             RBDNodeObj& start = d.Start();
+             RBDNodeObj& end = d.End();
+             RBDNodeObj& join = d.Join(1, "J");
+             RBDNodeObj& split = d.Join(1, "S");
+             RBDBlockObj& a = d.Block("A", Fixed(90.0), Fixed(10.0));
+             RBDBlockObj& b = d.Block("B", Fixed(90.0), Fixed(10.0));
+             d.Link(start, join);
+             d.Chain(join, {&a}, split);
+             d.Chain(split, {&b}, join);
+             d.Link(split, end);
+         },
+         {"Invalid RBD  J!     "}},
+        {"a spare pool that does not exist",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             s.a.SparingType = SparingSparePool;
+             s.a.SparePoolName = "Missing";
+             s.d.Pool("Other", PoolTypeSpare, 1);
+         },
+         {"Block 'A' uses spare pool 'Missing', which does not exist!     "}},
+        {"parameters the block dialog refuses",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             s.a.RepairDist = 4;
+             s.a.RepairParams = {-5.0, 0.0};
+         },
+         {"Block 'A': Repair mean must be greater than or equal to 0.000001!     "}},
+        {"no runs and a statistics start after the stop",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             StopByTime(doc, 100.0, 0.0, 150.0);
+         },
+         {"Number of runs must be between 1 and 999,999,999!     ",
+          "Start statistics time must be less than stop simulation time!     "}},
+        {"a stop by failures after no failure",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             doc.TimeBasedStop = 0;
+             doc.SimFailures = 0;
+             doc.StatsStartFailures = 0;
+         },
+         {"Stop simulation failure must be between 1 and 999,999,999!     ",
+          "Start statistics failure must be less than stop simulation failure!     "}},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Document doc;
+        c.build(doc);
+        Save(doc, dir.Path(), "MODEL.RBD");
+        const auto r = RunSim({"--files", "all", "--out", dir / "out", dir / "MODEL.RBD"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, ErrorList(c.messages));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out"));
+    }
+}
+
+TEST(Refusal, ErrorListOfSeveralMessagesIsNumbered)
+{
+    EXPECT_EQ(ErrorList({"one", "two"}),
+              std::string(kHeading) + "\n\n   1. one\n   2. two\n");
+}
+
+TEST(Refusal, FilesThatCannotBeRead)
+{
+    TempDir dir;
+    Document doc;
+    Simple s(doc);
+    s.d.Chain(s.start, {&s.a}, s.end);
+    Save(doc, dir.Path(), "GOOD.RBD");
+    const std::string good = tooltest::ReadBytes(dir.Path() / "GOOD.RBD");
+    // A block count the file does not hold.
+    tooltest::WriteBytes(dir.Path() / "BAD.RBD", "Version4\r\nPhases=  zero\r\n");
+    tooltest::WriteBytes(dir.Path() / "BAD.DEF", tooltest::ReadBytes(dir.Path() / "GOOD.DEF"));
+    tooltest::WriteBytes(dir.Path() / "NODEF.RBD", good);
+    tooltest::WriteBytes(dir.Path() / "GOOD.TXT", good);
+
+    const std::string folder = dir.Path().string() + "/";
+    struct Case {
+        std::string file;
+        std::string err;
+    };
+    const Case cases[] = {
+        // The second line says where the file is damaged.
+        {"BAD.RBD", "KELVOR cannot read the document '" + folder + "BAD.RBD'.\n"
+                    "The file 'BAD.RBD' is damaged at line 2"},
+        {"NODEF.RBD", "KELVOR cannot open the document '" + folder + "NODEF.RBD'.\n"
+                      "It may have been moved or deleted from the current directory.     \n"},
+        {"MISSING.RBD", "KELVOR cannot open the document '" + folder + "MISSING.RBD'.\n"
+                        "It may have been moved or deleted from the current directory.     \n"},
+        {"GOOD.TXT", "Not a valid RBD file!     \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto r = RunSim({dir / c.file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.file == "GOOD.TXT" ? 1 : 2);
+    }
+}
+
+TEST(Refusal, WrongCommandLines)
+{
+    TempDir dir;
+    Document doc;
+    Simple s(doc);
+    s.d.Chain(s.start, {&s.a}, s.end);
+    Save(doc, dir.Path(), "GOOD.RBD");
+    const std::string model = dir / "GOOD.RBD";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{}, "no model given"},
+        {{"--bogus", model}, "unknown option '--bogus'"},
+        {{model, "--runs"}, "--runs needs a value"},
+        {{"--runs", "abc", model}, "--runs needs a whole number of 1 or more, not 'abc'"},
+        {{"--runs", "0", model}, "--runs needs a whole number of 1 or more, not '0'"},
+        {{"--runs", "2.5", model}, "--runs needs a whole number of 1 or more, not '2.5'"},
+        {{"--sample", "ten", model}, "--sample needs a number, not 'ten'"},
+        {{"--files", "ao,bogus", model}, "unknown output file kind 'bogus' in --files"},
+        {{"--files", "ao,", model}, "unknown output file kind '' in --files"},
+        {{model, model}, "only one model can be simulated at a time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto r = RunSim(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "kelvor-sim: " + c.why + "\n\n" + KelvorSimUsage());
+    }
+
+    const auto help = RunSim({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, KelvorSimUsage());
+    EXPECT_EQ(help.err, "");
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,452 @@
+#include "tools/kelvor-sim/KelvorSim.h"
+
+#include "engine/DiagramChecks.h"
+#include "engine/EngineHost.h"
+#include "engine/OutputFiles.h"
+#include "engine/PreRunChecks.h"
+#include "engine/Reports.h"
+#include "engine/RunSimulation.h"
+#include "engine/Simulation.h"
+#include "files/FileNames.h"
+#include "files/RBDFile.h"
+#include "model/Document.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+
+namespace kelvor {
+
+namespace {
+
+// The time scale of a run without animation.
+constexpr double kNoPacing = 0.0000001;
+// The sample interval of the plot file when none is given (the options box
+// falls back to the same value).
+constexpr double kDefaultSample = 10.0;
+
+// One kind of output file: its name on the command line (the file is that
+// name + ".OUT"), its place in the options record (1..19) and its switch.
+struct OutputKind {
+    const char* Name;
+    int OptionNumber;
+    int SimOptions::*Switch;
+};
+
+constexpr OutputKind kOutputKinds[] = {
+    {"ao", 2, &SimOptions::AoFileOn},
+    {"mtbde", 3, &SimOptions::MTBDEFileOn},
+    {"mdt", 4, &SimOptions::MDTFileOn},
+    {"mtbm", 5, &SimOptions::MTBMFileOn},
+    {"mrt", 6, &SimOptions::MRTFileOn},
+    {"failtimes", 7, &SimOptions::FailureTimesFileOn},
+    {"downtimes", 8, &SimOptions::DownTimesFileOn},
+    {"eventlog", 9, &SimOptions::EventLogOn},
+    {"spares", 10, &SimOptions::SpareReportOn},
+    {"endofrun", 11, &SimOptions::EndOfRunReportOn},
+    {"endtimes", 13, &SimOptions::EndSimTimeFileOn},
+    {"plot", 14, &SimOptions::AoPlotFileOn},
+    {"nodes", 15, &SimOptions::NodeReportOn},
+    {"costs", 16, &SimOptions::CostAnalysisOn},
+};
+
+constexpr int kStopByTimeOption = 19;
+
+const OutputKind* FindKind(std::string_view name)
+{
+    for (const OutputKind& kind : kOutputKinds)
+        if (name == kind.Name)
+            return &kind;
+    return nullptr;
+}
+
+// ---- the command line ------------------------------------------------------------------
+
+struct CommandLine {
+    std::optional<long long> Runs;
+    std::filesystem::path OutDir = ".";
+    std::vector<const OutputKind*> Files; // each kind once, in table order
+    bool AllFiles = false;                // "all": every file the model can write
+    double Sample = kDefaultSample;
+    std::string Model;
+    bool Help = false;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+long long ParseRuns(const std::string& text)
+{
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 1)
+        throw UsageError("--runs needs a whole number of 1 or more, not '" + text + "'");
+    return value;
+}
+
+double ParseSample(const std::string& text)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+        throw UsageError("--sample needs a number, not '" + text + "'");
+    return value;
+}
+
+std::vector<const OutputKind*> ParseFiles(const std::string& list, bool& all)
+{
+    std::set<std::string> names;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', from);
+        const std::string name =
+            list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (name == "all") {
+            all = true;
+            for (const OutputKind& kind : kOutputKinds)
+                names.insert(kind.Name);
+        } else if (FindKind(name)) {
+            names.insert(name);
+        } else {
+            throw UsageError("unknown output file kind '" + name + "' in --files");
+        }
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    std::vector<const OutputKind*> kinds;
+    for (const OutputKind& kind : kOutputKinds)
+        if (names.count(kind.Name))
+            kinds.push_back(&kind);
+    return kinds;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine cl;
+    bool haveModel = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            cl.Help = true;
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            // "--name value" or "--name=value".
+            std::string value;
+            bool inline_value = false;
+            if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.erase(eq);
+                inline_value = true;
+            }
+            if (arg != "--runs" && arg != "--out" && arg != "--files" && arg != "--sample")
+                throw UsageError("unknown option '" + args[i] + "'");
+            if (!inline_value) {
+                if (i + 1 >= args.size())
+                    throw UsageError(arg + " needs a value");
+                value = args[++i];
+            }
+            if (arg == "--runs")
+                cl.Runs = ParseRuns(value);
+            else if (arg == "--out")
+                cl.OutDir = value.empty() ? "." : value;
+            else if (arg == "--files")
+                cl.Files = ParseFiles(value, cl.AllFiles);
+            else
+                cl.Sample = ParseSample(value);
+            continue;
+        }
+        if (haveModel)
+            throw UsageError("only one model can be simulated at a time");
+        cl.Model = arg;
+        haveModel = true;
+    }
+    if (!haveModel && !cl.Help)
+        throw UsageError("no model given");
+    return cl;
+}
+
+// ---- the host -----------------------------------------------------------------------------
+
+// The outside of a simulation without a window: output files get their fixed
+// names, alerts are kept for standard error and answered with OK or Yes, and
+// nothing is shown or paced.
+class DriverHost : public EngineHost {
+public:
+    std::vector<std::vector<std::string>> Alerts;
+    std::map<std::string, std::string> FileNames; // prompt -> path
+    std::vector<std::string> FilesNotWritten;     // paths that could not be opened
+    bool NegativeDrawWarned = false;
+
+    int ShowAlert(const std::vector<std::string>& lines, bool, bool, bool) override
+    {
+        Alerts.push_back(lines);
+        return 1;
+    }
+    std::string AskOutputFileName(const std::string& title) override
+    {
+        const auto it = FileNames.find(title);
+        if (it == FileNames.end())
+            return "NoFile";
+        // Asked again: the file could not be opened. It is left out.
+        if (asked_.count(title)) {
+            FilesNotWritten.push_back(it->second);
+            return "NoFile";
+        }
+        asked_.insert(title);
+        return it->second;
+    }
+    void SetStatusPane(int, const std::string&) override {}
+    void SetFace(int) override {}
+    bool StatusDisplayOn() const override { return false; }
+    void ClearChartData(ChartId, int) override {}
+    void AddChartPoint(ChartId, int, double, double) override {}
+    void RedrawChart(ChartId) override {}
+    void SetFinishedState() override {}
+    void PlaySound(const std::string&) override {}
+    bool ShowNegativeDrawWarning() override
+    {
+        // Told once; the run goes on as it does behind the warning box.
+        NegativeDrawWarned = true;
+        return true;
+    }
+    void SetArrowCursor() override {}
+
+private:
+    std::set<std::string> asked_;
+};
+
+// ---- output ---------------------------------------------------------------------------------
+
+void PrintLines(std::ostream& err, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        err << line << '\n';
+}
+
+int Refuse(std::ostream& err, const std::vector<std::string>& messages)
+{
+    PrintLines(err, ErrorListLines(messages));
+    return kSimExitRefused;
+}
+
+void PrintTable(std::ostream& out, const TextTable& table)
+{
+    for (int row = 1; row <= table.Rows(); ++row) {
+        for (int column = 1; column <= table.Columns(); ++column) {
+            if (column > 1)
+                out << '\t';
+            out << table.Cell(column, row);
+        }
+        out << '\n';
+    }
+}
+
+// ---- the simulation ---------------------------------------------------------------------------
+
+// The run settings after the stored ones and the command line.
+struct RunPlan {
+    bool StopByTime = true;
+    double StopValue = 0.0;
+    double StatsStart = 0.0;
+    double Runs = 0.0;
+};
+
+RunPlan PlanRuns(const Document& doc, const CommandLine& cl)
+{
+    RunPlan plan;
+    plan.StopByTime = doc.TimeBasedStop != 0;
+    plan.StopValue = plan.StopByTime ? doc.SimLength : doc.SimFailures;
+    plan.StatsStart = plan.StopByTime ? doc.StatsStartTime : doc.StatsStartFailures;
+    plan.Runs = cl.Runs ? static_cast<double>(*cl.Runs) : doc.SimRuns;
+    return plan;
+}
+
+// The switches of the options record: no animation, no graphs, no node
+// statistics; the output files asked for.
+std::array<int, 19> OptionValues(const CommandLine& cl, const RunPlan& plan)
+{
+    std::array<int, 19> values{};
+    for (const OutputKind* kind : cl.Files)
+        values[static_cast<std::size_t>(kind->OptionNumber - 1)] = 1;
+    values[kStopByTimeOption - 1] = plan.StopByTime ? 1 : 0;
+    return values;
+}
+
+// Gives every output file asked for its name in the output folder.
+void NameOutputFiles(Simulation& sim, DriverHost& host, const CommandLine& cl)
+{
+    for (const OutputKind* kind : cl.Files) {
+        for (const OutputFileEntry& entry : OutputFileList(sim)) {
+            if (entry.Switch == &(sim.Options.*(kind->Switch)))
+                host.FileNames[entry.Prompt] =
+                    (cl.OutDir / (std::string(kind->Name) + ".OUT")).string();
+        }
+    }
+}
+
+int Simulate(Document& doc, DriverHost& host, CommandLine cl, std::ostream& out,
+             std::ostream& err)
+{
+    // The Simulate command's checks, in its order.
+    const DiagramCheckResult shape = CheckDiagram(doc);
+    if (!shape.Passed())
+        return Refuse(err, shape.Messages);
+
+    const std::vector<RBDNodeObj*> open = AssignKnownGoodPaths(doc);
+    if (!open.empty()) {
+        std::vector<std::string> messages;
+        for (const RBDNodeObj* node : open)
+            messages.push_back(OpenGoodPathsMessage(*node));
+        return Refuse(err, messages);
+    }
+
+    TopologyResult topology = PrepareTopology(doc, err);
+    if (topology.Loop)
+        return Refuse(err, {InvalidRBDMessage(topology.Loop)});
+
+    const RunPlan plan = PlanRuns(doc, cl);
+    // The plot file samples a run that stops by time; "all" leaves it out
+    // of a run that stops after a number of system failures.
+    const OutputKind* plot = FindKind("plot");
+    const bool wantsPlot = std::find(cl.Files.begin(), cl.Files.end(), plot) != cl.Files.end();
+    const bool plotRefused = wantsPlot && !plan.StopByTime;
+    if (plotRefused && cl.AllFiles)
+        cl.Files.erase(std::find(cl.Files.begin(), cl.Files.end(), plot));
+
+    std::vector<std::string> messages;
+    for (const RunSettingError& e :
+         CheckRunSettings(plan.Runs, plan.StopByTime, plan.StopValue, plan.StatsStart))
+        messages.push_back(e.Message);
+    if (plotRefused && !cl.AllFiles)
+        messages.push_back("The plot file needs a stop by time; this model stops after a "
+                           "number of system failures!     ");
+    // The engine's own checks (streams, pools, distributions, the sample
+    // interval), made again by RunSimulation; here they come before any
+    // output folder is made.
+    for (std::string& e : CheckRunInputs(doc, topology.PoolTable))
+        messages.push_back(std::move(e));
+    SimOptions options;
+    options.AoPlotFileOn = wantsPlot && !plotRefused ? 1 : 0;
+    options.AoPlotInterval = cl.Sample;
+    for (std::string& e : CheckRunOptions(options))
+        messages.push_back(std::move(e));
+    if (!messages.empty())
+        return Refuse(err, messages);
+
+    if (!cl.Files.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cl.OutDir, ec);
+        if (ec || !std::filesystem::is_directory(cl.OutDir))
+            return Refuse(err, {"The output folder '" + cl.OutDir.string() +
+                                "' cannot be made!     "});
+    }
+
+    SystemStatistics systemStats;
+    Simulation sim(doc, host, systemStats);
+    SetSimOptions(sim, OptionValues(cl, plan), cl.Sample);
+    sim.PhaseSimulationOn = doc.NumPhases > 0 && shape.PhasesInUse ? 1 : 0;
+    sim.DebugColors = 0;
+    sim.NegDrawWarningOff = doc.NegDrawWarningOff;
+    sim.PoolTable = topology.PoolTable;
+    NameOutputFiles(sim, host, cl);
+
+    const int runs = static_cast<int>(std::trunc(plan.Runs));
+    bool ran = false;
+    try {
+        ran = RunSimulation(sim, plan.StopValue, plan.StatsStart, kNoPacing, runs);
+    } catch (const std::exception& e) {
+        err << "kelvor-sim: the simulation stopped: " << e.what() << '\n';
+        return kSimExitRefused;
+    }
+    for (const std::vector<std::string>& alert : host.Alerts)
+        PrintLines(err, alert);
+    if (!ran)
+        return kSimExitRefused;
+    if (host.NegativeDrawWarned)
+        err << "Warning: a Normal distribution drew a negative time; a time to failure became "
+               "0.000001 and a repair time 0.\n";
+
+    if (sim.FinalResultsTable)
+        PrintTable(out, *sim.FinalResultsTable);
+    return host.FilesNotWritten.empty() ? kSimExitOk : kSimExitRefused;
+}
+
+} // namespace
+
+std::string KelvorSimUsage()
+{
+    return "Usage: kelvor-sim [--runs N] [--out DIR] [--files LIST] [--sample T] MODEL.RBD\n"
+           "\n"
+           "Simulates a diagram without a window, with the settings stored in its\n"
+           "companion file (MODEL.DEF: stop rule and value, runs, statistics start,\n"
+           "streams; the phases are in the diagram), and prints the final results\n"
+           "table on standard output: one row per line, six columns separated by tabs.\n"
+           "\n"
+           "  --runs N      simulate N runs instead of the stored number (a whole\n"
+           "                number, 1 or more)\n"
+           "  --out DIR     folder of the output files (default: the current folder;\n"
+           "                made when missing)\n"
+           "  --files LIST  output files to write, separated by commas (default: none):\n"
+           "                ao, mtbde, mdt, mtbm, mrt, failtimes, downtimes, spares,\n"
+           "                eventlog, endofrun, endtimes, nodes, costs, plot, or all\n"
+           "                (the plot file only when the model stops by time).\n"
+           "                Each is written to DIR as KIND.OUT (ao.OUT, ...)\n"
+           "  --sample T    sample interval of the plot file (default 10)\n"
+           "  -h, --help    show this text\n"
+           "\n"
+           "The diagram passes the Simulate command's checks first. Where the program\n"
+           "would ask for the number of good paths of a connect node (k of n not set\n"
+           "yet), kelvor-sim refuses the diagram and names the node: set k in the\n"
+           "diagram first.\n"
+           "\n"
+           "Exit status: 0 done; 1 the model cannot be read or is refused, or an output\n"
+           "file cannot be written (the messages on standard error); 2 a wrong command\n"
+           "line (this text on standard error).\n";
+}
+
+int RunKelvorSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    CommandLine cl;
+    try {
+        cl = ParseCommandLine(args);
+    } catch (const UsageError& e) {
+        err << "kelvor-sim: " << e.what() << "\n\n" << KelvorSimUsage();
+        return kSimExitUsage;
+    }
+    if (cl.Help) {
+        out << KelvorSimUsage();
+        return kSimExitOk;
+    }
+
+    const std::filesystem::path model(cl.Model);
+    const std::string name = model.filename().string();
+    if (!IsDiagramFileName(name)) {
+        err << NotValidRBDFileMessage << '\n';
+        return kSimExitRefused;
+    }
+    DriverHost host; // outlives the document, which shows its alerts through it
+    Document doc;
+    const DiagramOpenResult opened = ReadRBDFile(doc, model.parent_path().string(), name);
+    if (opened.status != DiagramOpenStatus::Opened) {
+        PrintLines(err, opened.alertLines);
+        return kSimExitRefused;
+    }
+    doc.Alerts = &host;
+    return Simulate(doc, host, cl, out, err);
+}
+
+} // namespace kelvor

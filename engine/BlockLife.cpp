@@ -26,6 +26,8 @@ constexpr int kNormalDist = 8;
 constexpr int kEventDist = 17;
 constexpr int kNoRepairDist = 18;
 
+const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
+
 PoolObj& RunPool(Simulation& sim, int poolIndex)
 {
     auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
@@ -281,7 +283,7 @@ double Simulation::DrawRepairTime(RBDBlockObj& b)
     return rt;
 }
 
-void Simulation::RecordBlockFailure(RBDBlockObj& b)
+void Simulation::CountBlockFailure(RBDBlockObj& b)
 {
     const double now = Kernel.SimTime();
     b.OperatingTime += now - b.OperatingStart;
@@ -292,26 +294,38 @@ void Simulation::RecordBlockFailure(RBDBlockObj& b)
     LastComponentFailure = now;
     ++NumFailedBlocks;
     ++b.FailureCount;
+}
 
-    // The nodes learn of the failure before the system colour changes; a
-    // failure that took the end node down has already made it red.
-    SetBlockStatus(b, 4);
+// The nodes learn of the failure before the system colour changes; a failure
+// that took the end node down has already made it red.
+void Simulation::BlockGoesDown(RBDBlockObj& b, int status)
+{
+    SetBlockStatus(b, status);
     SignalDown(b);
     if (SimSystem->Status == 0)
         SimSystem->ChangeStatus(1);
     LogLine(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
 }
 
+void Simulation::RecordBlockFailure(RBDBlockObj& b)
+{
+    CountBlockFailure(b);
+    BlockGoesDown(b, 4);
+}
+
+void Simulation::ReturnRepairCrew(RBDBlockObj& b, double rt)
+{
+    RunPool(*this, b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
+    UpdatePoolLevel(b.ResourcePoolIndex);
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
+            PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
+}
+
 void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
 {
-    if (b.UsesResources) {
-        PoolObj& crews = RunPool(*this, b.ResourcePoolIndex);
-        crews.ReturnUnits(&b, b.ResourcesNeeded);
-        UpdatePoolLevel(b.ResourcePoolIndex);
-        if (Options.CostAnalysisOn)
-            RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
-                PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
-    }
+    if (b.UsesResources)
+        ReturnRepairCrew(b, rt);
 
     // The failed count drops before the nodes hear of the repair, so an end
     // node coming back up sees whether failed blocks remain.
@@ -320,18 +334,19 @@ void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
     --NumFailedBlocks;
     if (b.ActiveInPhase)
         SignalUp(b);
-    if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
-        SimSystem->ChangeStatus(0);
+    GreenCheck();
     LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(rt), true);
 }
 
 // Every wait result is bound to a local before it is tested: g++ 12 can
 // resume a coroutine at a wrong point when the co_await stands inside the
-// comparison of an if condition.
-sim::Task<> Simulation::Operate(RBDBlockObj& b)
+// comparison of an if condition. A sub-step returns false when the activity
+// was terminated meanwhile; its caller then ends at once.
+
+bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
 {
-    // Phase set-up: a block replaced by a link in some phase never loses its
-    // path for good; a block cut in phase 1 starts with its path down.
+    // A block replaced by a link in some phase never loses its path for good;
+    // a block cut in phase 1 starts with its path down.
     bool lossPossible = true;
     if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
         for (int v : b.PhaseValues)
@@ -340,64 +355,155 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
         if (b.PhaseValues.front() == -1)
             SignalDown(b);
     }
+    return lossPossible;
+}
+
+// Repeated until the block may operate: a dependent block idles while the
+// system is red (3 -> 7 on its own unit; on a cold standby also 10 -> 9); a
+// block out of use in this phase is parked on its phase trigger.
+sim::Task<bool> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
+{
+    for (;;) {
+        if (b.DependsOnSystem && SimSystem->Status == 2) {
+            if (b.BlockStatus == 3)
+                SetBlockStatus(b, 7);
+            else if (coldStandby && b.BlockStatus == 10)
+                SetBlockStatus(b, 9);
+            else if (coldStandby && b.BlockStatus != 7 && b.BlockStatus != 9)
+                // 7 and 9 are already idle (a re-check after a phase change);
+                // anything else is unexpected.
+                Host.ShowAlert({kDependencyError}, false, false, true);
+            if (b.ActiveInPhase) {
+                const WaitResult released = co_await SystemUpTrigger->Wait();
+                if (released == WaitResult::Terminated)
+                    co_return false;
+                continue; // released or interrupted: check again
+            }
+        } else {
+            if (b.BlockStatus == 7)
+                SetBlockStatus(b, 3);
+            else if (coldStandby && b.BlockStatus == 9)
+                SetBlockStatus(b, 10);
+            if (b.ActiveInPhase)
+                co_return true;
+        }
+        // Out of use in this phase: parked until a phase change fires it.
+        auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
+        if (!trigger)
+            throw std::logic_error("block " + b.BlockName + " is out of use but has no phase trigger");
+        const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
+        if (fired == WaitResult::Terminated)
+            co_return false;
+    }
+}
+
+// One operating stretch, from its start to the block's failure.
+sim::Task<bool> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
+{
+    // A dependent block that starts, or comes back from a repair, while the
+    // system is down idles until it is up again.
+    if (b.DependsOnSystem && SimSystem->Status == 2) {
+        SetBlockStatus(b, 7);
+        const WaitResult idled = co_await SystemUpTrigger->Wait();
+        if (idled == WaitResult::Terminated)
+            co_return false;
+    }
+
+    // ttf: the remaining time to failure, in unstressed time.
+    double ttf = DrawTimeToFailure(b);
+    b.OperatingTime = 0.0;
+    for (;;) {
+        const bool ready = co_await AwaitReadyToOperate(b, coldStandby);
+        if (!ready)
+            co_return false;
+
+        const double stress = b.PhaseStress;
+        b.OperatingStart = Kernel.SimTime();
+        const double plannedEnd = b.OperatingStart + ttf / stress;
+        b.InFailureWait = 1;
+        const WaitResult operated = co_await Kernel.Wait(ttf / stress);
+        b.InFailureWait = 0;
+        if (operated == WaitResult::Elapsed)
+            co_return true;
+        if (operated == WaitResult::Terminated)
+            co_return false;
+        // Interrupted (the system went down, or a phase change): keep the
+        // rest of the time to failure.
+        const double now = Kernel.SimTime();
+        ttf = (plannedEnd - now) * stress;
+        b.OperatingTime += now - b.OperatingStart;
+    }
+}
+
+// The spare of an ordinary block's repair: from the own stock or the spare
+// pool (waiting in status 8 when none is free), or charged for infinite
+// spares.
+sim::Task<bool> Simulation::ObtainSpare(RBDBlockObj& b)
+{
+    if (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool) {
+        const bool own = b.SparingType == SparingOwnStock;
+        sim::ResourceObj& spares =
+            own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
+        if (spares.FreeUnits() == 0)
+            SetBlockStatus(b, 8);
+        const WaitResult gotSpare = co_await sim::NoInterrupt(spares.Give(&b, 1));
+        if (gotSpare == WaitResult::Terminated)
+            co_return false;
+        if (b.BlockStatus == 8)
+            SetBlockStatus(b, 4);
+        if (own)
+            UpdateBlockStockLevel(b);
+        else
+            UpdatePoolLevel(b.SparePoolIndex);
+    } else if (b.SparingType == SparingInfinite && Options.CostAnalysisOn) {
+        RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost * b.NewSpares;
+    }
+    co_return true;
+}
+
+// The repair of a failed block's own unit after its logistics delay: the
+// spare (when withSpare), the resources the repair needs, the repair time.
+sim::Task<bool> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
+{
+    const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+    if (delayed == WaitResult::Terminated)
+        co_return false;
+
+    if (withSpare) {
+        const bool gotSpare = co_await ObtainSpare(b);
+        if (!gotSpare)
+            co_return false;
+    }
+
+    if (b.UsesResources) {
+        SetBlockStatus(b, 8);
+        const WaitResult gotCrew =
+            co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+        if (gotCrew == WaitResult::Terminated)
+            co_return false;
+        UpdatePoolLevel(b.ResourcePoolIndex);
+        LogLine(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
+        SetBlockStatus(b, 4);
+    }
+
+    const double rt = DrawRepairTime(b);
+    if (Options.CostAnalysisOn)
+        RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
+    const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
+    if (repaired == WaitResult::Terminated)
+        co_return false;
+    RecordBlockRepair(b, rt);
+    co_return true;
+}
+
+sim::Task<> Simulation::Operate(RBDBlockObj& b)
+{
+    const bool lossPossible = SetUpBlockPhases(b);
 
     while (b.BlockStatus == 3) {
-        // A dependent block that starts, or comes back from a repair, while
-        // the system is down idles until it is up again.
-        if (b.DependsOnSystem && SimSystem->Status == 2) {
-            SetBlockStatus(b, 7);
-            const WaitResult idled = co_await SystemUpTrigger->Wait();
-            if (idled == WaitResult::Terminated)
-                co_return;
-        }
-
-        // ttf: the remaining time to failure, in unstressed time.
-        double ttf = DrawTimeToFailure(b);
-        b.OperatingTime = 0.0;
-        for (;;) {
-            // Ready check, repeated until the block may operate.
-            for (;;) {
-                if (b.DependsOnSystem && SimSystem->Status == 2) {
-                    if (b.BlockStatus == 3)
-                        SetBlockStatus(b, 7);
-                    if (b.ActiveInPhase) {
-                        const WaitResult released = co_await SystemUpTrigger->Wait();
-                        if (released == WaitResult::Terminated)
-                            co_return;
-                        continue; // released or interrupted: check again
-                    }
-                } else {
-                    if (b.BlockStatus == 7)
-                        SetBlockStatus(b, 3);
-                    if (b.ActiveInPhase)
-                        break;
-                }
-                // Out of use in this phase: parked until a phase change fires it.
-                auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
-                if (!trigger)
-                    throw std::logic_error("block " + b.BlockName +
-                                           " is out of use but has no phase trigger");
-                const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
-                if (fired == WaitResult::Terminated)
-                    co_return;
-            }
-
-            const double stress = b.PhaseStress;
-            b.OperatingStart = Kernel.SimTime();
-            const double plannedEnd = b.OperatingStart + ttf / stress;
-            b.InFailureWait = 1;
-            const WaitResult operated = co_await Kernel.Wait(ttf / stress);
-            b.InFailureWait = 0;
-            if (operated == WaitResult::Elapsed)
-                break;
-            if (operated == WaitResult::Terminated)
-                co_return;
-            // Interrupted (the system went down, or a phase change): keep the
-            // rest of the time to failure.
-            const double now = Kernel.SimTime();
-            ttf = (plannedEnd - now) * stress;
-            b.OperatingTime += now - b.OperatingStart;
-        }
+        const bool failed = co_await OperateUntilFailure(b, false);
+        if (!failed)
+            co_return;
 
         RecordBlockFailure(b);
         if (b.RepairDist == kNoRepairDist) {
@@ -410,52 +516,9 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
         if (b.BlockStatus != 4)
             break; // permanently down
 
-        const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
-        if (delayed == WaitResult::Terminated)
+        const bool repaired = co_await RepairBlock(b, true);
+        if (!repaired)
             co_return;
-
-        // The spare: from the own stock or the spare pool (waiting in status 8
-        // when none is free), or charged for infinite spares.
-        if (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool) {
-            const bool own = b.SparingType == SparingOwnStock;
-            sim::ResourceObj& spares =
-                own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
-            if (spares.FreeUnits() == 0)
-                SetBlockStatus(b, 8);
-            const WaitResult gotSpare = co_await sim::NoInterrupt(spares.Give(&b, 1));
-            if (gotSpare == WaitResult::Terminated)
-                co_return;
-            if (b.BlockStatus == 8)
-                SetBlockStatus(b, 4);
-            if (own)
-                UpdateBlockStockLevel(b);
-            else
-                UpdatePoolLevel(b.SparePoolIndex);
-        } else if (b.SparingType == SparingInfinite && Options.CostAnalysisOn) {
-            RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") +=
-                b.SpareCost * b.NewSpares;
-        }
-
-        // The resources the repair needs.
-        if (b.UsesResources) {
-            SetBlockStatus(b, 8);
-            const WaitResult gotCrew =
-                co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-            if (gotCrew == WaitResult::Terminated)
-                co_return;
-            UpdatePoolLevel(b.ResourcePoolIndex);
-            LogLine(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
-                    false);
-            SetBlockStatus(b, 4);
-        }
-
-        const double rt = DrawRepairTime(b);
-        if (Options.CostAnalysisOn)
-            RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
-        const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
-        if (repaired == WaitResult::Terminated)
-            co_return;
-        RecordBlockRepair(b, rt);
     }
 }
 

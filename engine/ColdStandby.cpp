@@ -24,22 +24,12 @@ namespace {
 
 constexpr int kNoRepairDist = 18;
 
-const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
-
 PoolObj& RunPool(Simulation& sim, int poolIndex)
 {
     auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
     if (!pool)
         throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
     return *pool;
-}
-
-const SparePoolObj& PoolRecord(Simulation& sim, int poolIndex)
-{
-    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
-    if (!record)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
-    return *record;
 }
 
 std::string RealText(double value)
@@ -121,35 +111,10 @@ SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
     return d;
 }
 
-// What every failure records before the block decides how to go on.
-void RecordColdFailure(Simulation& s, RBDBlockObj& b)
-{
-    const double now = s.Kernel.SimTime();
-    b.OperatingTime += now - b.OperatingStart;
-    if (s.Options.CostAnalysisOn)
-        RunPathState::Entry(s.BlockOpCost, b.Id, "operating cost of block") +=
-            b.OperatingCost * b.OperatingTime;
-    s.SysStats.ComponentFailureGap = now - s.LastComponentFailure;
-    s.LastComponentFailure = now;
-    ++s.NumFailedBlocks;
-    ++b.FailureCount;
-    b.StatusAtFailure = b.BlockStatus;
-}
-
 void TurnYellow(Simulation& s)
 {
     if (s.SimSystem->Status == 0)
         s.SimSystem->ChangeStatus(1);
-}
-
-// The block is down: its path is lost, a green system turns yellow and the
-// failure is logged.
-void GoDown(Simulation& s, RBDBlockObj& b, int status)
-{
-    s.SetBlockStatus(b, status);
-    s.SignalDown(b);
-    TurnYellow(s);
-    s.LogLine(b.BlockName, FailedText(b), true);
 }
 
 } // namespace
@@ -158,87 +123,23 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
 {
     ColdState(b) = ColdStandbyState{};
 
-    // Phase set-up, as for an ordinary block.
-    bool lossPossible = true;
-    if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
-        for (int v : b.PhaseValues)
-            if (v == 0)
-                lossPossible = false;
-        if (b.PhaseValues.front() == -1)
-            SignalDown(b);
-    }
+    const bool lossPossible = SetUpBlockPhases(b);
 
     while (b.BlockStatus == 3 || b.BlockStatus == 10) {
-        if (b.DependsOnSystem && SimSystem->Status == 2) {
-            SetBlockStatus(b, 7);
-            const WaitResult idled = co_await SystemUpTrigger->Wait();
-            if (idled == WaitResult::Terminated)
-                co_return;
-        }
+        const bool failed = co_await OperateUntilFailure(b, true);
+        if (!failed)
+            co_return;
 
-        double ttf = DrawTimeToFailure(b);
-        b.OperatingTime = 0.0;
-        for (;;) {
-            // Ready check: a dependent block idles while the system is red
-            // (3 -> 7 on its own unit, 10 -> 9 on a standby); a block out of
-            // use in this phase is parked on its phase trigger.
-            for (;;) {
-                if (b.DependsOnSystem && SimSystem->Status == 2) {
-                    if (b.BlockStatus == 3)
-                        SetBlockStatus(b, 7);
-                    else if (b.BlockStatus == 10)
-                        SetBlockStatus(b, 9);
-                    else if (b.BlockStatus != 7 && b.BlockStatus != 9)
-                        // 7 and 9 are already idle (a re-check after a phase
-                        // change); anything else is unexpected.
-                        Host.ShowAlert({kDependencyError}, false, false, true);
-                    if (b.ActiveInPhase) {
-                        const WaitResult released = co_await SystemUpTrigger->Wait();
-                        if (released == WaitResult::Terminated)
-                            co_return;
-                        continue;
-                    }
-                } else {
-                    if (b.BlockStatus == 7)
-                        SetBlockStatus(b, 3);
-                    else if (b.BlockStatus == 9)
-                        SetBlockStatus(b, 10);
-                    if (b.ActiveInPhase)
-                        break;
-                }
-                auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
-                if (!trigger)
-                    throw std::logic_error("block " + b.BlockName +
-                                           " is out of use but has no phase trigger");
-                const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
-                if (fired == WaitResult::Terminated)
-                    co_return;
-            }
-
-            const double stress = b.PhaseStress;
-            b.OperatingStart = Kernel.SimTime();
-            const double plannedEnd = b.OperatingStart + ttf / stress;
-            b.InFailureWait = 1;
-            const WaitResult operated = co_await Kernel.Wait(ttf / stress);
-            b.InFailureWait = 0;
-            if (operated == WaitResult::Elapsed)
-                break;
-            if (operated == WaitResult::Terminated)
-                co_return;
-            // Interrupted (the system went down, or a phase change): keep the
-            // rest of the time to failure in unstressed time.
-            const double now = Kernel.SimTime();
-            ttf = (plannedEnd - now) * stress;
-            b.OperatingTime += now - b.OperatingStart;
-        }
-
-        RecordColdFailure(*this, b);
+        // The status it failed in is restored when its own unit ends the
+        // wait for a standby.
+        CountBlockFailure(b);
+        b.StatusAtFailure = b.BlockStatus;
         PoolObj& pool = RunPool(*this, b.SparePoolIndex);
         const SwitchDecision d = DecideSwitch(*this, b, pool);
 
         if (!b.SwitchPlanned) {
             if (b.RepairDist == kNoRepairDist) {
-                GoDown(*this, b, 5);
+                BlockGoesDown(b, 5);
                 LogLine(b.BlockName,
                         d.autoFailed ? "  ***permanently down, no manual switching***"
                                      : "  ***permanently down, out of spares*** ",
@@ -249,35 +150,16 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             }
             // No standby: the block repairs its own unit as an ordinary block
             // does, without a spare.
-            GoDown(*this, b, 4);
-            const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
-            if (delayed == WaitResult::Terminated)
+            BlockGoesDown(b, 4);
+            const bool repaired = co_await RepairBlock(b, false);
+            if (!repaired)
                 co_return;
-            if (b.UsesResources) {
-                SetBlockStatus(b, 8);
-                const WaitResult gotCrew = co_await sim::NoInterrupt(
-                    RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-                if (gotCrew == WaitResult::Terminated)
-                    co_return;
-                UpdatePoolLevel(b.ResourcePoolIndex);
-                LogLine(b.BlockName,
-                        "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
-                SetBlockStatus(b, 4);
-            }
-            const double rt = DrawRepairTime(b);
-            if (Options.CostAnalysisOn)
-                RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") +=
-                    b.RepairCost * rt;
-            const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
-            if (repaired == WaitResult::Terminated)
-                co_return;
-            RecordBlockRepair(b, rt);
             continue;
         }
 
         if (d.switchTime > 0.0) {
             // The switch takes time: the block is down meanwhile.
-            GoDown(*this, b, 4);
+            BlockGoesDown(b, 4);
             if (d.autoFailed)
                 LogLine(b.BlockName, "  Auto Switchover Failed", false);
             SetBlockStatus(b, 8);
@@ -314,7 +196,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             LogLine(b.BlockName, FailedText(b), true);
             LogLine(b.BlockName, SwitchText(d.manual), true);
         } else {
-            GoDown(*this, b, 4);
+            BlockGoesDown(b, 4);
             LogLine(b.BlockName, "  No Cold Standby Is Available ", false);
         }
 
@@ -389,13 +271,8 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
     if (repaired == WaitResult::Terminated)
         co_return;
 
-    if (b.UsesResources) {
-        RunPool(*this, b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
-        UpdatePoolLevel(b.ResourcePoolIndex);
-        if (Options.CostAnalysisOn)
-            RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
-                PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
-    }
+    if (b.UsesResources)
+        ReturnRepairCrew(b, rt);
     --NumFailedBlocks;
     SysStats.ComponentRepairTime = rt;
 

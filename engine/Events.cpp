@@ -52,8 +52,7 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
             else
                 EventFailed(b, before, phased, lossPossible);
 
-            if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
-                SimSystem->ChangeStatus(0);
+            GreenCheck();
             LogLine(b.BlockName,
                     success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
                     true);
@@ -86,8 +85,7 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
             SignalUp(b);
         }
         --NumFailedBlocks;
-        if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
-            SimSystem->ChangeStatus(0);
+        GreenCheck();
         break;
     case 0: // ready
         SetBlockStatus(b, 1);

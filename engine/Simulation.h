@@ -341,6 +341,21 @@ public:
     double DrawRepairTime(RBDBlockObj& b);
     void RecordBlockFailure(RBDBlockObj& b);
     void RecordBlockRepair(RBDBlockObj& b, double rt);
+    // The steps shared by "Operate" and "OperateWithColdStandbys" (the cold
+    // side adds the standby statuses 9 and 10 to the ready check). The phase
+    // set-up returns whether the block can lose its path for good; a sub-step
+    // returns false when the activity was terminated meanwhile.
+    bool SetUpBlockPhases(RBDBlockObj& b);
+    sim::Task<bool> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
+    sim::Task<bool> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
+    sim::Task<bool> ObtainSpare(RBDBlockObj& b);
+    sim::Task<bool> RepairBlock(RBDBlockObj& b, bool withSpare);
+    // A failure's accounting (operating time and cost, failure gap and counts);
+    // the block going down in a status (path lost, system yellow, logged); the
+    // repair resources given back with their cost.
+    void CountBlockFailure(RBDBlockObj& b);
+    void BlockGoesDown(RBDBlockObj& b, int status);
+    void ReturnRepairCrew(RBDBlockObj& b, double rt);
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);
     void UpdateBlockStockLevel(const RBDBlockObj& b);
     void UpdatePoolLevel(int poolIndex);

@@ -17,20 +17,7 @@
 namespace kelvor {
 namespace {
 
-using test::DiagramBuilder;
-using test::EngineRun;
-using test::EventLine;
-using test::FailedLine;
-using test::Fixed;
-using test::LogHeading;
-using test::PermanentlyDownText;
-using test::RepairedLine;
-using test::RunEndText;
-using test::RunStartText;
-
-constexpr const char* kGreen = "Green";
-constexpr const char* kYellow = "Yellow";
-constexpr const char* kRed = "Red";
+using namespace test;
 
 // start -> blocks in series -> end.
 struct Series {

@@ -18,20 +18,7 @@
 namespace kelvor {
 namespace {
 
-using test::DiagramBuilder;
-using test::EngineRun;
-using test::EventLine;
-using test::FailedLine;
-using test::Fixed;
-using test::LogHeading;
-using test::RepairedLine;
-using test::RunEndText;
-using test::RunStartText;
-using test::UseColdStandbys;
-
-constexpr const char* kGreen = "Green";
-constexpr const char* kYellow = "Yellow";
-constexpr const char* kRed = "Red";
+using namespace test;
 
 const std::string kSwitched = "  Switched to a cold-standby      ";
 const std::string kManualSwitch = "  Manual Switch to cold-standby   ";
@@ -41,11 +28,6 @@ const std::string kNoStandby = "  No Cold Standby Is Available ";
 std::string IncrementedLine(double t, const std::string& pool, double repair, const char* system)
 {
     return EventLine(t, pool, "  Incremented, RepairTime=" + test::LogTime(repair), system);
-}
-
-std::string WholeLog(double end, const std::string& lines)
-{
-    return LogHeading() + RunStartText(1) + lines + RunEndText(1, end);
 }
 
 // The times of the "Failed" lines of an event log.

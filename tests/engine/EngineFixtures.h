@@ -18,9 +18,11 @@
 #include "model/Pools.h"
 #include "model/Topology.h"
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -265,6 +267,17 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// The output switches of SetSimOptions with only the given ones (by option
+// number 1..19) on; stop by time.
+inline std::array<int, 19> OnlyOutputs(std::initializer_list<int> numbers)
+{
+    std::array<int, 19> values{};
+    values[18] = 1;
+    for (int n : numbers)
+        values[static_cast<std::size_t>(n - 1)] = 1;
+    return values;
+}
+
 // One headless simulation of a document.
 class EngineRun {
 public:
@@ -306,6 +319,11 @@ public:
 
 // ---- the event log as the engine writes it, for exact comparisons ---------------------
 
+// The system colour words of the event log.
+inline constexpr const char* kGreen = "Green";
+inline constexpr const char* kYellow = "Yellow";
+inline constexpr const char* kRed = "Red";
+
 // A time as the event log writes it: six decimals, not widened.
 inline std::string LogTime(double t)
 {
@@ -345,6 +363,12 @@ inline std::string RunEndText(int run, double time)
     return "\r\n\r\n" + LogTime(time) + "       Simulation Terminated\r\n\r\n" +
            "\r\n\r\n    End of  Run #" + std::to_string(run) + "\r\n\r\n" + std::string(50, '*') +
            "\r\n\r\n";
+}
+
+// The whole log of one counted run that ran to its stop time `end`.
+inline std::string WholeLog(double end, const std::string& lines)
+{
+    return LogHeading() + RunStartText(1) + lines + RunEndText(1, end);
 }
 
 // A block's failure and repair lines.

@@ -10,19 +10,7 @@
 namespace kelvor {
 namespace {
 
-using test::DiagramBuilder;
-using test::EngineRun;
-using test::EventLine;
-using test::FailedLine;
-using test::Fixed;
-using test::LogHeading;
-using test::RepairedLine;
-using test::RunEndText;
-using test::RunStartText;
-
-constexpr const char* kGreen = "Green";
-constexpr const char* kYellow = "Yellow";
-constexpr const char* kRed = "Red";
+using namespace test;
 
 const std::string kNoSpare = "  ***No spare in stock*** ";
 

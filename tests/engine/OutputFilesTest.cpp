@@ -13,18 +13,9 @@ namespace {
 
 using test::EngineRun;
 using test::Fixed;
+using test::OnlyOutputs;
 
 const char* const kNameInUse = "Name currently in use by another file!     ";
-
-// Only the switches given (by option number 1..19) on; stop by time.
-std::array<int, 19> Only(std::initializer_list<int> numbers)
-{
-    std::array<int, 19> values{};
-    values[18] = 1;
-    for (int n : numbers)
-        values[static_cast<std::size_t>(n - 1)] = 1;
-    return values;
-}
 
 struct Model {
     Document doc;
@@ -65,7 +56,7 @@ TEST(OutputFiles, PromptsInTheirOrder)
 {
     Model m;
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}), 50.0);
+    SetSimOptions(run.sim, OnlyOutputs({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16}), 50.0);
     run.host.OutputFolder = run.folder.Path();
     ASSERT_TRUE(run.Run(200.0));
     EXPECT_EQ(run.host.FilePrompts,
@@ -89,7 +80,7 @@ TEST(OutputFiles, NothingSwitchedOnAsksNothing)
 {
     Model m;
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({1, 17, 18}), 50.0); // animation, node statistics, graphs
+    SetSimOptions(run.sim, OnlyOutputs({1, 17, 18}), 50.0); // animation, node statistics, graphs
     ASSERT_TRUE(run.Run(200.0));
     EXPECT_TRUE(run.host.FilePrompts.empty());
 }
@@ -114,7 +105,7 @@ TEST(OutputFiles, NameInUseIsAskedAgain)
         SCOPED_TRACE(c.name);
         Model m;
         EngineRun run(m.doc);
-        SetSimOptions(run.sim, Only(c.switches), 0.0);
+        SetSimOptions(run.sim, OnlyOutputs(c.switches), 0.0);
         for (const std::string& name : c.answers)
             run.host.OutputFileNames.push_back(In(run, name.c_str()));
         ASSERT_TRUE(run.Run(200.0));
@@ -131,7 +122,7 @@ TEST(OutputFiles, FileThatCannotBeOpenedIsAskedAgain)
 {
     Model m;
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({2}), 0.0);
+    SetSimOptions(run.sim, OnlyOutputs({2}), 0.0);
     const std::string bad = (run.folder.Path() / "missing" / "AO.OUT").string();
     run.host.OutputFileNames = {bad, In(run, "AO.OUT")};
     ASSERT_TRUE(run.Run(200.0));
@@ -148,7 +139,7 @@ TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
         SCOPED_TRACE("ending time cancelled, end-of-run report written");
         Model m;
         EngineRun run(m.doc);
-        SetSimOptions(run.sim, Only({11, 13}), 0.0);
+        SetSimOptions(run.sim, OnlyOutputs({11, 13}), 0.0);
         run.host.OutputFileNames = {In(run, "EOR.OUT"), "NoFile"};
         ASSERT_TRUE(run.Run(200.0));
         EXPECT_EQ(run.sim.Options.EndSimTimeFileOn, 0);
@@ -160,7 +151,7 @@ TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
         Model m;
         m.block->OperatingCost = 3.0;
         EngineRun run(m.doc);
-        SetSimOptions(run.sim, Only({16}), 0.0);
+        SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
         ASSERT_TRUE(run.Run(200.0));
         EXPECT_EQ(run.sim.Options.CostAnalysisOn, 0);
         EXPECT_TRUE(run.sim.BlockOpCost.empty());
@@ -170,7 +161,7 @@ TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
         SCOPED_TRACE("node report cancelled, node statistics kept");
         Model m;
         EngineRun run(m.doc);
-        SetSimOptions(run.sim, Only({15, 17}), 0.0);
+        SetSimOptions(run.sim, OnlyOutputs({15, 17}), 0.0);
         ASSERT_TRUE(run.Run(200.0));
         EXPECT_EQ(run.sim.Options.NodeReportOn, 0);
         EXPECT_FALSE(run.sim.PathState.NodeReportOn);
@@ -185,7 +176,7 @@ TEST(OutputFiles, AbortLeavesTheFinalReportsEmpty)
 {
     Model m;
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({11, 15, 16}), 0.0);
+    SetSimOptions(run.sim, OnlyOutputs({11, 15, 16}), 0.0);
     run.host.OutputFolder = run.folder.Path();
     bool asked = false;
     run.host.OnStep = [&](double due) {

@@ -18,21 +18,7 @@
 namespace kelvor {
 namespace {
 
-using test::DiagramBuilder;
-using test::EngineRun;
-using test::EventLine;
-using test::FailedLine;
-using test::Fixed;
-using test::LogHeading;
-using test::RepairedLine;
-using test::RunEndText;
-using test::RunStartText;
-using test::SetPhaseEnds;
-using test::SetPhaseValues;
-
-constexpr const char* kGreen = "Green";
-constexpr const char* kYellow = "Yellow";
-constexpr const char* kRed = "Red";
+using namespace test;
 
 std::string ChangingLine(double t, int phase)
 {
@@ -43,11 +29,6 @@ std::string ReconfiguredLine(double t, const std::string& name, int phase, const
 {
     return EventLine(t, name, "  Reconfigured for Phase " + std::to_string(phase) + "        ",
                      system);
-}
-
-std::string WholeLog(double end, const std::string& lines)
-{
-    return LogHeading() + RunStartText(1) + lines + RunEndText(1, end);
 }
 
 // ---- sorting at a phase change -------------------------------------------------------------------

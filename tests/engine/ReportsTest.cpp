@@ -27,22 +27,13 @@ namespace {
 using test::DiagramBuilder;
 using test::EngineRun;
 using test::Fixed;
+using test::OnlyOutputs;
 
 // Every option switched on except animation and the graphs; stop by time.
 std::array<int, 19> AllOutputs(int stopByTime = 1)
 {
     //       anim Ao MTBDE MDT MTBM MRT FT DT log spare EOR 12 EST plot node cost nstat graph time
     return {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, stopByTime};
-}
-
-// Only the switches given (by option number 1..19) on; stop by time.
-std::array<int, 19> Only(std::initializer_list<int> numbers)
-{
-    std::array<int, 19> values{};
-    values[18] = 1;
-    for (int n : numbers)
-        values[static_cast<std::size_t>(n - 1)] = 1;
-    return values;
 }
 
 // ---- golden files -----------------------------------------------------------------------------
@@ -145,7 +136,7 @@ TEST(Reports, GoldenModelFiguresAndTable)
 {
     GoldenModel m;
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({17}), 100.0); // node statistics only
+    SetSimOptions(run.sim, OnlyOutputs({17}), 100.0); // node statistics only
     ASSERT_TRUE(run.Run(400.0, 2));
     const Simulation& s = run.sim;
     EXPECT_DOUBLE_EQ(s.AoOverRuns.Stats.Mean(), 0.925);
@@ -242,7 +233,7 @@ TEST(Reports, RunWithoutFailuresInTheReportAndDataFiles)
 {
     OneBlock m(2000.0, 10.0);
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({2, 3, 4, 5, 6, 11, 13}), 0.0);
+    SetSimOptions(run.sim, OnlyOutputs({2, 3, 4, 5, 6, 11, 13}), 0.0);
     run.host.OutputFolder = run.folder.Path();
     ASSERT_TRUE(run.Run(1000.0));
 
@@ -279,7 +270,7 @@ TEST(Reports, SingleFailureRowsInTheEndOfRunReport)
 {
     OneBlock m(500.0, 10.0);
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, Only({11}), 0.0);
+    SetSimOptions(run.sim, OnlyOutputs({11}), 0.0);
     run.host.OutputFolder = run.folder.Path();
     ASSERT_TRUE(run.Run(1000.0));
     const std::string report = test::ReadFile(run.folder.Path() / "EndOfRunData.OUT");
@@ -496,7 +487,7 @@ TEST(NodeReport, LineLayout)
     d.Link(n1, end);
     d.Finish();
     EngineRun run(doc);
-    SetSimOptions(run.sim, Only({15}), 0.0);
+    SetSimOptions(run.sim, OnlyOutputs({15}), 0.0);
     run.host.OutputFolder = run.folder.Path();
     ASSERT_TRUE(run.Run(1000.0));
     EXPECT_EQ(test::ReadFile(run.folder.Path() / "NodeReport.OUT"),
@@ -521,7 +512,7 @@ TEST(CostReport, EventsOnlyHaveNoBlockSection)
     d.Chain(start, {&e}, end);
     d.Finish();
     EngineRun run(doc);
-    SetSimOptions(run.sim, Only({16}), 0.0);
+    SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
     run.host.OutputFolder = run.folder.Path();
     ASSERT_TRUE(run.Run(100.0, 2));
     const std::string b12(12, ' ');

@@ -12,6 +12,8 @@
 #include "model/RunHooks.h"
 #include "model/Topology.h"
 
+#include "ModelFixtures.h"
+
 namespace kelvor {
 namespace {
 
@@ -35,38 +37,20 @@ protected:
 
     RBDNodeObj& Node(int type, int k, const std::string& name)
     {
-        RBDNodeObj& n = doc.NewNode();
-        n.SetType(type);
-        n.SetK(k);
-        n.SetName(name);
+        RBDNodeObj& n = test::AddNode(doc, type, k, name);
         if (type == NodeTypeStart)
             doc.StartNodeId = n.Id;
         if (type == NodeTypeEnd)
             doc.EndNodeId = n.Id;
         return n;
     }
-    RBDBlockObj& Block(const std::string& name)
-    {
-        RBDBlockObj& b = doc.NewBlock();
-        b.BlockName = name;
-        return b;
-    }
-    int Link(RBDBasicObj& from, RBDBasicObj& to)
-    {
-        LinkObj& l = doc.NewLink();
-        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
-        from.AdjustLinkCount(1);
-        to.AdjustLinkCount(0);
-        return l.Id;
-    }
+    RBDBlockObj& Block(const std::string& name) { return test::AddBlock(doc, name); }
+    int Link(RBDBasicObj& from, RBDBasicObj& to) { return test::AddLink(doc, from, to); }
     // Downstream lists and in-link lists as Simulate prepares them, then one
     // run's start.
     void StartRun()
     {
-        for (auto& b : doc.Blocks)
-            b->BuildDownstreamFromLinks();
-        for (auto& n : doc.Nodes)
-            n->BuildDownstreamFromLinks();
+        test::BuildDownstreamLists(doc);
         ASSERT_FALSE(AnalyzePaths(doc));
         run.paths.ResetLinkCounts(doc.NumLinks);
         run.paths.ResetNodeTimes(doc.NumNodes);

@@ -18,6 +18,8 @@
 #include "model/RunHooks.h"
 #include "model/Topology.h"
 
+#include "ModelFixtures.h"
+
 namespace kelvor {
 namespace {
 
@@ -115,13 +117,7 @@ private:
             doc_.EndNodeId = n.Id;
         return n;
     }
-    void Link(RBDBasicObj& from, RBDBasicObj& to)
-    {
-        LinkObj& l = doc_.NewLink();
-        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
-        from.AdjustLinkCount(1);
-        to.AdjustLinkCount(0);
-    }
+    void Link(RBDBasicObj& from, RBDBasicObj& to) { test::AddLink(doc_, from, to); }
     bool Linked(const RBDBasicObj& from, const RBDBasicObj& to) const
     {
         for (const auto& l : doc_.Links)
@@ -233,10 +229,7 @@ TEST(StructureFunction, EndNodeFollowsRandomFailuresAndRepairs)
         SCOPED_TRACE("seed " + std::to_string(seed));
         Document doc;
         RandomDiagram(doc, seed).Build();
-        for (auto& b : doc.Blocks)
-            b->BuildDownstreamFromLinks();
-        for (auto& n : doc.Nodes)
-            n->BuildDownstreamFromLinks();
+        test::BuildDownstreamLists(doc);
         ASSERT_FALSE(AnalyzePaths(doc));
 
         CountingRun run;

@@ -13,6 +13,8 @@
 #include "model/Node.h"
 #include "model/RunHooks.h"
 
+#include "ModelFixtures.h"
+
 namespace kelvor {
 namespace {
 
@@ -20,36 +22,11 @@ using Entries = std::vector<std::pair<int, int>>; // (object number, link)
 
 class Topology : public ::testing::Test {
 protected:
-    RBDNodeObj& Node(int type, const std::string& name)
-    {
-        RBDNodeObj& n = doc.NewNode();
-        n.SetType(type);
-        n.SetK(1);
-        n.SetName(name);
-        return n;
-    }
-    RBDBlockObj& Block(const std::string& name)
-    {
-        RBDBlockObj& b = doc.NewBlock();
-        b.BlockName = name;
-        return b;
-    }
-    int Link(RBDBasicObj& from, RBDBasicObj& to)
-    {
-        LinkObj& l = doc.NewLink();
-        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
-        from.AdjustLinkCount(1);
-        to.AdjustLinkCount(0);
-        return l.Id;
-    }
+    RBDNodeObj& Node(int type, const std::string& name) { return test::AddNode(doc, type, 1, name); }
+    RBDBlockObj& Block(const std::string& name) { return test::AddBlock(doc, name); }
+    int Link(RBDBasicObj& from, RBDBasicObj& to) { return test::AddLink(doc, from, to); }
     // Downstream lists from the links, as Simulate builds them first.
-    void Prepare()
-    {
-        for (auto& b : doc.Blocks)
-            b->BuildDownstreamFromLinks();
-        for (auto& n : doc.Nodes)
-            n->BuildDownstreamFromLinks();
-    }
+    void Prepare() { test::BuildDownstreamLists(doc); }
     LoopElement Analyze()
     {
         Prepare();

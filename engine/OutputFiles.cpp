@@ -81,10 +81,21 @@ void OpenOutputFiles(Simulation& sim)
     }
 }
 
-void CloseOutputFiles(Simulation& sim)
+bool CloseOutputFiles(Simulation& sim)
 {
-    for (const OutputFileEntry& file : OutputFileList(sim))
-        file.Stream->Close();
+    // A write that failed (a full disk, an I/O error) must not pass for a
+    // complete file: each such file is named in an error alert.
+    bool allWritten = true;
+    for (const OutputFileEntry& file : OutputFileList(sim)) {
+        const bool wasOpen = file.Stream->IsOpen();
+        if (!file.Stream->Close() && wasOpen) {
+            allWritten = false;
+            sim.Host.ShowAlert({"The file " + file.Stream->Path().string() +
+                                    " could not be written completely!     "},
+                               false, false, true);
+        }
+    }
+    return allWritten;
 }
 
 } // namespace kelvor

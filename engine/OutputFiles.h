@@ -37,7 +37,8 @@ std::array<OutputFileEntry, kOutputFileCount> OutputFileList(Simulation& sim);
 // sets the options itself opens the streams it wants.
 void OpenOutputFiles(Simulation& sim);
 
-// Closes every output stream of sim.
-void CloseOutputFiles(Simulation& sim);
+// Closes every output file; false (after an error alert naming each file)
+// when a write to one of them failed.
+bool CloseOutputFiles(Simulation& sim);
 
 } // namespace kelvor

@@ -38,6 +38,7 @@ OutStream& OutStream::operator=(OutStream&& other) noexcept
 OpenResult OutStream::Open(const std::filesystem::path& path)
 {
     Close();
+    path_ = path;
     // Binary mode: the bytes written are exactly the bytes given, CR LF included.
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr)

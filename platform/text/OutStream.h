@@ -26,6 +26,8 @@ public:
     // Creates or replaces the file. A stream that is already open is closed first.
     OpenResult Open(const std::filesystem::path& path);
     bool IsOpen() const { return file_ != nullptr; }
+    // The file last opened (kept after Close, for messages).
+    const std::filesystem::path& Path() const { return path_; }
 
     // Writes to a stream that is not open are ignored.
     void Write(std::string_view text);
@@ -42,6 +44,7 @@ private:
     void Flush();
 
     std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
     std::string buffer_;
     bool writeFailed_ = false;
 };

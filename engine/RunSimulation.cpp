@@ -80,7 +80,7 @@ private:
                                s.YellowPctOverRuns.Value, s.RedPctOverRuns.Value);
     }
     void ShowFinalResults() { kelvor::ShowFinalResults(s_); }
-    void CloseOutputFiles() { kelvor::CloseOutputFiles(s_); }
+    void CloseOutputFiles() { s_.OutputFilesIncomplete = kelvor::CloseOutputFiles(s_) ? 0 : 1; }
 
     std::unique_ptr<ObservedLevel> NewLevel()
     {

@@ -202,6 +202,7 @@ public:
     // Set by SetSimOptions: the run driver asks the host for the name of every
     // output file switched on. Otherwise the caller opens the streams it wants.
     int OutputFilePrompts = 0;
+    int OutputFilesIncomplete = 0; // a write to an output file failed (reported)
     int PhaseSimulationOn = 0;
     int DebugColors = 0;
     int NegDrawWarningOff = 0;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kelvor {
 namespace {
 
@@ -131,6 +133,23 @@ TEST(OutputFiles, FileThatCannotBeOpenedIsAskedAgain)
     EXPECT_TRUE(run.host.Alerts.front().isError);
     EXPECT_EQ(run.host.FilePrompts.size(), 2u);
     EXPECT_EQ(test::ReadFile(run.folder.Path() / "AO.OUT"), "0.950000000\r\n");
+}
+
+TEST(OutputFiles, FileThatCannotBeWrittenIsReportedByName)
+{
+    // /dev/full opens but every write fails: the run must not pass the
+    // truncated file off as complete.
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    Model m;
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, OnlyOutputs({9}), 0.0);
+    run.host.OutputFileNames = {"/dev/full"};
+    ASSERT_TRUE(run.Run(200.0));
+    EXPECT_EQ(run.host.AlertTexts(),
+              std::vector<std::string>{"The file /dev/full could not be written completely!     "});
+    EXPECT_TRUE(run.host.Alerts.back().isError);
+    EXPECT_EQ(run.sim.OutputFilesIncomplete, 1);
 }
 
 TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)

@@ -382,7 +382,8 @@ int Simulate(Document& doc, DriverHost& host, CommandLine cl, std::ostream& out,
 
     if (sim.FinalResultsTable)
         PrintTable(out, *sim.FinalResultsTable);
-    return host.FilesNotWritten.empty() ? kSimExitOk : kSimExitRefused;
+    return host.FilesNotWritten.empty() && !sim.OutputFilesIncomplete ? kSimExitOk
+                                                                     : kSimExitRefused;
 }
 
 } // namespace

@@ -97,6 +97,7 @@ void Simulation::ResetBlockForRun(RBDBlockObj& b)
     // charge it again.
     b.InFailureWait = 0;
     b.OperatingTime = 0.0;
+    b.OperatingUncharged = 0;
     SetBlockStatus(b, b.FailureDist == kEventDist ? 0 : 3);
 
     if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
@@ -287,6 +288,7 @@ void Simulation::CountBlockFailure(RBDBlockObj& b)
 {
     const double now = Kernel.SimTime();
     b.OperatingTime += now - b.OperatingStart;
+    b.OperatingUncharged = 0;
     if (Options.CostAnalysisOn)
         RunPathState::Entry(BlockOpCost, b.Id, "operating cost of block") +=
             b.OperatingCost * b.OperatingTime;
@@ -412,6 +414,7 @@ sim::Task<bool> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby
     // ttf: the remaining time to failure, in unstressed time.
     double ttf = DrawTimeToFailure(b);
     b.OperatingTime = 0.0;
+    b.OperatingUncharged = 1;
     for (;;) {
         const bool ready = co_await AwaitReadyToOperate(b, coldStandby);
         if (!ready)

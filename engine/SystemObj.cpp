@@ -85,9 +85,13 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
         const double now = s.Kernel.SimTime();
         for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
             RBDBlockObj& b = s.Block(i);
-            if (b.InFailureWait)
+            // A block in its failure wait is charged the stretch under way; one
+            // that is parked (out of use in a phase, idle while the system is
+            // down) is still charged the time it operated before it stopped.
+            const double stretch = b.InFailureWait ? now - b.OperatingStart : 0.0;
+            if (b.OperatingUncharged)
                 RunPathState::Entry(s.BlockOpCost, i, "operating cost of block") +=
-                    b.OperatingCost * (now - b.OperatingStart + b.OperatingTime);
+                    b.OperatingCost * (stretch + b.OperatingTime);
         }
     }
 

@@ -147,6 +147,7 @@ public:
     int CutInPhase = 0;
     int LinkedInPhase = 0;
     int InFailureWait = 0;
+    int OperatingUncharged = 0; // run time: OperatingTime not yet charged as operating cost
     int SwitchPlanned = 0;
     std::vector<double> FailureParams;
     std::vector<double> RepairParams;

@@ -361,6 +361,26 @@ TEST(PhasedMission, StressCarriesTheRestOfTheTimeToFailure)
     }
 }
 
+// B operates 50 in phase 1 and is replaced by a link in phase 2, parked on its
+// phase trigger when the run ends at 80: the 50 it operated is still charged.
+// Ending at 120 (operating again since 100) charges 50 + 20.
+TEST(PhasedMission, ParkedBlockIsChargedTheTimeItOperated)
+{
+    for (const auto& [stop, cost] : {std::pair{80.0, 50.0}, std::pair{120.0, 70.0}}) {
+        SCOPED_TRACE(stop);
+        PhasedSeries m;
+        RBDBlockObj& b = m.Add("B", Fixed(1000.0), Fixed(10.0), {100, 0});
+        b.OperatingCost = 1.0;
+        m.Finish();
+        SetPhaseEnds(m.doc, {50.0, 100.0});
+        EngineRun run(m.doc);
+        run.sim.PhaseSimulationOn = 1;
+        run.sim.Options.CostAnalysisOn = 1;
+        ASSERT_TRUE(run.Run(stop));
+        EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[0], cost);
+    }
+}
+
 // B fails at 40 and is in repair until 70 when phase 2 begins at 50. Replaced
 // by a link, its path comes back at once and stays good after the repair; cut,
 // its path stays lost until phase 1 returns at 100, which also releases the

@@ -5,6 +5,7 @@
 // bench_kernel measured in the same process, so the ratio of the two per-event
 // costs can be read on a noisy machine.
 
+#include "bench/BareHeap.h"
 #include "engine/HeadlessHost.h"
 #include "engine/PreRunChecks.h"
 #include "engine/RunSimulation.h"
@@ -153,50 +154,11 @@ void BM_Engine(benchmark::State& state)
 
 // ---- the bare loop of bench_kernel -------------------------------------------------------------
 
-constexpr int kActivities = 1000;
-constexpr long kEvents = 1'000'000;
-
-struct Draws {
-    std::uint64_t x = 20240601;
-    double Exp()
-    {
-        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-        const double u = (static_cast<double>(x >> 11) + 0.5) * 0x1.0p-53;
-        return -std::log(u);
-    }
-};
-
 void BM_BareHeap(benchmark::State& state)
 {
-    struct Ev {
-        double time;
-        std::uint64_t seq;
-        int id;
-    };
-    struct Later {
-        bool operator()(const Ev& a, const Ev& b) const
-        {
-            return a.time > b.time || (a.time == b.time && a.seq > b.seq);
-        }
-    };
-    for (auto _ : state) {
-        Draws draws;
-        std::priority_queue<Ev, std::vector<Ev>, Later> heap;
-        std::uint64_t seq = 0;
-        for (int i = 0; i < kActivities; ++i)
-            heap.push(Ev{draws.Exp(), ++seq, i});
-        double now = 0.0;
-        for (long n = 1;; ++n) {
-            const Ev e = heap.top();
-            heap.pop();
-            now = e.time;
-            if (n == kEvents)
-                break;
-            heap.push(Ev{now + draws.Exp(), ++seq, e.id});
-        }
-        benchmark::DoNotOptimize(now);
-    }
-    state.SetItemsProcessed(state.iterations() * kEvents);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kelvor::bench::RunBareHeap());
+    state.SetItemsProcessed(state.iterations() * kelvor::bench::kEvents);
 }
 
 // Keeps the nanoseconds per event (item) of every benchmark for the ratio:

@@ -3,66 +3,27 @@
 // from the same generator, the same number of events. Events per second are
 // reported as items per second; the ratio of the two is the kernel's cost.
 
+#include "bench/BareHeap.h"
 #include "platform/sim/Kernel.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <cstdint>
-#include <queue>
-#include <vector>
 
 namespace {
 
 using kelvor::sim::Kernel;
 using kelvor::sim::Task;
 
-constexpr int kActivities = 1000;
-constexpr long kEvents = 1'000'000;
-
-// A 64-bit linear congruential generator with exponential draws (mean 1).
-struct Draws {
-    std::uint64_t x = 20240601;
-    double Exp()
-    {
-        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
-        const double u = (static_cast<double>(x >> 11) + 0.5) * 0x1.0p-53;
-        return -std::log(u);
-    }
-};
+using kelvor::bench::Draws;
+using kelvor::bench::kActivities;
+using kelvor::bench::kEvents;
 
 // The bare loop: pop the earliest (time, seq, id), draw its next delay, push.
 void BM_BareHeap(benchmark::State& state)
 {
-    struct Ev {
-        double time;
-        std::uint64_t seq;
-        int id;
-    };
-    struct Later {
-        bool operator()(const Ev& a, const Ev& b) const
-        {
-            return a.time > b.time || (a.time == b.time && a.seq > b.seq);
-        }
-    };
     double finalTime = 0.0;
     for (auto _ : state) {
-        Draws draws;
-        std::priority_queue<Ev, std::vector<Ev>, Later> heap;
-        std::uint64_t seq = 0;
-        for (int i = 0; i < kActivities; ++i)
-            heap.push(Ev{draws.Exp(), ++seq, i});
-        double now = 0.0;
-        for (long n = 1;; ++n) {
-            const Ev e = heap.top();
-            heap.pop();
-            now = e.time;
-            if (n == kEvents)
-                break;
-            heap.push(Ev{now + draws.Exp(), ++seq, e.id});
-        }
-        benchmark::DoNotOptimize(now);
-        finalTime = now;
+        finalTime = kelvor::bench::RunBareHeap();
+        benchmark::DoNotOptimize(finalTime);
     }
     state.SetItemsProcessed(state.iterations() * kEvents);
     state.counters["final_time"] = finalTime;

@@ -306,7 +306,8 @@ void Simulation::BlockGoesDown(RBDBlockObj& b, int status)
     SignalDown(b);
     if (SimSystem->Status == 0)
         SimSystem->ChangeStatus(1);
-    LogLine(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
+    if (Options.EventLogOn) // skip building the text on the hot path
+        LogLine(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
 }
 
 void Simulation::RecordBlockFailure(RBDBlockObj& b)
@@ -337,7 +338,8 @@ void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
     if (b.ActiveInPhase)
         SignalUp(b);
     GreenCheck();
-    LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(rt), true);
+    if (Options.EventLogOn)
+        LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(rt), true);
 }
 
 // Every wait result is bound to a local before it is tested: g++ 12 can

@@ -193,7 +193,8 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             UpdatePoolLevel(b.SparePoolIndex);
             SetBlockStatus(b, 10);
             TellBlock(b, "RepairCold", 0.0);
-            LogLine(b.BlockName, FailedText(b), true);
+            if (Options.EventLogOn)
+                LogLine(b.BlockName, FailedText(b), true);
             LogLine(b.BlockName, SwitchText(d.manual), true);
         } else {
             BlockGoesDown(b, 4);

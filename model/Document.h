@@ -21,6 +21,8 @@ class RBDBlockObj;
 class RBDNodeObj;
 class LinkObj;
 class SparePoolObj;
+class DocumentEdit;
+class DocumentObserver;
 
 // Node number that stands for "no such node" (start or end node absent).
 inline constexpr int NoNodeId = 99999;
@@ -103,6 +105,12 @@ public:
     // connects it; the model only reports).
     std::function<void(const DiagramItem&)> RefreshItem;
     void Refresh(const DiagramItem& item);
+
+    // ---- the edit path ---------------------------------------------------------------
+    // Every change of the drawing goes through a DocumentEdit (model/DocumentEdit.h),
+    // which reports it to the observer on commit.
+    DocumentObserver* Observer = nullptr;
+    DocumentEdit* OpenEdit = nullptr; // the outermost edit under way, if any
 
     // ---- the drawing ---------------------------------------------------------------
     // Owning containers in the order elements were added. An element's number is

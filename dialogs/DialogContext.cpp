@@ -1,0 +1,27 @@
+#include "dialogs/DialogContext.h"
+
+#include <QDialog>
+
+#include "dialogs/Help.h"
+#include "model/Alerts.h"
+
+namespace kelvor {
+
+int DialogContext::Run(QDialog& dialog) const
+{
+    return Exec ? Exec(dialog) : dialog.exec();
+}
+
+int DialogContext::Alert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
+                         bool isError) const
+{
+    return Alerts ? Alerts->ShowAlert(lines, offerCancel, yesNo, isError) : 1;
+}
+
+void DialogContext::ShowHelp(const std::string& topic) const
+{
+    if (Help)
+        Help->ShowHelp(topic);
+}
+
+} // namespace kelvor

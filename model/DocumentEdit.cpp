@@ -1,0 +1,176 @@
+#include "model/DocumentEdit.h"
+
+#include <algorithm>
+
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+
+namespace kelvor {
+
+struct DocumentEdit::Pending {
+    EditChanges changes;
+    bool modifies = false;
+    std::vector<std::unique_ptr<DiagramItem>> removed; // kept alive until reported
+};
+
+namespace {
+
+enum { ListAdded, ListChanged, ListRemoved };
+
+bool Contains(const std::vector<const DiagramItem*>& list, const DiagramItem* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+void Erase(std::vector<const DiagramItem*>& list, const DiagramItem* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace
+
+DocumentEdit::DocumentEdit(Document& doc, Kind kind) : doc_(doc), kind_(kind)
+{
+    if (doc_.OpenEdit) {
+        outer_ = doc_.OpenEdit;
+    } else {
+        pending_ = std::make_unique<Pending>();
+        doc_.OpenEdit = this;
+    }
+    Root()->pending_->modifies |= kind_ == Kind::ChangesDiagram;
+}
+
+DocumentEdit::~DocumentEdit()
+{
+    Commit();
+}
+
+DocumentEdit* DocumentEdit::Root()
+{
+    DocumentEdit* edit = this;
+    while (edit->outer_)
+        edit = edit->outer_;
+    return edit;
+}
+
+void DocumentEdit::Record(const DiagramItem* item, int list)
+{
+    EditChanges& c = Root()->pending_->changes;
+    switch (list) {
+    case ListAdded:
+        c.Added.push_back(item);
+        break;
+    case ListChanged:
+        if (!Contains(c.Added, item) && !Contains(c.Changed, item) && !Contains(c.Removed, item))
+            c.Changed.push_back(item);
+        break;
+    case ListRemoved:
+        Erase(c.Changed, item);
+        if (Contains(c.Added, item))
+            Erase(c.Added, item); // came and went within the edit: nobody saw it
+        else
+            c.Removed.push_back(item);
+        c.Restacked = true;
+        break;
+    }
+}
+
+RBDBlockObj& DocumentEdit::NewBlock()
+{
+    RBDBlockObj& block = doc_.NewBlock();
+    Record(&block, ListAdded);
+    // Every node's object number moved up by one.
+    for (const auto& node : doc_.Nodes)
+        Record(node.get(), ListChanged);
+    return block;
+}
+
+RBDNodeObj& DocumentEdit::NewNode()
+{
+    RBDNodeObj& node = doc_.NewNode();
+    Record(&node, ListAdded);
+    return node;
+}
+
+LinkObj& DocumentEdit::NewLink()
+{
+    LinkObj& link = doc_.NewLink();
+    Record(&link, ListAdded);
+    return link;
+}
+
+RBDBlockObj& DocumentEdit::AddBlock(std::unique_ptr<RBDBlockObj> block)
+{
+    RBDBlockObj& added = doc_.AddBlock(std::move(block));
+    Record(&added, ListAdded);
+    return added;
+}
+
+RBDNodeObj& DocumentEdit::AddNode(std::unique_ptr<RBDNodeObj> node)
+{
+    RBDNodeObj& added = doc_.AddNode(std::move(node));
+    Record(&added, ListAdded);
+    return added;
+}
+
+LinkObj& DocumentEdit::AddLink(std::unique_ptr<LinkObj> link)
+{
+    LinkObj& added = doc_.AddLink(std::move(link));
+    Record(&added, ListAdded);
+    return added;
+}
+
+void DocumentEdit::Remove(const DiagramItem& item)
+{
+    std::unique_ptr<DiagramItem> owned;
+    if (const auto* block = dynamic_cast<const RBDBlockObj*>(&item))
+        owned = doc_.RemoveBlock(*block);
+    else if (const auto* node = dynamic_cast<const RBDNodeObj*>(&item))
+        owned = doc_.RemoveNode(*node);
+    else if (const auto* link = dynamic_cast<const LinkObj*>(&item))
+        owned = doc_.RemoveLink(*link);
+    if (!owned)
+        return; // not in the drawing (already removed, or the template)
+    Record(owned.get(), ListRemoved);
+    Root()->pending_->removed.push_back(std::move(owned));
+}
+
+void DocumentEdit::Changed(const DiagramItem& item)
+{
+    Record(&item, ListChanged);
+}
+
+void DocumentEdit::Restacked()
+{
+    Root()->pending_->changes.Restacked = true;
+}
+
+void DocumentEdit::SettingsChanged()
+{
+    Root()->pending_->changes.Settings = true;
+}
+
+void DocumentEdit::Commit()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (outer_)
+        return; // the outermost edit reports
+    doc_.OpenEdit = nullptr;
+    Pending& p = *pending_;
+    EditChanges& c = p.changes;
+    if (!c.Added.empty())
+        c.Restacked = true;
+    if (p.modifies && !c.Empty()) {
+        doc_.DiagramModified = 1;
+        c.Modified = true;
+    }
+    if (doc_.Observer && !c.Empty())
+        doc_.Observer->DocumentEdited(doc_, c);
+    p.removed.clear(); // only now may the removed elements go
+}
+
+} // namespace kelvor

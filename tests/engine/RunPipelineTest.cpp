@@ -111,21 +111,7 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
           "There must be at least 1 block to simulate!     "},
          0},
         {"a loop",
-         [](Document& doc) {
-             // start -> J -> A -> S -> B -> J, S -> end
-             DiagramBuilder d(doc);
-             RBDNodeObj& start = d.Start();
-             RBDNodeObj& end = d.End();
-             RBDNodeObj& join = d.Join(1, "J");
-             RBDNodeObj& split = d.Join(1, "S");
-             RBDBlockObj& a = d.Block("A", Fixed(90.0), Fixed(10.0));
-             RBDBlockObj& b = d.Block("B", Fixed(90.0), Fixed(10.0));
-             d.Link(start, join);
-             d.Chain(join, {&a}, split);
-             d.Chain(split, {&b}, join);
-             d.Link(split, end);
-             join.ShowKofN(1, join.InLinks); // k of J shown: not asked
-         },
+         test::LoopDiagram,
          PipelineStep::Topology, {"Invalid RBD  J!     "}, 0},
         {"a pool that does not exist, found after the options box",
          [](Document& doc) {

@@ -18,6 +18,9 @@ namespace kelvor {
 // are the run driver's own arguments.
 void SetSimOptions(Simulation& sim, const std::array<int, 19>& values, double aoPlotInterval);
 
+// Values 1 to 19 of `options` in the order SetSimOptions takes them.
+std::array<int, 19> SimOptionValues(const SimOptions& options);
+
 // One output file: its switch, its stream and the title of its name prompt.
 struct OutputFileEntry {
     int* Switch;

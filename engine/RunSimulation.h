@@ -15,7 +15,8 @@ namespace kelvor {
 // and the output files: after SetSimOptions (OutputFiles.h) the driver asks
 // the host for the name of every output file switched on; a caller that sets
 // sim.Options itself opens the streams of sim.Files that it wants written.
-// The diagram must have passed the topology analysis.
+// The diagram must have passed the topology analysis. PrepareSimulation
+// (RunPipeline.h) does all of this the way the Simulate command does.
 //
 // Returns false, after showing the error list through the host, when the
 // diagram or the options are refused before the first run; true otherwise.

@@ -206,6 +206,24 @@ inline std::vector<RBDBlockObj*> KofNDiagram(Document& doc, int k, int count,
     return blocks;
 }
 
+// start -> J -> A -> S -> B -> J, S -> end: a loop that closes at J, whose
+// k is shown as 1.
+inline void LoopDiagram(Document& doc)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& join = d.Join(1, "J");
+    RBDNodeObj& split = d.Join(1, "S");
+    RBDBlockObj& a = d.Block("A", Fixed(90.0), Fixed(10.0));
+    RBDBlockObj& b = d.Block("B", Fixed(90.0), Fixed(10.0));
+    d.Link(start, join);
+    d.Chain(join, {&a}, split);
+    d.Chain(split, {&b}, join);
+    d.Link(split, end);
+    join.ShowKofN(1, join.InLinks);
+}
+
 // Puts `b` on the cold-standby pool `pool`: automatic switching with probability
 // autoProb after autoTime (none when autoProb is negative), manual switching
 // after manualTime (none when manualTime is negative).

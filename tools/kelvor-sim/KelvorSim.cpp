@@ -5,14 +5,12 @@
 #include "engine/OutputFiles.h"
 #include "engine/PreRunChecks.h"
 #include "engine/Reports.h"
-#include "engine/RunSimulation.h"
+#include "engine/RunPipeline.h"
 #include "engine/Simulation.h"
 #include "files/FileNames.h"
 #include "files/RBDFile.h"
 #include "model/Document.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -27,38 +25,33 @@ namespace kelvor {
 
 namespace {
 
-// The time scale of a run without animation.
-constexpr double kNoPacing = 0.0000001;
 // The sample interval of the plot file when none is given (the options box
 // falls back to the same value).
 constexpr double kDefaultSample = 10.0;
 
 // One kind of output file: its name on the command line (the file is that
-// name + ".OUT"), its place in the options record (1..19) and its switch.
+// name + ".OUT") and its switch.
 struct OutputKind {
     const char* Name;
-    int OptionNumber;
     int SimOptions::*Switch;
 };
 
 constexpr OutputKind kOutputKinds[] = {
-    {"ao", 2, &SimOptions::AoFileOn},
-    {"mtbde", 3, &SimOptions::MTBDEFileOn},
-    {"mdt", 4, &SimOptions::MDTFileOn},
-    {"mtbm", 5, &SimOptions::MTBMFileOn},
-    {"mrt", 6, &SimOptions::MRTFileOn},
-    {"failtimes", 7, &SimOptions::FailureTimesFileOn},
-    {"downtimes", 8, &SimOptions::DownTimesFileOn},
-    {"eventlog", 9, &SimOptions::EventLogOn},
-    {"spares", 10, &SimOptions::SpareReportOn},
-    {"endofrun", 11, &SimOptions::EndOfRunReportOn},
-    {"endtimes", 13, &SimOptions::EndSimTimeFileOn},
-    {"plot", 14, &SimOptions::AoPlotFileOn},
-    {"nodes", 15, &SimOptions::NodeReportOn},
-    {"costs", 16, &SimOptions::CostAnalysisOn},
+    {"ao", &SimOptions::AoFileOn},
+    {"mtbde", &SimOptions::MTBDEFileOn},
+    {"mdt", &SimOptions::MDTFileOn},
+    {"mtbm", &SimOptions::MTBMFileOn},
+    {"mrt", &SimOptions::MRTFileOn},
+    {"failtimes", &SimOptions::FailureTimesFileOn},
+    {"downtimes", &SimOptions::DownTimesFileOn},
+    {"eventlog", &SimOptions::EventLogOn},
+    {"spares", &SimOptions::SpareReportOn},
+    {"endofrun", &SimOptions::EndOfRunReportOn},
+    {"endtimes", &SimOptions::EndSimTimeFileOn},
+    {"plot", &SimOptions::AoPlotFileOn},
+    {"nodes", &SimOptions::NodeReportOn},
+    {"costs", &SimOptions::CostAnalysisOn},
 };
-
-constexpr int kStopByTimeOption = 19;
 
 const OutputKind* FindKind(std::string_view name)
 {
@@ -257,34 +250,38 @@ void PrintTable(std::ostream& out, const TextTable& table)
 
 // ---- the simulation ---------------------------------------------------------------------------
 
-// The run settings after the stored ones and the command line.
-struct RunPlan {
-    bool StopByTime = true;
-    double StopValue = 0.0;
-    double StatsStart = 0.0;
-    double Runs = 0.0;
+// The driver's answers to the Simulate command's questions: an open number of
+// good paths refuses the diagram; the options are the stored run settings,
+// the command line's run count, sample interval and output files, with no
+// animation, graphs or node statistics; refused options are not asked again.
+class DriverQuestions : public RunQuestions {
+public:
+    explicit DriverQuestions(const CommandLine& cl) : cl_(cl) {}
+
+    DialogPick AskGoodPaths(RBDNodeObj&, double&, bool) override { return DialogPick::Cancel; }
+
+    DialogPick AskRunOptions(RunOptionsRecord& record) override
+    {
+        if (cl_.Runs)
+            record.Runs = static_cast<double>(*cl_.Runs);
+        record.SampleInterval = cl_.Sample;
+        record.DebugColors = false;
+        record.Switches = SimOptions{};
+        for (const OutputKind* kind : cl_.Files) {
+            // "all" leaves the plot file out of a run that stops after a
+            // number of system failures; asked for by name, it is refused.
+            if (kind == FindKind("plot") && cl_.AllFiles && !record.StopByTime)
+                continue;
+            record.Switches.*(kind->Switch) = 1;
+        }
+        return DialogPick::OK;
+    }
+
+    bool AsksAgain() const override { return false; }
+
+private:
+    const CommandLine& cl_;
 };
-
-RunPlan PlanRuns(const Document& doc, const CommandLine& cl)
-{
-    RunPlan plan;
-    plan.StopByTime = doc.TimeBasedStop != 0;
-    plan.StopValue = plan.StopByTime ? doc.SimLength : doc.SimFailures;
-    plan.StatsStart = plan.StopByTime ? doc.StatsStartTime : doc.StatsStartFailures;
-    plan.Runs = cl.Runs ? static_cast<double>(*cl.Runs) : doc.SimRuns;
-    return plan;
-}
-
-// The switches of the options record: no animation, no graphs, no node
-// statistics; the output files asked for.
-std::array<int, 19> OptionValues(const CommandLine& cl, const RunPlan& plan)
-{
-    std::array<int, 19> values{};
-    for (const OutputKind* kind : cl.Files)
-        values[static_cast<std::size_t>(kind->OptionNumber - 1)] = 1;
-    values[kStopByTimeOption - 1] = plan.StopByTime ? 1 : 0;
-    return values;
-}
 
 // Gives every output file asked for its name in the output folder.
 void NameOutputFiles(Simulation& sim, DriverHost& host, const CommandLine& cl)
@@ -298,54 +295,21 @@ void NameOutputFiles(Simulation& sim, DriverHost& host, const CommandLine& cl)
     }
 }
 
-int Simulate(Document& doc, DriverHost& host, CommandLine cl, std::ostream& out,
+int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostream& out,
              std::ostream& err)
 {
-    // The Simulate command's checks, in its order.
-    const DiagramCheckResult shape = CheckDiagram(doc);
-    if (!shape.Passed())
-        return Refuse(err, shape.Messages);
-
-    const std::vector<RBDNodeObj*> open = AssignKnownGoodPaths(doc);
-    if (!open.empty()) {
-        std::vector<std::string> messages;
-        for (const RBDNodeObj* node : open)
-            messages.push_back(OpenGoodPathsMessage(*node));
-        return Refuse(err, messages);
+    DriverQuestions questions(cl);
+    RunPreparation prepared = PrepareSimulation(doc, host, questions, err);
+    if (!prepared.Prepared()) {
+        if (prepared.StoppedAt == PipelineStep::GoodPaths) {
+            std::vector<std::string> messages;
+            for (const RBDNodeObj* node : prepared.GoodPathNodes)
+                messages.push_back(OpenGoodPathsMessage(*node));
+            return Refuse(err, messages);
+        }
+        return Refuse(err, prepared.Messages);
     }
-
-    TopologyResult topology = PrepareTopology(doc, err);
-    if (topology.Loop)
-        return Refuse(err, {InvalidRBDMessage(topology.Loop)});
-
-    const RunPlan plan = PlanRuns(doc, cl);
-    // The plot file samples a run that stops by time; "all" leaves it out
-    // of a run that stops after a number of system failures.
-    const OutputKind* plot = FindKind("plot");
-    const bool wantsPlot = std::find(cl.Files.begin(), cl.Files.end(), plot) != cl.Files.end();
-    const bool plotRefused = wantsPlot && !plan.StopByTime;
-    if (plotRefused && cl.AllFiles)
-        cl.Files.erase(std::find(cl.Files.begin(), cl.Files.end(), plot));
-
-    std::vector<std::string> messages;
-    for (const RunSettingError& e :
-         CheckRunSettings(plan.Runs, plan.StopByTime, plan.StopValue, plan.StatsStart))
-        messages.push_back(e.Message);
-    if (plotRefused && !cl.AllFiles)
-        messages.push_back("The plot file needs a stop by time; this model stops after a "
-                           "number of system failures!     ");
-    // The engine's own checks (streams, pools, distributions, the sample
-    // interval), made again by RunSimulation; here they come before any
-    // output folder is made.
-    for (std::string& e : CheckRunInputs(doc, topology.PoolTable))
-        messages.push_back(std::move(e));
-    SimOptions options;
-    options.AoPlotFileOn = wantsPlot && !plotRefused ? 1 : 0;
-    options.AoPlotInterval = cl.Sample;
-    for (std::string& e : CheckRunOptions(options))
-        messages.push_back(std::move(e));
-    if (!messages.empty())
-        return Refuse(err, messages);
+    PreparedRun& run = *prepared.Run;
 
     if (!cl.Files.empty()) {
         std::error_code ec;
@@ -354,20 +318,11 @@ int Simulate(Document& doc, DriverHost& host, CommandLine cl, std::ostream& out,
             return Refuse(err, {"The output folder '" + cl.OutDir.string() +
                                 "' cannot be made!     "});
     }
+    NameOutputFiles(run.Sim(), host, cl);
 
-    SystemStatistics systemStats;
-    Simulation sim(doc, host, systemStats);
-    SetSimOptions(sim, OptionValues(cl, plan), cl.Sample);
-    sim.PhaseSimulationOn = doc.NumPhases > 0 && shape.PhasesInUse ? 1 : 0;
-    sim.DebugColors = 0;
-    sim.NegDrawWarningOff = doc.NegDrawWarningOff;
-    sim.PoolTable = topology.PoolTable;
-    NameOutputFiles(sim, host, cl);
-
-    const int runs = static_cast<int>(std::trunc(plan.Runs));
     bool ran = false;
     try {
-        ran = RunSimulation(sim, plan.StopValue, plan.StatsStart, kNoPacing, runs);
+        ran = run.Run();
     } catch (const std::exception& e) {
         err << "kelvor-sim: the simulation stopped: " << e.what() << '\n';
         return kSimExitRefused;
@@ -380,6 +335,7 @@ int Simulate(Document& doc, DriverHost& host, CommandLine cl, std::ostream& out,
         err << "Warning: a Normal distribution drew a negative time; a time to failure became "
                "0.000001 and a repair time 0.\n";
 
+    const Simulation& sim = run.Sim();
     if (sim.FinalResultsTable)
         PrintTable(out, *sim.FinalResultsTable);
     return host.FilesNotWritten.empty() && !sim.OutputFilesIncomplete ? kSimExitOk

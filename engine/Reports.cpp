@@ -324,6 +324,20 @@ std::string NameCell(const std::string& name)
     return Pad(name, 15) + " ";
 }
 
+// One line of cost cells. An amount of 100,000,000.00 or more fills its 12 places;
+// it then gets one separating blank where the text before it has none, so the
+// columns can still be read apart. Lines whose amounts fit are unchanged.
+std::string CostLine(std::initializer_list<std::string> cells)
+{
+    std::string line;
+    for (const std::string& cell : cells) {
+        if (!line.empty() && !cell.empty() && cell.front() != ' ' && line.back() != ' ')
+            line += ' ';
+        line += cell;
+    }
+    return line;
+}
+
 // The block, event and pool sections and the grand total.
 void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
 {
@@ -341,15 +355,15 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
                 continue;
             const double v[4] = {b.InitialCost, c.operating(i), c.repair(i), c.spare(i)};
             const double total = v[0] + v[1] + v[2] + v[3];
-            Line(out, NameCell(b.BlockName) + Amount(v[0]) + Amount(v[1]) + Amount(v[2]) +
-                          Amount(v[3]) + Amount(total));
+            Line(out, CostLine({NameCell(b.BlockName), Amount(v[0]), Amount(v[1]), Amount(v[2]),
+                                Amount(v[3]), Amount(total)}));
             for (int k = 0; k < 4; ++k)
                 sums[k] += v[k];
             sums[4] += total;
         }
         out.WriteLn();
-        Line(out, "Block Totals    " + Amount(sums[0]) + Amount(sums[1]) + Amount(sums[2]) +
-                      Amount(sums[3]) + Amount(sums[4]));
+        Line(out, CostLine({std::string("Block Totals    "), Amount(sums[0]), Amount(sums[1]),
+                            Amount(sums[2]), Amount(sums[3]), Amount(sums[4])}));
         LineEnds(out, 2);
         grandTotal += sums[4];
     }
@@ -364,15 +378,15 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
                 continue;
             const double v[3] = {b.InitialCost, c.operating(i), c.repair(i)};
             const double total = v[0] + v[1] + v[2];
-            Line(out, NameCell(b.BlockName) + Amount(v[0]) + Amount(v[1]) + Amount(v[2]) +
-                          blanks12 + Amount(total));
+            Line(out, CostLine({NameCell(b.BlockName), Amount(v[0]), Amount(v[1]), Amount(v[2]),
+                                blanks12, Amount(total)}));
             for (int k = 0; k < 3; ++k)
                 sums[k] += v[k];
             sums[3] += total;
         }
         out.WriteLn();
-        Line(out, "Event Totals    " + Amount(sums[0]) + Amount(sums[1]) + Amount(sums[2]) +
-                      blanks12 + Amount(sums[3]));
+        Line(out, CostLine({std::string("Event Totals    "), Amount(sums[0]), Amount(sums[1]),
+                            Amount(sums[2]), blanks12, Amount(sums[3])}));
         LineEnds(out, 2);
         grandTotal += sums[3];
     }
@@ -390,21 +404,21 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
             // A cold-standby pool buys no new spares.
             const double newSpares = cold ? 0.0 : c.poolSpare(j);
             const double total = initial + newSpares;
-            Line(out, NameCell(p.PoolName) + Amount(initial) +
-                          (cold ? std::string("         N/A") : Amount(newSpares)) + blanks24 +
-                          Amount(total));
+            Line(out, CostLine({NameCell(p.PoolName), Amount(initial),
+                                (cold ? std::string("         N/A") : Amount(newSpares)), blanks24,
+                                Amount(total)}));
             sums[0] += initial;
             sums[1] += newSpares;
             sums[2] += total;
         }
         out.WriteLn();
-        Line(out, "Pool Totals     " + Amount(sums[0]) + Amount(sums[1]) + blanks24 +
-                      Amount(sums[2]));
+        Line(out, CostLine({std::string("Pool Totals     "), Amount(sums[0]), Amount(sums[1]),
+                            blanks24, Amount(sums[2])}));
         LineEnds(out, 2);
         grandTotal += sums[2];
     }
 
-    Line(out, std::string(52, ' ') + "Grand Total " + Amount(grandTotal));
+    Line(out, CostLine({std::string(52, ' '), std::string("Grand Total "), Amount(grandTotal)}));
 }
 
 void WriteRunCostData(Simulation& s)

@@ -525,6 +525,60 @@ TEST(CostReport, EventsOnlyHaveNoBlockSection)
               "\r\n\r\n" + std::string(52, ' ') + "Grand Total        12.50\r\n");
 }
 
+// Amounts of 100,000,000.00 or more fill their 12 places: each is set apart by one
+// blank so the columns can still be read.
+TEST(CostReport, AmountsThatFillTheirFieldStayApart)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("A", 1.0);
+    e.InitialCost = 999999999.0;
+    e.OperatingCost = 999999000.0;
+    d.Chain(start, {&e}, end);
+    d.Finish();
+    EngineRun run(doc);
+    SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
+    run.host.OutputFolder = run.folder.Path();
+    ASSERT_TRUE(run.Run(100.0, 2));
+    const std::string b12(12, ' ');
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "CostReport.OUT"),
+              "        Cost Report for Unnamed RBD simulation\r\n\r\n\r\n"
+              "Event_______________InitCost____SuccCost____FailCost___________________Total\r\n"
+              "A               999999999.00 999999000.00        0.00" + b12 + "1999998999.00\r\n"
+              "\r\n"
+              "Event Totals    999999999.00 999999000.00        0.00" + b12 + "1999998999.00\r\n"
+              "\r\n\r\n" + std::string(52, ' ') + "Grand Total 1999998999.00\r\n");
+}
+
+// A resource pool costs nothing at the start of the final cost report; the per-run
+// cost data charges its units times its cost.
+TEST(CostReport, ResourcePoolInitialCost)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+    d.Chain(start, {&a}, end);
+    d.Pool("Crew", PoolTypeResource, 2, 0, 0.0, 0.0, 5.0);
+    d.Finish();
+    EngineRun run(doc);
+    SetSimOptions(run.sim, OnlyOutputs({11, 16}), 0.0);
+    run.host.OutputFolder = run.folder.Path();
+    ASSERT_TRUE(run.Run(50.0));
+    const std::string b24(24, ' ');
+    const std::string report = test::ReadFile(run.folder.Path() / "CostReport.OUT");
+    EXPECT_NE(report.find("Crew                    0.00        0.00" + b24 + "        0.00\r\n"),
+              std::string::npos)
+        << report;
+    const std::string perRun = test::ReadFile(run.folder.Path() / "EndOfRunData.OUT");
+    EXPECT_NE(perRun.find("Crew                   10.00        0.00" + b24 + "       10.00\r\n"),
+              std::string::npos)
+        << perRun;
+}
+
 // ---- run figures ------------------------------------------------------------------------------------------
 
 // Statistics that start at the stop time leave a run without recorded time:

@@ -350,3 +350,35 @@ TEST(RunPipeline, APreparedRunSimulatesAsARunSetUpByHand)
 
 } // namespace
 } // namespace kelvor
+
+namespace kelvor {
+namespace {
+
+// Two simulations in a row on the same options: the ending-time file whose name
+// was cancelled in the first is asked for again in the second and written.
+TEST(RunPipeline, ACancelledOutputFileIsAskedAgainInTheNextSimulation)
+{
+    Pipeline p;
+    OneBlock(p.doc);
+    test::TempFolder folder;
+    const std::string path = (folder.Path() / "ENDTIME.OUT").string();
+    auto tickEndingTimes = [](RunOptionsRecord& record) {
+        record.Switches.AnimationOn = 0;
+        record.Switches.EndSimTimeFileOn = 1;
+        return DialogPick::OK;
+    };
+    for (const char* answer : {"NoFile", path.c_str()}) {
+        SCOPED_TRACE(answer);
+        p.host.FilePrompts.clear();
+        p.host.OutputFileNames = {answer};
+        p.questions.optionsAnswers = {tickEndingTimes};
+        RunPreparation r = p.Prepare();
+        ASSERT_TRUE(r.Prepared());
+        ASSERT_TRUE(r.Run->Run());
+        EXPECT_EQ(p.host.FilePrompts.size(), 1u);
+    }
+    EXPECT_NE(test::ReadFile(path), "");
+}
+
+} // namespace
+} // namespace kelvor

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BlockDetailsTestSupport.h"
 #include "dialogs/AlertBox.h"
 #include "dialogs/BlockDefaults.h"
 #include "dialogs/BlockDetailsBox.h"
@@ -115,13 +116,7 @@ TEST(BlockDetailsBoxTest, OkWithoutChangeKeepsTheBlockAndCancelKeepsEverything)
         return d.result();
     };
     EXPECT_TRUE(ShowBlockDetails(f.ctx, f.doc, *f.block, "901"));
-    const R after = f.block->GetBlockData();
-    EXPECT_EQ(after.Flags, before.Flags);
-    EXPECT_EQ(after.Integers, before.Integers);
-    EXPECT_EQ(after.Reals, before.Reals);
-    EXPECT_EQ(after.Texts, before.Texts);
-    EXPECT_EQ(after.FailureParams, before.FailureParams);
-    EXPECT_EQ(after.RepairParams, before.RepairParams);
+    ExpectSameBlockData(f.block->GetBlockData(), before);
     EXPECT_EQ(f.doc.DiagramModified, 1);
 
     f.doc.DiagramModified = 0;
@@ -133,13 +128,7 @@ TEST(BlockDetailsBoxTest, OkWithoutChangeKeepsTheBlockAndCancelKeepsEverything)
         return d.result();
     };
     EXPECT_FALSE(ShowBlockDetails(f.ctx, f.doc, *f.block, "901"));
-    const R cancelled = f.block->GetBlockData();
-    EXPECT_EQ(cancelled.Flags, before.Flags);
-    EXPECT_EQ(cancelled.Integers, before.Integers);
-    EXPECT_EQ(cancelled.Reals, before.Reals);
-    EXPECT_EQ(cancelled.Texts, before.Texts);
-    EXPECT_EQ(cancelled.FailureParams, before.FailureParams);
-    EXPECT_EQ(cancelled.SparingType, before.SparingType);
+    ExpectSameBlockData(f.block->GetBlockData(), before);
     EXPECT_EQ(f.doc.DiagramModified, 0);
 }
 

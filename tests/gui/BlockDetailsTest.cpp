@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "BlockDetailsTestSupport.h"
 #include "dialogs/BlockDetails.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
@@ -174,21 +175,13 @@ TEST(BlockDetailsLogicTest, OkWithoutChangeGivesTheBlocksRecord)
         BlockDetailsCheck check = o.logic->Check();
         EXPECT_TRUE(check.Clean()) << (check.Messages.empty() ? "" : check.Messages[0]);
         const R& after = check.Record;
-        EXPECT_EQ(after.Flags, before.Flags);
-        EXPECT_EQ(after.Integers, before.Integers);
-        EXPECT_EQ(after.Reals, before.Reals);
-        EXPECT_EQ(after.Texts, before.Texts);
-        EXPECT_EQ(after.FailureParams, before.FailureParams);
-        EXPECT_EQ(after.RepairParams, before.RepairParams);
-        EXPECT_EQ(after.SparingType, before.SparingType);
+        ExpectSameBlockData(after, before);
         EXPECT_TRUE(o.alerts.alerts.empty());
 
         o.doc.DiagramModified = 0;
         ApplyBlockDetails(o.doc, *o.block, after);
         EXPECT_EQ(o.doc.DiagramModified, 1);
-        const R again = o.block->GetBlockData();
-        EXPECT_EQ(again.Reals, before.Reals);
-        EXPECT_EQ(again.Integers, before.Integers);
+        ExpectSameBlockData(o.block->GetBlockData(), before);
     }
 }
 
@@ -353,9 +346,7 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
         if (std::string(c.focus) == "BlockLabel") {
             EXPECT_EQ(o.C("BlockLabel").Text, "Pump");
         }
-        const R after = o.block->GetBlockData();
-        EXPECT_EQ(after.Reals, before.Reals);
-        EXPECT_EQ(after.Texts, before.Texts);
+        ExpectSameBlockData(o.block->GetBlockData(), before);
     }
 }
 

@@ -1,0 +1,977 @@
+#include "dialogs/BlockDetails.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "model/Alerts.h"
+#include "model/Distributions.h"
+#include "model/Document.h"
+#include "model/DocumentEdit.h"
+#include "model/Pools.h"
+
+namespace kelvor {
+
+namespace {
+
+using K = ControlKind;
+
+const std::vector<ControlSpec> Specs = {
+    {"GeneralTab", 903, K::Tab},
+    {"BlockLabel", 904, K::TextBox},
+    {"DependCheck", 908, K::Check},
+    {"DistroTab", 909, K::Tab},
+    {"FailCombo", 910, K::Combo},
+    {"RepairCombo", 911, K::Combo},
+    {"FailLabel_1", 1, K::Label},
+    {"FailLabel_2", 2, K::Label},
+    {"FailLabel_3", 3, K::Label},
+    {"FailLabel_4", 4, K::Label},
+    {"FailVal_1", 1, K::ValueBox},
+    {"FailVal_2", 2, K::ValueBox},
+    {"FailVal_3", 3, K::ValueBox},
+    {"FailVal_4", 4, K::ValueBox},
+    {"RepairLabel_1", 1, K::Label},
+    {"RepairLabel_2", 2, K::Label},
+    {"RepairLabel_3", 3, K::Label},
+    {"RepairLabel_4", 4, K::Label},
+    {"RepairVal_1", 1, K::ValueBox},
+    {"RepairVal_2", 2, K::ValueBox},
+    {"RepairVal_3", 3, K::ValueBox},
+    {"RepairVal_4", 4, K::ValueBox},
+    {"SpecialTab", 912, K::Tab},
+    {"InfRadButton", 9131, K::Radio},
+    {"PoolRadButton", 9132, K::Radio},
+    {"ColdRadButton", 9133, K::Radio},
+    {"CusRadButton", 9134, K::Radio},
+    {"PoolComboBox", 914, K::Combo},
+    {"InitStock", 915, K::Label},
+    {"InitStockValBox", 916, K::ValueBox},
+    {"NewCheckBox", 917, K::Check},
+    {"NewSparesValBox", 918, K::ValueBox},
+    {"ArrivalRateValBox", 919, K::ValueBox},
+    {"TimeLabel1", 920, K::Label},
+    {"EmerCheckBox", 921, K::Check},
+    {"EmergencyValBox", 922, K::ValueBox},
+    {"TimeLabel2", 923, K::Label},
+    {"ALDTCheckBox", 924, K::Check},
+    {"ALDTValBox", 925, K::ValueBox},
+    {"ResourceCheckBox", 927, K::Check},
+    {"ResComboBox", 928, K::Combo},
+    {"ResourceRequired", 929, K::ValueBox},
+    {"NewSpares", 930, K::Label},
+    {"EmerSpares", 931, K::Label},
+    {"ResPoolText", 933, K::Label},
+    {"NumReqText", 934, K::Label},
+    {"AutoSwitch", 960, K::Check},
+    {"AutoSwProb", 961, K::ValueBox},
+    {"AutoSwText2", 962, K::Label},
+    {"ManualSwitch", 963, K::Check},
+    {"AutoSwText1", 964, K::Label},
+    {"ManSwText", 965, K::Label},
+    {"ManSwValBox", 966, K::ValueBox},
+    {"AutoSwValBox", 967, K::ValueBox},
+    {"AdvancedTab", 905, K::Tab},
+    {"SystemRadButton", 9411, K::Radio},
+    {"IndepRadButton", 9412, K::Radio},
+    {"SystemComboBox", 942, K::Combo},
+    {"IndepFComboBox", 943, K::Combo},
+    {"IndepRComboBox", 944, K::Combo},
+    {"FailText", 945, K::Label},
+    {"RepairText", 946, K::Label},
+    {"CharChange", 947, K::Check},
+    {"LessNew", 948, K::Check},
+    {"LessPercent", 949, K::ValueBox},
+    {"BlockCost", 950, K::ValueBox},
+    {"OpsCost", 951, K::ValueBox},
+    {"RepairCost", 952, K::ValueBox},
+    {"SpareCost", 953, K::ValueBox},
+    {"SpareCostText", 956, K::Label},
+    {"HelpButton", 900, K::Button},
+    {"PoolsButton", 906, K::Button},
+    {"DefaultsButton", 9022, K::Button},
+};
+
+const std::vector<std::string> OwnStockGroup = {
+    "InitStock",   "InitStockValBox", "NewCheckBox",     "NewSparesValBox",
+    "NewSpares",   "ArrivalRateValBox", "TimeLabel1",    "EmerCheckBox",
+    "EmerSpares",  "EmergencyValBox", "TimeLabel2"};
+const std::vector<std::string> SwitchGroup = {"AutoSwitch", "AutoSwProb",  "AutoSwText1",
+                                              "AutoSwText2", "ManSwText",  "ManualSwitch",
+                                              "ManSwValBox", "AutoSwValBox"};
+const std::vector<std::string> ResourceControls = {"ResourceCheckBox", "ResPoolText",
+                                                   "ResComboBox", "NumReqText",
+                                                   "ResourceRequired"};
+const std::vector<std::string> IndependentStreamControls = {"IndepFComboBox", "FailText",
+                                                            "IndepRComboBox", "RepairText"};
+
+constexpr double MaxTime = 999999999.999999;
+constexpr double MaxWhole = 999999999.0;
+
+// Every message ends in five blanks.
+const std::string Tail = "     ";
+
+// True when value lies in [low, high]; NaN never does.
+bool InRange(double value, double low, double high)
+{
+    return value >= low && value <= high;
+}
+
+// Rounds to the nearest integer (halves away from zero) when the rounded value
+// lies in [low, high]; values out of range never reach the conversion.
+bool RoundedInRange(double value, int low, int high, int& result)
+{
+    if (!std::isfinite(value))
+        return false;
+    const double rounded = std::round(value);
+    if (!InRange(rounded, low, high))
+        return false;
+    result = static_cast<int>(rounded);
+    return true;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& name)
+{
+    for (const std::string& entry : list)
+        if (entry == name)
+            return true;
+    return false;
+}
+
+// The first pool of `type` called `name`.
+const SparePoolObj* FindPool(const Document& doc, const std::string& name, int type)
+{
+    for (const auto& pool : doc.PoolGroup)
+        if (pool->PoolType == type && pool->PoolName == name)
+            return pool.get();
+    return nullptr;
+}
+
+std::string StreamLetter(int stream)
+{
+    switch (stream) {
+    case 7: return "A";
+    case 8: return "B";
+    case 9: return "C";
+    default: return "D";
+    }
+}
+
+int StreamOfLetter(const std::string& letter)
+{
+    if (letter == "A")
+        return 7;
+    if (letter == "B")
+        return 8;
+    if (letter == "C")
+        return 9;
+    return 10;
+}
+
+} // namespace
+
+const std::vector<ControlSpec>& BlockDetailsControls()
+{
+    return Specs;
+}
+
+std::string ParamControl(const std::string& base, int i)
+{
+    return base + "_" + std::to_string(i);
+}
+
+std::string FormatValue(double value)
+{
+    if (value == 0.0)
+        return "0";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+double ParseValue(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return 0.0;
+    const std::size_t last = text.find_last_not_of(" \t");
+    const std::string s = text.substr(first, last - first + 1);
+    const char c = s[s.front() == '-' ? 1 : 0];
+    const bool startsLikeNumber = (c >= '0' && c <= '9') || c == '.';
+    double value = 0.0;
+    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (!startsLikeNumber || result.ptr != s.data() + s.size())
+        return std::numeric_limits<double>::quiet_NaN();
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small to hold reads 0, too large the infinity of its sign.
+        const std::size_t e = s.find_first_of("eE");
+        if (e != std::string::npos && e + 1 < s.size() && s[e + 1] == '-')
+            return 0.0;
+        return s.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (result.ec != std::errc())
+        return std::numeric_limits<double>::quiet_NaN();
+    return value;
+}
+
+std::vector<std::string> FailureDistChoices()
+{
+    std::vector<std::string> names;
+    for (int code = FirstDistCode; code <= EmpiricalDistCode; ++code)
+        names.push_back(FindDistribution(code)->Name);
+    return names;
+}
+
+std::vector<std::string> RepairDistChoices()
+{
+    std::vector<std::string> names = FailureDistChoices();
+    names.push_back(FindDistribution(NoRepairDistCode)->Name);
+    return names;
+}
+
+std::vector<std::string> IndependentStreamChoices()
+{
+    return {"1", "2", "3", "4", "5", "6"};
+}
+
+std::vector<std::string> SystemStreamChoices()
+{
+    return {"A", "B", "C", "D"};
+}
+
+BlockDetailsLogic::BlockDetailsLogic(Document& doc, const RBDBlockObj& block,
+                                     const std::string& helpTopic, AlertService* alerts)
+    : doc_(doc), block_(block), helpTopic_(helpTopic), alerts_(alerts)
+{
+    for (const ControlSpec& spec : Specs) {
+        FormControl control;
+        control.Kind = spec.Kind;
+        control.Id = spec.Id;
+        Controls.emplace(spec.Name, control);
+    }
+    C("FailCombo").Items = FailureDistChoices();
+    C("RepairCombo").Items = RepairDistChoices();
+    C("SystemComboBox").Items = SystemStreamChoices();
+    C("IndepFComboBox").Items = IndependentStreamChoices();
+    C("IndepRComboBox").Items = IndependentStreamChoices();
+}
+
+void BlockDetailsLogic::SetShown(const std::vector<std::string>& names, bool shown)
+{
+    for (const std::string& name : names)
+        C(name).Visible = shown;
+}
+
+void BlockDetailsLogic::SetEnabled(const std::vector<std::string>& names, bool enabled)
+{
+    for (const std::string& name : names)
+        C(name).Enabled = enabled;
+}
+
+void BlockDetailsLogic::SelectSparing(const std::string& button)
+{
+    for (const char* name : {"InfRadButton", "PoolRadButton", "ColdRadButton", "CusRadButton"})
+        C(name).Checked = button == name;
+}
+
+int BlockDetailsLogic::SelectedSparing() const
+{
+    for (const char* name : {"InfRadButton", "PoolRadButton", "ColdRadButton", "CusRadButton"})
+        if (C(name).Checked)
+            return C(name).Id;
+    return 0;
+}
+
+void BlockDetailsLogic::SetDistribution(bool failure, int code)
+{
+    const std::string side = failure ? "Fail" : "Repair";
+    std::array<std::string, 4> labels;
+    GetDistParamLabels(code, labels);
+    C(side + "Combo").Text = GetDistName(code, alerts_);
+    for (int i = 1; i <= 4; ++i) {
+        C(ParamControl(side + "Label", i)).Text = labels[static_cast<std::size_t>(i - 1)];
+        C(ParamControl(side + "Val", i)).Visible = !labels[static_cast<std::size_t>(i - 1)].empty();
+    }
+}
+
+void BlockDetailsLogic::Load()
+{
+    const RBDBlockObj& b = block_;
+    KeptSparePoolName = b.SparePoolName;
+    KeptResourcePoolName = b.ResourcePoolName;
+
+    C("BlockLabel").Text = b.BlockName;
+    C("DependCheck").Checked = b.DependsOnSystem == 0;
+
+    SetDistribution(true, b.FailureDist);
+    SetDistribution(false, b.RepairDist);
+    for (int i = 1; i <= 4; ++i) {
+        if (b.FailureDist != EmpiricalDistCode && i <= b.FailureParamCount &&
+            static_cast<std::size_t>(i) <= b.FailureParams.size())
+            C(ParamControl("FailVal", i)).Value = b.FailureParams[static_cast<std::size_t>(i - 1)];
+        if (b.RepairDist != EmpiricalDistCode && i <= b.RepairParamCount &&
+            static_cast<std::size_t>(i) <= b.RepairParams.size())
+            C(ParamControl("RepairVal", i)).Value = b.RepairParams[static_cast<std::size_t>(i - 1)];
+    }
+
+    C("ResComboBox").Items = doc_.ResourcePoolNames;
+
+    switch (b.SparingType) {
+    case SparingOwnStock:
+    case SparingNone:
+        SelectSparing("CusRadButton");
+        C("PoolComboBox").Visible = false;
+        SetShown(SwitchGroup, false);
+        C("SpareCost").Enabled = true;
+        break;
+    case SparingSparePool:
+        C("PoolComboBox").Items = doc_.SparePoolNames;
+        C("PoolComboBox").Text = b.SparePoolName;
+        SelectSparing("PoolRadButton");
+        SetShown(OwnStockGroup, false);
+        SetShown(SwitchGroup, false);
+        C("SpareCost").Enabled = false;
+        C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " spare";
+        break;
+    case SparingColdPool:
+        C("PoolComboBox").Items = doc_.ColdPoolNames;
+        C("PoolComboBox").Text = b.SparePoolName;
+        SelectSparing("ColdRadButton");
+        SetShown(OwnStockGroup, false);
+        SetShown({"TimeLabel1", "TimeLabel2"}, true);
+        C("SpareCost").Enabled = false;
+        C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " cold standby";
+        break;
+    default:
+        if (b.InfiniteSpares == 1) {
+            SelectSparing("InfRadButton");
+            C("PoolComboBox").Visible = false;
+            SetShown(OwnStockGroup, false);
+            SetShown(SwitchGroup, false);
+            C("SpareCost").Enabled = true;
+        } else if (alerts_) {
+            alerts_->ShowAlert({"ERROR: Unknown Sparing Type!" + Tail}, false, false, true);
+        }
+        break;
+    }
+    if (doc_.NumSparePools == 0)
+        C("PoolRadButton").Enabled = false;
+    if (doc_.NumColdPools == 0)
+        C("ColdRadButton").Enabled = false;
+
+    if (doc_.NumResourcePools > 0) {
+        if (b.UsesResources) {
+            C("ResComboBox").Text = b.ResourcePoolName;
+            C("ResourceCheckBox").Checked = true;
+        } else {
+            C("ResComboBox").Text = doc_.ResourcePoolNames.front();
+            SetEnabled({"ResComboBox", "ResourceRequired"}, false);
+        }
+    } else {
+        SetShown(ResourceControls, false);
+    }
+
+    const bool arrivals = b.NewSpares != 0 && b.ArrivalInterval != 0.0;
+    C("NewCheckBox").Checked = arrivals;
+    SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, arrivals);
+    C("EmerCheckBox").Checked = b.EmergencyTime != 0.0;
+    C("EmergencyValBox").Enabled = b.EmergencyTime != 0.0;
+    C("AutoSwitch").Checked = b.AutoSwitch != 0;
+    SetEnabled({"AutoSwProb", "AutoSwValBox"}, b.AutoSwitch != 0);
+    C("ManualSwitch").Checked = b.ManualSwitch != 0;
+    C("ManSwValBox").Enabled = b.ManualSwitch != 0;
+
+    C("InitStockValBox").Value = b.InitialStock;
+    C("NewSparesValBox").Value = b.NewSpares;
+    C("ALDTValBox").Value = b.LogisticsDelay;
+    C("ResourceRequired").Value = b.ResourcesNeeded;
+    C("AutoSwProb").Value = b.AutoSwitchProb;
+    C("AutoSwValBox").Value = b.AutoSwitchTime;
+    C("ManSwValBox").Value = b.ManualSwitchTime;
+    C("ArrivalRateValBox").Value = b.ArrivalInterval;
+    C("EmergencyValBox").Value = b.EmergencyTime;
+    C("ALDTCheckBox").Checked = b.LogisticsDelay != 0.0;
+    if (b.LogisticsDelay == 0.0)
+        C("ALDTValBox").Enabled = false;
+
+    if (b.FailureStream < 7) {
+        C("IndepRadButton").Checked = true;
+        C("IndepFComboBox").Text = std::to_string(b.FailureStream);
+        C("IndepRComboBox").Text = std::to_string(b.RepairStream);
+    } else {
+        C("SystemRadButton").Checked = true;
+        C("SystemComboBox").Text = StreamLetter(b.FailureStream);
+    }
+    ShowStreamControls();
+
+    C("BlockCost").Value = b.InitialCost;
+    C("OpsCost").Value = b.OperatingCost;
+    C("RepairCost").Value = b.RepairCost;
+    C("SpareCost").Value = b.SpareCost;
+    C("LessPercent").Value = b.DegradationFactor;
+    C("CharChange").Checked = b.UsesPhases != 0;
+    C("LessNew").Checked = b.DegradationOn != 0;
+    if (b.DegradationOn == 0)
+        C("LessPercent").Enabled = false;
+
+    if (b.FailureDist == EmpiricalDistCode)
+        FailEmpiricalData = b.FailureParams;
+    if (b.RepairDist == EmpiricalDistCode)
+        RepairEmpiricalData = b.RepairParams;
+    CurrentFailureDist = b.FailureDist;
+    CurrentRepairDist = b.RepairDist;
+}
+
+// ---- reactions -----------------------------------------------------------------------
+
+void BlockDetailsLogic::ShowStreamControls()
+{
+    const bool system = C("SystemRadButton").Checked;
+    C("SystemComboBox").Visible = system;
+    SetShown(IndependentStreamControls, !system);
+}
+
+void BlockDetailsLogic::PickStreamChoice()
+{
+    ShowStreamControls();
+}
+
+void BlockDetailsLogic::PickCheck(const std::string& name)
+{
+    const bool on = C(name).Checked;
+    if (name == "LessNew")
+        C("LessPercent").Enabled = on;
+    else if (name == "NewCheckBox")
+        SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, on);
+    else if (name == "EmerCheckBox")
+        C("EmergencyValBox").Enabled = on;
+    else if (name == "ALDTCheckBox")
+        C("ALDTValBox").Enabled = on;
+    else if (name == "ResourceCheckBox")
+        SetEnabled({"ResourceRequired", "ResComboBox"}, on);
+    else if (name == "AutoSwitch")
+        SetEnabled({"AutoSwProb", "AutoSwValBox"}, on);
+    else if (name == "ManualSwitch")
+        C("ManSwValBox").Enabled = on;
+}
+
+void BlockDetailsLogic::FallBackFromEmpirical(bool failure)
+{
+    // Failures fall back to Exponential (100, 0), repairs to Lognormal (10, 2).
+    const std::string side = failure ? "Fail" : "Repair";
+    SetDistribution(failure, failure ? 4 : 7);
+    C(ParamControl(side + "Val", 1)).Value = failure ? 100.0 : 10.0;
+    C(ParamControl(side + "Val", 2)).Value = failure ? 0.0 : 2.0;
+}
+
+void BlockDetailsLogic::PickDistCombo(bool failure)
+{
+    const std::string side = failure ? "Fail" : "Repair";
+    const std::string name = C(side + "Combo").Text;
+    if (name.empty())
+        return;
+    int code = 0;
+    int count = 0;
+    DistNameToNumber(name, code, count, alerts_);
+    SetDistribution(failure, code);
+
+    if (code == EmpiricalDistCode || (!failure && code == NoRepairDistCode)) {
+        for (int i = 1; i <= 4; ++i) {
+            C(ParamControl(side + "Val", i)).Value = 0.0;
+            C(ParamControl(side + "Val", i)).Visible = false;
+        }
+        if (code != EmpiricalDistCode)
+            return;
+        EmpiricalEditResult result{true, 0};
+        if (EditEmpirical)
+            result = failure ? EditEmpirical(FailEmpiricalData, CurrentFailureDist)
+                             : EditEmpirical(RepairEmpiricalData, CurrentRepairDist);
+        if (result.Cancelled && result.PointCount == 0)
+            FallBackFromEmpirical(failure);
+        return;
+    }
+
+    for (int i = 1; i <= count; ++i) {
+        FormControl& box = C(ParamControl(side + "Val", i));
+        const std::string& label = C(ParamControl(side + "Label", i)).Text;
+        box.Visible = true;
+        if (label == "Location" && name != "Exponential")
+            box.Value = 0.0;
+        else if (label == "Probability" || (failure && label == "P Success"))
+            box.Value = 0.8;
+        else if (name == "Lognormal" && i == 2) {
+            C(ParamControl(side + "Val", 1)).Value = 10.0;
+            box.Value = 2.0;
+        } else if (name == "Exponential" && i == 2) {
+            C(ParamControl(side + "Val", 1)).Value = 100.0;
+            box.Value = 0.0;
+        } else
+            box.Value = 1.0;
+    }
+    for (int i = count + 1; i <= 4; ++i) {
+        C(ParamControl(side + "Val", i)).Value = 0.0;
+        C(ParamControl(side + "Val", i)).Visible = false;
+    }
+}
+
+void BlockDetailsLogic::PickFailCombo()
+{
+    PickDistCombo(true);
+}
+
+void BlockDetailsLogic::PickRepairCombo()
+{
+    PickDistCombo(false);
+}
+
+void BlockDetailsLogic::ShowPoolPrice()
+{
+    const bool cold = C("ColdRadButton").Checked;
+    const std::string& name = C("PoolComboBox").Text;
+    const SparePoolObj* pool = FindPool(doc_, name, cold ? PoolTypeCold : PoolTypeSpare);
+    if (!pool)
+        return;
+    C("SpareCost").Value = pool->PoolCost;
+    if (C("PoolRadButton").Checked)
+        C("SpareCostText").Text = "Cost of a " + name + " spare";
+    else if (cold)
+        C("SpareCostText").Text = "Cost of a " + name + " cold standby";
+}
+
+void BlockDetailsLogic::ShowSparingControls(int buttonId)
+{
+    switch (buttonId) {
+    case 9131:
+        C("PoolComboBox").Visible = false;
+        SetShown(OwnStockGroup, false);
+        SetShown(SwitchGroup, false);
+        C("SpareCost").Enabled = true;
+        break;
+    case 9132:
+    case 9133: {
+        const bool cold = buttonId == 9133;
+        FormControl& combo = C("PoolComboBox");
+        combo.Items = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
+        combo.Text = combo.Items.empty() ? std::string() : combo.Items.front();
+        combo.Visible = true;
+        combo.Enabled = true;
+        SetShown(OwnStockGroup, false);
+        SetShown(SwitchGroup, cold);
+        C("SpareCost").Enabled = false;
+        if (cold) {
+            SetShown({"TimeLabel1", "TimeLabel2"}, true);
+            SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
+            C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
+        }
+        ShowPoolPrice();
+        break;
+    }
+    default:
+        C("PoolComboBox").Visible = false;
+        SetShown(SwitchGroup, false);
+        SetShown(OwnStockGroup, true);
+        C("SpareCost").Enabled = true;
+        SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, C("NewCheckBox").Checked);
+        C("EmergencyValBox").Enabled = C("EmerCheckBox").Checked;
+        break;
+    }
+}
+
+void BlockDetailsLogic::PickSparing()
+{
+    ShowSparingControls(SelectedSparing());
+}
+
+void BlockDetailsLogic::PickPoolCombo()
+{
+    ShowPoolPrice();
+}
+
+void BlockDetailsLogic::PickPoolsButton()
+{
+    if (ShowPools)
+        ShowPools();
+    RebuildPoolNameLists(doc_, doc_.SparePoolNames, doc_.ColdPoolNames, doc_.ResourcePoolNames);
+
+    if (C("PoolRadButton").Checked || C("ColdRadButton").Checked) {
+        const int type = C("ColdRadButton").Checked ? PoolTypeCold : PoolTypeSpare;
+        if (const SparePoolObj* pool = FindPool(doc_, C("PoolComboBox").Text, type))
+            C("SpareCost").Value = pool->PoolCost;
+    }
+
+    bool lost = false;
+    auto pools = [&](const char* button, int count, const std::vector<std::string>& names) {
+        FormControl& radio = C(button);
+        if (count == 0) {
+            radio.Enabled = false;
+            lost = lost || radio.Checked;
+            return;
+        }
+        radio.Enabled = true;
+        if (radio.Checked) {
+            C("PoolComboBox").Items = names;
+            C("PoolComboBox").Text = KeptSparePoolName;
+            if (!Contains(names, KeptSparePoolName))
+                lost = true;
+        }
+    };
+    pools("PoolRadButton", doc_.NumSparePools, doc_.SparePoolNames);
+    pools("ColdRadButton", doc_.NumColdPools, doc_.ColdPoolNames);
+    if (lost) {
+        SelectSparing("InfRadButton");
+        C("PoolComboBox").Visible = false;
+        SetShown(OwnStockGroup, false);
+        SetShown(SwitchGroup, false);
+        C("SpareCost").Enabled = true;
+    }
+
+    FormControl& res = C("ResComboBox");
+    res.Items = doc_.ResourcePoolNames;
+    if (doc_.NumResourcePools > 0) {
+        SetShown(ResourceControls, true);
+        if (C("ResourceCheckBox").Checked) {
+            if (Contains(res.Items, KeptResourcePoolName)) {
+                res.Text = KeptResourcePoolName;
+            } else {
+                C("ResourceCheckBox").Checked = false;
+                SetEnabled({"ResourceRequired", "ResComboBox"}, false);
+                res.Text = res.Items.front();
+                C("ResourceRequired").Value = 0.0;
+            }
+        } else {
+            SetEnabled({"ResourceRequired", "ResComboBox"}, false);
+        }
+    } else {
+        C("ResourceCheckBox").Checked = false;
+        SetShown(ResourceControls, false);
+    }
+}
+
+void BlockDetailsLogic::PickDefaultsButton()
+{
+    C("BlockLabel").Text = "unnamed";
+    C("DependCheck").Checked = false;
+
+    SetDistribution(true, 4);
+    C("FailVal_1").Value = 100.0;
+    C("FailVal_2").Value = 0.0;
+    SetDistribution(false, 7);
+    C("RepairVal_1").Value = 10.0;
+    C("RepairVal_2").Value = 2.0;
+
+    KeptSparePoolName = "unnamed";
+    KeptResourcePoolName = "unnamed";
+    C("ResComboBox").Items = doc_.ResourcePoolNames;
+    SelectSparing("InfRadButton");
+    C("PoolComboBox").Visible = false;
+    SetShown(OwnStockGroup, false);
+    SetShown(SwitchGroup, false);
+    // A new block uses no resources: the box is unchecked with its controls.
+    C("ResourceCheckBox").Checked = false;
+    if (doc_.NumResourcePools > 0) {
+        C("ResComboBox").Text = doc_.ResourcePoolNames.front();
+        SetEnabled({"ResComboBox", "ResourceRequired"}, false);
+    }
+
+    C("NewCheckBox").Checked = true;
+    SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, true);
+    C("ArrivalRateValBox").Value = 720.0;
+    C("NewSparesValBox").Value = 1.0;
+    C("EmerCheckBox").Checked = true;
+    C("EmergencyValBox").Enabled = true;
+    C("EmergencyValBox").Value = 24.0;
+    C("AutoSwitch").Checked = true;
+    SetEnabled({"AutoSwProb", "AutoSwValBox"}, true);
+    C("AutoSwProb").Value = 1.0;
+    C("AutoSwValBox").Value = 0.0;
+    C("ManualSwitch").Checked = false;
+    C("ManSwValBox").Enabled = false;
+    C("ManSwValBox").Value = 1.0;
+    C("InitStockValBox").Value = 100.0;
+    C("ALDTValBox").Value = 0.0;
+    C("ResourceRequired").Value = 1.0;
+
+    C("SystemRadButton").Checked = true;
+    C("IndepRadButton").Checked = false;
+    C("SystemComboBox").Text = "C";
+    ShowStreamControls();
+
+    for (const char* cost : {"BlockCost", "OpsCost", "RepairCost", "SpareCost"})
+        C(cost).Value = 1.0;
+    C("SpareCost").Enabled = true;
+    C("LessPercent").Value = 1.0;
+    C("LessPercent").Enabled = false;
+    C("CharChange").Checked = false;
+    C("LessNew").Checked = false;
+}
+
+// ---- OK ----------------------------------------------------------------------------------
+
+BlockDetailsCheck BlockDetailsLogic::Check()
+{
+    using R = BlockDataRecord;
+    const RBDBlockObj& b = block_;
+    BlockDetailsCheck out;
+    BlockDataRecord& r = out.Record;
+    r.Flags[R::FlagInfiniteSpares] = b.InfiniteSpares;
+    r.Flags[R::FlagAutoSwitch] = b.AutoSwitch;
+    r.Flags[R::FlagManualSwitch] = b.ManualSwitch;
+    r.Integers[R::IntInitialStock] = b.InitialStock;
+    r.Integers[R::IntNewSpares] = b.NewSpares;
+    r.Integers[R::IntResourcesNeeded] = b.ResourcesNeeded;
+    r.Reals[R::RealArrivalInterval] = b.ArrivalInterval;
+    r.Reals[R::RealEmergencyTime] = b.EmergencyTime;
+    r.Reals[R::RealAutoSwitchProb] = b.AutoSwitchProb;
+    r.Reals[R::RealAutoSwitchTime] = b.AutoSwitchTime;
+    r.Reals[R::RealManualSwitchTime] = b.ManualSwitchTime;
+    // The factor is kept while degradation is off, so turning it on again finds it.
+    r.Reals[R::RealDegradationFactor] = b.DegradationFactor;
+    r.Texts[R::TextSparePoolName] = b.SparePoolName;
+    r.SparingType = SparingInfinite;
+
+    auto fail = [&out](const std::string& message, const std::string& control) {
+        if (out.Messages.empty())
+            out.Focus = control;
+        if (static_cast<int>(out.Messages.size()) < ErrorCapacity)
+            out.Messages.push_back(message);
+    };
+    // A value box checked against [low, high]; out of range: the message and the
+    // block's value back in the box.
+    auto real = [&](const char* box, double low, double high, double blockValue,
+                    const std::string& message, double& target) {
+        const double v = C(box).Value;
+        if (!InRange(v, low, high)) {
+            fail(message, box);
+            C(box).Value = blockValue;
+            return false;
+        }
+        target = v;
+        return true;
+    };
+    auto whole = [&](const char* box, int low, int high, int blockValue,
+                     const std::string& message, int& target) {
+        if (!RoundedInRange(C(box).Value, low, high, target)) {
+            fail(message, box);
+            C(box).Value = blockValue;
+            return false;
+        }
+        return true;
+    };
+
+    // 1. Name: a single token without blanks or control characters.
+    const std::string name = C("BlockLabel").Text;
+    bool nameOk = !name.empty();
+    for (const unsigned char ch : name)
+        if (ch <= ' ' || ch == 0x7f)
+            nameOk = false;
+    if (!nameOk) {
+        fail("'Block Name' field can't be blank or have blank spaces!" + Tail, "BlockLabel");
+        C("BlockLabel").Text = b.BlockName;
+    } else {
+        r.Texts[R::TextBlockName] = name;
+    }
+
+    // 2. Dependency.
+    r.Flags[R::FlagDependsOnSystem] = C("DependCheck").Checked ? 0 : 1;
+
+    // 3, 4. Distributions.
+    auto distribution = [&](bool failure) {
+        const std::string side = failure ? "Fail" : "Repair";
+        int code = 0;
+        int count = 0;
+        DistNameToNumber(C(side + "Combo").Text, code, count, alerts_);
+        std::vector<double>& params = failure ? r.FailureParams : r.RepairParams;
+        const int codeAt = failure ? R::IntFailureDist : R::IntRepairDist;
+        const int countAt = failure ? R::IntFailureParamCount : R::IntRepairParamCount;
+        if (code == EmpiricalDistCode) {
+            params = failure ? FailEmpiricalData : RepairEmpiricalData;
+            r.Integers[static_cast<std::size_t>(codeAt)] = code;
+            r.Integers[static_cast<std::size_t>(countAt)] = static_cast<int>(params.size());
+            return;
+        }
+        r.Integers[static_cast<std::size_t>(codeAt)] = code;
+        r.Integers[static_cast<std::size_t>(countAt)] = count;
+        params.assign(static_cast<std::size_t>(count), 0.0);
+        for (int i = 1; i <= count && i <= 4; ++i) {
+            double v = C(ParamControl(side + "Val", i)).Value;
+            // Text that is no number is refused as a value beyond every limit.
+            if (std::isnan(v))
+                v = HUGE_VAL;
+            params[static_cast<std::size_t>(i - 1)] = v;
+        }
+        std::vector<std::string> messages;
+        if (!CheckDistParams(code, count, params, failure ? "Failure " : "Repair ", messages))
+            for (const std::string& m : messages)
+                fail(m, ParamControl(side + "Val", 1));
+    };
+    distribution(true);
+    distribution(false);
+
+    // 5. Sparing.
+    auto& n = r.Integers;
+    auto& x = r.Reals;
+    switch (SelectedSparing()) {
+    case 9131:
+        r.Flags[R::FlagInfiniteSpares] = 1;
+        r.SparingType = SparingInfinite;
+        r.Texts[R::TextSparePoolName] = "unnamed";
+        break;
+    case 9132:
+    case 9133: {
+        const bool cold = SelectedSparing() == 9133;
+        r.Flags[R::FlagInfiniteSpares] = 0;
+        r.SparingType = cold ? SparingColdPool : SparingSparePool;
+        r.Texts[R::TextSparePoolName] = C("PoolComboBox").Text;
+        if (!cold)
+            break;
+        if (C("AutoSwitch").Checked) {
+            double prob = 0.0;
+            double time = 0.0;
+            const bool probOk =
+                real("AutoSwProb", 0.0, 1.0, b.AutoSwitchProb,
+                     "Auto switch probability must be between 0 and 1!" + Tail, prob);
+            const bool timeOk = real("AutoSwValBox", 0.0, MaxTime, b.AutoSwitchTime,
+                                     "Auto switch time must be between 0 and "
+                                     "999,999,999.999999!" + Tail,
+                                     time);
+            if (probOk && timeOk) {
+                r.Flags[R::FlagAutoSwitch] = 1;
+                x[R::RealAutoSwitchProb] = prob;
+                x[R::RealAutoSwitchTime] = time;
+            }
+        } else {
+            r.Flags[R::FlagAutoSwitch] = 0;
+        }
+        if (C("ManualSwitch").Checked) {
+            if (real("ManSwValBox", 0.0, MaxTime, b.ManualSwitchTime,
+                     "Manual switch time must be between 0 and 999,999,999.999999!" + Tail,
+                     x[R::RealManualSwitchTime]))
+                r.Flags[R::FlagManualSwitch] = 1;
+        } else {
+            r.Flags[R::FlagManualSwitch] = 0;
+        }
+        break;
+    }
+    case 9134:
+        r.Flags[R::FlagInfiniteSpares] = 0;
+        r.SparingType = SparingOwnStock;
+        r.Texts[R::TextSparePoolName] = "unnamed";
+        whole("InitStockValBox", 0, 999999999, b.InitialStock,
+              "Initial stock must be between 0 and 999,999,999!" + Tail, n[R::IntInitialStock]);
+        if (C("NewCheckBox").Checked) {
+            whole("NewSparesValBox", 0, 99999, b.NewSpares,
+                  "New spares value must be between 0 and 99,999!" + Tail, n[R::IntNewSpares]);
+            real("ArrivalRateValBox", 0.0, MaxTime, b.ArrivalInterval,
+                 "Arrival rate value must be between 0 and 999,999,999.999999!" + Tail,
+                 x[R::RealArrivalInterval]);
+        } else {
+            n[R::IntNewSpares] = 0;
+            x[R::RealArrivalInterval] = 0.0;
+        }
+        if (C("EmerCheckBox").Checked)
+            real("EmergencyValBox", 0.0, MaxTime, b.EmergencyTime,
+                 "Emergency spare delay value must between 0 and 999,999,999.999999!" + Tail,
+                 x[R::RealEmergencyTime]);
+        else
+            x[R::RealEmergencyTime] = 0.0;
+        if (n[R::IntInitialStock] == 0 && n[R::IntNewSpares] == 0 && x[R::RealEmergencyTime] == 0.0)
+            r.SparingType = SparingNone;
+        break;
+    default:
+        fail("Unknown replacement type selected!" + Tail, "InfRadButton");
+        break;
+    }
+
+    // 6. Logistics delay.
+    if (C("ALDTCheckBox").Checked)
+        real("ALDTValBox", 0.0, MaxTime, b.LogisticsDelay,
+             "Average logistics delay time must be between 0 and 999,999,999.999999!" + Tail,
+             x[R::RealLogisticsDelay]);
+    else
+        x[R::RealLogisticsDelay] = 0.0;
+
+    // 7. Resources.
+    if (C("ResourceCheckBox").Checked) {
+        const std::string pool = C("ResComboBox").Text;
+        r.Texts[R::TextResourcePoolName] = pool;
+        r.Flags[R::FlagUsesResources] = 1;
+        const double needed = C("ResourceRequired").Value;
+        if (const SparePoolObj* p = FindPool(doc_, pool, PoolTypeResource)) {
+            bool ok = true;
+            const double rounded = std::isfinite(needed) ? std::round(needed) : needed;
+            if (!(rounded <= p->PoolUnits)) {
+                fail("Resource pool has less total items than requested by block!",
+                     "ResourceRequired");
+                ok = false;
+            }
+            int units = 0;
+            if (!RoundedInRange(needed, 1, 999999999, units)) {
+                fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
+                         " resources!" + Tail,
+                     "ResourceRequired");
+                ok = false;
+            }
+            if (ok)
+                n[R::IntResourcesNeeded] = units;
+            else
+                C("ResourceRequired").Value = b.ResourcesNeeded;
+        } else {
+            fail("Resource pool " + pool + " does not exist!" + Tail, "ResComboBox");
+        }
+    } else {
+        r.Texts[R::TextResourcePoolName] = "unnamed";
+        n[R::IntResourcesNeeded] = 0;
+        r.Flags[R::FlagUsesResources] = 0;
+    }
+
+    // 8. Streams.
+    if (C("SystemRadButton").Checked) {
+        const int stream = StreamOfLetter(C("SystemComboBox").Text);
+        n[R::IntFailureStream] = stream;
+        n[R::IntRepairStream] = stream;
+    } else {
+        n[R::IntFailureStream] = std::atoi(C("IndepFComboBox").Text.c_str());
+        n[R::IntRepairStream] = std::atoi(C("IndepRComboBox").Text.c_str());
+    }
+
+    // 9. Phases.
+    r.Flags[R::FlagUsesPhases] = C("CharChange").Checked ? 1 : 0;
+
+    // 10. Degradation.
+    if (C("LessNew").Checked) {
+        if (real("LessPercent", 0.001, 999999999.999, b.DegradationFactor,
+                 "Block degradation factor must be greater than 0 and less than "
+                 "999,999,999.999!" + Tail,
+                 x[R::RealDegradationFactor]))
+            r.Flags[R::FlagDegradationOn] = 1;
+    } else {
+        r.Flags[R::FlagDegradationOn] = 0;
+    }
+
+    // 11. Costs.
+    real("BlockCost", 0.0, MaxWhole, b.InitialCost,
+         "Cost of block must be between 0 and 999,999,999!" + Tail, x[R::RealInitialCost]);
+    real("OpsCost", 0.0, MaxWhole, b.OperatingCost,
+         "Cost to operate block must be between 0 and 999,999,999!" + Tail,
+         x[R::RealOperatingCost]);
+    real("RepairCost", 0.0, MaxWhole, b.RepairCost,
+         "Cost to repair block must be between 0 and 999,999,999!" + Tail,
+         x[R::RealRepairCost]);
+    real("SpareCost", 0.0, MaxWhole, b.SpareCost,
+         "Cost of providing a spare for this block must be between 0 and 999,999,999!" + Tail,
+         x[R::RealSpareCost]);
+    return out;
+}
+
+void ApplyBlockDetails(Document& doc, RBDBlockObj& block, const BlockDataRecord& record)
+{
+    DocumentEdit edit(doc);
+    block.SetBlockData(record);
+    if (&block == doc.DefaultBlock.get())
+        edit.SettingsChanged();
+    else
+        edit.Changed(block);
+}
+
+} // namespace kelvor

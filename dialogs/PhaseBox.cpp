@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "dialogs/ErrorList.h"
+#include "dialogs/FormButtons.h"
 #include "model/Document.h"
 #include "ui_PhaseBox.h"
 
@@ -20,8 +21,9 @@ QString Q(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// Sets a cell's text, making the item when the cell has none.
-void SetCell(QTableWidget& table, int row, int column, const QString& text)
+// Sets a cell's text, making the item when the cell has none. Numbers stand
+// right-aligned; column 0 holds names unless the whole table is numbers.
+void SetCell(QTableWidget& table, int row, int column, const QString& text, bool numbers = false)
 {
     QTableWidgetItem* item = table.item(row, column);
     if (!item) {
@@ -31,17 +33,8 @@ void SetCell(QTableWidget& table, int row, int column, const QString& text)
     }
     if (item->text() != text)
         item->setText(text);
-    if (column > 0)
+    if (column > 0 || numbers)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void NameButton(QDialogButtonBox* box, QDialogButtonBox::StandardButton which, const char* name,
-                int id)
-{
-    if (QPushButton* b = box->button(which)) {
-        b->setObjectName(QString::fromLatin1(name));
-        b->setProperty("id", id);
-    }
 }
 
 } // namespace
@@ -51,12 +44,8 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
       ui_(std::make_unique<Ui::PhaseBox>())
 {
     ui_->setupUi(this);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Ok, "OKButton", 900);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Cancel, "CancelButton", 901);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Help, "HelpButton", PhaseBoxHelpTopic);
-    if (ctx.Help)
-        SetHelp(*ctx.Help);
-    ConnectButtons({"OKButton", "CancelButton"}, "CancelButton");
+    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OKButton", 900, "CancelButton", 901,
+                     PhaseBoxHelpTopic);
 
     QTableWidget* define = ui_->DefineTable;
     define->setColumnCount(3);
@@ -193,7 +182,7 @@ void PhaseBoxObj::ShowState()
     define->setRowCount(rows);
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 3; ++c)
-            SetCell(*define, r - 1, c - 1, Q(s.DefineCell(c, r)));
+            SetCell(*define, r - 1, c - 1, Q(s.DefineCell(c, r)), true);
     define->setCurrentCell(s.SelectedRow - 1, 2);
     ui_->PhaseNum->setText(Q(s.PhaseNum));
     ui_->StartTime->setText(Q(s.StartTime));

@@ -7,21 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/FormButtons.h"
 #include "ui_OptionsBox.h"
 #include "ui_ZoomBox.h"
 
 namespace kelvor {
 
 namespace {
-
-void NameButton(QDialogButtonBox* box, QDialogButtonBox::StandardButton which, const char* name,
-                int id)
-{
-    if (QPushButton* b = box->button(which)) {
-        b->setObjectName(QString::fromLatin1(name));
-        b->setProperty("id", id);
-    }
-}
 
 // The fixed zoom buttons' reference names begin with their percentage, which
 // no C++ member can: the form names them RadButton20 ... and they are renamed.
@@ -106,12 +98,7 @@ PreferencesBoxObj::PreferencesBoxObj(const DialogContext& ctx)
 {
     ui_->setupUi(this);
     RenameZoomButtons(*ui_->ZoomRadBox);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Ok, "OK", 0);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Cancel, "Cancel", 0);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Help, "HelpButton", PreferencesHelpTopic);
-    if (ctx.Help)
-        SetHelp(*ctx.Help);
-    ConnectButtons({"OK", "Cancel"}, "Cancel");
+    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OK", 0, "Cancel", 0, PreferencesHelpTopic);
     zoom_ = std::make_unique<ZoomChoice>(*ui_->ZoomRadBox, *ui_->ZoomValBox, CustomZoomButtonId);
 }
 
@@ -171,12 +158,8 @@ ZoomBoxObj::ZoomBoxObj(const DialogContext& ctx)
 {
     ui_->setupUi(this);
     RenameZoomButtons(*ui_->ZoomRadBox);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Ok, "OKButton", 0);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Cancel, "CancelButton", 0);
-    NameButton(ui_->buttonBox, QDialogButtonBox::Help, "HelpButton", ZoomBoxHelpTopic);
-    if (ctx.Help)
-        SetHelp(*ctx.Help);
-    ConnectButtons({"OKButton", "CancelButton"}, "CancelButton");
+    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OKButton", 0, "CancelButton", 0,
+                     ZoomBoxHelpTopic);
     zoom_ = std::make_unique<ZoomChoice>(*ui_->ZoomRadBox, *ui_->CustomVal, CustomZoomBoxButtonId);
 }
 

@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +25,7 @@
 #include "dialogs/DialogContext.h"
 #include "dialogs/PhaseBox.h"
 #include "dialogs/PreferencesBox.h"
+#include "editor/Settings.h"
 #include "files/RBDFile.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
@@ -181,6 +186,25 @@ TEST(PhaseBoxWidgetTest, OpensWithoutPhasesAndBuildsLessonFourThroughTheDialog)
     // and so simulates as the lesson does.
     EXPECT_EQ(DiagramFileText(lesson.stripped), DiagramFileText(lesson.file));
     EXPECT_EQ(lesson.stripped.DiagramModified, 1);
+
+    // Saved and simulated headless, it gives the lesson's results.
+    const QString sim = QCoreApplication::applicationDirPath() + "/kelvor-sim";
+    if (!QFile::exists(sim))
+        GTEST_SKIP() << "no kelvor-sim beside the tests";
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteRBDFile(lesson.stripped, dir.path().toStdString() + "/", "Dialog4.rbd").ok);
+    auto run = [&](const QString& model) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(sim, {"--runs", "20", model});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        return p.readAllStandardOutput();
+    };
+    const QByteArray fromDialog = run(dir.path() + "/Dialog4.rbd");
+    EXPECT_FALSE(fromDialog.isEmpty());
+    EXPECT_EQ(fromDialog, run(QString::fromStdString(std::string(KELVOR_TEST_DATA) +
+                                                     "/../../resources/examples/Lesson4.rbd")));
 }
 
 TEST(PhaseBoxWidgetTest, PrintButtonHandsTheTableToPrinting)
@@ -284,6 +308,13 @@ TEST(PreferencesBoxWidgetTest, CustomZoomIsCheckedAndEveryControlTakenOnOk)
     EXPECT_EQ(doc.SystemStreams, (std::array<int, 4>{10, 8, 9, 7}));
     EXPECT_EQ(doc.OptionsModified, 1);
     EXPECT_EQ(doc.DiagramModified, 1);
+
+    // What the command then writes into "PREFS.CFG".
+    Preferences prefs;
+    prefs.FaceName = QString::fromStdString(v.FaceName);
+    prefs.SoundOn = v.SoundOn;
+    prefs.GridShown = v.GridShown;
+    EXPECT_EQ(FormatPrefs(prefs), "Lamp      0     0     0     0     0");
 }
 
 TEST(PreferencesBoxWidgetTest, CancelAndTheCloseBoxChangeNothing)

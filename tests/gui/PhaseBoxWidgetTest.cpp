@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "dialogs/DialogContext.h"
+#include "dialogs/Help.h"
 #include "dialogs/PhaseBox.h"
 #include "dialogs/PreferencesBox.h"
 #include "editor/Settings.h"
@@ -403,6 +404,30 @@ TEST(ZoomBoxWidgetTest, CustomValueFollowsTheCustomButton)
     double kept = 72.0;
     EXPECT_FALSE(ShowZoomBox(cancel.ctx, kept));
     EXPECT_EQ(kept, 72.0);
+}
+
+TEST(PhaseBoxWidgetTest, HelpButtonsOpenTheirTopics)
+{
+    std::vector<std::string> opened;
+    HelpService help;
+    help.ProgramDir = "/prog/";
+    help.FileExists = [](const std::string&) { return true; };
+    help.OpenPage = [&](const std::string& page) { opened.push_back(page); };
+    Context c;
+    c.ctx.Help = &help;
+    c.Script([](QDialog& d, int) {
+        Click(d, "HelpButton");
+        d.reject();
+    });
+    Document doc;
+    ShowPhases(c.ctx, doc);
+    PreferencesValues v;
+    ShowPreferences(c.ctx, doc, v);
+    double zoom = 24.0;
+    ShowZoomBox(c.ctx, zoom);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/prog/help/dboxhelp/help960.htm",
+                                                "/prog/help/dboxhelp/help950.htm",
+                                                "/prog/help/dboxhelp/help820.htm"}));
 }
 
 } // namespace

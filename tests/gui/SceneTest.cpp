@@ -135,7 +135,7 @@ TEST_F(SceneTest, ReplacedDocumentReplacesTheDrawing)
     auto old = editor->ReplaceDocument(std::move(fresh));
     ASSERT_EQ(Scene().ElementItems().size(), 1u);
     EXPECT_EQ(Scene().ElementItems()[0]->ShownLabels(), QStringList{"Lone block"});
-    EXPECT_EQ(editor->Doc().LabelFontSize, 7); // carried over from the editor
+    EXPECT_EQ(editor->Doc().Flags.LabelFontSize, 7); // carried over from the editor
 }
 
 TEST_F(SceneTest, ADiagramReadFromItsFilesLooksTheSame)
@@ -268,8 +268,8 @@ TEST_F(SceneTest, WindowPaintsTheDiagram)
         demo.vote->AoTextColour = 4;
         demo.end->AoText = "1.00";
         demo.end->AoTextColour = 5;
-        editor->Doc().NodeAoShown = 1;
-        editor->Zoom = 12.0;
+        editor->Doc().Flags.NodeAoShown = 1;
+        editor->Doc().Companion.Zoom = 12.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-zoom12.png");
         // The simulation screen's status colours.
@@ -279,11 +279,11 @@ TEST_F(SceneTest, WindowPaintsTheDiagram)
         demo.cooler->SymbolColour = 3;
         demo.power->SymbolColour = 16;
         editor->Simulating = 1;
-        editor->Zoom = 24.0;
+        editor->Doc().Companion.Zoom = 24.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-animated.png");
         editor->Simulating = 0;
-        editor->Zoom = 120.0;
+        editor->Doc().Companion.Zoom = 120.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-zoom120.png");
     }

@@ -268,10 +268,10 @@ struct RunPlan {
 RunPlan PlanRuns(const Document& doc, const CommandLine& cl)
 {
     RunPlan plan;
-    plan.StopByTime = doc.TimeBasedStop != 0;
-    plan.StopValue = plan.StopByTime ? doc.SimLength : doc.SimFailures;
-    plan.StatsStart = plan.StopByTime ? doc.StatsStartTime : doc.StatsStartFailures;
-    plan.Runs = cl.Runs ? static_cast<double>(*cl.Runs) : doc.SimRuns;
+    plan.StopByTime = doc.Sim.TimeBasedStop != 0;
+    plan.StopValue = plan.StopByTime ? doc.Sim.SimLength : doc.Sim.SimFailures;
+    plan.StatsStart = plan.StopByTime ? doc.Sim.StatsStartTime : doc.Sim.StatsStartFailures;
+    plan.Runs = cl.Runs ? static_cast<double>(*cl.Runs) : doc.Sim.SimRuns;
     return plan;
 }
 
@@ -359,8 +359,7 @@ int Simulate(Document& doc, DriverHost& host, CommandLine cl, std::ostream& out,
     Simulation sim(doc, host, systemStats);
     SetSimOptions(sim, OptionValues(cl, plan), cl.Sample);
     sim.PhaseSimulationOn = doc.NumPhases > 0 && shape.PhasesInUse ? 1 : 0;
-    sim.DebugColors = 0;
-    sim.NegDrawWarningOff = doc.NegDrawWarningOff;
+    doc.Sim.DebugColors = 0;
     sim.PoolTable = topology.PoolTable;
     NameOutputFiles(sim, host, cl);
 

@@ -10,6 +10,7 @@
 #include "editor/Settings.h"
 #include "editor/Sounds.h"
 #include "model/Block.h"
+#include "model/DocumentEdit.h"
 #include "model/Link.h"
 #include "model/Node.h"
 #include "platform/qt/DesktopHelpOpener.h"
@@ -216,12 +217,16 @@ void Editor::RefreshDrawing()
 
 void Editor::ClearSelection()
 {
-    for (RBDBasicObj* element : Selection)
+    DocumentEdit edit(*doc_, DocumentEdit::Kind::ViewOnly);
+    for (RBDBasicObj* element : Selection) {
         element->SetSelected(0);
+        edit.Changed(*element);
+    }
     Selection.clear();
-    for (const auto& link : doc_->Links)
+    for (const auto& link : doc_->Links) {
         link->SetSelectedMark(0);
-    RefreshDrawing();
+        edit.Changed(*link);
+    }
 }
 
 // ---- closing -----------------------------------------------------------------------------

@@ -230,7 +230,8 @@ public:
     void PlaySoundFile(const QString& relativePath);
     // ProgramDir + relativePath.
     QString ProgramFile(const QString& relativePath) const;
-    // Rebuilds the drawing from the document (after a file was read).
+    // Rebuilds the whole drawing from the document (one filled outside the edit
+    // path); edits update the drawing themselves.
     void RefreshDrawing();
 
     // Clears the selection (the elements' marks and the list).

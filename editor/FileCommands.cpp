@@ -153,8 +153,6 @@ void FileCommands::ClearDiagram()
     doc.NumBlocks = doc.NumNodes = doc.NumLinks = 0;
     doc.NumSparePools = doc.NumColdPools = doc.NumResourcePools = 0;
     doc.NumPhases = 0;
-    edit.Commit();
-    editor_.RefreshDrawing();
 }
 
 // ---- choosing file names --------------------------------------------------------------------
@@ -383,7 +381,6 @@ bool FileCommands::OpenRBDFile()
     editor_.ModelOpen = 1;
     // The read brought the view of the diagram's companion file.
     editor_.SetView(doc.Companion.ViewOriginX, doc.Companion.ViewOriginY);
-    editor_.RefreshDrawing();
     doc.DiagramModified = 0;
     doc.OptionsModified = 0;
     Redraw();

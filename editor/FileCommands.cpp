@@ -142,12 +142,7 @@ void FileCommands::ClearDiagram()
     Document& doc = editor_.Doc();
     editor_.ClearSelection();
     DocumentEdit edit(doc);
-    while (!doc.Blocks.empty())
-        edit.Remove(*doc.Blocks.back());
-    while (!doc.Nodes.empty())
-        edit.Remove(*doc.Nodes.back());
-    while (!doc.Links.empty())
-        edit.Remove(*doc.Links.back());
+    edit.RemoveAllElements();
     RemovePools();
     edit.SettingsChanged();
     doc.NumBlocks = doc.NumNodes = doc.NumLinks = 0;

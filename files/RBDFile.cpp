@@ -318,12 +318,7 @@ void MoveDiagram(Document& from, Document& to)
 
     {
         DocumentEdit edit(to);
-        while (!to.Links.empty())
-            edit.Remove(*to.Links.back());
-        while (!to.Nodes.empty())
-            edit.Remove(*to.Nodes.back());
-        while (!to.Blocks.empty())
-            edit.Remove(*to.Blocks.back());
+        edit.RemoveAllElements();
         // The template has no picture: it simply changes places.
         to.DefaultBlock.swap(from.DefaultBlock);
         to.DefaultBlock->Doc = &to;

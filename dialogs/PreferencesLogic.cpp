@@ -60,7 +60,7 @@ void ApplyPreferences(Document& doc, const PreferencesRecord& rec, const Prefere
     values.Zoom = check.Zoom;
     DocumentEdit edit(doc);
     if (rec.FaceName != values.FaceName) {
-        doc.FaceName = rec.FaceName;
+        doc.Companion.FaceName = rec.FaceName;
         edit.SettingsChanged();
     }
     values.FaceName = rec.FaceName;

@@ -21,6 +21,8 @@ DiagramScene::DiagramScene(QObject* parent) : QGraphicsScene(parent)
 
 DiagramScene::~DiagramScene()
 {
+    if (doc_ && doc_->Observer == this)
+        doc_->Observer = nullptr;
     Clear();
 }
 
@@ -33,10 +35,14 @@ void DiagramScene::Clear()
     items_.clear();
 }
 
-void DiagramScene::SetDocument(const Document* doc)
+void DiagramScene::SetDocument(Document* doc)
 {
+    if (doc_ && doc_->Observer == this)
+        doc_->Observer = nullptr;
     Clear();
     doc_ = doc;
+    if (doc_)
+        doc_->Observer = this;
     Sync();
 }
 
@@ -51,6 +57,46 @@ ElementItem* DiagramScene::MakeItem(const DiagramItem& item)
     return nullptr;
 }
 
+void DiagramScene::AddItemFor(const DiagramItem& model)
+{
+    if (doc_ && &model == doc_->DefaultBlock.get())
+        return; // the template is never drawn
+    ElementItem*& item = items_[&model];
+    if (!item) {
+        item = MakeItem(model);
+        if (!item) {
+            items_.erase(&model);
+            return;
+        }
+        addItem(item);
+    }
+    item->Sync(look_);
+}
+
+void DiagramScene::DropItemOf(const DiagramItem* model)
+{
+    const auto it = items_.find(model);
+    if (it == items_.end())
+        return;
+    removeItem(it->second);
+    delete it->second;
+    items_.erase(it);
+}
+
+void DiagramScene::Restack()
+{
+    if (!doc_)
+        return;
+    double z = 0.0;
+    for (const DiagramItem* model : doc_->ChildOrder) {
+        const auto it = items_.find(model);
+        if (it == items_.end())
+            continue;
+        it->second->setZValue(z);
+        z += 1.0;
+    }
+}
+
 void DiagramScene::Sync()
 {
     if (!doc_) {
@@ -59,42 +105,39 @@ void DiagramScene::Sync()
     }
     std::unordered_set<const DiagramItem*> present(doc_->ChildOrder.begin(),
                                                    doc_->ChildOrder.end());
-    for (auto it = items_.begin(); it != items_.end();) {
-        if (!present.count(it->first)) {
-            removeItem(it->second);
-            delete it->second;
-            it = items_.erase(it);
-        } else {
-            ++it;
-        }
+    std::vector<const DiagramItem*> gone;
+    for (const auto& [model, item] : items_)
+        if (!present.count(model))
+            gone.push_back(model);
+    for (const DiagramItem* model : gone)
+        DropItemOf(model);
+    for (const DiagramItem* model : doc_->ChildOrder)
+        AddItemFor(*model);
+    Restack();
+}
+
+void DiagramScene::DocumentEdited(const Document& doc, const EditChanges& changes)
+{
+    if (&doc != doc_)
+        return;
+    for (const DiagramItem* model : changes.Removed)
+        DropItemOf(model);
+    for (const DiagramItem* model : changes.Added)
+        AddItemFor(*model);
+    for (const DiagramItem* model : changes.Changed) {
+        const auto it = items_.find(model);
+        if (it != items_.end())
+            it->second->Sync(look_);
     }
-    double z = 0.0;
-    for (const DiagramItem* model : doc_->ChildOrder) {
-        if (model == doc_->DefaultBlock.get())
-            continue; // the template is never drawn
-        ElementItem*& item = items_[model];
-        if (!item) {
-            item = MakeItem(*model);
-            if (!item) {
-                items_.erase(model);
-                continue;
-            }
-            addItem(item);
-        }
-        item->setZValue(z);
-        z += 1.0;
-        item->Sync(look_);
-    }
+    if (changes.Restacked)
+        Restack();
 }
 
 void DiagramScene::RefreshItem(const DiagramItem& item)
 {
-    auto it = items_.find(&item);
-    if (it == items_.end()) {
-        Sync();
-        return;
-    }
-    it->second->Sync(look_);
+    const auto it = items_.find(&item);
+    if (it != items_.end())
+        it->second->Sync(look_);
 }
 
 void DiagramScene::SetLook(const SceneLook& look)

@@ -3,9 +3,9 @@
 // 80 - world y). It holds one item per block, node and link of the document,
 // stacked in the document's child order, above the grid.
 //
-// Items paint straight from their model elements: code that removes elements
-// from the document calls Sync() (Editor::RefreshDrawing) before control goes
-// back to the event loop.
+// The scene observes its document: every committed DocumentEdit tells it which
+// elements came, went or changed, and it adds, drops and resyncs their items
+// then, while removed elements are still alive, so no item outlives its element.
 
 #include <QGraphicsScene>
 
@@ -14,26 +14,31 @@
 #include <vector>
 
 #include "editor/DiagramItems.h"
+#include "model/DocumentEdit.h"
 
 namespace kelvor {
 
 class Document;
 class DiagramItem;
 
-class DiagramScene : public QGraphicsScene {
+class DiagramScene : public QGraphicsScene, public DocumentObserver {
     Q_OBJECT
 public:
     explicit DiagramScene(QObject* parent = nullptr);
     ~DiagramScene() override;
 
-    // Shows this document (null: an empty drawing).
-    void SetDocument(const Document* doc);
+    // Shows this document and observes its edits (null: an empty drawing).
+    void SetDocument(Document* doc);
     const Document* ShownDocument() const { return doc_; }
 
-    // Brings the items in line with the document: removes items of elements that
-    // left it, adds items for new ones, restacks and resyncs every item.
+    // Follows one committed edit of the shown document.
+    void DocumentEdited(const Document& doc, const EditChanges& changes) override;
+
+    // Rebuilds every item from the document (a document filled outside the edit
+    // path, such as one built or read whole).
     void Sync();
-    // Redraws one element (adds its item when it is new).
+    // Redraws one element's item (run-time redraws such as animation colours);
+    // an element the scene does not show is left alone.
     void RefreshItem(const DiagramItem& item);
 
     // Label sizes follow the zoom; blocks take status colours while animated.
@@ -51,9 +56,13 @@ public:
 
 private:
     ElementItem* MakeItem(const DiagramItem& item);
+    void AddItemFor(const DiagramItem& model);
+    void DropItemOf(const DiagramItem* model);
+    // Z values in the document's child order.
+    void Restack();
     void Clear();
 
-    const Document* doc_ = nullptr;
+    Document* doc_ = nullptr;
     SceneLook look_;
     std::unordered_map<const DiagramItem*, ElementItem*> items_;
 };

@@ -10,6 +10,7 @@
 #include "editor/Settings.h"
 #include "editor/Sounds.h"
 #include "model/Block.h"
+#include "model/DocumentEdit.h"
 #include "model/Link.h"
 #include "model/Node.h"
 #include "platform/qt/DesktopHelpOpener.h"
@@ -82,9 +83,7 @@ std::unique_ptr<Document> Editor::ReplaceDocument(std::unique_ptr<Document> doc)
 {
     if (!doc)
         doc = std::make_unique<Document>();
-    doc->EditState = doc_->EditState;
-    doc->LabelFontSize = doc_->LabelFontSize;
-    doc->NodeAoShown = doc_->NodeAoShown;
+    doc->Flags = doc_->Flags;
     Selection.clear();
     std::unique_ptr<Document> old = std::move(doc_);
     old->RefreshItem = nullptr;
@@ -100,19 +99,21 @@ std::unique_ptr<Document> Editor::ReplaceDocument(std::unique_ptr<Document> doc)
 
 void Editor::SetView(double x, double y)
 {
+    CompanionSettings& view = doc_->Companion;
+    const double zoom = view.Zoom;
     const bool simulating = Simulating != 0;
     const bool graph = AoGraphShown != 0;
-    ViewHeightFactor = kelvor::ViewHeightFactor(Zoom, simulating, graph);
-    const ViewOrigin o = ClampViewOrigin(Zoom, x, y, simulating, graph);
-    ViewOriginX = o.x;
-    ViewOriginY = o.y;
+    ViewHeightFactor = kelvor::ViewHeightFactor(zoom, simulating, graph);
+    const ViewOrigin o = ClampViewOrigin(zoom, x, y, simulating, graph);
+    view.ViewOriginX = o.x;
+    view.ViewOriginY = o.y;
     if (window_)
         window_->ApplyView();
     UpdateLabelFonts();
     if (!Simulating && window_) {
-        if (Zoom == 120.0 && LastZoom != 120.0) {
+        if (zoom == 120.0 && LastZoom != 120.0) {
             window_->SetScrollBarsShown(false);
-        } else if (Zoom < 120.0 && LastZoom == 120.0) {
+        } else if (zoom < 120.0 && LastZoom == 120.0) {
             window_->SetScrollBarsShown(true);
             window_->UpdateScrollBars();
         } else {
@@ -120,7 +121,7 @@ void Editor::SetView(double x, double y)
         }
     }
     if (!Simulating)
-        LastZoom = Zoom;
+        LastZoom = zoom;
     if (window_) {
         window_->update();
         ElementScale = window_->View() ? window_->View()->Scale() : 0.0;
@@ -130,8 +131,8 @@ void Editor::SetView(double x, double y)
 void Editor::UpdateLabelFonts()
 {
     Document& d = *doc_;
-    const int size = LabelFontSizeFor(Zoom);
-    d.LabelFontSize = size;
+    const int size = LabelFontSizeFor(d.Companion.Zoom);
+    d.Flags.LabelFontSize = size;
     const bool shown = size > 1;
     for (const auto& block : d.Blocks) {
         block->LabelPointSize = size;
@@ -141,10 +142,10 @@ void Editor::UpdateLabelFonts()
         node->NumLabelPointSize = size;
         node->NumLabelHidden = !shown;
         node->AoPointSize = shown ? size - 1 : 1;
-        node->AoShown = shown && d.NodeAoShown != 0;
+        node->AoShown = shown && d.Flags.NodeAoShown != 0;
     }
     if (DiagramScene* scene = Scene())
-        scene->SetLook({Zoom, Simulating != 0});
+        scene->SetLook({d.Companion.Zoom, Simulating != 0});
 }
 
 // ---- recent files --------------------------------------------------------------------
@@ -216,12 +217,16 @@ void Editor::RefreshDrawing()
 
 void Editor::ClearSelection()
 {
-    for (RBDBasicObj* element : Selection)
+    DocumentEdit edit(*doc_, DocumentEdit::Kind::ViewOnly);
+    for (RBDBasicObj* element : Selection) {
         element->SetSelected(0);
+        edit.Changed(*element);
+    }
     Selection.clear();
-    for (const auto& link : doc_->Links)
+    for (const auto& link : doc_->Links) {
         link->SetSelectedMark(0);
-    RefreshDrawing();
+        edit.Changed(*link);
+    }
 }
 
 // ---- closing -----------------------------------------------------------------------------
@@ -243,7 +248,7 @@ bool Editor::CloseRequested()
     }
     SetEditState(EditBusy);
 
-    PresetFileDir = ModelDir;
+    PresetFileDir = QString::fromStdString(doc_->ModelDir);
     PresetFileName = QString::fromStdString(doc_->ModelName);
     PresetFileRequested = 0;
     const bool cancelled = CloseFile ? CloseFile(*this) : false;

@@ -140,15 +140,6 @@ struct RecentFile {
     bool operator==(const RecentFile&) const = default;
 };
 
-// Values of the editor state that the Parts call EditState.
-enum EditStateValue {
-    EditPlacingBlock = 0,
-    EditPlacingNode = 1,
-    EditPlacingLink = 2,
-    EditIdle = 3,
-    EditBusy = 4,
-};
-
 class Editor {
 public:
     explicit Editor(EditorServices services = {});
@@ -163,14 +154,14 @@ public:
     // ---- the document -------------------------------------------------------------
     Document& Doc() { return *doc_; }
     const Document& Doc() const { return *doc_; }
-    // Puts a new document in place (New, Open): carries over the editor state the
-    // model reads (EditState, label size, node Ao flag), connects the services and
-    // rebuilds the drawing. Returns the old document.
+    // Puts a new document in place: carries over the editor state the model reads
+    // (Flags), connects the services and rebuilds the drawing. Returns the old
+    // document.
     std::unique_ptr<Document> ReplaceDocument(std::unique_ptr<Document> doc);
 
     // EditState lives in the document, where the model reads it.
-    int EditState() const { return doc_->EditState; }
-    void SetEditState(int state) { doc_->EditState = state; }
+    EditStateValue EditState() const { return doc_->Flags.EditState; }
+    void SetEditState(EditStateValue state) { doc_->Flags.EditState = state; }
 
     // ---- parts of the editor (null before StartUp) --------------------------------
     MainWindow* Window() const { return window_.get(); }
@@ -187,9 +178,7 @@ public:
     const EditorServices& Services() const { return services_; }
 
     // ---- view (the main window's view model) ---------------------------------------
-    double Zoom = 0.0;             // visible width of the 120 x 80 world
-    double ViewOriginX = 0.0;      // world x at the left edge of the view
-    double ViewOriginY = 0.0;      // world y at the top edge of the view
+    // Zoom and view origin are the document's (Doc().Companion).
     double ViewHeightFactor = 0.0; // 12.75, 12.85 (whole width or simulating), 6.9
     double LastZoom = 0.0;         // zoom at the last SetView outside a simulation
     double ElementScale = 0.0;     // pixels per world unit after the last SetView
@@ -201,7 +190,7 @@ public:
     // Puts the view's top-left corner at world (x, y) as far as the world allows,
     // applies the zoom and refreshes labels and scroll bars.
     void SetView(double x, double y);
-    // Sets the document's LabelFontSize from Zoom and applies it to every label.
+    // Sets the document's LabelFontSize from the zoom and applies it to every label.
     void UpdateLabelFonts();
 
     // ---- editor state ----------------------------------------------------------------
@@ -210,12 +199,9 @@ public:
     int ClipboardFilled = 0;
     int SoundOn = 0;
     int GridShown = 0;
-    int NegDrawWarningOff = 0;
-    double AoGraphYMin = 0.0;
-    double AoGraphYMax = 0.0;
-    QString FaceName;        // status-face set
+    // Face name, negative-draw warning, graph range and the diagram's folder are
+    // the document's (Doc().Companion, Doc().ModelDir).
     QString ProgramDir;      // the executable's folder, ending with '/'
-    QString ModelDir;        // folder of the diagram (and where file dialogs open)
     QString ExamplesDir;     // ProgramDir + "examples/"
     QString ModelFilter;     // "*.RBD"
     QString PresetFileDir;   // file-name presets for the save question
@@ -244,7 +230,8 @@ public:
     void PlaySoundFile(const QString& relativePath);
     // ProgramDir + relativePath.
     QString ProgramFile(const QString& relativePath) const;
-    // Rebuilds the drawing from the document (after a file was read).
+    // Rebuilds the whole drawing from the document (one filled outside the edit
+    // path); edits update the drawing themselves.
     void RefreshDrawing();
 
     // Clears the selection (the elements' marks and the list).

@@ -16,6 +16,7 @@
 #include "files/FileNames.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
+#include "model/DocumentEdit.h"
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/Pools.h"
@@ -101,7 +102,6 @@ void FileCommands::SetModelFile(const std::string& name, const std::string& dir)
 {
     editor_.Doc().ModelName = name;
     editor_.Doc().ModelDir = dir;
-    editor_.ModelDir = QString::fromStdString(dir);
 }
 
 void FileCommands::SetTitle(const std::string& title)
@@ -129,30 +129,6 @@ void FileCommands::EndCommandEditState()
     editor_.SetEditState(editor_.ModelOpen ? EditIdle : EditBusy);
 }
 
-void FileCommands::PushSettingsToDocument()
-{
-    Document& doc = editor_.Doc();
-    doc.Zoom = editor_.Zoom;
-    doc.ViewOriginX = editor_.ViewOriginX;
-    doc.ViewOriginY = editor_.ViewOriginY;
-    doc.FaceName = editor_.FaceName.toStdString();
-    doc.NegDrawWarningOff = editor_.NegDrawWarningOff;
-    doc.AoGraphYMin = editor_.AoGraphYMin;
-    doc.AoGraphYMax = editor_.AoGraphYMax;
-}
-
-void FileCommands::PullSettingsFromDocument()
-{
-    const Document& doc = editor_.Doc();
-    editor_.Zoom = doc.Zoom;
-    editor_.FaceName = QString::fromStdString(doc.FaceName);
-    editor_.NegDrawWarningOff = doc.NegDrawWarningOff;
-    editor_.AoGraphYMin = doc.AoGraphYMin;
-    editor_.AoGraphYMax = doc.AoGraphYMax;
-    editor_.ModelDir = QString::fromStdString(doc.ModelDir);
-    editor_.SetView(doc.ViewOriginX, doc.ViewOriginY);
-}
-
 void FileCommands::RemovePools()
 {
     Document& doc = editor_.Doc();
@@ -165,19 +141,13 @@ void FileCommands::ClearDiagram()
 {
     Document& doc = editor_.Doc();
     editor_.ClearSelection();
-    // The elements are kept alive until the drawing has let go of them.
-    std::vector<std::unique_ptr<DiagramItem>> removed;
-    while (!doc.Blocks.empty())
-        removed.push_back(doc.RemoveBlock(*doc.Blocks.back()));
-    while (!doc.Nodes.empty())
-        removed.push_back(doc.RemoveNode(*doc.Nodes.back()));
-    while (!doc.Links.empty())
-        removed.push_back(doc.RemoveLink(*doc.Links.back()));
+    DocumentEdit edit(doc);
+    edit.RemoveAllElements();
     RemovePools();
+    edit.SettingsChanged();
     doc.NumBlocks = doc.NumNodes = doc.NumLinks = 0;
     doc.NumSparePools = doc.NumColdPools = doc.NumResourcePools = 0;
     doc.NumPhases = 0;
-    editor_.RefreshDrawing();
 }
 
 // ---- choosing file names --------------------------------------------------------------------
@@ -243,10 +213,8 @@ void FileCommands::SelectSaveFileName(std::string& name, std::string& folder,
 bool FileCommands::SaveDiagram()
 {
     Document& doc = editor_.Doc();
-    const std::string dir = editor_.ModelDir.toStdString();
+    const std::string dir = doc.ModelDir;
     const std::string name = doc.ModelName;
-    PushSettingsToDocument();
-    doc.ModelDir = dir;
     SetWaitCursor(true);
     SaveResult result = WriteRBDFile(doc, dir, name);
     SetWaitCursor(false);
@@ -264,7 +232,7 @@ bool FileCommands::AskSaveChanges()
 {
     Document& doc = editor_.Doc();
     const std::string notedName = doc.ModelName;
-    const std::string notedDir = editor_.ModelDir.toStdString();
+    const std::string notedDir = doc.ModelDir;
     bool cancelled = false;
 
     const std::string answer = AskForm("CloseFileBox");
@@ -312,7 +280,8 @@ bool FileCommands::CloseRBDFile()
         }
     }
     if (doc.ModelName != UnnamedModelName)
-        editor_.AddRecentFile(editor_.ModelDir, QString::fromStdString(doc.ModelName));
+        editor_.AddRecentFile(QString::fromStdString(doc.ModelDir),
+                              QString::fromStdString(doc.ModelName));
 
     SetWaitCursor(true);
     ClearDiagram();
@@ -339,8 +308,7 @@ bool FileCommands::NewRBDFile()
     doc.ModelName = UnnamedModelName;
     SetTitle(std::string("KELVOR - ") + UnnamedModelName);
     editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
-    editor_.Zoom = 24.0;
-    doc.Zoom = 24.0;
+    doc.Companion.Zoom = 24.0;
     editor_.ModelOpen = 1;
     doc.DiagramModified = doc.OptionsModified = 0;
     RemovePools();
@@ -374,9 +342,9 @@ bool FileCommands::ReadChosenFile()
 {
     Document& doc = editor_.Doc();
     for (;;) {
-        LastDialogDir = editor_.ModelDir.toStdString();
+        LastDialogDir = doc.ModelDir;
         std::string name = doc.ModelName;
-        std::string dir = editor_.ModelDir.toStdString();
+        std::string dir = doc.ModelDir;
         SelectFileName(name, dir, editor_.ModelFilter.toStdString(), OpenDialogTitle);
         SetModelFile(name, dir);
         if (name == NoFileName)
@@ -406,8 +374,8 @@ bool FileCommands::OpenRBDFile()
     Document& doc = editor_.Doc();
     editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
     editor_.ModelOpen = 1;
-    PullSettingsFromDocument();
-    editor_.RefreshDrawing();
+    // The read brought the view of the diagram's companion file.
+    editor_.SetView(doc.Companion.ViewOriginX, doc.Companion.ViewOriginY);
     doc.DiagramModified = 0;
     doc.OptionsModified = 0;
     Redraw();
@@ -422,7 +390,7 @@ void FileCommands::New()
     editor_.ClearSelection();
     if (MainMenu* menu = Menu())
         menu->DisableAllItems();
-    editor_.PresetFileDir = editor_.ModelDir;
+    editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
     editor_.PresetFileName = QString::fromStdString(doc.ModelName);
     editor_.PresetFileRequested = 1;
 
@@ -439,27 +407,16 @@ void FileCommands::New()
             menu->EnableItems(6);
             menu->EnableItems(15);
         }
-        doc.NodeAoShown = 0;
+        doc.Flags.NodeAoShown = 0;
         if (MainMenu* menu = Menu())
             menu->DisableItems(13);
-        editor_.Zoom = 24.0;
-        doc.Zoom = 24.0;
+        // A new diagram starts from the default settings; the tool-bar choice
+        // and the random streams carry over.
+        const int smallButtons = doc.Companion.SmallButtons;
+        doc.Companion = CompanionSettings{};
+        doc.Companion.SmallButtons = smallButtons;
+        doc.Sim = SimSettings{};
         editor_.SetView(0.0, 80.0);
-        doc.SimLength = 1000.0;
-        doc.StatsStartTime = 0.0;
-        doc.SimRuns = 1.0;
-        doc.TimeSlice = 10000000.0;
-        doc.SimFailures = 25.0;
-        doc.StatsStartFailures = 0.0;
-        doc.GraphicsOn = 1;
-        doc.TimeBasedStop = 1;
-        doc.DebugColors = 0;
-        editor_.NegDrawWarningOff = doc.NegDrawWarningOff = 0;
-        editor_.AoGraphYMin = doc.AoGraphYMin = 0.0;
-        editor_.AoGraphYMax = doc.AoGraphYMax = 1.0;
-        editor_.FaceName = QStringLiteral("Face");
-        doc.FaceName = "Face";
-        editor_.RefreshDrawing();
     }
     editor_.SetEditState(EditIdle);
     SetWaitCursor(false);
@@ -469,7 +426,7 @@ void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
 {
     Document& doc = editor_.Doc();
     if (!cancelled) {
-        doc.DebugColors = 0;
+        doc.Sim.DebugColors = 0;
         RefreshModelState(editor_);
         if (editor_.ClipboardFilled)
             if (MainMenu* menu = Menu())
@@ -477,7 +434,7 @@ void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
     } else {
         if (MainMenu* menu = Menu())
             menu->EnableAllItems();
-        doc.NodeAoShown = notedNodeAoShown;
+        doc.Flags.NodeAoShown = notedNodeAoShown;
     }
 }
 
@@ -489,11 +446,11 @@ void FileCommands::Open()
         menu->DisableAllItems();
         menu->DisableItems(13);
     }
-    editor_.PresetFileDir = editor_.ModelDir;
+    editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
     editor_.PresetFileName = QString::fromStdString(doc.ModelName);
     editor_.PresetFileRequested = 0;
     const int notedNodeAoShown = 0;
-    doc.NodeAoShown = 0;
+    doc.Flags.NodeAoShown = 0;
 
     AfterOpen(OpenRBDFile(), notedNodeAoShown);
     EndCommandEditState();
@@ -511,8 +468,8 @@ void FileCommands::OpenRecent(int entry)
     editor_.PresetFileName = recent.Name;
     if (MainMenu* menu = Menu())
         menu->DisableItems(13);
-    const int notedNodeAoShown = doc.NodeAoShown;
-    doc.NodeAoShown = 0;
+    const int notedNodeAoShown = doc.Flags.NodeAoShown;
+    doc.Flags.NodeAoShown = 0;
 
     if (!IsEmptyRecent(recent)) {
         if (MainMenu* menu = Menu())
@@ -547,7 +504,7 @@ void FileCommands::SaveCommand(bool saveAs)
         }
         if (go) {
             const std::string notedName = doc.ModelName;
-            const std::string notedDir = editor_.ModelDir.toStdString();
+            const std::string notedDir = doc.ModelDir;
             if (saveAs || !IsModelName(doc.ModelName)) {
                 std::string name = doc.ModelName;
                 std::string dir = notedDir;
@@ -593,7 +550,7 @@ void FileCommands::Close()
     }
     editor_.CloseBlocked = 1;
     editor_.PresetFileRequested = 0;
-    editor_.PresetFileDir = editor_.ModelDir;
+    editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
     editor_.PresetFileName = QString::fromStdString(doc.ModelName);
 
     if (CloseRBDFile()) {
@@ -613,7 +570,7 @@ void FileCommands::Close()
     }
     if (MainMenu* menu = Menu())
         menu->DisableItems(13);
-    doc.NodeAoShown = 0;
+    doc.Flags.NodeAoShown = 0;
     doc.NumBlocks = doc.NumNodes = doc.NumLinks = doc.NumObjects = 0;
     doc.FileFromVersion3 = 0;
     editor_.SetGridMode(QStringLiteral("Hide"));

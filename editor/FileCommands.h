@@ -87,10 +87,6 @@ private:
     // Takes every element and pool out of the diagram.
     void ClearDiagram();
     void RemovePools();
-    // The editor's view and settings into the document before it is written, and
-    // back after one was read.
-    void PushSettingsToDocument();
-    void PullSettingsFromDocument();
     bool ReadPresetFile();
     bool ReadChosenFile();
     void AfterOpen(bool cancelled, int notedNodeAoShown);

@@ -139,7 +139,7 @@ void graphWindowObj::BuildChart(ChartParts& parts, int kind, double stopValue)
     parts.x->setLabelFormat("%g");
     parts.y = new QValueAxis(parts.chart);
     parts.y->setTitleText("Availability");
-    parts.y->setRange(doc_.AoGraphYMin, doc_.AoGraphYMax);
+    parts.y->setRange(doc_.Companion.AoGraphYMin, doc_.Companion.AoGraphYMax);
     parts.y->setLabelFormat("%.2f");
     parts.chart->addAxis(parts.x, Qt::AlignBottom);
     parts.chart->addAxis(parts.y, Qt::AlignLeft);
@@ -285,19 +285,19 @@ void graphWindowObj::SetYRange(double minimum, double maximum)
 
 void graphWindowObj::AskYAxisRange()
 {
-    double minimum = doc_.AoGraphYMin;
-    double maximum = doc_.AoGraphYMax;
+    double minimum = doc_.Companion.AoGraphYMin;
+    double maximum = doc_.Companion.AoGraphYMax;
     DialogContext context = services_.Dialogs;
     context.Parent = this;
     if (!kelvor::AskYAxisRange(context, minimum, maximum))
         return;
-    if (minimum != doc_.AoGraphYMin || maximum != doc_.AoGraphYMax) {
+    if (minimum != doc_.Companion.AoGraphYMin || maximum != doc_.Companion.AoGraphYMax) {
         DocumentEdit edit(doc_);
-        doc_.AoGraphYMin = minimum;
-        doc_.AoGraphYMax = maximum;
+        doc_.Companion.AoGraphYMin = minimum;
+        doc_.Companion.AoGraphYMax = maximum;
         edit.SettingsChanged();
     }
-    SetYRange(doc_.AoGraphYMin, doc_.AoGraphYMax);
+    SetYRange(doc_.Companion.AoGraphYMin, doc_.Companion.AoGraphYMax);
 }
 
 void graphWindowObj::PrintChart(int kind)

@@ -120,8 +120,8 @@ void MainWindow::SetScrollBarsShown(bool shown)
 
 void MainWindow::UpdateScrollBars()
 {
-    const ScrollFractions f =
-        ScrollFractionsFor(editor_.Zoom, editor_.ViewOriginX, editor_.ViewOriginY);
+    const CompanionSettings& view = editor_.Doc().Companion;
+    const ScrollFractions f = ScrollFractionsFor(view.Zoom, view.ViewOriginX, view.ViewOriginY);
     scroll_.HorizontalThumb = f.HorizontalThumb;
     scroll_.VerticalThumb = f.VerticalThumb;
     scroll_.HorizontalStep = f.HorizontalStep;
@@ -154,8 +154,9 @@ void MainWindow::Scrolled(double x, double y)
 {
     if (editor_.Simulating)
         return;
-    editor_.ViewOriginX = WorldWidth * x;
-    editor_.ViewOriginY = WorldHeight - WorldHeight * y;
+    CompanionSettings& view = editor_.Doc().Companion;
+    view.ViewOriginX = WorldWidth * x;
+    view.ViewOriginY = WorldHeight - WorldHeight * y;
     scroll_.HorizontalPosition = x;
     scroll_.VerticalPosition = y;
     ApplyView();
@@ -164,7 +165,8 @@ void MainWindow::Scrolled(double x, double y)
 
 void MainWindow::ApplyView()
 {
-    const double zoom = editor_.Zoom > 0.0 ? editor_.Zoom : 24.0;
+    const CompanionSettings& view = editor_.Doc().Companion;
+    const double zoom = view.Zoom > 0.0 ? view.Zoom : 24.0;
     const double k = editor_.ViewHeightFactor > 0.0 ? editor_.ViewHeightFactor : 12.75;
     const QSize vp = view_->viewport()->size();
     // The visible part of the world keeps its proportions: the whole zoom width
@@ -172,7 +174,7 @@ void MainWindow::ApplyView()
     const double byWidth = std::max(1, vp.width()) / (1.004 * zoom);
     const double byHeight = std::max(1, vp.height()) / VisibleHeight(zoom, k);
     const double scale = std::min(byWidth, byHeight);
-    view_->ShowWorld(editor_.ViewOriginX, editor_.ViewOriginY, scale);
+    view_->ShowWorld(view.ViewOriginX, view.ViewOriginY, scale);
     editor_.ElementScale = scale;
 }
 

@@ -51,7 +51,7 @@ public:
     // ---- view ------------------------------------------------------------------------
     // Switches both scroll bars on or off.
     void SetScrollBarsShown(bool shown);
-    // Thumbs, steps and positions from the editor's Zoom and view origin.
+    // Thumbs, steps and positions from the document's zoom and view origin.
     void UpdateScrollBars();
     // The user moved a scroll bar: x and y are the new positions (0..1, y from the
     // top).

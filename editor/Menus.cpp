@@ -268,7 +268,7 @@ void mainMenuObj::SwitchGroup(int condition, bool enable)
             return;
         if (!enable)
             item->setVisible(false);
-        else if (editor_.Doc().NodeAoShown)
+        else if (editor_.Doc().Flags.NodeAoShown)
             item->setVisible(true);
         return;
     }
@@ -388,7 +388,7 @@ void mainMenuObj::About()
     // the model nor the selection.
     editor_.ClearSelection();
     const std::vector<MenuItemState> before = ItemStates();
-    const int editState = editor_.EditState();
+    const EditStateValue editState = editor_.EditState();
     DisableAllItems();
     editor_.SetEditState(EditBusy);
     editor_.PlaySoundFile(QStringLiteral("sounds/Credits.wav"));
@@ -400,7 +400,7 @@ void mainMenuObj::About()
 
 void mainMenuObj::PrintSetup()
 {
-    const int editState = editor_.EditState();
+    const EditStateValue editState = editor_.EditState();
     editor_.SetEditState(EditBusy);
     if (RunPrintSetup)
         RunPrintSetup();

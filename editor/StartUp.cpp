@@ -100,18 +100,11 @@ QWidget* MakeIntroWidget(IntroKind kind, QWidget* parent)
 void Editor::ApplyStartValues()
 {
     Document& d = *doc_;
-    d.SimLength = 1000.0;
-    d.StatsStartTime = 0.0;
-    d.SimRuns = 1.0;
-    d.TimeSlice = 10000000.0;
-    d.SimFailures = 25.0;
-    d.StatsStartFailures = 0.0;
-    d.GraphicsOn = 1;
-    d.TimeBasedStop = 1;
-    d.DebugColors = 0;
-    NegDrawWarningOff = 0;
-    AoGraphYMin = 0.0;
-    AoGraphYMax = 1.0;
+    d.Sim = SimSettings{};
+    const CompanionSettings defaults;
+    d.Companion.NegDrawWarningOff = defaults.NegDrawWarningOff;
+    d.Companion.AoGraphYMin = defaults.AoGraphYMin;
+    d.Companion.AoGraphYMax = defaults.AoGraphYMax;
 
     d.PoolGroup.clear();
     d.SparePoolNames = {"unnamed"};
@@ -165,7 +158,7 @@ void Editor::StartUp()
 
     // 3. The drawing shows the document; the view starts at the top-left.
     window_->Scene()->SetDocument(doc_.get());
-    Zoom = 24.0;
+    doc_->Companion.Zoom = 24.0;
     SetView(0.0, 80.0);
     SetEditState(EditBusy);
 
@@ -178,13 +171,13 @@ void Editor::StartUp()
     ProgramDir = services_.ProgramDir.isEmpty() ? ProgramFolder() : services_.ProgramDir;
     if (!ProgramDir.endsWith(QLatin1Char('/')))
         ProgramDir += QLatin1Char('/');
-    ModelDir = ProgramDir;
-    ExamplesDir = ModelDir + QStringLiteral("examples/");
+    doc_->ModelDir = ProgramDir.toStdString();
+    ExamplesDir = ProgramDir + QStringLiteral("examples/");
     ModelFilter = QStringLiteral("*.RBD");
 
     // 6. Preferences.
-    const Preferences prefs = ReadPrefs(ModelDir + QString::fromLatin1(PrefsFileName));
-    FaceName = prefs.FaceName;
+    const Preferences prefs = ReadPrefs(ProgramDir + QString::fromLatin1(PrefsFileName));
+    doc_->Companion.FaceName = prefs.FaceName.toStdString();
     SoundOn = prefs.SoundOn;
     GridShown = prefs.GridShown;
 
@@ -213,7 +206,7 @@ void Editor::StartUp()
     doc_->DiagramModified = modified;
 
     // 15. Recent files from "paths.cfg".
-    const QString paths = ModelDir + QString::fromLatin1(PathsFileName);
+    const QString paths = ProgramDir + QString::fromLatin1(PathsFileName);
     std::optional<RecentList> recent;
     if (QFileInfo::exists(paths))
         recent = ReadPathsCfg(paths);
@@ -223,7 +216,7 @@ void Editor::StartUp()
         // empty entry.
         if (!first.Folder.startsWith(QLatin1String("A:")) &&
             !first.Folder.startsWith(QLatin1String("a:")) && !IsEmptyRecent(first))
-            ModelDir = first.Folder;
+            doc_->ModelDir = first.Folder.toStdString();
         SetRecentFiles(*recent);
     } else {
         SetRecentFiles(LessonEntries());

@@ -148,7 +148,7 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
         break;
     case 3:
         colour = 3;
-        if (b.ActiveInPhase && old == 7 && !DebugColors)
+        if (b.ActiveInPhase && old == 7 && !Doc.Sim.DebugColors)
             recolour = false;
         break;
     case 4:
@@ -158,7 +158,7 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
         colour = 9;
         break;
     case 7:
-        if (DebugColors) {
+        if (Doc.Sim.DebugColors) {
             colour = 11;
         } else {
             colour = 3;
@@ -167,10 +167,10 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
         }
         break;
     case 8:
-        colour = DebugColors ? 31 : 2;
+        colour = Doc.Sim.DebugColors ? 31 : 2;
         break;
     case 9:
-        colour = DebugColors ? 50 : 5;
+        colour = Doc.Sim.DebugColors ? 50 : 5;
         break;
     case 10:
         colour = 5;
@@ -226,10 +226,10 @@ void Simulation::SignalLost(RBDBlockObj& b)
 
 void Simulation::NegativeDrawWarning()
 {
-    if (NegDrawWarningOff)
+    if (Doc.Companion.NegDrawWarningOff)
         return;
     if (Host.ShowNegativeDrawWarning())
-        NegDrawWarningOff = 1;
+        Doc.Companion.NegDrawWarningOff = 1;
 }
 
 // ---- "Operate" ----------------------------------------------------------------------------------
@@ -263,7 +263,7 @@ double Simulation::DrawTimeToFailure(RBDBlockObj& b)
     double ttf = 0.0;
     FailureGen(b).Draw(b.FailureDist, b.FailureParams, ttf);
     if (!(ttf > 0.0)) {
-        if (!NegDrawWarningOff && b.FailureDist == kNormalDist)
+        if (!Doc.Companion.NegDrawWarningOff && b.FailureDist == kNormalDist)
             NegativeDrawWarning();
         ttf = kSmallestTimeToFailure;
     }
@@ -277,7 +277,7 @@ double Simulation::DrawRepairTime(RBDBlockObj& b)
     double rt = 0.0;
     RepairGen(b).Draw(b.RepairDist, b.RepairParams, rt);
     if (rt < 0.0) {
-        if (!NegDrawWarningOff && b.RepairDist == kNormalDist)
+        if (!Doc.Companion.NegDrawWarningOff && b.RepairDist == kNormalDist)
             NegativeDrawWarning();
         rt = 0.0;
     }

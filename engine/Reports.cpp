@@ -695,7 +695,7 @@ void ShowFinalResults(Simulation& sim)
     if (sim.PathState.KeepsNodeTimes())
         WriteNodeReport(sim);
     if (sim.Options.NodeStatsOn)
-        sim.Doc.NodeAoShown = 1;
+        sim.Doc.Flags.NodeAoShown = 1;
     for (int i = 1; i <= sim.Doc.NumNodes; ++i)
         sim.Node(i).ShowAo();
     if (sim.Options.CostAnalysisOn)

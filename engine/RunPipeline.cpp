@@ -76,16 +76,16 @@ bool AskGoodPaths(EngineHost& host, RunQuestions& questions,
 RunOptionsRecord OpeningRunOptions(const Document& doc, bool phasesInUse)
 {
     RunOptionsRecord r;
-    r.Runs = doc.SimRuns;
-    r.StopByTime = doc.TimeBasedStop != 0;
-    r.SimLength = doc.SimLength;
-    r.StatsStartTime = doc.StatsStartTime;
-    r.SimFailures = doc.SimFailures;
-    r.StatsStartFailures = doc.StatsStartFailures;
-    r.TimeSlice = doc.TimeSlice;
-    r.DebugColors = doc.DebugColors != 0;
+    r.Runs = doc.Sim.SimRuns;
+    r.StopByTime = doc.Sim.TimeBasedStop != 0;
+    r.SimLength = doc.Sim.SimLength;
+    r.StatsStartTime = doc.Sim.StatsStartTime;
+    r.SimFailures = doc.Sim.SimFailures;
+    r.StatsStartFailures = doc.Sim.StatsStartFailures;
+    r.TimeSlice = doc.Sim.TimeSlice;
+    r.DebugColors = doc.Sim.DebugColors != 0;
     r.PhaseSimulation = doc.NumPhases > 0 && phasesInUse;
-    r.Switches.AnimationOn = doc.GraphicsOn != 0 ? 1 : 0;
+    r.Switches.AnimationOn = doc.Sim.GraphicsOn != 0 ? 1 : 0;
     return r;
 }
 
@@ -119,34 +119,34 @@ OptionsPass CheckRunOptionsPass(Document& doc, RunOptionsRecord& record, AlertSe
         switch (e.PutBack) {
         case RunSetting::Runs:
             runsFailed = true;
-            record.Runs = doc.SimRuns;
+            record.Runs = doc.Sim.SimRuns;
             break;
         case RunSetting::StopValue:
             (byTime ? record.SimLength : record.SimFailures) =
-                byTime ? doc.SimLength : doc.SimFailures;
+                byTime ? doc.Sim.SimLength : doc.Sim.SimFailures;
             break;
         case RunSetting::StatsStart:
             (byTime ? record.StatsStartTime : record.StatsStartFailures) =
-                byTime ? doc.StatsStartTime : doc.StatsStartFailures;
+                byTime ? doc.Sim.StatsStartTime : doc.Sim.StatsStartFailures;
             break;
         }
     }
     // Stored on every OK: the run count when valid, the stop rule; the stop
     // value and the statistics start only when all their checks passed.
-    if (!runsFailed && std::trunc(record.Runs) != std::trunc(doc.SimRuns)) {
-        doc.SimRuns = std::trunc(record.Runs);
+    if (!runsFailed && std::trunc(record.Runs) != std::trunc(doc.Sim.SimRuns)) {
+        doc.Sim.SimRuns = std::trunc(record.Runs);
         doc.OptionsModified = 1;
     }
     if (messages.empty()) {
         if (byTime) {
-            Store(doc, doc.StatsStartTime, statsStart);
-            Store(doc, doc.SimLength, stopValue);
+            Store(doc, doc.Sim.StatsStartTime, statsStart);
+            Store(doc, doc.Sim.SimLength, stopValue);
         } else {
-            Store(doc, doc.SimFailures, stopValue);
-            Store(doc, doc.StatsStartFailures, statsStart);
+            Store(doc, doc.Sim.SimFailures, stopValue);
+            Store(doc, doc.Sim.StatsStartFailures, statsStart);
         }
     }
-    doc.TimeBasedStop = byTime ? 1 : 0;
+    doc.Sim.TimeBasedStop = byTime ? 1 : 0;
 
     // The options box offers the plot file only with a stop by time; a caller
     // without the box may still ask for it.
@@ -175,9 +175,9 @@ OptionsPass CheckRunOptionsPass(Document& doc, RunOptionsRecord& record, AlertSe
     if (!Within(record.TimeSlice, 0.000001, 10000000.0)) {
         messages.push_back(std::string("Time slice must be between 0.000001 and 10,000,000") +
                            kTail);
-        record.TimeSlice = doc.TimeSlice;
+        record.TimeSlice = doc.Sim.TimeSlice;
     }
-    doc.DebugColors = record.DebugColors ? 1 : 0;
+    doc.Sim.DebugColors = record.DebugColors ? 1 : 0;
     return pass;
 }
 
@@ -248,13 +248,11 @@ RunPreparation PrepareSimulation(Document& doc, EngineHost& host, RunQuestions& 
     switches.RunStopByTime = record.StopByTime ? 1 : 0;
     SetSimOptions(sim, SimOptionValues(switches), record.SampleInterval);
     sim.PhaseSimulationOn = record.PhaseSimulation ? 1 : 0;
-    sim.DebugColors = doc.DebugColors;
-    sim.NegDrawWarningOff = doc.NegDrawWarningOff;
     sim.PoolTable = topology.PoolTable;
 
-    Store(doc, doc.TimeSlice, record.TimeSlice);
-    doc.GraphicsOn = switches.AnimationOn ? 1 : 0;
-    run->TimeScale = doc.GraphicsOn && record.TimeSlice != 0.0 ? 1.0 / record.TimeSlice
+    Store(doc, doc.Sim.TimeSlice, record.TimeSlice);
+    doc.Sim.GraphicsOn = switches.AnimationOn ? 1 : 0;
+    run->TimeScale = doc.Sim.GraphicsOn && record.TimeSlice != 0.0 ? 1.0 / record.TimeSlice
                                                                : kNoAnimationScale;
     run->StopValue = record.StopByTime ? record.SimLength : record.SimFailures;
     run->StatsStart = record.StopByTime ? record.StatsStartTime : record.StatsStartFailures;

@@ -204,8 +204,6 @@ public:
     int OutputFilePrompts = 0;
     int OutputFilesIncomplete = 0; // a write to an output file failed (reported)
     int PhaseSimulationOn = 0;
-    int DebugColors = 0;
-    int NegDrawWarningOff = 0;
 
     // ---- pools bound for this simulation (the Simulate command's pool table) -------
     std::vector<const SparePoolObj*> PoolTable; // pool index j at [j - 1]

@@ -222,39 +222,39 @@ void Apply(Document& doc, const CompanionData& d)
     doc.FileFromVersion2 = 0;
     doc.FileFromVersion3 = 0;
     if (d.version == 2) {
-        doc.FaceName = "Face";
+        doc.Companion.FaceName = "Face";
         doc.FileFromVersion2 = 1;
         return;
     }
     doc.DefaultBlock->SetBlockData(d.templ);
-    doc.TimeBasedStop = d.timeBasedStop;
+    doc.Sim.TimeBasedStop = d.timeBasedStop;
     if (d.timeBasedStop) {
-        doc.SimLength = d.stopValue;
-        doc.StatsStartTime = d.statsStart;
+        doc.Sim.SimLength = d.stopValue;
+        doc.Sim.StatsStartTime = d.statsStart;
     } else {
-        doc.SimFailures = d.stopValue;
-        doc.StatsStartFailures = d.statsStart;
+        doc.Sim.SimFailures = d.stopValue;
+        doc.Sim.StatsStartFailures = d.statsStart;
     }
-    doc.SimRuns = d.simRuns;
-    doc.TimeSlice = d.timeSlice;
-    doc.GraphicsOn = d.graphicsOn;
+    doc.Sim.SimRuns = d.simRuns;
+    doc.Sim.TimeSlice = d.timeSlice;
+    doc.Sim.GraphicsOn = d.graphicsOn;
     doc.SystemStreams = d.streams;
     if (d.version == 3) {
         // The view stays where it is.
-        doc.FaceName = "Face";
-        doc.Zoom = 25.0;
+        doc.Companion.FaceName = "Face";
+        doc.Companion.Zoom = 25.0;
         doc.FileFromVersion3 = 1;
         return;
     }
-    doc.FaceName = d.faceName;
-    doc.SmallButtons = d.smallButtons;
-    doc.Zoom = d.zoom;
+    doc.Companion.FaceName = d.faceName;
+    doc.Companion.SmallButtons = d.smallButtons;
+    doc.Companion.Zoom = d.zoom;
     const ViewOrigin view = ClampViewOrigin(d.zoom, d.viewX, d.viewY);
-    doc.ViewOriginX = view.x;
-    doc.ViewOriginY = view.y;
-    doc.NegDrawWarningOff = d.negDrawWarningOff;
-    doc.AoGraphYMin = d.yMin;
-    doc.AoGraphYMax = d.yMax;
+    doc.Companion.ViewOriginX = view.x;
+    doc.Companion.ViewOriginY = view.y;
+    doc.Companion.NegDrawWarningOff = d.negDrawWarningOff;
+    doc.Companion.AoGraphYMin = d.yMin;
+    doc.Companion.AoGraphYMax = d.yMax;
 }
 
 } // namespace
@@ -268,7 +268,7 @@ std::string DefFileText(const Document& doc)
     f.Text(files::NameToken(b.SparePoolName) + " ");
     f.Text(files::NameToken(b.ResourcePoolName) + " ");
     f.Text(TemplateSparingWord(b.SparingType));
-    for (int flag : {b.DependsOnSystem, b.InfiniteSpares, b.UsesResources, doc.SmallButtons,
+    for (int flag : {b.DependsOnSystem, b.InfiniteSpares, b.UsesResources, doc.Companion.SmallButtons,
                      b.AutoSwitch, b.ManualSwitch, b.UsesPhases, b.DegradationOn})
         f.Int(flag, 3);
     const std::array<std::pair<int, int>, 9> integers{{
@@ -294,29 +294,29 @@ std::string DefFileText(const Document& doc)
         f.Real(ParamAt(b.RepairParams, i), 20, 6);
         f.Text(" ");
     }
-    f.Text(files::NameToken(doc.FaceName) + " ");
+    f.Text(files::NameToken(doc.Companion.FaceName) + " ");
     f.Ln();
 
     f.Text("oldFrozenBoolean ");
-    f.Text(doc.TimeBasedStop ? "TimeSim " : "FailSim ");
-    f.Real(doc.TimeBasedStop ? doc.SimLength : doc.SimFailures, 15, 6);
+    f.Text(doc.Sim.TimeBasedStop ? "TimeSim " : "FailSim ");
+    f.Real(doc.Sim.TimeBasedStop ? doc.Sim.SimLength : doc.Sim.SimFailures, 15, 6);
     f.Text(" ");
-    f.Real(doc.TimeBasedStop ? doc.StatsStartTime : doc.StatsStartFailures, 15, 6);
+    f.Real(doc.Sim.TimeBasedStop ? doc.Sim.StatsStartTime : doc.Sim.StatsStartFailures, 15, 6);
     f.Text(" ");
-    f.Real(doc.SimRuns, 15, 6);
+    f.Real(doc.Sim.SimRuns, 15, 6);
     f.Text(" ");
-    f.Real(doc.TimeSlice, 15, 6);
+    f.Real(doc.Sim.TimeSlice, 15, 6);
     f.Text(" ");
-    f.Text(doc.GraphicsOn ? "management" : "scientific");
+    f.Text(doc.Sim.GraphicsOn ? "management" : "scientific");
     for (int stream : doc.SystemStreams)
         f.Int(stream, 3);
     f.Int(0, 6);
-    f.Real(doc.Zoom, 15, 6);
-    f.Real(doc.ViewOriginX, 15, 6);
-    f.Real(doc.ViewOriginY, 15, 6);
-    f.Int(doc.NegDrawWarningOff, 6);
-    f.Real(doc.AoGraphYMin, 15, 6);
-    f.Real(doc.AoGraphYMax, 15, 6);
+    f.Real(doc.Companion.Zoom, 15, 6);
+    f.Real(doc.Companion.ViewOriginX, 15, 6);
+    f.Real(doc.Companion.ViewOriginY, 15, 6);
+    f.Int(doc.Companion.NegDrawWarningOff, 6);
+    f.Real(doc.Companion.AoGraphYMin, 15, 6);
+    f.Real(doc.Companion.AoGraphYMax, 15, 6);
     f.Int(0, 6);
     return f.Take();
 }

@@ -12,6 +12,7 @@
 #include "files/FileNames.h"
 #include "model/Block.h"
 #include "model/Document.h"
+#include "model/DocumentEdit.h"
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/Pools.h"
@@ -281,46 +282,24 @@ void WritePoolTable(FieldText& f, const Document& doc)
 
 // The settings that a document keeps apart from its files, and those of the
 // companion file, from one document to another: a read starts from the open
-// document's values (an older companion file leaves some of them alone).
+// document's values (an older companion file leaves some of them alone). The
+// file's folder and version marks are set by every read.
 void CopySettings(const Document& from, Document& to)
 {
-    to.SimLength = from.SimLength;
-    to.SimRuns = from.SimRuns;
-    to.TimeSlice = from.TimeSlice;
-    to.SimFailures = from.SimFailures;
-    to.StatsStartTime = from.StatsStartTime;
-    to.StatsStartFailures = from.StatsStartFailures;
-    to.TimeBasedStop = from.TimeBasedStop;
-    to.GraphicsOn = from.GraphicsOn;
-    to.DebugColors = from.DebugColors;
+    to.Sim = from.Sim;
+    to.Companion = from.Companion;
     to.SystemStreams = from.SystemStreams;
-    to.FaceName = from.FaceName;
-    to.SmallButtons = from.SmallButtons;
-    to.NegDrawWarningOff = from.NegDrawWarningOff;
-    to.AoGraphYMin = from.AoGraphYMin;
-    to.AoGraphYMax = from.AoGraphYMax;
-    to.Zoom = from.Zoom;
-    to.ViewOriginX = from.ViewOriginX;
-    to.ViewOriginY = from.ViewOriginY;
-    to.FileFromVersion2 = from.FileFromVersion2;
-    to.FileFromVersion3 = from.FileFromVersion3;
-    to.ModelDir = from.ModelDir;
-}
-
-// The editor state that the setters read (label size, redraw rules).
-void CopyEditorState(const Document& from, Document& to)
-{
-    to.PasteInProgress = from.PasteInProgress;
-    to.EditState = from.EditState;
-    to.ElementRedrawSuppressed = from.ElementRedrawSuppressed;
-    to.LabelFontSize = from.LabelFontSize;
-    to.NodeAoShown = from.NodeAoShown;
 }
 
 // Hands the diagram read into `from` over to `to`, whose elements and pools go.
+// The elements change hands through an edit, so whoever shows `to` drops the
+// old pictures and adds the new ones; stacking and list order stay as read.
 void MoveDiagram(Document& from, Document& to)
 {
     CopySettings(from, to);
+    to.ModelDir = from.ModelDir;
+    to.FileFromVersion2 = from.FileFromVersion2;
+    to.FileFromVersion3 = from.FileFromVersion3;
     to.NumBlocks = from.NumBlocks;
     to.NumNodes = from.NumNodes;
     to.NumLinks = from.NumLinks;
@@ -337,18 +316,27 @@ void MoveDiagram(Document& from, Document& to)
     to.ColdPoolNames = from.ColdPoolNames;
     to.ResourcePoolNames = from.ResourcePoolNames;
 
-    to.DefaultBlock.swap(from.DefaultBlock);
-    to.Blocks.swap(from.Blocks);
-    to.Nodes.swap(from.Nodes);
-    to.Links.swap(from.Links);
-    to.ChildOrder.swap(from.ChildOrder);
-    to.DefaultBlock->Doc = &to;
-    for (const auto& block : to.Blocks)
-        block->Doc = &to;
-    for (const auto& node : to.Nodes)
-        node->Doc = &to;
-    for (const auto& link : to.Links)
-        link->Doc = &to;
+    {
+        DocumentEdit edit(to);
+        edit.RemoveAllElements();
+        // The template has no picture: it simply changes places.
+        to.DefaultBlock.swap(from.DefaultBlock);
+        to.DefaultBlock->Doc = &to;
+        from.DefaultBlock->Doc = &from;
+        for (auto& block : from.Blocks)
+            edit.AddBlock(std::move(block));
+        for (auto& node : from.Nodes)
+            edit.AddNode(std::move(node));
+        for (auto& link : from.Links)
+            edit.AddLink(std::move(link));
+        from.Blocks.clear();
+        from.Nodes.clear();
+        from.Links.clear();
+        to.ChildOrder.swap(from.ChildOrder);
+        from.ChildOrder = {from.DefaultBlock.get()};
+        edit.Restacked();
+        edit.SettingsChanged();
+    }
 
     to.NumObjects = to.NumBlocks + to.NumNodes;
     to.HasStartNode = to.StartNodeId != NoNodeId ? 1 : 0;
@@ -441,7 +429,7 @@ DiagramOpenResult ReadTexts(Document& doc, std::string companionText, std::strin
     const std::string dir = FolderWithSeparator(folder);
     Document fresh;
     CopySettings(doc, fresh);
-    CopyEditorState(doc, fresh);
+    fresh.Flags = doc.Flags; // the setters read the editor's state
 
     const DefReadResult def = ReadDefText(fresh, std::move(companionText));
     if (def.status == DefReadStatus::Version2)

@@ -59,7 +59,7 @@ void RBDBlockObj::MarkModified()
 
 void RBDBlockObj::ShowLabel()
 {
-    const int size = Doc ? Doc->LabelFontSize : 1;
+    const int size = Doc ? Doc->Flags.LabelFontSize : 1;
     LabelText = BlockName;
     LabelHidden = size == 1;
     if (!LabelHidden)
@@ -377,7 +377,7 @@ void RBDBlockObj::SetPhases(int usesPhases, const std::vector<int>* values)
     } else {
         FillStyle = 1;
     }
-    if (Doc && Doc->EditState != 0 && Doc->ElementRedrawSuppressed == 0)
+    if (Doc && Doc->Flags.EditState != EditPlacingBlock && Doc->Flags.ElementRedrawSuppressed == 0)
         Doc->Refresh(*this);
 }
 
@@ -422,7 +422,7 @@ void RBDBlockObj::ClearResources()
 void RBDBlockObj::ResetLogistics()
 {
     int scratch = 0;
-    int& suppressed = Doc ? Doc->ElementRedrawSuppressed : scratch;
+    int& suppressed = Doc ? Doc->Flags.ElementRedrawSuppressed : scratch;
     const int saved = suppressed;
     suppressed = 1;
 

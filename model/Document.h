@@ -27,6 +27,50 @@ class DocumentObserver;
 // Node number that stands for "no such node" (start or end node absent).
 inline constexpr int NoNodeId = 99999;
 
+// What the editor is doing; the model's setters read it (EditorFlags::EditState).
+enum EditStateValue {
+    EditPlacingBlock = 0,
+    EditPlacingNode = 1,
+    EditPlacingLink = 2,
+    EditIdle = 3,
+    EditBusy = 4,
+};
+
+// How a simulation runs. All but DebugColors are kept in the companion file.
+struct SimSettings {
+    double SimLength = 1000.0;
+    double SimRuns = 1.0;
+    double TimeSlice = 10000000.0;
+    double SimFailures = 25.0;
+    double StatsStartTime = 0.0;
+    double StatsStartFailures = 0.0;
+    int TimeBasedStop = 1;
+    int GraphicsOn = 1;
+    int DebugColors = 0; // animation in debug colours (links, block states)
+};
+
+// The view and look of the diagram, kept in its companion settings file. The
+// editor's view shows and changes these values directly.
+struct CompanionSettings {
+    std::string FaceName = "Face"; // status-face set
+    int SmallButtons = 0;          // the small tool bar is the one shown
+    int NegDrawWarningOff = 0;     // no warning for negative draws
+    double AoGraphYMin = 0.0;      // y range of the availability graphs
+    double AoGraphYMax = 1.0;
+    double Zoom = 24.0;            // visible width of the diagram world
+    double ViewOriginX = 0.0;      // world x at the left edge of the view
+    double ViewOriginY = 80.0;     // world y at the top edge of the view
+};
+
+// Editor state that the model reads.
+struct EditorFlags {
+    int PasteInProgress = 0;             // link anchors are offset while set
+    EditStateValue EditState = EditIdle;
+    int ElementRedrawSuppressed = 0;     // no element redraws while set
+    int LabelFontSize = 7;               // element label size for the zoom; 1 hides the labels
+    int NodeAoShown = 0;                 // nodes show their availability values
+};
+
 class Document {
 public:
     // A new, empty diagram with the start-up settings and the default-block
@@ -52,40 +96,16 @@ public:
     std::string ModelName = "Unnamed RBD";
     int NumPhases = 0;
     std::vector<double> PhaseEndTimes{0.0};
-    std::array<int, 4> SystemStreams{7, 8, 9, 10};
+    std::array<int, 4> SystemStreams{7, 8, 9, 10}; // in the companion file; New keeps them
+    int NodeAoAvailable = 0; // the nodes hold availabilities from a simulation
 
-    // ---- simulation settings --------------------------------------------------
-    double SimLength = 1000.0;
-    double SimRuns = 1.0;
-    double TimeSlice = 10000000.0;
-    double SimFailures = 25.0;
-    double StatsStartTime = 0.0;
-    double StatsStartFailures = 0.0;
-    int TimeBasedStop = 1;
-    int GraphicsOn = 1;
-    int DebugColors = 0; // animation in debug colours (links, block states)
-
-    // ---- editor state the model reads -----------------------------------------
-    int PasteInProgress = 0;         // link anchors are offset while set
-    int EditState = 3;               // 0 placing a block, 1 placing a node, 2 links, 3 idle, 4 busy
-    int ElementRedrawSuppressed = 0; // no element redraws while set
-    int LabelFontSize = 7;           // element label size for the zoom; 1 hides the labels
-    int NodeAoShown = 0;             // nodes show their availability values
-    int NodeAoAvailable = 0;         // the nodes hold availabilities from a simulation
-
-    // ---- settings of the companion file ----
-    // Kept with the diagram in its companion settings file.
-    std::string ModelDir;        // folder of the open diagram, with its trailing separator
-    std::string FaceName = "Face"; // status-face set
-    int SmallButtons = 0;        // the small tool bar is the one shown
-    int NegDrawWarningOff = 0;   // no warning for negative draws
-    double AoGraphYMin = 0.0;    // y range of the availability graphs
-    double AoGraphYMax = 1.0;
-    double Zoom = 24.0;          // visible width of the diagram world
-    double ViewOriginX = 0.0;    // world x at the left edge of the view
-    double ViewOriginY = 80.0;   // world y at the top edge of the view
-    int FileFromVersion2 = 0;    // the last companion file read was of version 2.0
-    int FileFromVersion3 = 0;    // ... of version 3 (older layout)
+    // ---- settings (each group one owner; copies are one assignment) -----------
+    SimSettings Sim;
+    CompanionSettings Companion;
+    EditorFlags Flags;
+    std::string ModelDir;     // folder of the diagram (file dialogs open there), ending with a separator
+    int FileFromVersion2 = 0; // the last companion file read was of version 2.0
+    int FileFromVersion3 = 0; // ... of version 3 (older layout)
 
     // ---- pools -----------------------------------------------------------------
     std::vector<std::unique_ptr<SparePoolObj>> PoolGroup; // in the order added

@@ -137,6 +137,16 @@ void DocumentEdit::Remove(const DiagramItem& item)
     Root()->pending_->removed.push_back(std::move(owned));
 }
 
+void DocumentEdit::RemoveAllElements()
+{
+    while (!doc_.Links.empty())
+        Remove(*doc_.Links.back());
+    while (!doc_.Nodes.empty())
+        Remove(*doc_.Nodes.back());
+    while (!doc_.Blocks.empty())
+        Remove(*doc_.Blocks.back());
+}
+
 void DocumentEdit::Changed(const DiagramItem& item)
 {
     Record(&item, ListChanged);

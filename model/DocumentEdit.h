@@ -70,6 +70,8 @@ public:
     // Takes a block, node or link out of the drawing now; it is destroyed after
     // the commit has been reported. Counts and numbering are the caller's.
     void Remove(const DiagramItem& item);
+    // Takes every block, node and link out of the drawing (the template stays).
+    void RemoveAllElements();
     // The element's data, position, links or marks changed.
     void Changed(const DiagramItem& item);
     // The stacking order changed without an element coming or going.

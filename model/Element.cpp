@@ -72,7 +72,7 @@ void RBDBasicObj::MoveLinks(int linkCount, int elementId, double x, double y,
 {
     if (!Doc)
         return;
-    const bool pasting = Doc->PasteInProgress != 0;
+    const bool pasting = Doc->Flags.PasteInProgress != 0;
     const double dx = pasting ? PasteOffsetX : 0.0;
     const double dy = pasting ? PasteOffsetY : 0.0;
     const Point anchor{x + AnchorOffsetX + dx, y + AnchorOffsetY - dy};

@@ -110,7 +110,7 @@ void LinkObj::CheckConnection(const RBDBasicObj* target, int& ok, std::string& m
 void LinkObj::SetState(int good)
 {
     LinkState = good;
-    if (Doc && Doc->DebugColors) {
+    if (Doc && Doc->Sim.DebugColors) {
         Colour = good ? 1 : 2;
         Doc->Refresh(*this);
     }

@@ -87,7 +87,7 @@ void RBDNodeObj::SetNumber(int number)
         NodeName = NumberText;
 
     NumLabelText = NodeName;
-    const int fontSize = Doc ? Doc->LabelFontSize : 1;
+    const int fontSize = Doc ? Doc->Flags.LabelFontSize : 1;
     if (fontSize == 1) {
         NumLabelHidden = true;
     } else {
@@ -166,14 +166,14 @@ void RBDNodeObj::SetPhases(int usesPhases, const std::vector<int>* values)
     } else {
         FillStyle = 1;
     }
-    if (Doc && Doc->EditState != 1 && !Doc->ElementRedrawSuppressed)
+    if (Doc && Doc->Flags.EditState != EditPlacingNode && !Doc->Flags.ElementRedrawSuppressed)
         Doc->Refresh(*this);
 }
 
 void RBDNodeObj::ShowAo()
 {
-    const int fontSize = Doc ? Doc->LabelFontSize : 1;
-    const bool shown = Doc && NodeType != NodeTypeStart && Doc->NodeAoShown &&
+    const int fontSize = Doc ? Doc->Flags.LabelFontSize : 1;
+    const bool shown = Doc && NodeType != NodeTypeStart && Doc->Flags.NodeAoShown &&
                        fontSize > 1 && AoValue >= 0.0;
     if (shown) {
         AoPointSize = fontSize - 1;

@@ -264,7 +264,7 @@ TEST(BlockLife, NegativeDrawWarning)
             ++draws;
         ASSERT_GE(draws, 2); // the case needs repeated negative draws
         EXPECT_EQ(run.host.NegativeDrawWarnings, c.dontShow ? 1 : draws);
-        EXPECT_EQ(run.sim.NegDrawWarningOff, c.dontShow ? 1 : 0);
+        EXPECT_EQ(run.sim.Doc.Companion.NegDrawWarningOff, c.dontShow ? 1 : 0);
     }
 }
 
@@ -382,7 +382,7 @@ TEST(BlockLife, StatusColours)
         SCOPED_TRACE(testing::Message() << c.old << " -> " << c.status << " debug " << c.debug
                                         << " active " << c.active << " ended " << c.ended);
         ColourFixture f;
-        f.sim.DebugColors = c.debug;
+        f.sim.Doc.Sim.DebugColors = c.debug;
         f.sim.SimEnded = c.ended;
         f.block.ActiveInPhase = c.active;
         f.block.BlockStatus = c.old;

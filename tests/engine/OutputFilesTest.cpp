@@ -184,7 +184,7 @@ TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
         ASSERT_TRUE(run.Run(200.0));
         EXPECT_EQ(run.sim.Options.NodeReportOn, 0);
         EXPECT_FALSE(run.sim.PathState.NodeReportOn);
-        EXPECT_EQ(m.doc.NodeAoShown, 1);
+        EXPECT_EQ(m.doc.Flags.NodeAoShown, 1);
         EXPECT_DOUBLE_EQ(m.doc.FindNode(m.doc.EndNodeId)->AoValue, 0.95);
     }
 }

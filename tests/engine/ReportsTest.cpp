@@ -183,7 +183,7 @@ TEST(Reports, GoldenModelFiguresAndTable)
                 << "row " << 11 + r << " column " << c;
 
     // Node statistics on: the nodes keep their availability for the diagram.
-    EXPECT_EQ(m.doc.NodeAoShown, 1);
+    EXPECT_EQ(m.doc.Flags.NodeAoShown, 1);
     EXPECT_EQ(m.doc.NodeAoAvailable, 1);
     EXPECT_DOUBLE_EQ(m.join->AoValue, 1.0);
     EXPECT_DOUBLE_EQ(m.doc.FindNode(m.doc.EndNodeId)->AoValue, 0.925);
@@ -496,7 +496,7 @@ TEST(NodeReport, LineLayout)
               "end                   100.00    0.0000    0.0000    1.000000\r\n"
               "N1                    99.500    0.5000    0.0000    1.000000\r\n");
     // Node statistics were not asked for: the values are kept but not shown.
-    EXPECT_EQ(doc.NodeAoShown, 0);
+    EXPECT_EQ(doc.Flags.NodeAoShown, 0);
     EXPECT_EQ(doc.NodeAoAvailable, 1);
 }
 

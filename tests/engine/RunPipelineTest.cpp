@@ -90,9 +90,9 @@ struct Pipeline {
 void OneBlock(Document& doc)
 {
     test::SeriesDiagram(doc, 1, Fixed(100.0), Fixed(10.0));
-    doc.TimeBasedStop = 1;
-    doc.SimLength = 1100.0;
-    doc.SimRuns = 1.0;
+    doc.Sim.TimeBasedStop = 1;
+    doc.Sim.SimLength = 1100.0;
+    doc.Sim.SimRuns = 1.0;
 }
 
 TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
@@ -208,7 +208,7 @@ TEST(RunPipeline, OptionsAreAskedAgainWithTheRefusedValuesPutBack)
 {
     Pipeline p;
     OneBlock(p.doc);
-    p.doc.SimRuns = 3.0;
+    p.doc.Sim.SimRuns = 3.0;
     p.questions.optionsAnswers = {
         [](RunOptionsRecord& r) {
             r.Runs = 0.5;
@@ -241,8 +241,8 @@ TEST(RunPipeline, OptionsAreAskedAgainWithTheRefusedValuesPutBack)
 
     EXPECT_EQ(r.Run->Runs, 12);
     EXPECT_EQ(r.Run->StatsStart, 99.5);
-    EXPECT_EQ(p.doc.SimRuns, 12.0);
-    EXPECT_EQ(p.doc.StatsStartTime, 99.5);
+    EXPECT_EQ(p.doc.Sim.SimRuns, 12.0);
+    EXPECT_EQ(p.doc.Sim.StatsStartTime, 99.5);
     EXPECT_EQ(p.doc.OptionsModified, 1);
 }
 
@@ -250,7 +250,7 @@ TEST(RunPipeline, NoToTheSampleRateQuestionShowsTheBoxAgainWithoutAnError)
 {
     Pipeline p;
     OneBlock(p.doc);
-    p.doc.SimLength = 10000.0;
+    p.doc.Sim.SimLength = 10000.0;
     p.host.AlertAnswer = 0;
     Pipeline* pp = &p;
     p.questions.optionsAnswers = {
@@ -284,8 +284,8 @@ TEST(RunPipeline, WithoutAskingAgainRefusedOptionsEndWithTheBlocksFaults)
 {
     Pipeline p;
     OneBlock(p.doc);
-    p.doc.TimeBasedStop = 0;
-    p.doc.SimFailures = 5.0;
+    p.doc.Sim.TimeBasedStop = 0;
+    p.doc.Sim.SimFailures = 5.0;
     p.doc.FindBlock(1)->FailureStream = 11;
     p.questions.asksAgain = false;
     p.questions.optionsAnswers = {[](RunOptionsRecord& r) {

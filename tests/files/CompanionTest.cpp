@@ -23,19 +23,19 @@ TEST(Companion, SettingsRoundTripAndTheTemplateStaysAPlainBlock)
     r.FailureParams = {1.5, 2.5, 3.5};
     r.RepairParams = {0.0};
     source.DefaultBlock->SetBlockData(r);
-    source.SmallButtons = 1;
-    source.TimeBasedStop = 0;
-    source.SimFailures = 40.0;
-    source.StatsStartFailures = 3.0;
-    source.GraphicsOn = 0;
+    source.Companion.SmallButtons = 1;
+    source.Sim.TimeBasedStop = 0;
+    source.Sim.SimFailures = 40.0;
+    source.Sim.StatsStartFailures = 3.0;
+    source.Sim.GraphicsOn = 0;
     source.SystemStreams = {1, 2, 3, 4};
-    source.Zoom = 72.0;
-    source.ViewOriginX = 30.0;
-    source.ViewOriginY = 60.0;
-    source.NegDrawWarningOff = 1;
-    source.AoGraphYMin = 0.5;
-    source.AoGraphYMax = 0.99;
-    source.FaceName = "Robot";
+    source.Companion.Zoom = 72.0;
+    source.Companion.ViewOriginX = 30.0;
+    source.Companion.ViewOriginY = 60.0;
+    source.Companion.NegDrawWarningOff = 1;
+    source.Companion.AoGraphYMin = 0.5;
+    source.Companion.AoGraphYMax = 0.99;
+    source.Companion.FaceName = "Robot";
 
     const std::string text = DefFileText(source);
     EXPECT_NE(text.find("Version4 TPL SP9 CREW9 SparePool   0  0  1  1  0  1  1  1 16    3   2  18    1  10 "),
@@ -50,14 +50,14 @@ TEST(Companion, SettingsRoundTripAndTheTemplateStaysAPlainBlock)
     doc.FileFromVersion3 = 1;
     ASSERT_EQ(ReadDefText(doc, text).status, DefReadStatus::Read);
     EXPECT_EQ(DefFileText(doc), text);
-    EXPECT_EQ(doc.SmallButtons, 1);
+    EXPECT_EQ(doc.Companion.SmallButtons, 1);
     EXPECT_EQ(doc.DefaultBlock->IsEvent, 0);
     EXPECT_EQ(doc.DefaultBlock->SparingType, SparingSparePool);
     EXPECT_EQ(doc.DefaultBlock->FailureParams, (std::vector<double>{1.5, 2.5, 3.5}));
-    EXPECT_EQ(doc.TimeBasedStop, 0);
-    EXPECT_DOUBLE_EQ(doc.SimFailures, 40.0);
-    EXPECT_DOUBLE_EQ(doc.SimLength, 1000.0); // the time settings are not in the file
-    EXPECT_EQ(doc.GraphicsOn, 0);
+    EXPECT_EQ(doc.Sim.TimeBasedStop, 0);
+    EXPECT_DOUBLE_EQ(doc.Sim.SimFailures, 40.0);
+    EXPECT_DOUBLE_EQ(doc.Sim.SimLength, 1000.0); // the time settings are not in the file
+    EXPECT_EQ(doc.Sim.GraphicsOn, 0);
     EXPECT_EQ(doc.FileFromVersion3, 0);
 }
 
@@ -73,9 +73,9 @@ TEST(Companion, WordsOtherThanTheOnesThatSetAFlagReadAsOff)
     }
     Document doc;
     ASSERT_EQ(ReadDefText(doc, text).status, DefReadStatus::Read);
-    EXPECT_EQ(doc.GraphicsOn, 0);
-    EXPECT_EQ(doc.TimeBasedStop, 0);
-    EXPECT_DOUBLE_EQ(doc.SimFailures, 1000.0);
+    EXPECT_EQ(doc.Sim.GraphicsOn, 0);
+    EXPECT_EQ(doc.Sim.TimeBasedStop, 0);
+    EXPECT_DOUBLE_EQ(doc.Sim.SimFailures, 1000.0);
 }
 
 TEST(Companion, ViewOriginIsStoredAsTheViewWillShowIt)
@@ -86,13 +86,13 @@ TEST(Companion, ViewOriginIsStoredAsTheViewWillShowIt)
     for (const Case& c : {Case{24.0, -5.0, 100.0, 0.0, 80.0}, Case{24.0, 110.0, 0.0, 96.0, 15.3},
                           Case{120.0, 7.0, 0.0, 0.0, 0.05 * 12.85 * 120.0}}) {
         Document source;
-        source.Zoom = c.zoom;
-        source.ViewOriginX = c.x;
-        source.ViewOriginY = c.y;
+        source.Companion.Zoom = c.zoom;
+        source.Companion.ViewOriginX = c.x;
+        source.Companion.ViewOriginY = c.y;
         Document doc;
         ASSERT_EQ(ReadDefText(doc, DefFileText(source)).status, DefReadStatus::Read);
-        EXPECT_DOUBLE_EQ(doc.ViewOriginX, c.wantX);
-        EXPECT_DOUBLE_EQ(doc.ViewOriginY, c.wantY);
+        EXPECT_DOUBLE_EQ(doc.Companion.ViewOriginX, c.wantX);
+        EXPECT_DOUBLE_EQ(doc.Companion.ViewOriginY, c.wantY);
     }
 }
 
@@ -100,7 +100,7 @@ TEST(Companion, FileReadSetsTheModelFolderAndAMissingFileChangesNothing)
 {
     TempDir dir;
     Document source;
-    source.SimRuns = 12.0;
+    source.Sim.SimRuns = 12.0;
     ASSERT_EQ(WriteDefFile(source, dir.Folder(), "A.DEF"), "");
 
     Document doc;
@@ -108,7 +108,7 @@ TEST(Companion, FileReadSetsTheModelFolderAndAMissingFileChangesNothing)
     EXPECT_EQ(doc.ModelDir, "");
     EXPECT_EQ(ReadDefFile(doc, dir.Path().string(), "A.DEF").status, DefReadStatus::Read);
     EXPECT_EQ(doc.ModelDir, dir.Folder());
-    EXPECT_DOUBLE_EQ(doc.SimRuns, 12.0);
+    EXPECT_DOUBLE_EQ(doc.Sim.SimRuns, 12.0);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ inline void BuildGoldenDiagram(Document& doc)
 {
     doc.NumPhases = 1;
     doc.PhaseEndTimes = {100.0};
-    doc.SmallButtons = 1;
+    doc.Companion.SmallButtons = 1;
 
     RBDBlockObj& pump = doc.NewBlock();
     BlockDataRecord r;

@@ -166,7 +166,7 @@ TEST(MalformedFiles, AreRefusedWithTheFileAndTheFaultAndChangeNothing)
 TEST(MalformedFiles, CompanionAloneLeavesItsDocumentAsItWas)
 {
     Document doc;
-    doc.SimRuns = 3.0;
+    doc.Sim.SimRuns = 3.0;
     const std::string before = testing::Snapshot(doc);
     const DefReadResult result = ReadDefText(doc, Cut(GoldenDef, "management"));
     EXPECT_EQ(result.status, DefReadStatus::Malformed);

@@ -17,15 +17,15 @@ protected:
     void SetUp() override
     {
         // Settings that an older companion file leaves as they are.
-        doc.ViewOriginX = 10.0;
-        doc.ViewOriginY = 50.0;
-        doc.SmallButtons = 1;
-        doc.NegDrawWarningOff = 1;
-        doc.AoGraphYMin = 0.2;
-        doc.AoGraphYMax = 0.9;
-        doc.FaceName = "Robot";
+        doc.Companion.ViewOriginX = 10.0;
+        doc.Companion.ViewOriginY = 50.0;
+        doc.Companion.SmallButtons = 1;
+        doc.Companion.NegDrawWarningOff = 1;
+        doc.Companion.AoGraphYMin = 0.2;
+        doc.Companion.AoGraphYMax = 0.9;
+        doc.Companion.FaceName = "Robot";
         doc.SystemStreams = {1, 2, 3, 4};
-        doc.Zoom = 48.0;
+        doc.Companion.Zoom = 48.0;
         const DiagramOpenResult result = ReadRBDFile(doc, DataPath("old"), "OLDPLANT.RBD");
         ASSERT_EQ(result.status, DiagramOpenStatus::Opened)
             << (result.alertLines.size() > 1 ? result.alertLines[1] : "");
@@ -164,22 +164,22 @@ TEST_F(OlderLayout, Version3CompanionSetsTemplateAndSettings)
     EXPECT_DOUBLE_EQ(t.DegradationFactor, 1.0);
     EXPECT_DOUBLE_EQ(t.SpareCost, 1.0);
 
-    EXPECT_EQ(doc.TimeBasedStop, 0);
-    EXPECT_DOUBLE_EQ(doc.SimFailures, 40.0);
-    EXPECT_DOUBLE_EQ(doc.StatsStartFailures, 2.0);
-    EXPECT_DOUBLE_EQ(doc.SimRuns, 25.0);
-    EXPECT_DOUBLE_EQ(doc.TimeSlice, 5000.0);
-    EXPECT_EQ(doc.GraphicsOn, 0);
+    EXPECT_EQ(doc.Sim.TimeBasedStop, 0);
+    EXPECT_DOUBLE_EQ(doc.Sim.SimFailures, 40.0);
+    EXPECT_DOUBLE_EQ(doc.Sim.StatsStartFailures, 2.0);
+    EXPECT_DOUBLE_EQ(doc.Sim.SimRuns, 25.0);
+    EXPECT_DOUBLE_EQ(doc.Sim.TimeSlice, 5000.0);
+    EXPECT_EQ(doc.Sim.GraphicsOn, 0);
     EXPECT_EQ(doc.SystemStreams, (std::array<int, 4>{7, 8, 9, 10}));
-    EXPECT_DOUBLE_EQ(doc.Zoom, 25.0);
-    EXPECT_EQ(doc.FaceName, "Face");
+    EXPECT_DOUBLE_EQ(doc.Companion.Zoom, 25.0);
+    EXPECT_EQ(doc.Companion.FaceName, "Face");
     // Kept: the view, the tool bar, the warning switch and the graph range.
-    EXPECT_DOUBLE_EQ(doc.ViewOriginX, 10.0);
-    EXPECT_DOUBLE_EQ(doc.ViewOriginY, 50.0);
-    EXPECT_EQ(doc.SmallButtons, 1);
-    EXPECT_EQ(doc.NegDrawWarningOff, 1);
-    EXPECT_DOUBLE_EQ(doc.AoGraphYMin, 0.2);
-    EXPECT_DOUBLE_EQ(doc.AoGraphYMax, 0.9);
+    EXPECT_DOUBLE_EQ(doc.Companion.ViewOriginX, 10.0);
+    EXPECT_DOUBLE_EQ(doc.Companion.ViewOriginY, 50.0);
+    EXPECT_EQ(doc.Companion.SmallButtons, 1);
+    EXPECT_EQ(doc.Companion.NegDrawWarningOff, 1);
+    EXPECT_DOUBLE_EQ(doc.Companion.AoGraphYMin, 0.2);
+    EXPECT_DOUBLE_EQ(doc.Companion.AoGraphYMax, 0.9);
 }
 
 TEST_F(OlderLayout, SavedAgainInTheCurrentLayoutReadsBackTheSame)
@@ -195,7 +195,7 @@ TEST(Version2Companion, IsRefusedAndLeavesTheDocumentAsItWas)
 {
     Document doc;
     testing::BuildGoldenDiagram(doc);
-    doc.FaceName = "Robot";
+    doc.Companion.FaceName = "Robot";
     const std::string before = testing::Snapshot(doc);
 
     const DiagramOpenResult result = ReadRBDFile(doc, DataPath("old"), "OLDV2.RBD");
@@ -212,15 +212,15 @@ TEST(Version2Companion, IsRefusedAndLeavesTheDocumentAsItWas)
 TEST(Version2Companion, ReadAloneMarksTheFileAndChangesOnlyTheFaceSet)
 {
     Document doc;
-    doc.FaceName = "Robot";
+    doc.Companion.FaceName = "Robot";
     doc.FileFromVersion3 = 1;
-    doc.SimRuns = 7.0;
+    doc.Sim.SimRuns = 7.0;
     const DefReadResult result = ReadDefFile(doc, DataPath("old"), "OLDV2.DEF");
     EXPECT_EQ(result.status, DefReadStatus::Version2);
     EXPECT_EQ(doc.FileFromVersion2, 1);
     EXPECT_EQ(doc.FileFromVersion3, 0);
-    EXPECT_EQ(doc.FaceName, "Face");
-    EXPECT_DOUBLE_EQ(doc.SimRuns, 7.0);
+    EXPECT_EQ(doc.Companion.FaceName, "Face");
+    EXPECT_DOUBLE_EQ(doc.Sim.SimRuns, 7.0);
     EXPECT_EQ(doc.DefaultBlock->FailureStream, 9); // the template is untouched
     EXPECT_EQ(doc.ModelDir, DataPath("old") + "/");
 }

@@ -46,7 +46,7 @@ TEST(ReadRBDFile, GoldenFilesRebuildTheDiagramAndSettings)
     EXPECT_EQ(doc.HasEndNode, 1);
     EXPECT_EQ(doc.DiagramModified, 0);
     EXPECT_EQ(doc.OptionsModified, 0);
-    EXPECT_EQ(doc.SmallButtons, 1);
+    EXPECT_EQ(doc.Companion.SmallButtons, 1);
     EXPECT_EQ(doc.FileFromVersion3, 0);
     EXPECT_EQ(doc.DefaultBlock->IsEvent, 0);
     // Every element belongs to the document it was handed to.
@@ -144,10 +144,10 @@ TEST(ReadRBDFile, ExtremeValuesThatTheDialogsAcceptRoundTrip)
     source.PoolGroup[0]->PoolEmergencyTime = 999999999.999999;
     source.PoolGroup[0]->PoolCost = 999999999.0;
     source.PoolGroup[1]->PoolCost = 999999999.0;
-    source.SimLength = 999999999.999999;
-    source.StatsStartTime = 999999999.999998;
-    source.SimRuns = 999999999.0;
-    source.TimeSlice = 1000000.0;
+    source.Sim.SimLength = 999999999.999999;
+    source.Sim.StatsStartTime = 999999999.999998;
+    source.Sim.SimRuns = 999999999.0;
+    source.Sim.TimeSlice = 1000000.0;
     source.DefaultBlock->SetCosts({999999999.0, 999999999.0, 999999999.0, 999999999.0});
     ExpectRoundTrip(source);
 }

@@ -200,7 +200,7 @@ TEST(WriteRBDFile, CompanionTakesTheNameWithTheLastExtensionReplaced)
     const std::string companion = ReadBytes(dir.Path() / "x.DEF");
 
     // A backup copy must not overwrite the companion of x.RBD.
-    doc.FaceName = "Other";
+    doc.Companion.FaceName = "Other";
     ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "x.RBD.bak").ok);
     EXPECT_EQ(ReadBytes(dir.Path() / "x.DEF"), companion);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "x.RBD.DEF"));

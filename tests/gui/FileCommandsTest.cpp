@@ -163,7 +163,7 @@ void FileCommandsTest::RoundTrip(const std::string& path)
     const std::string name = std::filesystem::path(path).filename().string();
     EXPECT_EQ(Title(), "KELVOR - " + name);
     EXPECT_EQ(Doc().ModelName, name);
-    EXPECT_EQ(editor->ModelDir.toStdString(), ProgramDir);
+    EXPECT_EQ(editor->Doc().ModelDir, ProgramDir);
     EXPECT_EQ(editor->Scene()->ElementItems().size(),
               static_cast<std::size_t>(Doc().NumBlocks + Doc().NumNodes + Doc().NumLinks));
     const std::string firstText = DiagramFileText(Doc());
@@ -301,7 +301,7 @@ TEST_F(FileCommandsTest, AFailedSaveKeepsTheDiagramAndCancelsTheCloseOrExit)
     ASSERT_TRUE(editor->ModelOpen);
     // The diagram's folder is gone: the save cannot be written.
     const std::string gone = ProgramDir + "gone/";
-    editor->ModelDir = QString::fromStdString(gone);
+    editor->Doc().ModelDir = gone;
     Change();
 
     formAnswers = {"OKButton"};
@@ -429,10 +429,10 @@ TEST_F(FileCommandsTest, NewDiagram)
 {
     CopyGolden("plant.RBD");
     OpenThroughDialog(ProgramDir + "plant.RBD");
-    editor->Zoom = 60.0;
+    editor->Doc().Companion.Zoom = 60.0;
     editor->SetView(30.0, 40.0);
-    Doc().SimRuns = 50;
-    Doc().NodeAoShown = 1;
+    Doc().Sim.SimRuns = 50;
+    Doc().Flags.NodeAoShown = 1;
 
     Pick(NewItemId);
     EXPECT_TRUE(editor->ModelOpen);
@@ -440,10 +440,10 @@ TEST_F(FileCommandsTest, NewDiagram)
     EXPECT_EQ(Title(), "KELVOR - Unnamed RBD");
     EXPECT_EQ(Doc().NumBlocks + Doc().NumNodes + Doc().NumLinks, 0);
     EXPECT_TRUE(Doc().PoolGroup.empty());
-    EXPECT_EQ(editor->Zoom, 24.0);
-    EXPECT_EQ(editor->ViewOriginX, 0.0);
-    EXPECT_EQ(Doc().SimRuns, 1.0);
-    EXPECT_EQ(Doc().NodeAoShown, 0);
+    EXPECT_EQ(editor->Doc().Companion.Zoom, 24.0);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 0.0);
+    EXPECT_EQ(Doc().Sim.SimRuns, 1.0);
+    EXPECT_EQ(Doc().Flags.NodeAoShown, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(Enabled(), Union({G5, G6, G9, G15, Help}));
     EXPECT_TRUE(askedForms.empty());

@@ -97,7 +97,7 @@ TEST_F(MenuTest, NodeAoItemIsShownOnlyWhileTheValuesAreOn)
 {
     menu->EnableItems(13);
     EXPECT_FALSE(AoItemShown());
-    Doc().NodeAoShown = 1;
+    Doc().Flags.NodeAoShown = 1;
     menu->EnableItems(13);
     EXPECT_TRUE(AoItemShown());
     EXPECT_TRUE(menu->FindDescendant(QStringLiteral("AoItem"), AoItemId)->isEnabled());

@@ -305,7 +305,7 @@ TEST(PreferencesBoxWidgetTest, CustomZoomIsCheckedAndEveryControlTakenOnOk)
     EXPECT_EQ(v.GridShown, 0);
     EXPECT_EQ(v.SoundOn, 0);
     EXPECT_EQ(v.FaceName, "Lamp");
-    EXPECT_EQ(doc.FaceName, "Lamp");
+    EXPECT_EQ(doc.Companion.FaceName, "Lamp");
     EXPECT_EQ(doc.SystemStreams, (std::array<int, 4>{10, 8, 9, 7}));
     EXPECT_EQ(doc.OptionsModified, 1);
     EXPECT_EQ(doc.DiagramModified, 1);
@@ -338,7 +338,7 @@ TEST(PreferencesBoxWidgetTest, CancelAndTheCloseBoxChangeNothing)
         EXPECT_EQ(v.GridShown, 1);
         EXPECT_EQ(v.FaceName, "Face");
         EXPECT_EQ(v.Zoom, 60.0);
-        EXPECT_EQ(doc.FaceName, "Face");
+        EXPECT_EQ(doc.Companion.FaceName, "Face");
         EXPECT_EQ(doc.SystemStreams, (std::array<int, 4>{7, 8, 9, 10}));
         EXPECT_EQ(doc.OptionsModified, 0);
         EXPECT_EQ(doc.DiagramModified, 0);

@@ -186,7 +186,7 @@ TEST(PreferencesBoxLogicTest, ApplyWritesGridSoundFaceAndZoom)
     rec.FaceName = "Lamp";
     check = CheckPreferences(f.ctx, rec, Values(24.0));
     ApplyPreferences(f.doc, rec, check, v);
-    EXPECT_EQ(f.doc.FaceName, "Lamp");
+    EXPECT_EQ(f.doc.Companion.FaceName, "Lamp");
     EXPECT_EQ(v.FaceName, "Lamp");
     EXPECT_EQ(f.doc.DiagramModified, 1);
     EXPECT_EQ(f.doc.OptionsModified, 0);

@@ -9,11 +9,13 @@
 #include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
+#include "editor/FileCommands.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
 #include "editor/Palette.h"
 #include "files/DefFile.h"
 #include "files/RBDFile.h"
+#include "model/DocumentEdit.h"
 #include "tests/gui/WindowTestSupport.h"
 
 namespace kelvor {
@@ -135,7 +137,7 @@ TEST_F(SceneTest, ReplacedDocumentReplacesTheDrawing)
     auto old = editor->ReplaceDocument(std::move(fresh));
     ASSERT_EQ(Scene().ElementItems().size(), 1u);
     EXPECT_EQ(Scene().ElementItems()[0]->ShownLabels(), QStringList{"Lone block"});
-    EXPECT_EQ(editor->Doc().LabelFontSize, 7); // carried over from the editor
+    EXPECT_EQ(editor->Doc().Flags.LabelFontSize, 7); // carried over from the editor
 }
 
 TEST_F(SceneTest, ADiagramReadFromItsFilesLooksTheSame)
@@ -268,8 +270,8 @@ TEST_F(SceneTest, WindowPaintsTheDiagram)
         demo.vote->AoTextColour = 4;
         demo.end->AoText = "1.00";
         demo.end->AoTextColour = 5;
-        editor->Doc().NodeAoShown = 1;
-        editor->Zoom = 12.0;
+        editor->Doc().Flags.NodeAoShown = 1;
+        editor->Doc().Companion.Zoom = 12.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-zoom12.png");
         // The simulation screen's status colours.
@@ -279,14 +281,152 @@ TEST_F(SceneTest, WindowPaintsTheDiagram)
         demo.cooler->SymbolColour = 3;
         demo.power->SymbolColour = 16;
         editor->Simulating = 1;
-        editor->Zoom = 24.0;
+        editor->Doc().Companion.Zoom = 24.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-animated.png");
         editor->Simulating = 0;
-        editor->Zoom = 120.0;
+        editor->Doc().Companion.Zoom = 120.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-zoom120.png");
     }
+}
+
+// ---- the scene follows the document's edits ------------------------------------------
+
+// The models of the scene's items, bottom first.
+std::vector<const DiagramItem*> ShownModels(const DiagramScene& scene)
+{
+    std::vector<const DiagramItem*> out;
+    for (ElementItem* i : scene.ElementItems())
+        out.push_back(&i->Model());
+    return out;
+}
+
+// The document's stacking order without the template.
+std::vector<const DiagramItem*> StackedModels(const Document& d)
+{
+    std::vector<const DiagramItem*> out;
+    for (const DiagramItem* i : d.ChildOrder)
+        if (i != d.DefaultBlock.get())
+            out.push_back(i);
+    return out;
+}
+
+TEST_F(SceneTest, RemovingAnElementThroughAnEditDropsItsItem)
+{
+    const int coolerId = demo.cooler->Id;
+    std::vector<const LinkObj*> links;
+    for (const auto& l : editor->Doc().Links)
+        if ((l->FromKind == "RBDBlock" && l->FromId == coolerId) ||
+            (l->ToKind == "RBDBlock" && l->ToId == coolerId))
+            links.push_back(l.get());
+    ASSERT_EQ(links.size(), 2u);
+    {
+        DocumentEdit edit(editor->Doc());
+        edit.Remove(*demo.cooler);
+        for (const LinkObj* l : links)
+            edit.Remove(*l);
+        // The scene follows the commit, not each step.
+        EXPECT_NE(Scene().FindItem("RBDBlock", coolerId), nullptr);
+    }
+    EXPECT_EQ(Scene().FindItem("RBDBlock", coolerId), nullptr);
+    for (const LinkObj* l : links)
+        EXPECT_EQ(Scene().FindItem("RBDLink", l->Id), nullptr);
+    EXPECT_EQ(Scene().ElementItems().size(), 16u);
+    // Every item left shows an element of the document.
+    EXPECT_EQ(ShownModels(Scene()), StackedModels(editor->Doc()));
+}
+
+TEST_F(SceneTest, AddingThroughAnEditAddsItemsInTheStackingOrder)
+{
+    const RBDBlockObj* block = nullptr;
+    const LinkObj* link = nullptr;
+    {
+        DocumentEdit edit(editor->Doc());
+        RBDBlockObj& b = edit.NewBlock();
+        b.CopyBlockData(*editor->Doc().DefaultBlock, false);
+        b.SetName("Spare pump", {0});
+        b.DrawAt(10.0, 70.0);
+        LinkObj& l = edit.NewLink();
+        l.SetEnds(demo.split->Id, b.Id, "RBDNode", "RBDBlock");
+        l.Points = {Point{4.0, 76.0}, Point{10.0, 70.0}, Point{10.0, 70.0}, Point{10.0, 70.0},
+                    Point{10.0, 70.0}, Point{10.0, 70.0}};
+        block = &b;
+        link = &l;
+        EXPECT_EQ(Scene().ElementItems().size(), 19u);
+    }
+    ASSERT_EQ(Scene().ElementItems().size(), 21u);
+    ElementItem* blockItem = Scene().FindItem("RBDBlock", block->Id);
+    ASSERT_NE(blockItem, nullptr);
+    EXPECT_EQ(blockItem->ShownLabels(), QStringList{"Spare pump"});
+    EXPECT_EQ(blockItem->pos(), WorldToScene(10.0, 70.0));
+    ASSERT_NE(Scene().FindItem("RBDLink", link->Id), nullptr);
+    // The new link lies with the links, beneath every block and node; the new
+    // block is the lowest of the blocks and nodes (right above the template).
+    const std::vector<const DiagramItem*> shown = ShownModels(Scene());
+    EXPECT_EQ(shown, StackedModels(editor->Doc()));
+    const auto firstElement = std::find_if(shown.begin(), shown.end(), [](const DiagramItem* i) {
+        return i->RefName != "RBDLink";
+    });
+    ASSERT_NE(firstElement, shown.end());
+    EXPECT_EQ(*firstElement, block);
+    EXPECT_EQ(*(firstElement - 1), link);
+}
+
+TEST_F(SceneTest, AChangedElementsItemShowsItsNewPositionAndLabel)
+{
+    ElementItem* item = Scene().FindItem("RBDBlock", demo.pumps[2]->Id);
+    ASSERT_NE(item, nullptr);
+    const QPointF before = item->pos();
+    {
+        DocumentEdit edit(editor->Doc());
+        demo.pumps[2]->PositionX = 30.0;
+        demo.pumps[2]->PositionY = 50.0;
+        demo.pumps[2]->LabelText = "Pump D";
+        edit.Changed(*demo.pumps[2]);
+        EXPECT_EQ(item->pos(), before);
+    }
+    EXPECT_EQ(item->pos(), WorldToScene(30.0, 50.0));
+    EXPECT_EQ(item->ShownLabels(), QStringList{"Pump D"});
+    EXPECT_TRUE(item->boundingRect().contains(QPointF(0.0, 0.0)));
+}
+
+TEST_F(SceneTest, TheCommitSetsDiagramModifiedUnlessTheEditOnlyChangesWhatIsShown)
+{
+    editor->Doc().DiagramModified = 0;
+    {
+        DocumentEdit edit(editor->Doc(), DocumentEdit::Kind::ViewOnly);
+        demo.cooler->SetSelected(1);
+        edit.Changed(*demo.cooler);
+    }
+    EXPECT_EQ(editor->Doc().DiagramModified, 0);
+    {
+        DocumentEdit edit(editor->Doc());
+        demo.cooler->PositionX = 14.0;
+        edit.Changed(*demo.cooler);
+        EXPECT_EQ(editor->Doc().DiagramModified, 0); // not before the commit
+    }
+    EXPECT_EQ(editor->Doc().DiagramModified, 1);
+    EXPECT_EQ(Scene().FindItem("RBDBlock", demo.cooler->Id)->pos(), WorldToScene(14.0, 76.0));
+}
+
+TEST_F(SceneTest, ARefreshOfAnElementTheSceneDoesNotShowLeavesTheSceneAlone)
+{
+    // Made outside the edit path: the scene has not been told about it.
+    RBDBlockObj& stray = editor->Doc().NewBlock();
+    editor->Doc().Refresh(stray);
+    EXPECT_EQ(Scene().FindItem("RBDBlock", stray.Id), nullptr);
+    EXPECT_EQ(Scene().ElementItems().size(), 19u);
+}
+
+TEST_F(SceneTest, ClosingTheDiagramDropsEveryItemThroughTheEdit)
+{
+    FileCommands files(*editor);
+    files.AskForm = [](const std::string&) { return std::string("CancelButton"); };
+    files.Close(); // nothing changed: no question
+    EXPECT_FALSE(editor->ModelOpen);
+    EXPECT_TRUE(Scene().ElementItems().empty());
+    EXPECT_TRUE(editor->Doc().Blocks.empty());
 }
 
 } // namespace

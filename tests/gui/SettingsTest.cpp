@@ -142,7 +142,7 @@ TEST_F(RecentFilesEditorTest, StartUpTakesTheListFromPathsCfg)
                                       {RecentFile{"/plants/", "PUMP.RBD"}, P(2), P(3), P(4)})));
     Editor& e = StartEditor();
     EXPECT_EQ(e.RecentFiles[0], (RecentFile{"/plants/", "PUMP.RBD"}));
-    EXPECT_EQ(e.ModelDir, "/plants/"); // file dialogs start at the latest diagram
+    EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), "/plants/"); // file dialogs start at the latest diagram
     EXPECT_EQ(menu->labels[0], "/plants/PUMP");
     EXPECT_EQ(menu->labels[3], "/d/P4");
 }
@@ -153,7 +153,7 @@ TEST_F(RecentFilesEditorTest, DriveAIsNeverTheStartFolder)
                      QByteArray::fromStdString(FormatPathsCfg(
                          {RecentFile{"a:/MYDIAGS/", "X.RBD"}, P(2), P(3), P(4)})));
     Editor& e = StartEditor();
-    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
     EXPECT_EQ(e.RecentFiles[0], (RecentFile{"a:/MYDIAGS/", "X.RBD"}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(RecentFilesEditorTest, AnEmptyFirstEntryIsNeverTheStartFolder)
 {
     WriteProgramFile("paths.cfg", "Version4 \r\nfile\r\n\r\n");
     Editor& e = StartEditor();
-    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
     EXPECT_TRUE(IsEmptyRecent(e.RecentFiles[0]));
 }
 
@@ -170,7 +170,7 @@ TEST_F(RecentFilesEditorTest, AnOldTagKeepsTheLessons)
     WriteProgramFile("paths.cfg", "Version3 \r\n/d/\r\nP1.RBD\r\n");
     Editor& e = StartEditor();
     EXPECT_EQ(e.RecentFiles, e.LessonEntries());
-    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
 }
 
 TEST_F(RecentFilesEditorTest, ClosingANamedDiagramRewritesPathsCfg)

@@ -23,9 +23,9 @@ TEST_F(StartUpTest, StateAfterStartUp)
     Editor& e = StartEditor();
     const Document& d = e.Doc();
     EXPECT_EQ(e.Window()->windowTitle(), "KELVOR - ");
-    EXPECT_EQ(e.Zoom, 24.0);
-    EXPECT_EQ(e.ViewOriginX, 0.0);
-    EXPECT_EQ(e.ViewOriginY, 80.0);
+    EXPECT_EQ(e.Doc().Companion.Zoom, 24.0);
+    EXPECT_EQ(e.Doc().Companion.ViewOriginX, 0.0);
+    EXPECT_EQ(e.Doc().Companion.ViewOriginY, 80.0);
     EXPECT_EQ(e.ViewHeightFactor, 12.75);
     EXPECT_EQ(e.LastZoom, 24.0);
     EXPECT_EQ(e.WindowWidth, 100.0);
@@ -36,25 +36,25 @@ TEST_F(StartUpTest, StateAfterStartUp)
     EXPECT_EQ(e.ClipboardFilled, 0);
     EXPECT_EQ(d.ModelName, "Unnamed RBD");
     EXPECT_EQ(e.ProgramDir, ProgramDir());
-    EXPECT_EQ(e.ModelDir, ProgramDir());
+    EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
     EXPECT_EQ(e.ExamplesDir, ProgramDir() + "examples/");
     EXPECT_EQ(e.ModelFilter, "*.RBD");
-    EXPECT_EQ(e.FaceName, "Face");
+    EXPECT_EQ(e.Doc().Companion.FaceName, "Face");
     EXPECT_EQ(e.SoundOn, 1);
     EXPECT_EQ(e.GridShown, 1);
 
-    EXPECT_EQ(d.SimLength, 1000.0);
-    EXPECT_EQ(d.SimRuns, 1.0);
-    EXPECT_EQ(d.TimeSlice, 10000000.0);
-    EXPECT_EQ(d.SimFailures, 25.0);
-    EXPECT_EQ(d.StatsStartTime, 0.0);
-    EXPECT_EQ(d.StatsStartFailures, 0.0);
-    EXPECT_EQ(d.GraphicsOn, 1);
-    EXPECT_EQ(d.TimeBasedStop, 1);
-    EXPECT_EQ(d.DebugColors, 0);
-    EXPECT_EQ(e.NegDrawWarningOff, 0);
-    EXPECT_EQ(e.AoGraphYMin, 0.0);
-    EXPECT_EQ(e.AoGraphYMax, 1.0);
+    EXPECT_EQ(d.Sim.SimLength, 1000.0);
+    EXPECT_EQ(d.Sim.SimRuns, 1.0);
+    EXPECT_EQ(d.Sim.TimeSlice, 10000000.0);
+    EXPECT_EQ(d.Sim.SimFailures, 25.0);
+    EXPECT_EQ(d.Sim.StatsStartTime, 0.0);
+    EXPECT_EQ(d.Sim.StatsStartFailures, 0.0);
+    EXPECT_EQ(d.Sim.GraphicsOn, 1);
+    EXPECT_EQ(d.Sim.TimeBasedStop, 1);
+    EXPECT_EQ(d.Sim.DebugColors, 0);
+    EXPECT_EQ(e.Doc().Companion.NegDrawWarningOff, 0);
+    EXPECT_EQ(e.Doc().Companion.AoGraphYMin, 0.0);
+    EXPECT_EQ(e.Doc().Companion.AoGraphYMax, 1.0);
     EXPECT_TRUE(d.PoolGroup.empty());
     EXPECT_EQ(d.SparePoolNames, std::vector<std::string>{"unnamed"});
     EXPECT_EQ(d.ColdPoolNames, std::vector<std::string>{"unnamed"});
@@ -143,7 +143,7 @@ TEST_P(StartUpPrefsTest, ReadsFaceSoundAndGrid)
     if (c.content)
         WriteProgramFile("PREFS.CFG", c.content);
     Editor& e = StartEditor();
-    EXPECT_EQ(e.FaceName, c.face);
+    EXPECT_EQ(e.Doc().Companion.FaceName, c.face);
     EXPECT_EQ(e.SoundOn, c.sound);
     EXPECT_EQ(e.GridShown, c.grid);
     EXPECT_EQ(e.Grid()->Internal().Colour(), c.grid ? 9 : 0);
@@ -176,7 +176,7 @@ TEST_F(StartUpTest, UnreadablePrefsStartsLikeAMissingOne)
     // A folder named PREFS.CFG exists but cannot be read as a file.
     ASSERT_TRUE(QDir().mkpath(ProgramDir() + "PREFS.CFG"));
     Editor& e = StartEditor();
-    EXPECT_EQ(e.FaceName, "Face");
+    EXPECT_EQ(e.Doc().Companion.FaceName, "Face");
     EXPECT_EQ(e.SoundOn, 1);
     EXPECT_EQ(e.GridShown, 1);
     EXPECT_NE(e.MenuBar(), nullptr);
@@ -273,9 +273,9 @@ TEST_F(StartUpTest, CloseRequestIsIgnoredWhileBlocked)
     const Case cases[] = {
         {"blocked", [&] { e.CloseBlocked = 1; }, [&] { e.CloseBlocked = 0; }},
         {"simulating", [&] { e.Simulating = 1; }, [&] { e.Simulating = 0; }},
-        {"placing a block", [&] { e.SetEditState(0); }, [&] { e.SetEditState(3); }},
-        {"placing a node", [&] { e.SetEditState(1); }, [&] { e.SetEditState(3); }},
-        {"drawing a link", [&] { e.SetEditState(2); }, [&] { e.SetEditState(3); }},
+        {"placing a block", [&] { e.SetEditState(EditPlacingBlock); }, [&] { e.SetEditState(EditIdle); }},
+        {"placing a node", [&] { e.SetEditState(EditPlacingNode); }, [&] { e.SetEditState(EditIdle); }},
+        {"drawing a link", [&] { e.SetEditState(EditPlacingLink); }, [&] { e.SetEditState(EditIdle); }},
     };
     for (const Case& c : cases) {
         menu->calls.clear();
@@ -294,7 +294,7 @@ TEST_F(StartUpTest, CancelledCloseLeavesTheEditorIdle)
     Editor& e = StartEditor();
     windowtest::AddBlock(e.Doc(), "A", 3, 70).SetSelected(1);
     e.Selection.push_back(e.Doc().Blocks[0].get());
-    e.ModelDir = "/diagrams/";
+    e.Doc().ModelDir = "/diagrams/";
     e.Doc().ModelName = "PUMP.RBD";
     int blockedDuringQuestion = -1, stateDuringQuestion = -1;
     e.CloseFile = [&](Editor& ed) {

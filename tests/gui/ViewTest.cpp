@@ -107,7 +107,7 @@ protected:
     }
     void Zoom(double z, double x = 0.0, double y = 80.0)
     {
-        editor->Zoom = z;
+        editor->Doc().Companion.Zoom = z;
         editor->SetView(x, y);
     }
     MainWindow& Window() { return *editor->Window(); }
@@ -124,11 +124,11 @@ protected:
 TEST_F(ViewTest, SetViewClampsAndShowsTheOrigin)
 {
     Zoom(24.0, -5.0, 100.0);
-    EXPECT_EQ(editor->ViewOriginX, 0.0);
-    EXPECT_EQ(editor->ViewOriginY, 80.0);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 0.0);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginY, 80.0);
     Zoom(24.0, 110.0, 0.0);
-    EXPECT_EQ(editor->ViewOriginX, 96.0);
-    EXPECT_NEAR(editor->ViewOriginY, 15.3, 1e-12);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 96.0);
+    EXPECT_NEAR(editor->Doc().Companion.ViewOriginY, 15.3, 1e-12);
     // The world's top-left of the view lands on the viewport's top-left corner.
     DiagramView& view = *Window().View();
     ExpectAtTopLeft(96.0, 15.3);
@@ -158,7 +158,7 @@ TEST_F(ViewTest, ScrollBarsGoOffAtTheWholeWidthAndComeBack)
     Zoom(120.0);
     EXPECT_FALSE(Window().Scroll().Shown);
     EXPECT_EQ(editor->LastZoom, 120.0);
-    EXPECT_EQ(editor->ViewOriginX, 0.0);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 0.0);
     Zoom(60.0);
     EXPECT_TRUE(Window().Scroll().Shown);
     EXPECT_DOUBLE_EQ(Window().Scroll().HorizontalThumb, 0.5);
@@ -176,11 +176,11 @@ TEST_F(ViewTest, ScrollingMovesTheOriginWithoutClamping)
 {
     Zoom(24.0, 30.0, 60.0);
     Window().Scrolled(0.5, 0.75);
-    EXPECT_DOUBLE_EQ(editor->ViewOriginX, 60.0);
-    EXPECT_DOUBLE_EQ(editor->ViewOriginY, 20.0);
+    EXPECT_DOUBLE_EQ(editor->Doc().Companion.ViewOriginX, 60.0);
+    EXPECT_DOUBLE_EQ(editor->Doc().Companion.ViewOriginY, 20.0);
     Window().Scrolled(0.9, 0.99); // past what SetView would allow
-    EXPECT_DOUBLE_EQ(editor->ViewOriginX, 108.0);
-    EXPECT_NEAR(editor->ViewOriginY, 0.8, 1e-12);
+    EXPECT_DOUBLE_EQ(editor->Doc().Companion.ViewOriginX, 108.0);
+    EXPECT_NEAR(editor->Doc().Companion.ViewOriginY, 0.8, 1e-12);
     ExpectAtTopLeft(108.0, 0.8);
 }
 
@@ -191,8 +191,8 @@ TEST_F(ViewTest, MovingAScrollBarScrollsTheView)
     auto* v = Window().findChild<QScrollBar*>("VerticalScrollBar");
     h->setValue(2500);
     v->setValue(5000);
-    EXPECT_DOUBLE_EQ(editor->ViewOriginX, 30.0);
-    EXPECT_DOUBLE_EQ(editor->ViewOriginY, 40.0);
+    EXPECT_DOUBLE_EQ(editor->Doc().Companion.ViewOriginX, 30.0);
+    EXPECT_DOUBLE_EQ(editor->Doc().Companion.ViewOriginY, 40.0);
 }
 
 TEST_F(ViewTest, NothingScrollsOnTheSimulationScreen)
@@ -200,8 +200,8 @@ TEST_F(ViewTest, NothingScrollsOnTheSimulationScreen)
     Zoom(24.0, 10.0, 60.0);
     editor->Simulating = 1;
     Window().Scrolled(0.5, 0.5);
-    EXPECT_EQ(editor->ViewOriginX, 10.0);
-    EXPECT_EQ(editor->ViewOriginY, 60.0);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 10.0);
+    EXPECT_EQ(editor->Doc().Companion.ViewOriginY, 60.0);
     // SetView leaves the bars and the last zoom alone while simulating.
     Zoom(120.0);
     EXPECT_TRUE(Window().Scroll().Shown);
@@ -219,7 +219,7 @@ TEST_F(ViewTest, LabelFontsFollowTheZoom)
     editor->RefreshDrawing();
 
     Zoom(30.0);
-    EXPECT_EQ(d.LabelFontSize, 6);
+    EXPECT_EQ(d.Flags.LabelFontSize, 6);
     EXPECT_EQ(block.LabelPointSize, 6);
     EXPECT_FALSE(block.LabelHidden);
     EXPECT_EQ(node.NumLabelPointSize, 6);
@@ -228,13 +228,13 @@ TEST_F(ViewTest, LabelFontsFollowTheZoom)
     ElementItem* nodeItem = editor->Scene()->FindItem("RBDNode", node.Id);
     EXPECT_EQ(nodeItem->ShownLabels(), QStringList{"n1"});
 
-    d.NodeAoShown = 1;
+    d.Flags.NodeAoShown = 1;
     Zoom(30.0);
     EXPECT_TRUE(node.AoShown);
     EXPECT_EQ(nodeItem->ShownLabels(), (QStringList{"n1", ".987"}));
 
     Zoom(60.0); // labels hidden
-    EXPECT_EQ(d.LabelFontSize, 1);
+    EXPECT_EQ(d.Flags.LabelFontSize, 1);
     EXPECT_TRUE(block.LabelHidden);
     EXPECT_TRUE(node.NumLabelHidden);
     EXPECT_FALSE(node.AoShown);

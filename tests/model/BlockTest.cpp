@@ -264,10 +264,10 @@ TEST_F(BlockTest, SetPhasesRedrawsUnlessPlacingOrSuppressed)
     doc.RefreshItem = [&refreshes](const DiagramItem&) { ++refreshes; };
     b.SetPhases(0, nullptr);
     EXPECT_EQ(refreshes, 1);
-    doc.EditState = 0;
+    doc.Flags.EditState = EditPlacingBlock;
     b.SetPhases(0, nullptr);
-    doc.EditState = 3;
-    doc.ElementRedrawSuppressed = 1;
+    doc.Flags.EditState = EditIdle;
+    doc.Flags.ElementRedrawSuppressed = 1;
     b.SetPhases(0, nullptr);
     EXPECT_EQ(refreshes, 1);
 }
@@ -349,12 +349,12 @@ TEST_F(BlockTest, CopyBlockDataCopiesDataButNotMeansOrPlace)
 TEST_F(BlockTest, LabelHiddenAtSizeOne)
 {
     RBDBlockObj& b = NewBlock();
-    doc.LabelFontSize = 1;
+    doc.Flags.LabelFontSize = 1;
     b.SetName("Valve", {0});
     EXPECT_TRUE(b.LabelHidden);
     EXPECT_EQ(b.LabelText, "Valve");
     EXPECT_EQ(b.GraphicName, "Valve");
-    doc.LabelFontSize = 9;
+    doc.Flags.LabelFontSize = 9;
     b.SetName("Valve", {1});
     EXPECT_FALSE(b.LabelHidden);
     EXPECT_EQ(b.LabelPointSize, 9);
@@ -542,7 +542,7 @@ TEST_F(BlockTest, ClearAndResetLogistics)
     b.AutoSwitchProb = 0.5;
     b.ResetLogistics();
     EXPECT_EQ(refreshes, 0); // redraws held back for its duration
-    EXPECT_EQ(doc.ElementRedrawSuppressed, 0);
+    EXPECT_EQ(doc.Flags.ElementRedrawSuppressed, 0);
     EXPECT_EQ(b.ResourcesNeeded, 1);
     EXPECT_EQ(b.UsesPhases, 0);
     EXPECT_EQ(b.FillStyle, 1);

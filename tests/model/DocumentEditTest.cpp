@@ -145,5 +145,26 @@ TEST(DocumentEdit, AnExceptionStillReportsWhatWasDone)
     EXPECT_EQ(doc.OpenEdit, nullptr);
 }
 
+TEST(DocumentEdit, RemoveAllElementsEmptiesTheDrawingButKeepsTheTemplate)
+{
+    Document doc;
+    {
+        DocumentEdit edit(doc);
+        edit.NewBlock();
+        edit.NewNode();
+        edit.NewLink();
+    }
+    RecordingObserver obs;
+    doc.Observer = &obs;
+    {
+        DocumentEdit edit(doc);
+        edit.RemoveAllElements();
+    }
+    EXPECT_TRUE(doc.Blocks.empty() && doc.Nodes.empty() && doc.Links.empty());
+    EXPECT_EQ(doc.ChildOrder, std::vector<DiagramItem*>{doc.DefaultBlock.get()});
+    ASSERT_EQ(obs.reports.size(), 1u);
+    EXPECT_EQ(obs.reports[0].removed, (Names{"RBDLink:1", "RBDNode:1", "RBDBlock:1"}));
+}
+
 } // namespace
 } // namespace kelvor

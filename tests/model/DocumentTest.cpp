@@ -19,10 +19,10 @@ TEST(Document, StartsAsAnEmptyDiagram)
     EXPECT_EQ(doc.StartNodeId, 99999);
     EXPECT_EQ(doc.EndNodeId, 99999);
     EXPECT_EQ(doc.ModelName, "Unnamed RBD");
-    EXPECT_EQ(doc.SimLength, 1000.0);
-    EXPECT_EQ(doc.SimRuns, 1.0);
-    EXPECT_EQ(doc.TimeSlice, 10000000.0);
-    EXPECT_EQ(doc.SimFailures, 25.0);
+    EXPECT_EQ(doc.Sim.SimLength, 1000.0);
+    EXPECT_EQ(doc.Sim.SimRuns, 1.0);
+    EXPECT_EQ(doc.Sim.TimeSlice, 10000000.0);
+    EXPECT_EQ(doc.Sim.SimFailures, 25.0);
     EXPECT_EQ(doc.PhaseEndTimes, std::vector<double>{0.0});
     EXPECT_EQ(doc.SystemStreams, (std::array<int, 4>{7, 8, 9, 10}));
     EXPECT_EQ(doc.SparePoolNames, std::vector<std::string>{"unnamed"});

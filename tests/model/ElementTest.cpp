@@ -182,7 +182,7 @@ TEST_F(MoveLinksTest, MatchesKindAsWellAsId)
 TEST_F(MoveLinksTest, PasteOffsetsTheAnchor)
 {
     const Point b2 = doc.FindLink(1)->Points[5];
-    doc.PasteInProgress = 1;
+    doc.Flags.PasteInProgress = 1;
     doc.FindBlock(1)->MoveLinks(doc.NumLinks, 1, 12.0, 14.0, "RBDBlock", true);
     ExpectPoints(*doc.FindLink(1), Expected({24.26, 5.79}, b2));
 }

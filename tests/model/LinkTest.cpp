@@ -226,7 +226,7 @@ TEST(LinkSetState, ColoursOnlyWithDebugColours)
     EXPECT_EQ(link.Colour, 1);
     EXPECT_EQ(refreshed, 0);
 
-    doc.DebugColors = 1;
+    doc.Sim.DebugColors = 1;
     link.SetState(0);
     EXPECT_EQ(link.Colour, 2);
     link.SetState(1);

@@ -100,10 +100,10 @@ TEST_F(NodeTest, SetNumberKeepsAUserNameAndHidesTinyLabels)
     n.SetNumber(5); // the name still equals the number text: it follows
     EXPECT_EQ(n.NodeName, "n3");
     EXPECT_FALSE(n.NumLabelHidden);
-    EXPECT_EQ(n.NumLabelPointSize, doc.LabelFontSize);
+    EXPECT_EQ(n.NumLabelPointSize, doc.Flags.LabelFontSize);
 
     n.SetName("Pump bank");
-    doc.LabelFontSize = 1;
+    doc.Flags.LabelFontSize = 1;
     n.SetNumber(6);
     EXPECT_EQ(n.NumberText, "n4");
     EXPECT_EQ(n.NodeName, "Pump bank");
@@ -158,8 +158,8 @@ TEST_F(NodeTest, ShowKofNOnlyOnConnectNodesWithSeveralInputsAndAK)
 
 TEST_F(NodeTest, ShowAoText)
 {
-    doc.NodeAoShown = 1;
-    doc.LabelFontSize = 9;
+    doc.Flags.NodeAoShown = 1;
+    doc.Flags.LabelFontSize = 9;
     RBDNodeObj& n = Node(NodeTypeConnect, 1, "n");
     struct Case {
         double value;
@@ -190,8 +190,8 @@ TEST_F(NodeTest, ShowAoText)
 
 TEST_F(NodeTest, ShowAoHides)
 {
-    doc.NodeAoShown = 1;
-    doc.LabelFontSize = 9;
+    doc.Flags.NodeAoShown = 1;
+    doc.Flags.LabelFontSize = 9;
     RBDNodeObj& start = Node(NodeTypeStart, 0, "start");
     start.SetAo(0.9);
     start.ShowAo();
@@ -205,11 +205,11 @@ TEST_F(NodeTest, ShowAoHides)
     n.SetAo(0.9);
     n.ShowAo();
     EXPECT_TRUE(n.AoShown);
-    doc.LabelFontSize = 1;
+    doc.Flags.LabelFontSize = 1;
     n.ShowAo();
     EXPECT_FALSE(n.AoShown);
-    doc.LabelFontSize = 9;
-    doc.NodeAoShown = 0;
+    doc.Flags.LabelFontSize = 9;
+    doc.Flags.NodeAoShown = 0;
     n.ShowAo();
     EXPECT_FALSE(n.AoShown);
 }

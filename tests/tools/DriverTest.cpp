@@ -114,9 +114,9 @@ TEST(Driver, StopAfterSystemFailures)
     TempDir dir;
     Document doc;
     SeriesModel(doc, 2);
-    doc.TimeBasedStop = 0;
-    doc.SimFailures = 5;
-    doc.StatsStartFailures = 0;
+    doc.Sim.TimeBasedStop = 0;
+    doc.Sim.SimFailures = 5;
+    doc.Sim.StatsStartFailures = 0;
     Save(doc, dir.Path(), "SERIES.RBD");
 
     // "all" leaves the plot file out.

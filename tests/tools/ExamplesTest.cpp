@@ -152,8 +152,8 @@ TEST(Examples, DrawingsFitTheViewWithoutOverlaps)
         ASSERT_EQ(ReadRBDFile(doc, Examples().string(), lessons::LessonFileName(n)).status,
                   DiagramOpenStatus::Opened);
         // The view shows Zoom across and 0.6375 x Zoom down from its origin.
-        const Box view{doc.ViewOriginX, doc.ViewOriginY - 0.6375 * doc.Zoom,
-                       doc.ViewOriginX + doc.Zoom, doc.ViewOriginY};
+        const Box view{doc.Companion.ViewOriginX, doc.Companion.ViewOriginY - 0.6375 * doc.Companion.Zoom,
+                       doc.Companion.ViewOriginX + doc.Companion.Zoom, doc.Companion.ViewOriginY};
         std::vector<std::pair<std::string, Box>> boxes;
         for (const auto& b : doc.Blocks) {
             boxes.push_back({b->BlockName, Picture(*b)});

@@ -130,9 +130,9 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
          [](Document& doc) {
              Simple s(doc);
              s.d.Chain(s.start, {&s.a}, s.end);
-             doc.TimeBasedStop = 0;
-             doc.SimFailures = 0;
-             doc.StatsStartFailures = 0;
+             doc.Sim.TimeBasedStop = 0;
+             doc.Sim.SimFailures = 0;
+             doc.Sim.StatsStartFailures = 0;
          },
          {"Stop simulation failure must be between 1 and 999,999,999!     ",
           "Start statistics failure must be less than stop simulation failure!     "}},

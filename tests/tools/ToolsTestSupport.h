@@ -61,10 +61,10 @@ private:
 // Stop by time after `length` with statistics from `statsStart`, `runs` runs.
 inline void StopByTime(Document& doc, double length, double runs, double statsStart = 0.0)
 {
-    doc.TimeBasedStop = 1;
-    doc.SimLength = length;
-    doc.StatsStartTime = statsStart;
-    doc.SimRuns = runs;
+    doc.Sim.TimeBasedStop = 1;
+    doc.Sim.SimLength = length;
+    doc.Sim.StatsStartTime = statsStart;
+    doc.Sim.SimRuns = runs;
 }
 
 // Saves the document as folder/name with its companion file.

@@ -146,10 +146,10 @@ private:
 // Stop by time after `hours`, statistics from the start, `runs` runs.
 void SetRuns(Document& doc, double hours, int runs)
 {
-    doc.TimeBasedStop = 1;
-    doc.SimLength = hours;
-    doc.StatsStartTime = 0.0;
-    doc.SimRuns = runs;
+    doc.Sim.TimeBasedStop = 1;
+    doc.Sim.SimLength = hours;
+    doc.Sim.StatsStartTime = 0.0;
+    doc.Sim.SimRuns = runs;
 }
 
 void SetCosts(RBDBlockObj& b, double initial, double operating, double repair, double spare)

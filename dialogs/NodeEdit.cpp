@@ -258,37 +258,31 @@ void ApplyNodeRecord(Document& doc, RBDNodeObj& node, const NodeBoxSetup& setup,
     const int type = setup.Type;
     const int id = node.Id;
 
+    // The diagram no longer has the start (type 1) or end (type 3) node.
+    auto dropRole = [&doc](int role) {
+        if (role == 1) {
+            doc.HasStartNode = 0;
+            doc.StartNodeId = NoNodeId;
+        } else if (role == 3) {
+            doc.HasEndNode = 0;
+            doc.EndNodeId = NoNodeId;
+        }
+    };
+
     node.SetType(r.Role - 1010);
     if (r.Role == StartButtonId || r.Role == EndButtonId) {
         const bool start = r.Role == StartButtonId;
-        if (start) {
-            node.SetNumber(-1);
-            doc.StartNodeId = id;
-            doc.HasStartNode = 1;
-            if (type == 3) {
-                doc.HasEndNode = 0;
-                doc.EndNodeId = NoNodeId;
-            }
-        } else {
-            node.SetNumber(-2);
-            doc.EndNodeId = id;
-            doc.HasEndNode = 1;
-            if (type == 1) {
-                doc.HasStartNode = 0;
-                doc.StartNodeId = NoNodeId;
-            }
-        }
+        // A start node made the end node leaves no start node, and the reverse.
+        if (type == (start ? 3 : 1))
+            dropRole(type);
+        node.SetNumber(start ? -1 : -2);
+        (start ? doc.StartNodeId : doc.EndNodeId) = id;
+        (start ? doc.HasStartNode : doc.HasEndNode) = 1;
         // A connect node that became the start or end node moves to the last Id.
         if (type == 2 && id < doc.NumNodes)
             mover.Move(node, doc.NumNodes);
     } else {
-        if (type == 1) {
-            doc.HasStartNode = 0;
-            doc.StartNodeId = NoNodeId;
-        } else if (type == 3) {
-            doc.HasEndNode = 0;
-            doc.EndNodeId = NoNodeId;
-        }
+        dropRole(type);
         // The Id of connect number n.
         const int n = static_cast<int>(std::trunc(r.Number));
         const int s = doc.StartNodeId;

@@ -20,14 +20,14 @@ namespace {
 
 // A node of a test diagram: its type and its x position, which tells the nodes
 // apart after they moved.
-struct NodeSpec {
+struct NodePlan {
     int type;
     double x;
 };
 
 // A link between two elements: 'B' blocks, 'N' nodes, with their index (from 0)
 // in the fixture's lists.
-struct LinkSpec {
+struct LinkPlan {
     char fromKind;
     int from;
     char toKind;
@@ -36,8 +36,8 @@ struct LinkSpec {
 
 // Builds blocks, nodes in Id order and links as the editor and the reader
 // leave them: start and end Ids first, then the nodes' numbers.
-void Build(Document& doc, int blocks, const std::vector<NodeSpec>& nodes,
-           const std::vector<LinkSpec>& links, const std::vector<int>& nodeOrder = {})
+void Build(Document& doc, int blocks, const std::vector<NodePlan>& nodes,
+           const std::vector<LinkPlan>& links, const std::vector<int>& nodeOrder = {})
 {
     for (int i = 0; i < blocks; ++i) {
         RBDBlockObj& b = doc.NewBlock();
@@ -56,21 +56,21 @@ void Build(Document& doc, int blocks, const std::vector<NodeSpec>& nodes,
         }
     }
     std::vector<RBDNodeObj*> made;
-    for (const NodeSpec& spec : nodes) {
+    for (const NodePlan& plan : nodes) {
         RBDNodeObj& n = doc.NewNode();
-        n.SetType(spec.type);
+        n.SetType(plan.type);
         n.SetK(1);
-        n.SetPosition(spec.x, 10.0);
-        n.SetNumber(spec.type == 1 ? -1 : spec.type == 3 ? -2 : n.Id);
+        n.SetPosition(plan.x, 10.0);
+        n.SetNumber(plan.type == 1 ? -1 : plan.type == 3 ? -2 : n.Id);
         made.push_back(&n);
     }
-    // nodeOrder[i]: the fixture index of the node that link specs call i.
+    // nodeOrder[i]: the fixture index of the node that link plans call i.
     auto node = [&](int i) -> RBDBasicObj& {
         return *made[static_cast<std::size_t>(nodeOrder.empty() ? i : nodeOrder[i])];
     };
-    for (const LinkSpec& spec : links) {
-        RBDBasicObj& from = spec.fromKind == 'B' ? *doc.FindBlock(spec.from + 1) : node(spec.from);
-        RBDBasicObj& to = spec.toKind == 'B' ? *doc.FindBlock(spec.to + 1) : node(spec.to);
+    for (const LinkPlan& plan : links) {
+        RBDBasicObj& from = plan.fromKind == 'B' ? *doc.FindBlock(plan.from + 1) : node(plan.from);
+        RBDBasicObj& to = plan.toKind == 'B' ? *doc.FindBlock(plan.to + 1) : node(plan.to);
         LinkObj& l = doc.NewLink();
         l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
         from.AdjustLinkCount(1);
@@ -106,14 +106,14 @@ bool Reported(const Recorder& r, const DiagramItem& item)
 // One role or number change and the diagram it must give.
 struct RenumberCase {
     const char* what;
-    std::vector<NodeSpec> before;
+    std::vector<NodePlan> before;
     int blocks;
-    std::vector<LinkSpec> links; // on the nodes of `before`
+    std::vector<LinkPlan> links; // on the nodes of `before`
     int edited;                  // index in `before`
     int type;                    // type given to the dialog
     int role;
     int number;                  // connect number typed
-    std::vector<NodeSpec> after; // Id order; the same x positions
+    std::vector<NodePlan> after; // Id order; the same x positions
 };
 
 // Blocks B1 and B2; the links reach into and out of every node.

@@ -344,8 +344,10 @@ void RBDBlockObj::MassEditBlock(int dependencyFlag, int independent, int phasesF
         RepairStream = stream;
         MarkModified();
     }
-    if (infiniteFlag && InfiniteSpares == 0)
+    if (infiniteFlag && InfiniteSpares == 0) {
         ClearSparing();
+        MarkModified();
+    }
     if (noRepairFlag && RepairDist != 18) {
         RepairDist = 18;
         RepairParamCount = 1;

@@ -466,7 +466,7 @@ TEST_F(BlockTest, MassEditBlock)
     b.MassEditBlock(1, 0, 1, 0, 1, 1, 1, 9);
     EXPECT_EQ(doc.DiagramModified, 0);
 
-    // Infinite spares through ClearSparing does not mark the diagram.
+    // Infinite spares marks the diagram like every other mass change.
     b.InfiniteSpares = 0;
     b.SparingType = 2;
     b.SparePoolName = "P";
@@ -474,7 +474,12 @@ TEST_F(BlockTest, MassEditBlock)
     EXPECT_EQ(b.InfiniteSpares, 1);
     EXPECT_EQ(b.SparingType, 0);
     EXPECT_EQ(b.SparePoolName, "unnamed");
+    EXPECT_EQ(doc.DiagramModified, 1);
+    // Already infinite: nothing changes.
+    doc.DiagramModified = 0;
+    b.MassEditBlock(0, 0, 0, 0, 0, 1, 0, 0);
     EXPECT_EQ(doc.DiagramModified, 0);
+    doc.DiagramModified = 0;
 
     b.MassEditBlock(1, 1, 1, 1, 1, 0, 0, 3);
     EXPECT_EQ(b.DependsOnSystem, 0);

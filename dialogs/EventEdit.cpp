@@ -1,0 +1,125 @@
+#include "dialogs/EventEdit.h"
+
+#include <charconv>
+
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/DocumentEdit.h"
+
+namespace kelvor {
+
+namespace {
+
+bool CostOutOfRange(double cost)
+{
+    return !(cost >= 0.0 && cost <= 999999999.0);
+}
+
+} // namespace
+
+std::string SystemStreamLetter(int stream)
+{
+    switch (stream) {
+    case 7: return "A";
+    case 8: return "B";
+    case 9: return "C";
+    default: return "D";
+    }
+}
+
+int SystemStreamNumber(const std::string& letter)
+{
+    if (letter == "A")
+        return 7;
+    if (letter == "B")
+        return 8;
+    if (letter == "C")
+        return 9;
+    return 10;
+}
+
+EventsBoxRecord LoadEventRecord(const RBDBlockObj& event)
+{
+    EventsBoxRecord r;
+    r.Name = event.BlockName;
+    r.Probability = event.FailureParams.empty() ? 0.0 : event.FailureParams[0];
+    if (event.FailureStream < 7) {
+        r.SystemStream = false;
+        r.IndepStream = std::to_string(event.FailureStream);
+    } else {
+        r.SystemStream = true;
+        r.SystemLetter = SystemStreamLetter(event.FailureStream);
+    }
+    r.InitCost = event.InitialCost;
+    r.SuccessCost = event.OperatingCost;
+    r.FailCost = event.RepairCost;
+    r.UsesPhases = event.UsesPhases;
+    return r;
+}
+
+int CheckEventRecord(const RBDBlockObj& event, EventsBoxRecord& r, ErrorList& errors)
+{
+    int focus = 0;
+    auto fail = [&](const char* message, int control) {
+        errors.Add(message);
+        if (!focus)
+            focus = control;
+    };
+    if (r.Name.empty() || r.Name.find(' ') != std::string::npos) {
+        fail("'Event Name' field can't be blank or have blank spaces!     ", EventNameId);
+        r.Name = event.BlockName;
+    }
+    if (!(r.Probability >= 0.0 && r.Probability <= 1.0)) {
+        fail("Success probability must be between 0 and 1!     ", ProbValId);
+        r.Probability = 0.8;
+    }
+    if (CostOutOfRange(r.InitCost)) {
+        fail("Initial cost must be between 0 and 999,999,999!     ", InitCostId);
+        r.InitCost = 1.0;
+    }
+    if (CostOutOfRange(r.SuccessCost)) {
+        fail("Cost per success must be between 0 and 999,999,999!     ", SuccessCostId);
+        r.SuccessCost = 1.0;
+    }
+    if (CostOutOfRange(r.FailCost)) {
+        fail("Cost per failure must be between 0 and 999,999,999!     ", FailCostId);
+        r.FailCost = 1.0;
+    }
+    return focus;
+}
+
+void ApplyEventRecord(Document& doc, RBDBlockObj& event, const EventsBoxRecord& r)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord d;
+    d.Flags[R::FlagIsEvent] = 1;
+    d.Flags[R::FlagUsesPhases] = r.UsesPhases ? 1 : 0;
+    d.Integers[R::IntFailureDist] = 17;
+    d.Integers[R::IntFailureParamCount] = 1;
+    d.Integers[R::IntRepairDist] = 1;
+    d.Integers[R::IntRepairParamCount] = 1;
+    d.Integers[R::IntRepairStream] = 9;
+    if (r.SystemStream) {
+        const int stream = SystemStreamNumber(r.SystemLetter);
+        d.Integers[R::IntFailureStream] = stream;
+        d.Integers[R::IntRepairStream] = stream;
+    } else {
+        int stream = 1;
+        const char* first = r.IndepStream.data();
+        std::from_chars(first, first + r.IndepStream.size(), stream);
+        d.Integers[R::IntFailureStream] = stream;
+    }
+    d.Reals[R::RealInitialCost] = r.InitCost;
+    d.Reals[R::RealOperatingCost] = r.SuccessCost;
+    d.Reals[R::RealRepairCost] = r.FailCost;
+    d.Texts = {r.Name, "unnamed", "unnamed"};
+    d.FailureParams = {r.Probability, 0.0, 0.0, 0.0};
+    d.RepairParams = {0.0, 0.0, 0.0, 0.0};
+    d.SparingType = 0;
+
+    DocumentEdit edit(doc);
+    event.SetBlockData(d);
+    edit.Changed(event);
+}
+
+} // namespace kelvor

@@ -1,0 +1,36 @@
+#pragma once
+// Small pieces that the element dialogs share: value boxes that read and show
+// numbers without the user's locale, the OK/Cancel/Help row, the error alert and
+// the focus on the control that failed a check.
+
+#include <string>
+#include <vector>
+
+class QDialog;
+class QDialogButtonBox;
+class QLineEdit;
+class QWidget;
+
+namespace kelvor {
+
+struct DialogContext;
+
+// Shows a value as a plain number ("0.8", "720", "1e+10").
+void SetValue(QLineEdit& box, double value);
+// The number a value box holds; NaN when its text is no number, so that every
+// range check refuses it.
+double ValueOf(const QLineEdit& box);
+
+// Names the standard buttons of the row after their reference names ("OKButton",
+// the given cancel name, "HelpButton" with the help id as its `id`), ends the
+// modal wait with OK and Cancel, and lets Help open its topic.
+void SetUpButtonRow(QDialog& dialog, QDialogButtonBox& row, const DialogContext& ctx, int helpId,
+                    const char* cancelName = "CancelButton");
+
+// The error list of one pass of a dialog's checks, as one error alert.
+void ShowErrors(const DialogContext& ctx, const std::vector<std::string>& messages);
+
+// Gives the focus to the dialog's control whose `id` is `id` (nothing for 0).
+void FocusControl(QWidget& dialog, int id);
+
+} // namespace kelvor

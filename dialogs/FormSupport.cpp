@@ -5,34 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <charconv>
-#include <limits>
-
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
 
 namespace kelvor {
-
-void SetValue(QLineEdit& box, double value)
-{
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    box.setText(QString::fromLatin1(text, static_cast<int>(end - text)));
-}
-
-double ValueOf(const QLineEdit& box)
-{
-    const std::string text = box.text().trimmed().toStdString();
-    double value = 0.0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (!text.empty() && *first == '+')
-        ++first;
-    const auto result = std::from_chars(first, last, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != last)
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
-}
 
 void SetUpButtonRow(QDialog& dialog, QDialogButtonBox& row, const DialogContext& ctx, int helpId,
                     const char* cancelName)

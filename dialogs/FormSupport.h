@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ValueBox.h"
+
 class QDialog;
 class QDialogButtonBox;
 class QLineEdit;
@@ -14,12 +16,6 @@ class QWidget;
 namespace kelvor {
 
 struct DialogContext;
-
-// Shows a value as a plain number ("0.8", "720", "1e+10").
-void SetValue(QLineEdit& box, double value);
-// The number a value box holds; NaN when its text is no number, so that every
-// range check refuses it.
-double ValueOf(const QLineEdit& box);
 
 // Names the standard buttons of the row after their reference names ("OKButton",
 // the given cancel name, "HelpButton" with the help id as its `id`), ends the

@@ -10,6 +10,7 @@
 
 #include "dialogs/HelpBox.h"
 #include "editor/Editor.h"
+#include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
 #include "editor/Settings.h"
@@ -84,7 +85,10 @@ std::string ChosenFileName(const std::string& name, const std::string& filter)
 
 FileCommands::FileCommands(Editor& editor) : editor_(editor)
 {
-    AskForm = [this](const std::string& formName) { return RunQuestionForm(editor_, formName); };
+    AskForm = [this](const std::string& formName) {
+        EditorDialogs dialogs(editor_);
+        return RunQuestionForm(dialogs.Context, formName);
+    };
 }
 
 MainMenu* FileCommands::Menu() const

@@ -8,6 +8,7 @@
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/HelpBox.h"
+#include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
 #include "editor/Settings.h"
@@ -358,7 +359,10 @@ void mainMenuObj::InstallCommands()
                    AddEventItemId})
         SetCommand(id, [this, id] { NotYetAvailable(id); });
 
-    RunAboutBox = [this] { RunAboutBoxModal(editor_); };
+    RunAboutBox = [this] {
+        EditorDialogs dialogs(editor_);
+        RunAboutBoxModal(dialogs.Context, editor_.ProgramDir);
+    };
     RunPrintSetup = [this] {
         QPageSetupDialog dialog(&Printer(), editor_.Window());
         dialog.exec();

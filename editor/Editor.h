@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/Alerts.h"
+#include "editor/MenuTable.h"
 #include "model/Document.h"
 #include "platform/qt/Services.h"
 
@@ -35,9 +36,9 @@ class RBDBasicObj;
 class MainMenu {
 public:
     virtual ~MainMenu() = default;
-    virtual void DisableItems(int condition) = 0;
+    virtual void DisableItems(MenuGroup group) = 0;
     virtual void DisableAllItems() = 0;
-    virtual void EnableItems(int condition) = 0;
+    virtual void EnableItems(MenuGroup group) = 0;
     virtual void EnableModelItems() = 0;
     virtual void EnableAllItems() = 0;
     // Shows labels[i] on "File<i+1>" (the editor keeps the entries themselves).

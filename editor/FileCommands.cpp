@@ -369,7 +369,7 @@ bool FileCommands::ReadPresetFile()
     Alert(result.alertLines, result.alertIsError);
     SetTitle("KELVOR");
     if (MainMenu* menu = Menu())
-        menu->EnableItems(6);
+        menu->EnableItems(MenuGroup::FileItems);
     Redraw();
     return false;
 }
@@ -438,14 +438,14 @@ void FileCommands::New()
         SetWaitCursor(true);
         if (MainMenu* menu = Menu()) {
             if (editor_.ClipboardFilled)
-                menu->EnableItems(3);
-            menu->EnableItems(5);
-            menu->EnableItems(6);
-            menu->EnableItems(15);
+                menu->EnableItems(MenuGroup::Clipboard);
+            menu->EnableItems(MenuGroup::ModelOpen);
+            menu->EnableItems(MenuGroup::FileItems);
+            menu->EnableItems(MenuGroup::PrintSetup);
         }
         doc.NodeAoShown = 0;
         if (MainMenu* menu = Menu())
-            menu->DisableItems(13);
+            menu->DisableItems(MenuGroup::NodeAo);
         editor_.Zoom = 24.0;
         doc.Zoom = 24.0;
         editor_.SetView(0.0, 80.0);
@@ -477,7 +477,7 @@ void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
         RefreshModelState(editor_);
         if (editor_.ClipboardFilled)
             if (MainMenu* menu = Menu())
-                menu->EnableItems(3);
+                menu->EnableItems(MenuGroup::Clipboard);
     } else {
         if (MainMenu* menu = Menu())
             menu->EnableAllItems();
@@ -491,7 +491,7 @@ void FileCommands::Open()
     editor_.ClearSelection();
     if (MainMenu* menu = Menu()) {
         menu->DisableAllItems();
-        menu->DisableItems(13);
+        menu->DisableItems(MenuGroup::NodeAo);
     }
     editor_.PresetFileDir = editor_.ModelDir;
     editor_.PresetFileName = QString::fromStdString(doc.ModelName);
@@ -514,7 +514,7 @@ void FileCommands::OpenRecent(int entry)
     editor_.PresetFileDir = recent.Folder;
     editor_.PresetFileName = recent.Name;
     if (MainMenu* menu = Menu())
-        menu->DisableItems(13);
+        menu->DisableItems(MenuGroup::NodeAo);
     const int notedNodeAoShown = doc.NodeAoShown;
     doc.NodeAoShown = 0;
 
@@ -593,7 +593,7 @@ void FileCommands::Close()
     editor_.SetEditState(EditBusy);
     if (MainMenu* menu = Menu()) {
         menu->DisableAllItems();
-        menu->DisableItems(9);
+        menu->DisableItems(MenuGroup::Exit);
     }
     editor_.CloseBlocked = 1;
     editor_.PresetFileRequested = 0;
@@ -603,27 +603,27 @@ void FileCommands::Close()
     if (CloseRBDFile()) {
         if (MainMenu* menu = Menu()) {
             menu->EnableModelItems();
-            menu->EnableItems(6);
-            menu->EnableItems(9);
+            menu->EnableItems(MenuGroup::FileItems);
+            menu->EnableItems(MenuGroup::Exit);
             // Select all, phases, node values and printer set-up belong to the
             // open diagram as much as the model items do.
-            menu->EnableItems(12);
-            menu->EnableItems(13);
-            menu->EnableItems(15);
+            menu->EnableItems(MenuGroup::SelectAll);
+            menu->EnableItems(MenuGroup::NodeAo);
+            menu->EnableItems(MenuGroup::PrintSetup);
         }
         editor_.SetEditState(EditIdle);
         editor_.CloseBlocked = 0;
         return;
     }
     if (MainMenu* menu = Menu())
-        menu->DisableItems(13);
+        menu->DisableItems(MenuGroup::NodeAo);
     doc.NodeAoShown = 0;
     doc.NumBlocks = doc.NumNodes = doc.NumLinks = doc.NumObjects = 0;
     doc.FileFromVersion3 = 0;
     editor_.SetGridMode(QStringLiteral("Hide"));
     if (MainMenu* menu = Menu()) {
-        menu->EnableItems(6);
-        menu->EnableItems(9);
+        menu->EnableItems(MenuGroup::FileItems);
+        menu->EnableItems(MenuGroup::Exit);
     }
     editor_.SetEditState(EditBusy);
     editor_.CloseBlocked = 0;

@@ -29,20 +29,15 @@ function(kelvor_test name dir)
                        DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kelvor_qt_library(name dir [deps...]): kelvor_library for a Qt folder: its
-# sources, headers and forms (dir/forms, where AUTOUIC looks for them).
+# kelvor_qt_library(name dir [deps...]): kelvor_library for a Qt folder, with its
+# headers and forms (dir/forms, where AUTOUIC looks for them) as sources too.
 function(kelvor_qt_library name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h
-       ${CMAKE_SOURCE_DIR}/${dir}/*.ui)
-  if(srcs)
-    add_library(${name} STATIC ${srcs} ${more})
+  kelvor_library(${name} ${dir} ${ARGN})
+  get_target_property(type ${name} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h
+         ${CMAKE_SOURCE_DIR}/${dir}/*.ui)
+    target_sources(${name} PRIVATE ${more})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/${dir}/forms)
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()

@@ -28,3 +28,16 @@ function(kelvor_test name dir)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                        DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kelvor_qt_library(name dir [deps...]): kelvor_library for a Qt folder, with its
+# headers and forms (dir/forms, where AUTOUIC looks for them) as sources too.
+function(kelvor_qt_library name dir)
+  kelvor_library(${name} ${dir} ${ARGN})
+  get_target_property(type ${name} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h
+         ${CMAKE_SOURCE_DIR}/${dir}/*.ui)
+    target_sources(${name} PRIVATE ${more})
+    set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/${dir}/forms)
+  endif()
+endfunction()

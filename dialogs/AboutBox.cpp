@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "editor/Editor.h"
-#include "editor/MainWindow.h"
 #include "ui_AboutBox.h"
 
 namespace kelvor {
@@ -81,10 +79,10 @@ void AboutBoxObj::Step()
     PlaceLabels();
 }
 
-void AboutBoxObj::ShowCredits()
+void AboutBoxObj::ShowCredits(const DialogContext& context)
 {
     Start();
-    exec();
+    context.Run(*this);
     Stop();
 }
 
@@ -95,19 +93,19 @@ void AboutBoxObj::done(int result)
     QDialog::done(result);
 }
 
-std::vector<std::string> LoadCredits(const Editor& editor)
+std::vector<std::string> LoadCredits(const QString& programDir)
 {
-    QFile file(editor.ProgramFile(QStringLiteral("credits.txt")));
+    QFile file(programDir + QStringLiteral("credits.txt"));
     std::string text;
     if (file.open(QIODevice::ReadOnly))
         text = file.readAll().toStdString();
     return CreditLines(text);
 }
 
-void RunAboutBoxModal(Editor& editor)
+void RunAboutBoxModal(const DialogContext& context, const QString& programDir)
 {
-    AboutBoxObj box(LoadCredits(editor), editor.Window());
-    box.ShowCredits();
+    AboutBoxObj box(LoadCredits(programDir), context.Parent);
+    box.ShowCredits(context);
 }
 
 } // namespace kelvor

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "dialogs/Credits.h"
+#include "dialogs/DialogContext.h"
 
 class QLabel;
 class QTimer;
 
 namespace kelvor {
-
-class Editor;
 
 class AboutBoxObj : public QDialog {
     Q_OBJECT
@@ -23,8 +22,9 @@ public:
     AboutBoxObj(const std::vector<std::string>& credits, QWidget* parent = nullptr);
     ~AboutBoxObj() override;
 
-    // Runs the box modally, scrolling the credits, until OK, Esc or the close box.
-    void ShowCredits();
+    // Runs the box modally through the context, scrolling the credits, until OK,
+    // Esc or the close box.
+    void ShowCredits(const DialogContext& context);
 
     // Starts and stops the scrolling timer (ShowCredits does both).
     void Start();
@@ -51,11 +51,12 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-// Reads the credits text of the program folder ("credits.txt"); the built-in
-// lines when it is missing.
-std::vector<std::string> LoadCredits(const Editor& editor);
+// Reads the credits text of the program folder ("credits.txt"; programDir ends
+// with '/'); the built-in lines when it is missing.
+std::vector<std::string> LoadCredits(const QString& programDir);
 
-// The Help menu's about box, run modally over the editor's window.
-void RunAboutBoxModal(Editor& editor);
+// The Help menu's about box with the program folder's credits, run modally over
+// the context's window.
+void RunAboutBoxModal(const DialogContext& context, const QString& programDir);
 
 } // namespace kelvor

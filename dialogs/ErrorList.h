@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "model/Alerts.h"
+
 namespace kelvor {
 
-class AlertService;
-
-// The heading of an alert that lists several errors (three blanks at the end).
-inline constexpr const char* ErrorListHeading = "The following errors must be corrected:   ";
 
 // Messages of one pass of a dialog's checks, in the order they were found. The
 // capacity is the size the dialog gives its list; it is at least the number of
@@ -31,10 +29,6 @@ private:
     int capacity_;
     std::vector<std::string> messages_;
 };
-
-// The alert lines for a list of messages: none for no message, the message alone
-// for one, otherwise the heading, an empty line and "   <i>. <message>" per error.
-std::vector<std::string> FormatErrorLines(const std::vector<std::string>& messages);
 
 // Shows the list as an error alert when it holds at least one message. Returns the
 // alert's answer, or 0 when nothing was shown.

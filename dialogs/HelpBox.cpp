@@ -1,36 +1,13 @@
 #include "dialogs/HelpBox.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QStyle>
-#include <QUrl>
 
-#include "editor/Editor.h"
-#include "editor/MainWindow.h"
 #include "ui_CloseFileBox.h"
 #include "ui_OverwriteBox.h"
 
 namespace kelvor {
-
-HelpService MakeHelpService(Editor& editor)
-{
-    HelpService help;
-    help.ProgramDir = editor.ProgramDir.toStdString();
-    help.Alerts = editor.Alerts();
-    Editor* e = &editor;
-    help.OpenPage = [e](const std::string& page) {
-        const QString path = QString::fromStdString(page);
-        if (HelpOpener* opener = e->Help())
-            opener->OpenPage(path);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    help.PlaySound = [e](const std::string& sound) {
-        e->PlaySoundFile(QString::fromStdString(sound));
-    };
-    return help;
-}
 
 HelpBoxObj::HelpBoxObj(QWidget* parent) : QDialog(parent) {}
 
@@ -109,14 +86,15 @@ std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* p
     return box;
 }
 
-std::string RunQuestionForm(Editor& editor, const std::string& formName)
+std::string RunQuestionForm(const DialogContext& context, const std::string& formName)
 {
     std::unique_ptr<HelpBoxObj> box =
-        LoadQuestionForm(QString::fromStdString(formName), editor.Window());
+        LoadQuestionForm(QString::fromStdString(formName), context.Parent);
     if (!box)
         return std::string();
-    box->SetHelp(MakeHelpService(editor));
-    box->exec();
+    if (context.Help)
+        box->SetHelp(*context.Help);
+    context.Run(*box);
     return box->DialogButton().toStdString();
 }
 

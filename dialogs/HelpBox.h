@@ -8,17 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/DialogContext.h"
 #include "dialogs/Help.h"
 
 class QAbstractButton;
 
 namespace kelvor {
-
-class Editor;
-
-// ShowHelp as the editor offers it: the program folder's pages, the editor's
-// help opener, sound and alert box.
-HelpService MakeHelpService(Editor& editor);
 
 class HelpBoxObj : public QDialog {
     Q_OBJECT
@@ -64,9 +59,9 @@ private:
 // "OverwriteBox"); null for a name the program has no form for.
 std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* parent);
 
-// Runs a question form modally over the editor's window and returns the
+// Runs a question form modally over the context's window and returns the
 // reference name of the button that ended it. The save question closed without
 // an answer counts as "CancelButton", the overwrite question as "NoButton".
-std::string RunQuestionForm(Editor& editor, const std::string& formName);
+std::string RunQuestionForm(const DialogContext& context, const std::string& formName);
 
 } // namespace kelvor

@@ -244,7 +244,7 @@ bool Editor::CloseRequested()
     ClearSelection();
     if (menuBar_) {
         menuBar_->DisableAllItems();
-        menuBar_->DisableItems(9);
+        menuBar_->DisableItems(MenuGroup::Exit);
     }
     SetEditState(EditBusy);
 
@@ -255,7 +255,7 @@ bool Editor::CloseRequested()
     if (cancelled) {
         if (menuBar_) {
             menuBar_->EnableAllItems();
-            menuBar_->EnableItems(9);
+            menuBar_->EnableItems(MenuGroup::Exit);
         }
         CloseBlocked = 0;
         SetEditState(EditIdle);

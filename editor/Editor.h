@@ -9,13 +9,14 @@
 #include <QStringList>
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "model/Alerts.h"
+#include "editor/MenuTable.h"
 #include "model/Document.h"
+#include "platform/qt/Services.h"
 
 class QMenuBar;
 
@@ -26,79 +27,7 @@ class MainWindow;
 class DiagramScene;
 class GridObj;
 class SafeSound;
-class SoundLauncher;
 class RBDBasicObj;
-
-// ---- services through which the editor reaches the outside ---------------------
-
-// Opens a help page (a local file) in the desktop's viewer.
-class HelpOpener {
-public:
-    virtual ~HelpOpener() = default;
-    // Returns true when the viewer was started.
-    virtual bool OpenPage(const QString& path) = 0;
-};
-
-// Keeps every page it is asked to open; opens nothing.
-class RecordingHelpOpener : public HelpOpener {
-public:
-    bool OpenPage(const QString& path) override
-    {
-        pages.push_back(path);
-        return answer;
-    }
-    QStringList pages;
-    bool answer = true;
-};
-
-// The file dialogs. Each returns the chosen full path, or an empty text when the
-// user cancelled. The save prompt never asks about overwriting on its own: the
-// file commands ask that themselves.
-class FilePromptService {
-public:
-    virtual ~FilePromptService() = default;
-    virtual QString OpenFileName(const QString& caption, const QString& folder,
-                                 const QString& filter) = 0;
-    virtual QString SaveFileName(const QString& caption, const QString& folder,
-                                 const QString& suggestedName, const QString& filter) = 0;
-};
-
-// Answers each prompt with the next text of `answers` (empty when none is left:
-// cancelled) and keeps what was asked.
-class ScriptedFilePrompts : public FilePromptService {
-public:
-    struct Prompt {
-        bool save = false;
-        QString caption;
-        QString folder;
-        QString suggestedName;
-        QString filter;
-    };
-    QString OpenFileName(const QString& caption, const QString& folder,
-                         const QString& filter) override
-    {
-        prompts.push_back({false, caption, folder, QString(), filter});
-        return Next();
-    }
-    QString SaveFileName(const QString& caption, const QString& folder,
-                         const QString& suggestedName, const QString& filter) override
-    {
-        prompts.push_back({true, caption, folder, suggestedName, filter});
-        return Next();
-    }
-    std::deque<QString> answers;
-    std::vector<Prompt> prompts;
-
-private:
-    QString Next()
-    {
-        if (answers.empty())
-            return QString();
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 // The editor's main menu bar. The menu code implements it inside the main
 // window's one QMenuBar (MainWindow::menuBar()); the editor only switches
@@ -107,9 +36,9 @@ private:
 class MainMenu {
 public:
     virtual ~MainMenu() = default;
-    virtual void DisableItems(int condition) = 0;
+    virtual void DisableItems(MenuGroup group) = 0;
     virtual void DisableAllItems() = 0;
-    virtual void EnableItems(int condition) = 0;
+    virtual void EnableItems(MenuGroup group) = 0;
     virtual void EnableModelItems() = 0;
     virtual void EnableAllItems() = 0;
     // Shows labels[i] on "File<i+1>" (the editor keeps the entries themselves).

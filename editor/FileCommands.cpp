@@ -10,6 +10,7 @@
 
 #include "dialogs/HelpBox.h"
 #include "editor/Editor.h"
+#include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
 #include "editor/Settings.h"
@@ -85,7 +86,10 @@ std::string ChosenFileName(const std::string& name, const std::string& filter)
 
 FileCommands::FileCommands(Editor& editor) : editor_(editor)
 {
-    AskForm = [this](const std::string& formName) { return RunQuestionForm(editor_, formName); };
+    AskForm = [this](const std::string& formName) {
+        EditorDialogs dialogs(editor_);
+        return RunQuestionForm(dialogs.Context, formName);
+    };
 }
 
 MainMenu* FileCommands::Menu() const
@@ -333,7 +337,7 @@ bool FileCommands::ReadPresetFile()
     Alert(result.alertLines, result.alertIsError);
     SetTitle("KELVOR");
     if (MainMenu* menu = Menu())
-        menu->EnableItems(6);
+        menu->EnableItems(MenuGroup::FileItems);
     Redraw();
     return false;
 }
@@ -402,14 +406,14 @@ void FileCommands::New()
         SetWaitCursor(true);
         if (MainMenu* menu = Menu()) {
             if (editor_.ClipboardFilled)
-                menu->EnableItems(3);
-            menu->EnableItems(5);
-            menu->EnableItems(6);
-            menu->EnableItems(15);
+                menu->EnableItems(MenuGroup::Clipboard);
+            menu->EnableItems(MenuGroup::ModelOpen);
+            menu->EnableItems(MenuGroup::FileItems);
+            menu->EnableItems(MenuGroup::PrintSetup);
         }
         doc.Flags.NodeAoShown = 0;
         if (MainMenu* menu = Menu())
-            menu->DisableItems(13);
+            menu->DisableItems(MenuGroup::NodeAo);
         // A new diagram starts from the default settings; the tool-bar choice
         // and the random streams carry over.
         const int smallButtons = doc.Companion.SmallButtons;
@@ -430,7 +434,7 @@ void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
         RefreshModelState(editor_);
         if (editor_.ClipboardFilled)
             if (MainMenu* menu = Menu())
-                menu->EnableItems(3);
+                menu->EnableItems(MenuGroup::Clipboard);
     } else {
         if (MainMenu* menu = Menu())
             menu->EnableAllItems();
@@ -444,7 +448,7 @@ void FileCommands::Open()
     editor_.ClearSelection();
     if (MainMenu* menu = Menu()) {
         menu->DisableAllItems();
-        menu->DisableItems(13);
+        menu->DisableItems(MenuGroup::NodeAo);
     }
     editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
     editor_.PresetFileName = QString::fromStdString(doc.ModelName);
@@ -467,7 +471,7 @@ void FileCommands::OpenRecent(int entry)
     editor_.PresetFileDir = recent.Folder;
     editor_.PresetFileName = recent.Name;
     if (MainMenu* menu = Menu())
-        menu->DisableItems(13);
+        menu->DisableItems(MenuGroup::NodeAo);
     const int notedNodeAoShown = doc.Flags.NodeAoShown;
     doc.Flags.NodeAoShown = 0;
 
@@ -546,7 +550,7 @@ void FileCommands::Close()
     editor_.SetEditState(EditBusy);
     if (MainMenu* menu = Menu()) {
         menu->DisableAllItems();
-        menu->DisableItems(9);
+        menu->DisableItems(MenuGroup::Exit);
     }
     editor_.CloseBlocked = 1;
     editor_.PresetFileRequested = 0;
@@ -556,27 +560,27 @@ void FileCommands::Close()
     if (CloseRBDFile()) {
         if (MainMenu* menu = Menu()) {
             menu->EnableModelItems();
-            menu->EnableItems(6);
-            menu->EnableItems(9);
+            menu->EnableItems(MenuGroup::FileItems);
+            menu->EnableItems(MenuGroup::Exit);
             // Select all, phases, node values and printer set-up belong to the
             // open diagram as much as the model items do.
-            menu->EnableItems(12);
-            menu->EnableItems(13);
-            menu->EnableItems(15);
+            menu->EnableItems(MenuGroup::SelectAll);
+            menu->EnableItems(MenuGroup::NodeAo);
+            menu->EnableItems(MenuGroup::PrintSetup);
         }
         editor_.SetEditState(EditIdle);
         editor_.CloseBlocked = 0;
         return;
     }
     if (MainMenu* menu = Menu())
-        menu->DisableItems(13);
+        menu->DisableItems(MenuGroup::NodeAo);
     doc.Flags.NodeAoShown = 0;
     doc.NumBlocks = doc.NumNodes = doc.NumLinks = doc.NumObjects = 0;
     doc.FileFromVersion3 = 0;
     editor_.SetGridMode(QStringLiteral("Hide"));
     if (MainMenu* menu = Menu()) {
-        menu->EnableItems(6);
-        menu->EnableItems(9);
+        menu->EnableItems(MenuGroup::FileItems);
+        menu->EnableItems(MenuGroup::Exit);
     }
     editor_.SetEditState(EditBusy);
     editor_.CloseBlocked = 0;

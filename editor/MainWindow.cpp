@@ -122,12 +122,7 @@ void MainWindow::UpdateScrollBars()
 {
     const CompanionSettings& view = editor_.Doc().Companion;
     const ScrollFractions f = ScrollFractionsFor(view.Zoom, view.ViewOriginX, view.ViewOriginY);
-    scroll_.HorizontalThumb = f.HorizontalThumb;
-    scroll_.VerticalThumb = f.VerticalThumb;
-    scroll_.HorizontalStep = f.HorizontalStep;
-    scroll_.VerticalStep = f.VerticalStep;
-    scroll_.HorizontalPosition = f.HorizontalPosition;
-    scroll_.VerticalPosition = f.VerticalPosition;
+    static_cast<ScrollFractions&>(scroll_) = f;
 
     settingBars_ = true;
     const auto apply = [](QScrollBar* bar, double thumb, double step, double position) {

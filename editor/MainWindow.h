@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "editor/DiagramView.h"
+
 class QLabel;
 class QScrollBar;
 
@@ -17,15 +19,9 @@ class Editor;
 class DiagramScene;
 class DiagramView;
 
-// What the scroll bars show, as fractions of the world (0..1).
-struct ScrollState {
+// What the scroll bars show: whether they are shown, and their fractions.
+struct ScrollState : ScrollFractions {
     bool Shown = false;
-    double HorizontalThumb = 0.0;
-    double VerticalThumb = 0.0;
-    double HorizontalStep = 0.0;
-    double VerticalStep = 0.0;
-    double HorizontalPosition = 0.0;
-    double VerticalPosition = 0.0;
 };
 
 class MainWindow : public QMainWindow {

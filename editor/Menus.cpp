@@ -6,71 +6,19 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 
+#include <exception>
+
 #include "dialogs/AboutBox.h"
 #include "dialogs/HelpBox.h"
+#include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
 #include "editor/Settings.h"
 #include "model/Node.h"
+#include "platform/sim/Fatal.h"
 #include "model/Pools.h"
 
 namespace kelvor {
-
-// ---- condition groups ----------------------------------------------------------------
-
-const std::vector<MenuItemRef>& ConditionGroupItems(int group)
-{
-    static const std::map<int, std::vector<MenuItemRef>> groups = {
-        {1, {{"PrintSelectItem", 163}, {"CutItem", 22}, {"CopyItem", 23}}},
-        {2, {{"SaveItem", 13}, {"SaveAsItem", 14}, {"PrintItem", 161}, {"TableItem", 31}}},
-        {3, {{"PasteItem", 24}}},
-        {4, {{"SimulateItem", 15}}},
-        {5,
-         {{"CloseItem", 17},
-          SecondMenuFirstEntryRef,
-          {"DefaultsItem", 27},
-          {"SpareItem", 32},
-          {"prefItem", 35}}},
-        {6,
-         {{"NewItem", 11},
-          {"OpenItem", 12},
-          {"AboutItem", 42},
-          {"File1", 191},
-          {"File2", 192},
-          {"File3", 193},
-          {"File4", 194}}},
-        {7, {{"ClearItem", 25}}},
-        {8, {{"DetailsItem", 26}}},
-        {9, {{"ExitItem", 18}}},
-        {12, {{"SelectAll", 28}, {"PhaseItem", 33}}},
-        {13, {{"AoItem", 36}}},
-        {14, {{"MassEdItem", 29}}},
-        {15, {{"PrintSetupItem", 162}}},
-        {17, {{"TableItem", 31}}},
-    };
-    static const std::vector<MenuItemRef> none;
-    auto it = groups.find(group);
-    return it == groups.end() ? none : it->second;
-}
-
-bool IsConditionGroup(int group, bool enabling)
-{
-    if (enabling && group == 17)
-        return false;
-    return !ConditionGroupItems(group).empty();
-}
-
-const std::vector<int>& DisableAllGroups()
-{
-    static const std::vector<int> groups{1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15};
-    return groups;
-}
-
-const std::vector<int>& EnableAllGroups()
-{
-    static const std::vector<int> groups{2, 3, 4, 5, 6, 12, 13, 15};
-    return groups;
-}
 
 int EditorAlert(Editor& editor, const std::vector<std::string>& lines, bool offerCancel,
                 bool yesNo, bool isError)
@@ -86,7 +34,14 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
     : editor_(editor), files_(std::make_unique<FileCommands>(editor))
 {
     Build(bar);
-    InstallCommands();
+    RunAboutBox = [this] {
+        EditorDialogs dialogs(editor_);
+        RunAboutBoxModal(dialogs.Context, editor_.ProgramDir);
+    };
+    RunPrintSetup = [this] {
+        QPageSetupDialog dialog(&Printer(), editor_.Window());
+        dialog.exec();
+    };
     editor_.CloseFile = [this](Editor&) { return files_->CloseRBDFile(); };
 }
 
@@ -95,92 +50,64 @@ mainMenuObj::~mainMenuObj()
     editor_.CloseFile = nullptr;
 }
 
-QMenu* mainMenuObj::AddMenu(QMenuBar& bar, const QString& title)
+QAction* mainMenuObj::AddItem(QMenu* menu, const MenuRow& row)
 {
-    QMenu* menu = bar.addMenu(title);
-    menus_.push_back(menu);
-    return menu;
-}
-
-QAction* mainMenuObj::AddItem(QMenu* menu, const QString& text, const char* name, int id,
-                              const QKeySequence& shortcut)
-{
-    QAction* item = menu->addAction(text);
-    item->setObjectName(QString::fromLatin1(name));
-    item->setProperty("id", id);
-    if (!shortcut.isEmpty())
-        item->setShortcut(shortcut);
+    QAction* item = menu->addAction(tr(row.label));
+    item->setObjectName(QString::fromLatin1(row.name));
+    item->setProperty("id", row.id);
+    if (row.standardKey != QKeySequence::UnknownKey)
+        item->setShortcut(row.standardKey);
+    else if (*row.keys)
+        item->setShortcut(QKeySequence(tr(row.keys)));
+    const int id = row.id;
     connect(item, &QAction::triggered, this, [this, id] { Selected(id); });
     items_.push_back(item);
     return item;
 }
 
-void mainMenuObj::AddSeparator(QMenu* menu, bool named)
-{
-    QAction* separator = menu->addSeparator();
-    if (named) {
-        separator->setObjectName(QStringLiteral("separator"));
-        separator->setProperty("id", 0);
-        separator->setEnabled(false);
-    }
-}
-
 void mainMenuObj::Build(QMenuBar& bar)
 {
-    QMenu* file = AddMenu(bar, tr("&File"));
-    AddItem(file, tr("&New"), "NewItem", NewItemId, QKeySequence::New);
-    AddItem(file, tr("&Open..."), "OpenItem", OpenItemId, QKeySequence::Open);
-    AddItem(file, tr("&Close"), "CloseItem", CloseItemId, QKeySequence(tr("Ctrl+W")));
-    AddSeparator(file, true);
-    AddItem(file, tr("&Save"), "SaveItem", SaveItemId, QKeySequence::Save);
-    AddItem(file, tr("Save &As..."), "SaveAsItem", SaveAsItemId, QKeySequence(tr("Ctrl+Shift+S")));
-    file->addSeparator();
-    AddItem(file, tr("&Print..."), "PrintItem", PrintItemId, QKeySequence::Print);
-    AddItem(file, tr("Print Se&lected..."), "PrintSelectItem", PrintSelectItemId);
-    AddItem(file, tr("Print Set&up..."), "PrintSetupItem", PrintSetupItemId);
-    file->addSeparator();
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray name = "File" + QByteArray::number(i + 1);
-        AddItem(file, QString(), name.constData(), File1ItemId + i);
+    static const std::pair<MenuPlace, const char*> titles[] = {
+        {MenuPlace::File, "&File"},
+        {MenuPlace::Edit, "&Edit"},
+        {MenuPlace::Model, "&Model"},
+        {MenuPlace::Simulate, "&Simulate"},
+        {MenuPlace::Help, "&Help"}};
+    std::map<MenuPlace, QMenu*> menus;
+    for (const auto& [place, title] : titles) {
+        menus[place] = bar.addMenu(tr(title));
+        menus_.push_back(menus[place]);
     }
-    file->addSeparator();
-    AddItem(file, tr("E&xit"), "ExitItem", ExitItemId, QKeySequence(tr("Ctrl+Q")));
-
-    // The second menu's first entry is switched with the open model (group 5).
-    QMenu* edit = AddMenu(bar, tr("&Edit"));
-    QMenu* add = edit->addMenu(tr("A&dd"));
-    add->menuAction()->setObjectName(QStringLiteral("AddMenu"));
-    AddItem(add, tr("&Block"), "AddBlockItem", AddBlockItemId);
-    AddItem(add, tr("&Event Block"), "AddEventItem", AddEventItemId);
-    AddItem(add, tr("&Node"), "AddNodeItem", AddNodeItemId);
-    AddItem(add, tr("&Link"), "AddLinkItem", AddLinkItemId);
-    edit->addSeparator();
-    AddItem(edit, tr("Cu&t"), "CutItem", CutItemId, QKeySequence::Cut);
-    AddItem(edit, tr("&Copy"), "CopyItem", CopyItemId, QKeySequence::Copy);
-    AddItem(edit, tr("&Paste"), "PasteItem", PasteItemId, QKeySequence::Paste);
-    AddItem(edit, tr("&Delete"), "ClearItem", ClearItemId, QKeySequence::Delete);
-    edit->addSeparator();
-    AddItem(edit, tr("Select &All"), "SelectAll", SelectAllItemId, QKeySequence::SelectAll);
-    edit->addSeparator();
-    AddItem(edit, tr("P&roperties..."), "DetailsItem", DetailsItemId);
-    AddItem(edit, tr("&Mass Edit..."), "MassEdItem", MassEdItemId);
-
-    QMenu* model = AddMenu(bar, tr("&Model"));
-    AddItem(model, tr("Block &Defaults..."), "DefaultsItem", DefaultsItemId);
-    AddItem(model, tr("&Pools..."), "SpareItem", SpareItemId);
-    AddItem(model, tr("P&hases..."), "PhaseItem", PhaseItemId);
-    AddItem(model, tr("&Tables..."), "TableItem", TableItemId);
-    model->addSeparator();
-    AddItem(model, tr("&Show Node Ao Values"), "AoItem", AoItemId);
-    model->addSeparator();
-    AddItem(model, tr("P&references..."), "prefItem", PrefItemId);
-
-    QMenu* simulate = AddMenu(bar, tr("&Simulate"));
-    AddItem(simulate, tr("&Simulate..."), "SimulateItem", SimulateItemId, QKeySequence(tr("F5")));
-
-    QMenu* help = AddMenu(bar, tr("&Help"));
-    AddItem(help, tr("&Help Topics"), "HelpItem", HelpItemId, QKeySequence::HelpContents);
-    AddItem(help, tr("&About KELVOR 4..."), "AboutItem", AboutItemId);
+    for (const MenuRow& row : MainMenuTable()) {
+        QMenu* menu = menus.at(row.menu);
+        QAction* action = nullptr;
+        switch (row.kind) {
+        case MenuRowKind::Item:
+            action = AddItem(menu, row);
+            break;
+        case MenuRowKind::Submenu: {
+            QMenu* sub = menu->addMenu(tr(row.label));
+            menus[MenuPlace::Add] = sub;
+            action = sub->menuAction();
+            action->setObjectName(QString::fromLatin1(row.name));
+            break;
+        }
+        case MenuRowKind::Separator:
+            menu->addSeparator();
+            break;
+        case MenuRowKind::NamedSeparator:
+            action = menu->addSeparator();
+            action->setObjectName(QString::fromLatin1(row.name));
+            action->setProperty("id", row.id);
+            action->setEnabled(false);
+            break;
+        }
+        if (!action)
+            continue;
+        for (int g = 1; g <= 17; ++g)
+            if (row.groups.Has(static_cast<MenuGroup>(g)))
+                groups_[static_cast<MenuGroup>(g)].push_back(action);
+    }
 
     SetRecentLabels({RecentLabel(editor_.RecentFiles[0]),
                      RecentLabel(editor_.RecentFiles[1]),
@@ -232,9 +159,12 @@ std::vector<MenuItemState> mainMenuObj::ItemStates() const
 
 void mainMenuObj::RestoreItemStates(const std::vector<MenuItemState>& states)
 {
+    // A hidden action reads as disabled; greying it would keep it grey once it is
+    // shown again, so only shown items get their enabled state back.
     for (const MenuItemState& s : states) {
-        s.item->setEnabled(s.enabled);
         s.item->setVisible(s.visible);
+        if (s.visible)
+            s.item->setEnabled(s.enabled);
     }
 }
 
@@ -253,158 +183,164 @@ void mainMenuObj::SetRecentLabels(const std::array<QString, 4>& labels)
 
 // ---- switching groups ---------------------------------------------------------------------
 
-void mainMenuObj::SwitchGroup(int condition, bool enable)
+void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
 {
-    if (!IsConditionGroup(condition, enable)) {
+    auto it = groups_.find(group);
+    if (it == groups_.end() || (enable && group == MenuGroup::NoBlockLeft)) {
         EditorAlert(editor_, {enable ? UnknownEnableText : UnknownDisableText}, false, false,
                     true);
         return;
     }
-    if (condition == 13) {
+    if (group == MenuGroup::NodeAo) {
         // Node availability values: the item is shown or hidden, not greyed, and
         // shown only while the values are on.
-        QAction* item = FindDescendant(QStringLiteral("AoItem"), AoItemId);
-        if (!item)
-            return;
-        if (!enable)
-            item->setVisible(false);
-        else if (editor_.Doc().Flags.NodeAoShown)
-            item->setVisible(true);
+        for (QAction* item : it->second) {
+            if (!enable)
+                item->setVisible(false);
+            else if (editor_.Doc().Flags.NodeAoShown)
+                item->setVisible(true);
+        }
         return;
     }
-    for (const MenuItemRef& ref : ConditionGroupItems(condition)) {
-        QAction* item = ref.id == SecondMenuFirstEntryRef.id
-                            ? SecondMenuFirstEntry()
-                            : FindDescendant(QString::fromLatin1(ref.name), ref.id);
-        if (item)
-            item->setEnabled(enable);
-    }
+    for (QAction* item : it->second)
+        item->setEnabled(enable);
 }
 
-void mainMenuObj::DisableItems(int condition)
+void mainMenuObj::DisableItems(MenuGroup group)
 {
-    SwitchGroup(condition, false);
+    SwitchGroup(group, false);
 }
 
-void mainMenuObj::EnableItems(int condition)
+void mainMenuObj::EnableItems(MenuGroup group)
 {
-    SwitchGroup(condition, true);
+    SwitchGroup(group, true);
 }
 
 void mainMenuObj::DisableAllItems()
 {
-    for (int group : DisableAllGroups())
+    for (MenuGroup group : DisableAllGroups)
         DisableItems(group);
 }
 
 void mainMenuObj::EnableAllItems()
 {
-    for (int group : EnableAllGroups())
-        if (group != 3 || editor_.ClipboardFilled)
+    for (MenuGroup group : EnableAllGroups)
+        if (group != MenuGroup::Clipboard || editor_.ClipboardFilled)
             EnableItems(group);
 }
 
 void mainMenuObj::EnableModelItems()
 {
     if (editor_.Doc().NumObjects > 0)
-        EnableItems(2);
+        EnableItems(MenuGroup::Elements);
     if (editor_.ClipboardFilled)
-        EnableItems(3);
+        EnableItems(MenuGroup::Clipboard);
     if (editor_.Doc().NumObjects > 0)
-        EnableItems(4);
-    EnableItems(5);
+        EnableItems(MenuGroup::Simulate);
+    EnableItems(MenuGroup::ModelOpen);
 }
 
 // ---- commands ---------------------------------------------------------------------------
+
+CommandBracket::CommandBracket(mainMenuObj& menu_, int id_, const MenuRow* row)
+    : editor(menu_.Owner()), menu(menu_), id(id_),
+      end_(row ? row->end : MenuEnd::Restore), exceptions_(std::uncaught_exceptions())
+{
+    if (row && row->clearSelection)
+        editor.ClearSelection();
+    items_ = menu.ItemStates();
+    editState_ = editor.EditState();
+    closeBlocked_ = editor.CloseBlocked;
+    if (end_ == MenuEnd::Restore) {
+        menu.DisableAllItems();
+        editor.SetEditState(EditBusy);
+    }
+}
+
+CommandBracket::~CommandBracket()
+{
+    if (end_ == MenuEnd::Restore || std::uncaught_exceptions() > exceptions_)
+        Restore();
+}
+
+void CommandBracket::Restore()
+{
+    menu.RestoreItemStates(items_);
+    editor.SetEditState(editState_);
+    editor.CloseBlocked = closeBlocked_;
+}
 
 void mainMenuObj::SetCommand(int id, std::function<void()> command)
 {
     commands_[id] = std::move(command);
 }
 
+bool mainMenuObj::HasCommand(int id) const
+{
+    auto it = commands_.find(id);
+    return (it != commands_.end() && it->second) || MenuRowById(id) != nullptr;
+}
+
 void mainMenuObj::Selected(int id)
 {
     if (editor_.ClearPopupMenu)
         editor_.ClearPopupMenu(editor_);
+    const MenuRow* row = MenuRowById(id);
     auto it = commands_.find(id);
-    if (it != commands_.end() && it->second) {
-        // The command may replace itself; run a copy.
-        std::function<void()> command = it->second;
-        command();
+    // A replaced command may replace itself; run a copy.
+    const std::function<void()> replaced = it != commands_.end() ? it->second : nullptr;
+    if (!row && !replaced)
+        return;
+    try {
+        CommandBracket bracket(*this, id, row);
+        if (replaced)
+            replaced();
+        else if (row->command)
+            row->command(bracket);
+        else
+            NotYetAvailable(id);
+    } catch (const sim::FatalError& e) {
+        EndProgramAfterFatalError(editor_, e.what());
+    } catch (const std::exception& e) {
+        ShowInternalError(id, e.what());
+    } catch (...) {
+        ShowInternalError(id, "unknown exception");
     }
 }
 
-void mainMenuObj::InstallCommands()
+QString mainMenuObj::ItemLabel(int id) const
 {
-    FileCommands& f = *files_;
-    SetCommand(NewItemId, [&f] { f.New(); });
-    SetCommand(OpenItemId, [&f] { f.Open(); });
-    SetCommand(SaveItemId, [&f] { f.Save(); });
-    SetCommand(SaveAsItemId, [&f] { f.SaveAs(); });
-    SetCommand(CloseItemId, [&f] { f.Close(); });
-    for (int i = 1; i <= 4; ++i)
-        SetCommand(File1ItemId + i - 1, [&f, i] { f.OpenRecent(i); });
-    SetCommand(ExitItemId, [this] { editor_.CloseRequested(); });
-    SetCommand(HelpItemId, [this] { ShowMainHelp(); });
-    SetCommand(AboutItemId, [this] { About(); });
-    SetCommand(PrintSetupItemId, [this] { PrintSetup(); });
+    QAction* item = ItemById(id);
+    return item ? item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")) : QString();
+}
 
-    // Commands that later parts of the program provide: until then the item says
-    // so instead of doing nothing.
-    for (int id : {SimulateItemId, CutItemId, CopyItemId, PasteItemId, ClearItemId,
-                   DetailsItemId, DefaultsItemId, SelectAllItemId, MassEdItemId, TableItemId,
-                   SpareItemId, PhaseItemId, PrefItemId, AoItemId, PrintItemId,
-                   PrintSelectItemId, AddBlockItemId, AddNodeItemId, AddLinkItemId,
-                   AddEventItemId})
-        SetCommand(id, [this, id] { NotYetAvailable(id); });
+void mainMenuObj::ShowInternalError(int id, const std::string& what)
+{
+    const QString name = ItemLabel(id);
+    EditorAlert(editor_,
+                {"ERROR: Internal error in \"" + name.toStdString() + "\": " + what + "     ",
+                 "The command was stopped; the diagram is still open.     "},
+                false, false, true);
+}
 
-    RunAboutBox = [this] { RunAboutBoxModal(editor_); };
-    RunPrintSetup = [this] {
-        QPageSetupDialog dialog(&Printer(), editor_.Window());
-        dialog.exec();
-    };
+void EndProgramAfterFatalError(Editor& editor, const std::string& text)
+{
+    EditorAlert(editor, {text + "     ", "KELVOR 4 ends now.     "}, false, false, true);
+    editor.Closed = true;
+    if (MainWindow* window = editor.Window())
+        window->hide();
+    if (editor.Quit)
+        editor.Quit();
 }
 
 void mainMenuObj::NotYetAvailable(int id)
 {
-    QString name;
-    if (QAction* item = ItemById(id))
-        name = item->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    QString name = ItemLabel(id);
     if (id >= AddBlockItemId && id <= AddEventItemId)
         name = tr("Add %1").arg(name);
     EditorAlert(editor_,
                 {"\"" + name.toStdString() + "\" is not available in this version yet.     "},
                 false, false, false);
-}
-
-void mainMenuObj::ShowMainHelp()
-{
-    MakeHelpService(editor_).ShowHelp("000");
-}
-
-void mainMenuObj::About()
-{
-    // The items and the edit state come back as they were: the box changes neither
-    // the model nor the selection.
-    editor_.ClearSelection();
-    const std::vector<MenuItemState> before = ItemStates();
-    const EditStateValue editState = editor_.EditState();
-    DisableAllItems();
-    editor_.SetEditState(EditBusy);
-    editor_.PlaySoundFile(QStringLiteral("sounds/Credits.wav"));
-    if (RunAboutBox)
-        RunAboutBox();
-    editor_.SetEditState(editState);
-    RestoreItemStates(before);
-}
-
-void mainMenuObj::PrintSetup()
-{
-    const EditStateValue editState = editor_.EditState();
-    editor_.SetEditState(EditBusy);
-    if (RunPrintSetup)
-        RunPrintSetup();
-    editor_.SetEditState(editState);
 }
 
 QPrinter& mainMenuObj::Printer()
@@ -453,7 +389,7 @@ void RefreshModelState(Editor& editor)
         doc.HasStartNode = doc.HasEndNode = 0;
         doc.DiagramModified = doc.OptionsModified = 0;
         if (MainMenu* menu = editor.MenuBar())
-            menu->EnableItems(6);
+            menu->EnableItems(MenuGroup::FileItems);
     }
     editor.ClearSelection();
     if (MainWindow* window = editor.Window())

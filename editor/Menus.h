@@ -1,6 +1,7 @@
 #pragma once
-// The editor's main menu bar: its items (reference name and id), the numbered
-// condition groups through which items are switched, and the command handler.
+// The editor's main menu bar, built from the menu table (editor/MenuTable.h):
+// the condition groups through which items are switched, and the command
+// handler, which runs every command inside its bracket.
 
 #include <QKeySequence>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "editor/Editor.h"
+#include "editor/MenuTable.h"
 
 class QAction;
 class QMenu;
@@ -22,62 +24,7 @@ class QPrinter;
 namespace kelvor {
 
 class FileCommands;
-
-// Ids of the menu items.
-enum MenuItemId {
-    NewItemId = 11,
-    OpenItemId = 12,
-    SaveItemId = 13,
-    SaveAsItemId = 14,
-    SimulateItemId = 15,
-    CloseItemId = 17,
-    ExitItemId = 18,
-    CutItemId = 22,
-    CopyItemId = 23,
-    PasteItemId = 24,
-    ClearItemId = 25,
-    DetailsItemId = 26,
-    DefaultsItemId = 27,
-    SelectAllItemId = 28,
-    MassEdItemId = 29,
-    TableItemId = 31,
-    SpareItemId = 32,
-    PhaseItemId = 33,
-    PrefItemId = 35,
-    AoItemId = 36,
-    HelpItemId = 41,
-    AboutItemId = 42,
-    PrintItemId = 161,
-    PrintSetupItemId = 162,
-    PrintSelectItemId = 163,
-    File1ItemId = 191, // File1..File4 are 191..194
-    AddBlockItemId = 211,
-    AddNodeItemId = 212,
-    AddLinkItemId = 213,
-    AddEventItemId = 214,
-};
-
-// A menu item by reference name and id.
-struct MenuItemRef {
-    const char* name;
-    int id;
-};
-
-// Stands in a group for the first entry of the second menu, which is found by
-// its position rather than its name.
-inline constexpr MenuItemRef SecondMenuFirstEntryRef{"", -1};
-
-// The items of a condition group in the order they are switched; empty for a
-// number that is not a group. Group 13 ("AoItem") is shown or hidden rather than
-// greyed.
-const std::vector<MenuItemRef>& ConditionGroupItems(int group);
-// Group 17 exists for disabling only.
-bool IsConditionGroup(int group, bool enabling);
-
-// The groups DisableAllItems and EnableAllItems switch, in order (EnableAllItems
-// switches 3 only while the clipboard holds elements).
-const std::vector<int>& DisableAllGroups();
-const std::vector<int>& EnableAllGroups();
+class mainMenuObj;
 
 // The texts shown when a group number is not known.
 inline constexpr const char* UnknownDisableText = "ERROR: Unknown disable condition!";
@@ -90,6 +37,31 @@ struct MenuItemState {
     bool visible = false;
 };
 
+// The bracket around one menu command: notes the items' states, the edit state
+// and the close block, and (MenuEnd::Restore) greys every item and sets the
+// editor busy. It puts all three back when the command ends (Restore) or throws
+// (either kind). The command dispatch catches what a command throws.
+class CommandBracket {
+public:
+    CommandBracket(mainMenuObj& menu, int id, const MenuRow* row);
+    ~CommandBracket();
+    CommandBracket(const CommandBracket&) = delete;
+    CommandBracket& operator=(const CommandBracket&) = delete;
+
+    Editor& editor;
+    mainMenuObj& menu;
+    const int id; // of the picked item
+
+private:
+    void Restore();
+
+    MenuEnd end_;
+    std::vector<MenuItemState> items_;
+    EditStateValue editState_ = EditIdle;
+    int closeBlocked_ = 0;
+    int exceptions_ = 0;
+};
+
 class mainMenuObj : public QObject, public MainMenu {
     Q_OBJECT
 public:
@@ -98,9 +70,9 @@ public:
     ~mainMenuObj() override;
 
     // ---- condition groups ------------------------------------------------------------
-    void DisableItems(int condition) override;
+    void DisableItems(MenuGroup group) override;
     void DisableAllItems() override;
-    void EnableItems(int condition) override;
+    void EnableItems(MenuGroup group) override;
     void EnableModelItems() override;
     void EnableAllItems() override;
     void SetRecentLabels(const std::array<QString, 4>& labels) override;
@@ -119,14 +91,19 @@ public:
     void RestoreItemStates(const std::vector<MenuItemState>& states);
 
     // ---- commands ----------------------------------------------------------------------
-    // The command handler: runs the command of the item with this id. An id
-    // without a command does nothing.
+    // The command handler: runs the command of the item with this id inside its
+    // bracket. An id without an item does nothing. A fatal error shows its alert
+    // and ends the program; any other exception shows the internal-error alert
+    // and the editor goes on with its document.
     void Selected(int id);
-    // Installs the command of an item (commands that arrive later register here).
+    // Replaces the command of an item (tests); it runs in the item's bracket.
     void SetCommand(int id, std::function<void()> command);
-    bool HasCommand(int id) const { return commands_.count(id) != 0; }
+    bool HasCommand(int id) const;
+    // The notice of an item that has no command yet.
+    void NotYetAvailable(int id);
 
     FileCommands& Files() { return *files_; }
+    Editor& Owner() { return editor_; }
 
     // Runs the about box modally (the program's own box; tests replace it).
     std::function<void()> RunAboutBox;
@@ -137,20 +114,16 @@ public:
 
 private:
     void Build(QMenuBar& bar);
-    QMenu* AddMenu(QMenuBar& bar, const QString& title);
-    QAction* AddItem(QMenu* menu, const QString& text, const char* name, int id,
-                     const QKeySequence& shortcut = {});
-    void AddSeparator(QMenu* menu, bool named = false);
-    void SwitchGroup(int condition, bool enable);
-    void InstallCommands();
-    void NotYetAvailable(int id);
-    void About();
-    void ShowMainHelp();
-    void PrintSetup();
+    QAction* AddItem(QMenu* menu, const MenuRow& row);
+    void SwitchGroup(MenuGroup group, bool enable);
+    // The item's label without its mnemonic and dots.
+    QString ItemLabel(int id) const;
+    void ShowInternalError(int id, const std::string& what);
 
     Editor& editor_;
     std::vector<QMenu*> menus_;
     std::vector<QAction*> items_; // every item with a reference name, in menu order
+    std::map<MenuGroup, std::vector<QAction*>> groups_; // the items of each group
     std::map<int, std::function<void()>> commands_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<QPrinter> printer_;
@@ -162,6 +135,10 @@ std::unique_ptr<MainMenu> MakeMainMenu(Editor& editor);
 // Brings the counts, start and end node numbers, title, pool name lists and menu
 // items back in line after a diagram file was opened (or none was).
 void RefreshModelState(Editor& editor);
+
+// Shows a fatal error's text in the alert box and ends the program without the
+// save question.
+void EndProgramAfterFatalError(Editor& editor, const std::string& text);
 
 // Shows an alert through the editor's alert service; answers 1 when there is none.
 int EditorAlert(Editor& editor, const std::vector<std::string>& lines, bool offerCancel,

@@ -5,37 +5,11 @@
 
 #include <QString>
 
-#include <memory>
 #include <vector>
 
+#include "platform/qt/Services.h"
+
 namespace kelvor {
-
-// Starts player programs and tells whether they have ended.
-class SoundLauncher {
-public:
-    virtual ~SoundLauncher() = default;
-    // Starts a player for the file in the background. Returns a handle (>= 0),
-    // or -1 when nothing could be started (no player on this system).
-    virtual int Start(const QString& file) = 0;
-    // True once the player with this handle has ended.
-    virtual bool Finished(int handle) = 0;
-};
-
-// A launcher that plays nothing: tests decide when a "player" ends.
-class ScriptedSoundLauncher : public SoundLauncher {
-public:
-    int Start(const QString& file) override
-    {
-        started.push_back(file);
-        running.push_back(true);
-        return static_cast<int>(running.size()) - 1;
-    }
-    bool Finished(int handle) override { return !running.at(handle); }
-    void End(int handle) { running.at(handle) = false; }
-
-    std::vector<QString> started;
-    std::vector<bool> running;
-};
 
 class SafeSound {
 public:

@@ -224,7 +224,10 @@ void Editor::StartUp()
 
     // 16-17. Items that need a selection, elements, a clipboard or node values.
     if (menuBar_)
-        for (int group : {1, 2, 3, 4, 7, 8, 12, 13, 14})
+        for (MenuGroup group :
+             {MenuGroup::Selection, MenuGroup::Elements, MenuGroup::Clipboard, MenuGroup::Simulate,
+              MenuGroup::Delete, MenuGroup::Properties, MenuGroup::SelectAll, MenuGroup::NodeAo,
+              MenuGroup::MassEdit})
             menuBar_->DisableItems(group);
 
     // 18. The grid lies beneath every element.

@@ -16,12 +16,7 @@ namespace kelvor {
 
 class HeadlessHost : public EngineHost {
 public:
-    struct Alert {
-        std::vector<std::string> lines;
-        bool offerCancel = false;
-        bool yesNo = false;
-        bool isError = false;
-    };
+    using Alert = AlertRecord;
     struct ChartPoint {
         ChartId chart;
         int dataSet;

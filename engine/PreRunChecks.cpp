@@ -148,17 +148,4 @@ std::vector<std::string> CheckRunOptions(const SimOptions& options)
     return errors;
 }
 
-std::vector<std::string> ErrorListLines(const std::vector<std::string>& messages)
-{
-    if (messages.size() <= 1)
-        return messages;
-    std::vector<std::string> lines;
-    lines.reserve(messages.size() + 2);
-    lines.push_back("The following errors must be corrected:   ");
-    lines.push_back("");
-    for (std::size_t i = 0; i < messages.size(); ++i)
-        lines.push_back("   " + std::to_string(i + 1) + ". " + messages[i]);
-    return lines;
-}
-
 } // namespace kelvor

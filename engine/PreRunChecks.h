@@ -34,9 +34,4 @@ std::vector<std::string> CheckRunInputs(const Document& doc,
 // same values; a headless caller may not have run it).
 std::vector<std::string> CheckRunOptions(const SimOptions& options);
 
-// The lines of the alert that shows an error list: one message alone, several
-// under "The following errors must be corrected:   " and an empty line, each
-// as three blanks, its number, ". " and the message.
-std::vector<std::string> ErrorListLines(const std::vector<std::string>& messages);
-
 } // namespace kelvor

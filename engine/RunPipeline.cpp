@@ -232,7 +232,7 @@ RunPreparation PrepareSimulation(Document& doc, EngineHost& host, RunQuestions& 
             return refuse(PipelineStep::Options, std::move(pass.Messages));
         }
         if (!pass.Messages.empty())
-            host.ShowAlert(ErrorListLines(pass.Messages), false, false, true);
+            host.ShowAlert(FormatErrorLines(pass.Messages), false, false, true);
     }
 
     // The engine's own checks, made again by RunSimulation; here they refuse

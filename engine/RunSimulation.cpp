@@ -629,7 +629,7 @@ bool RunSimulation(Simulation& sim, double stopValue, double statsStart, double 
     for (std::string& e : CheckRunOptions(sim.Options))
         errors.push_back(std::move(e));
     if (!errors.empty()) {
-        sim.Host.ShowAlert(ErrorListLines(errors), false, false, true);
+        sim.Host.ShowAlert(FormatErrorLines(errors), false, false, true);
         return false;
     }
     RunDriver(sim, stopValue, statsStart, timeScale, runs).Run();

@@ -16,15 +16,18 @@ public:
                           bool isError) = 0;
 };
 
+// One alert as it was asked for (what recording services keep).
+struct AlertRecord {
+    std::vector<std::string> lines;
+    bool offerCancel = false;
+    bool yesNo = false;
+    bool isError = false;
+};
+
 // Keeps every alert it is shown and answers each with `answer`.
 class RecordingAlerts : public AlertService {
 public:
-    struct Alert {
-        std::vector<std::string> lines;
-        bool offerCancel = false;
-        bool yesNo = false;
-        bool isError = false;
-    };
+    using Alert = AlertRecord;
 
     int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
                   bool isError) override
@@ -36,5 +39,13 @@ public:
     std::vector<Alert> alerts;
     int answer = 1;
 };
+
+// The heading of an alert that lists several errors (three blanks at the end).
+inline constexpr const char* ErrorListHeading = "The following errors must be corrected:   ";
+
+// The alert lines for a list of error messages: none for no message, the message
+// alone for one, otherwise the heading, an empty line and "   <i>. <message>"
+// per error.
+std::vector<std::string> FormatErrorLines(const std::vector<std::string>& messages);
 
 } // namespace kelvor

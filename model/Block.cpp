@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/Distributions.h"
 #include "model/Document.h"
 #include "model/Math.h"
 
@@ -348,8 +349,8 @@ void RBDBlockObj::MassEditBlock(int dependencyFlag, int independent, int phasesF
         ClearSparing();
         MarkModified();
     }
-    if (noRepairFlag && RepairDist != 18) {
-        RepairDist = 18;
+    if (noRepairFlag && RepairDist != NoRepairDistCode) {
+        RepairDist = NoRepairDistCode;
         RepairParamCount = 1;
         RepairParams = {0.0};
         MarkModified();
@@ -392,10 +393,10 @@ void RBDBlockObj::SetEventDefaults()
     InitialCost = 1.0;
     OperatingCost = 1.0;
     RepairCost = 1.0;
-    FailureDist = 17;
+    FailureDist = PointEstimateDistCode;
     FailureParamCount = 1;
     FailureParams = {0.8};
-    RepairDist = 18;
+    RepairDist = NoRepairDistCode;
     RepairParamCount = 1;
     RepairParams = {0.0};
     BlockName = "unnamed";
@@ -458,21 +459,21 @@ double DistributionMean(int code, const std::vector<double>& params, double fall
     // Only the parameters the distribution has are read; a missing one counts as 0.
     auto p = [&params](int i) { return At(params, i, 0.0); };
     switch (code) {
-    case 1: return p(1) / (p(1) + p(2));
-    case 2: return p(1);
-    case 3: return p(1) * p(2);
-    case 4: return p(1) + p(2);
-    case 5: return p(1) * p(2);
-    case 6: return p(3) + p(1) * p(2);
-    case 7: return p(1);
-    case 8: return p(1);
-    case 9:
-    case 10: return (p(1) + p(2)) * 0.5;
-    case 11: return p(1) > 1.0 ? p(2) / (p(1) - 1.0) + p(3) : UndefinedMean;
-    case 12: return p(2) > 1.0 ? p(1) * p(3) / (p(2) - 1.0) + p(4) : UndefinedMean;
-    case 13: return p(1);
-    case 14: return (p(1) + p(2) + p(3)) / 3.0;
-    case 15: {
+    case BetaDistCode: return p(1) / (p(1) + p(2));
+    case ChiSquareDistCode: return p(1);
+    case BinomialDistCode: return p(1) * p(2);
+    case ExponentialDistCode: return p(1) + p(2);
+    case ErlangDistCode: return p(1) * p(2);
+    case GammaDistCode: return p(3) + p(1) * p(2);
+    case LognormalDistCode: return p(1);
+    case NormalDistCode: return p(1);
+    case UniformIntegerDistCode:
+    case UniformRealDistCode: return (p(1) + p(2)) * 0.5;
+    case Pearson5DistCode: return p(1) > 1.0 ? p(2) / (p(1) - 1.0) + p(3) : UndefinedMean;
+    case Pearson6DistCode: return p(2) > 1.0 ? p(1) * p(3) / (p(2) - 1.0) + p(4) : UndefinedMean;
+    case PoissonDistCode: return p(1);
+    case TriangularDistCode: return (p(1) + p(2) + p(3)) / 3.0;
+    case WeibullDistCode: {
         // A shape of 0 or below has no finite gamma value.
         if (!(p(1) > 0.0))
             return UndefinedMean;
@@ -481,7 +482,7 @@ double DistributionMean(int code, const std::vector<double>& params, double fall
             return UndefinedMean;
         return p(3) + p(2) * g;
     }
-    case 16: {
+    case EmpiricalDistCode: {
         if (params.empty())
             return UndefinedMean;
         double sum = 0.0;
@@ -489,8 +490,8 @@ double DistributionMean(int code, const std::vector<double>& params, double fall
             sum += v;
         return sum / static_cast<double>(params.size());
     }
-    case 17:
-    case 18: return NoMean;
+    case PointEstimateDistCode:
+    case NoRepairDistCode: return NoMean;
     default: return fallback;
     }
 }

@@ -14,11 +14,29 @@ namespace kelvor {
 
 class AlertService;
 
-inline constexpr int FirstDistCode = 1;
-inline constexpr int LastDistCode = 18;
-inline constexpr int EmpiricalDistCode = 16;
-inline constexpr int PointEstimateDistCode = 17;
-inline constexpr int NoRepairDistCode = 18;
+// The distribution codes as the files and the blocks keep them.
+enum DistCode : int {
+    BetaDistCode = 1,
+    ChiSquareDistCode = 2,
+    BinomialDistCode = 3,
+    ExponentialDistCode = 4,
+    ErlangDistCode = 5,
+    GammaDistCode = 6,
+    LognormalDistCode = 7,
+    NormalDistCode = 8,
+    UniformIntegerDistCode = 9,
+    UniformRealDistCode = 10,
+    Pearson5DistCode = 11,
+    Pearson6DistCode = 12,
+    PoissonDistCode = 13,
+    TriangularDistCode = 14,
+    WeibullDistCode = 15,
+    EmpiricalDistCode = 16,
+    PointEstimateDistCode = 17, // events: the probability of success
+    NoRepairDistCode = 18,      // "[None]": the block is not repaired
+    FirstDistCode = BetaDistCode,
+    LastDistCode = NoRepairDistCode,
+};
 
 struct DistributionInfo {
     const char* Name;

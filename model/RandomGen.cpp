@@ -1,6 +1,7 @@
 #include "model/RandomGen.h"
 
 #include "model/Alerts.h"
+#include "model/Distributions.h"
 
 #include <cmath>
 #include <iostream>
@@ -31,55 +32,55 @@ void RandomGenObj::Draw(int code, const std::vector<double>& params, double& val
     auto p = [&params](std::size_t i) { return i <= params.size() ? params[i - 1] : 0.0; };
 
     switch (code) {
-    case 1:
+    case BetaDistCode:
         value = Beta(p(1), p(2));
         break;
-    case 2:
+    case ChiSquareDistCode:
         value = ChiSquare(RoundHalfAway(p(1)));
         break;
-    case 3:
+    case BinomialDistCode:
         value = static_cast<double>(Binomial(RoundHalfAway(p(1)), p(2)));
         break;
-    case 4:
+    case ExponentialDistCode:
         value = Exponential(p(1)) + p(2);
         break;
-    case 5:
+    case ErlangDistCode:
         value = Erlang(p(1) * p(2), RoundHalfAway(p(2)));
         break;
-    case 6:
+    case GammaDistCode:
         value = Gamma(p(1) * p(2), p(1)) + p(3);
         break;
-    case 7:
+    case LognormalDistCode:
         value = LogNormal(p(1), p(2));
         break;
-    case 8:
+    case NormalDistCode:
         value = Normal(p(1), p(2));
         break;
-    case 9:
+    case UniformIntegerDistCode:
         value = static_cast<double>(UniformInt(RoundHalfAway(p(1)), RoundHalfAway(p(2))));
         break;
-    case 10:
+    case UniformRealDistCode:
         value = UniformReal(p(1), p(2));
         break;
-    case 11:
+    case Pearson5DistCode:
         value = PearsonFive(p(2), p(1), p(3));
         break;
-    case 12:
+    case Pearson6DistCode:
         value = PearsonSix(p(3), p(1), p(2), p(4));
         break;
-    case 13:
+    case PoissonDistCode:
         value = static_cast<double>(Poisson(p(1)));
         break;
-    case 14:
+    case TriangularDistCode:
         value = Triangular(p(1), p(2), p(3));
         break;
-    case 15:
+    case WeibullDistCode:
         value = Weibull(p(1), p(2)) + p(3);
         break;
-    case 16:
+    case EmpiricalDistCode:
         value = Empirical(params);
         break;
-    case 17:
+    case PointEstimateDistCode:
         value = static_cast<double>(Bernoulli(p(1)));
         break;
     default:

@@ -1,7 +1,7 @@
 #pragma once
 // Opens help pages in the desktop's viewer (QDesktopServices).
 
-#include "editor/Editor.h"
+#include "platform/qt/Services.h"
 
 namespace kelvor {
 

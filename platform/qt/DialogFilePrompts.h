@@ -2,7 +2,7 @@
 // The file prompts as Qt's file dialogs. The save dialog does not ask about
 // overwriting: the file commands ask that with their own box.
 
-#include "editor/Editor.h"
+#include "platform/qt/Services.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/Sounds.h"
+#include "platform/qt/Services.h"
 
 class QProcess;
 

@@ -5,6 +5,10 @@
 
 #include <QMenu>
 
+#include <stdexcept>
+
+#include "platform/sim/Fatal.h"
+
 
 using namespace kelvor;
 using namespace kelvor::testing;
@@ -42,12 +46,15 @@ TEST_F(MenuTest, StartUpLeavesTheGroupsThatNeedElementsDisabled)
 
 TEST_F(MenuTest, EachGroupSwitchesExactlyItsItems)
 {
-    const std::vector<std::pair<int, Names>> groups = {
-        {1, G1}, {2, G2}, {3, G3}, {4, G4}, {5, G5}, {6, G6}, {7, G7},
-        {8, G8}, {9, G9}, {12, G12}, {14, G14}, {15, G15}, {17, Names{"TableItem"}}};
+    using G = MenuGroup;
+    const std::vector<std::pair<G, Names>> groups = {
+        {G::Selection, G1}, {G::Elements, G2},   {G::Clipboard, G3}, {G::Simulate, G4},
+        {G::ModelOpen, G5}, {G::FileItems, G6},  {G::Delete, G7},    {G::Properties, G8},
+        {G::Exit, G9},      {G::SelectAll, G12}, {G::MassEdit, G14}, {G::PrintSetup, G15},
+        {G::NoBlockLeft, Names{"TableItem"}}};
     for (const auto& [group, items] : groups) {
         menu->EnableAllItems();
-        for (int g : {1, 3, 7, 8, 9, 14})
+        for (G g : {G::Selection, G::Clipboard, G::Delete, G::Properties, G::Exit, G::MassEdit})
             menu->EnableItems(g);
         const Names before = Enabled();
         menu->DisableItems(group);
@@ -55,10 +62,10 @@ TEST_F(MenuTest, EachGroupSwitchesExactlyItsItems)
         for (const std::string& name : before)
             if (!items.count(name))
                 expected.insert(name);
-        EXPECT_EQ(Enabled(), expected) << group;
-        if (group != 17) {
+        EXPECT_EQ(Enabled(), expected) << static_cast<int>(group);
+        if (group != G::NoBlockLeft) {
             menu->EnableItems(group);
-            EXPECT_EQ(Enabled(), before) << group;
+            EXPECT_EQ(Enabled(), before) << static_cast<int>(group);
         }
     }
     EXPECT_TRUE(Alerts().empty());
@@ -66,14 +73,14 @@ TEST_F(MenuTest, EachGroupSwitchesExactlyItsItems)
 
 TEST_F(MenuTest, DisableAllThenEnableAll)
 {
-    menu->DisableItems(9);
+    menu->DisableItems(MenuGroup::Exit);
     menu->DisableAllItems();
     EXPECT_EQ(Enabled(), Help);
     menu->EnableAllItems();
     // Paste (empty clipboard) and the selection items stay greyed; Exit is untouched.
     EXPECT_EQ(Enabled(), Union({G2, G4, G5, G6, G12, G15, Help}));
 
-    menu->EnableItems(9);
+    menu->EnableItems(MenuGroup::Exit);
     menu->DisableAllItems();
     editor->ClipboardFilled = 1;
     menu->EnableAllItems();
@@ -95,13 +102,13 @@ TEST_F(MenuTest, EnableModelItemsFollowsElementsAndClipboard)
 
 TEST_F(MenuTest, NodeAoItemIsShownOnlyWhileTheValuesAreOn)
 {
-    menu->EnableItems(13);
+    menu->EnableItems(MenuGroup::NodeAo);
     EXPECT_FALSE(AoItemShown());
     Doc().Flags.NodeAoShown = 1;
-    menu->EnableItems(13);
+    menu->EnableItems(MenuGroup::NodeAo);
     EXPECT_TRUE(AoItemShown());
     EXPECT_TRUE(menu->FindDescendant(QStringLiteral("AoItem"), AoItemId)->isEnabled());
-    menu->DisableItems(13);
+    menu->DisableItems(MenuGroup::NodeAo);
     EXPECT_FALSE(AoItemShown());
 }
 
@@ -124,10 +131,12 @@ TEST_F(MenuTest, UnknownConditionsAreReportedAndChangeNothing)
                           {-1, true, "ERROR: Unknown enable condition!"}};
     for (const Case& c : cases) {
         const std::size_t shown = Alerts().size();
+        // Numbers that are not groups can only arrive by a cast.
+        const MenuGroup group = static_cast<MenuGroup>(c.group);
         if (c.enable)
-            menu->EnableItems(c.group);
+            menu->EnableItems(group);
         else
-            menu->DisableItems(c.group);
+            menu->DisableItems(group);
         ASSERT_EQ(Alerts().size(), shown + 1) << c.group;
         EXPECT_EQ(Alerts().back().lines, std::vector<std::string>{c.text});
         EXPECT_TRUE(Alerts().back().isError);
@@ -138,7 +147,8 @@ TEST_F(MenuTest, UnknownConditionsAreReportedAndChangeNothing)
 TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
 {
     menu->EnableAllItems();
-    for (int g : {1, 3, 7, 8, 14})
+    for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Clipboard, MenuGroup::Delete,
+                        MenuGroup::Properties, MenuGroup::MassEdit})
         menu->EnableItems(g);
     const Names before = Enabled();
     const int state = editor->EditState();
@@ -193,7 +203,7 @@ TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
     menu->RunAboutBox = [&] { seen.push_back({Enabled(), editor->EditState()}); };
 
     // With a diagram open and a selection-dependent item on.
-    menu->EnableItems(7);
+    menu->EnableItems(MenuGroup::Delete);
     const Names open = Enabled();
     Pick(AboutItemId);
     ASSERT_EQ(seen.size(), 1u);
@@ -233,4 +243,82 @@ TEST_F(MenuTest, ExitWithAnUnchangedDiagramEndsTheProgram)
     Pick(ExitItemId);
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(askedForms.empty());
+}
+
+TEST_F(MenuTest, AThrowingCommandShowsTheInternalErrorAndTheEditorGoesOn)
+{
+    menu->EnableAllItems();
+    menu->EnableItems(MenuGroup::Delete);
+    const Names open = Enabled();
+    const Document* doc = &Doc();
+    // One command of each bracket kind: the simulate notice's bracket greys the
+    // items itself, Close's leaves that to the command.
+    struct Case {
+        int id;
+        const char* label;
+    };
+    for (const Case c : {Case{SimulateItemId, "Simulate"}, Case{CloseItemId, "Close"}}) {
+        menu->SetCommand(c.id, [this] {
+            menu->DisableAllItems();
+            menu->DisableItems(MenuGroup::Exit);
+            editor->SetEditState(EditBusy);
+            editor->CloseBlocked = 1;
+            throw std::runtime_error("no such block");
+        });
+        const std::size_t shown = Alerts().size();
+        Pick(c.id);
+        ASSERT_EQ(Alerts().size(), shown + 1) << c.label;
+        EXPECT_EQ(Alerts().back().lines,
+                  (std::vector<std::string>{
+                      "ERROR: Internal error in \"" + std::string(c.label) +
+                          "\": no such block     ",
+                      "The command was stopped; the diagram is still open.     "}));
+        EXPECT_TRUE(Alerts().back().isError);
+        EXPECT_EQ(Enabled(), open) << c.label;
+        EXPECT_EQ(editor->EditState(), EditIdle) << c.label;
+        EXPECT_EQ(editor->CloseBlocked, 0) << c.label;
+        EXPECT_EQ(&Doc(), doc);
+        EXPECT_EQ(quits, 0);
+    }
+    // The editor is usable: the next command runs.
+    int abouts = 0;
+    menu->RunAboutBox = [&abouts] { ++abouts; };
+    Pick(AboutItemId);
+    EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+}
+
+TEST_F(MenuTest, AFatalErrorInACommandIsShownAndEndsTheProgram)
+{
+    menu->EnableAllItems();
+    menu->SetCommand(SimulateItemId, [] { sim::Fatal("A resource lost its units."); });
+    Pick(SimulateItemId);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines, (std::vector<std::string>{"A resource lost its units.     ",
+                                                            "KELVOR 4 ends now.     "}));
+    EXPECT_TRUE(Alerts()[0].isError);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(editor->Closed);
+    EXPECT_TRUE(askedForms.empty()); // no save question
+}
+
+TEST_F(MenuTest, EveryTableItemIsBuiltWithItsLabelShortcutAndGroups)
+{
+    for (const MenuRow& row : MainMenuTable()) {
+        if (row.kind != MenuRowKind::Item)
+            continue;
+        QAction* item = menu->FindDescendant(QString::fromLatin1(row.name), row.id);
+        ASSERT_NE(item, nullptr) << row.name;
+        EXPECT_EQ(MenuRowById(row.id), &row);
+        if (*row.label) {
+            EXPECT_EQ(item->text(), QString::fromLatin1(row.label)) << row.name;
+        }
+    }
+    EXPECT_EQ(menu->ItemById(CloseItemId)->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_EQ(menu->ItemById(OpenItemId)->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(menu->ItemById(SimulateItemId)->shortcut(), QKeySequence(QStringLiteral("F5")));
+    EXPECT_EQ(MenuRowById(0), nullptr); // the named separator is no item
+    EXPECT_TRUE(MenuRowById(TableItemId)->groups.Has(MenuGroup::NoBlockLeft));
+    EXPECT_TRUE(MenuRowById(TableItemId)->groups.Has(MenuGroup::Elements));
+    EXPECT_FALSE(MenuRowById(TableItemId)->groups.Has(MenuGroup::SelectAll));
 }

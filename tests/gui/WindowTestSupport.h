@@ -26,9 +26,15 @@ namespace kelvor::windowtest {
 // Records every call of the editor on its menu bar.
 class RecordingMenuBar : public MainMenu {
 public:
-    void DisableItems(int condition) override { calls.push_back("D" + std::to_string(condition)); }
+    void DisableItems(MenuGroup group) override
+    {
+        calls.push_back("D" + std::to_string(static_cast<int>(group)));
+    }
     void DisableAllItems() override { calls.push_back("DA"); }
-    void EnableItems(int condition) override { calls.push_back("E" + std::to_string(condition)); }
+    void EnableItems(MenuGroup group) override
+    {
+        calls.push_back("E" + std::to_string(static_cast<int>(group)));
+    }
     void EnableModelItems() override { calls.push_back("EM"); }
     void EnableAllItems() override { calls.push_back("EA"); }
     void SetRecentLabels(const std::array<QString, 4>& l) override { labels = l; }

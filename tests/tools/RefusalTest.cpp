@@ -45,7 +45,7 @@ const char* const kHeading = "The following errors must be corrected:   ";
 
 std::string ErrorList(const std::vector<std::string>& messages)
 {
-    return tooltest::ErrorText(ErrorListLines(messages));
+    return tooltest::ErrorText(FormatErrorLines(messages));
 }
 
 TEST(Refusal, DiagramsTheSimulateCommandRefuses)

@@ -232,7 +232,7 @@ void PrintLines(std::ostream& err, const std::vector<std::string>& lines)
 
 int Refuse(std::ostream& err, const std::vector<std::string>& messages)
 {
-    PrintLines(err, ErrorListLines(messages));
+    PrintLines(err, FormatErrorLines(messages));
     return kSimExitRefused;
 }
 

@@ -20,12 +20,15 @@ struct Dist {
     std::vector<double> Params;
 };
 
-Dist Exponential(double mean) { return {4, {mean, 0.0}}; }
-Dist LogNormal(double mean, double sd) { return {7, {mean, sd}}; }
-Dist Normal(double mean, double sd) { return {8, {mean, sd}}; }
-Dist UniformReal(double low, double high) { return {10, {low, high}}; }
-Dist Triangular(double low, double mode, double high) { return {14, {low, mode, high}}; }
-Dist Weibull(double shape, double scale) { return {15, {shape, scale, 0.0}}; }
+Dist Exponential(double mean) { return {ExponentialDistCode, {mean, 0.0}}; }
+Dist LogNormal(double mean, double sd) { return {LognormalDistCode, {mean, sd}}; }
+Dist Normal(double mean, double sd) { return {NormalDistCode, {mean, sd}}; }
+Dist UniformReal(double low, double high) { return {UniformRealDistCode, {low, high}}; }
+Dist Triangular(double low, double mode, double high)
+{
+    return {TriangularDistCode, {low, mode, high}};
+}
+Dist Weibull(double shape, double scale) { return {WeibullDistCode, {shape, scale, 0.0}}; }
 
 // Builds a diagram the way the editor does: blocks are copies of the
 // default-block template, elements are placed by the centre of their picture
@@ -85,7 +88,7 @@ public:
         r.Flags[R::FlagIsEvent] = 1;
         r.Integers[R::IntFailureDist] = PointEstimateDistCode;
         r.Integers[R::IntFailureParamCount] = 1;
-        r.Integers[R::IntRepairDist] = 1;
+        r.Integers[R::IntRepairDist] = BetaDistCode;
         r.Integers[R::IntRepairParamCount] = 1;
         r.FailureParams = {p};
         r.RepairParams = {0.0};

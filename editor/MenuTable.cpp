@@ -1,0 +1,174 @@
+#include "editor/MenuTable.h"
+
+#include "editor/Editor.h"
+#include "editor/EditorDialogs.h"
+#include "editor/FileCommands.h"
+#include "editor/Menus.h"
+
+namespace kelvor {
+
+namespace {
+
+// ---- the commands -------------------------------------------------------------------------
+
+void New(CommandBracket& b) { b.menu.Files().New(); }
+void Open(CommandBracket& b) { b.menu.Files().Open(); }
+void Save(CommandBracket& b) { b.menu.Files().Save(); }
+void SaveAs(CommandBracket& b) { b.menu.Files().SaveAs(); }
+void Close(CommandBracket& b) { b.menu.Files().Close(); }
+void OpenRecent(CommandBracket& b) { b.menu.Files().OpenRecent(b.id - File1ItemId + 1); }
+void Exit(CommandBracket& b) { b.editor.CloseRequested(); }
+
+void Help(CommandBracket& b)
+{
+    MakeHelpService(b.editor).ShowHelp("000");
+}
+
+void About(CommandBracket& b)
+{
+    b.editor.PlaySoundFile(QStringLiteral("sounds/Credits.wav"));
+    if (b.menu.RunAboutBox)
+        b.menu.RunAboutBox();
+}
+
+void PrintSetup(CommandBracket& b)
+{
+    if (b.menu.RunPrintSetup)
+        b.menu.RunPrintSetup();
+}
+
+// ---- the rows -----------------------------------------------------------------------------
+
+using G = MenuGroup;
+using P = MenuPlace;
+using K = QKeySequence;
+constexpr MenuEnd Own = MenuEnd::Command;
+
+MenuRow Item(P menu, int id, const char* name, const char* label, MenuGroups groups,
+             MenuCommand command = nullptr, MenuEnd end = MenuEnd::Restore)
+{
+    MenuRow row;
+    row.menu = menu;
+    row.id = id;
+    row.name = name;
+    row.label = label;
+    row.groups = groups;
+    row.command = command;
+    row.end = end;
+    return row;
+}
+
+MenuRow Keys(MenuRow row, K::StandardKey key)
+{
+    row.standardKey = key;
+    return row;
+}
+
+MenuRow Keys(MenuRow row, const char* keys)
+{
+    row.keys = keys;
+    return row;
+}
+
+MenuRow ClearingSelection(MenuRow row)
+{
+    row.clearSelection = true;
+    return row;
+}
+
+MenuRow Separator(P menu, MenuRowKind kind = MenuRowKind::Separator)
+{
+    MenuRow row;
+    row.kind = kind;
+    row.menu = menu;
+    if (kind == MenuRowKind::NamedSeparator)
+        row.name = "separator";
+    return row;
+}
+
+MenuRow AddMenu()
+{
+    MenuRow row;
+    row.kind = MenuRowKind::Submenu;
+    row.menu = P::Edit;
+    row.name = "AddMenu";
+    row.label = "A&dd";
+    row.groups = {G::ModelOpen};
+    return row;
+}
+
+std::vector<MenuRow> BuildTable()
+{
+    return {
+        Keys(Item(P::File, NewItemId, "NewItem", "&New", {G::FileItems}, New, Own), K::New),
+        Keys(Item(P::File, OpenItemId, "OpenItem", "&Open...", {G::FileItems}, Open, Own), K::Open),
+        Keys(Item(P::File, CloseItemId, "CloseItem", "&Close", {G::ModelOpen}, Close, Own), "Ctrl+W"),
+        Separator(P::File, MenuRowKind::NamedSeparator),
+        Keys(Item(P::File, SaveItemId, "SaveItem", "&Save", {G::Elements}, Save, Own), K::Save),
+        Keys(Item(P::File, SaveAsItemId, "SaveAsItem", "Save &As...", {G::Elements}, SaveAs, Own),
+             "Ctrl+Shift+S"),
+        Separator(P::File),
+        Keys(Item(P::File, PrintItemId, "PrintItem", "&Print...", {G::Elements}), K::Print),
+        Item(P::File, PrintSelectItemId, "PrintSelectItem", "Print Se&lected...", {G::Selection}),
+        Item(P::File, PrintSetupItemId, "PrintSetupItem", "Print Set&up...", {G::PrintSetup},
+             PrintSetup),
+        Separator(P::File),
+        Item(P::File, File1ItemId, "File1", "", {G::FileItems}, OpenRecent, Own),
+        Item(P::File, File1ItemId + 1, "File2", "", {G::FileItems}, OpenRecent, Own),
+        Item(P::File, File1ItemId + 2, "File3", "", {G::FileItems}, OpenRecent, Own),
+        Item(P::File, File1ItemId + 3, "File4", "", {G::FileItems}, OpenRecent, Own),
+        Separator(P::File),
+        Keys(Item(P::File, ExitItemId, "ExitItem", "E&xit", {G::Exit}, Exit, Own), "Ctrl+Q"),
+
+        // The Edit menu opens with the Add menu (switched with the open model).
+        AddMenu(),
+        Item(P::Add, AddBlockItemId, "AddBlockItem", "&Block", {}),
+        Item(P::Add, AddEventItemId, "AddEventItem", "&Event Block", {}),
+        Item(P::Add, AddNodeItemId, "AddNodeItem", "&Node", {}),
+        Item(P::Add, AddLinkItemId, "AddLinkItem", "&Link", {}),
+        Separator(P::Edit),
+        Keys(Item(P::Edit, CutItemId, "CutItem", "Cu&t", {G::Selection}), K::Cut),
+        Keys(Item(P::Edit, CopyItemId, "CopyItem", "&Copy", {G::Selection}), K::Copy),
+        Keys(Item(P::Edit, PasteItemId, "PasteItem", "&Paste", {G::Clipboard}), K::Paste),
+        Keys(Item(P::Edit, ClearItemId, "ClearItem", "&Delete", {G::Delete}), K::Delete),
+        Separator(P::Edit),
+        Keys(Item(P::Edit, SelectAllItemId, "SelectAll", "Select &All", {G::SelectAll}),
+             K::SelectAll),
+        Separator(P::Edit),
+        Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}),
+        Item(P::Edit, MassEdItemId, "MassEdItem", "&Mass Edit...", {G::MassEdit}),
+
+        Item(P::Model, DefaultsItemId, "DefaultsItem", "Block &Defaults...", {G::ModelOpen}),
+        Item(P::Model, SpareItemId, "SpareItem", "&Pools...", {G::ModelOpen}),
+        Item(P::Model, PhaseItemId, "PhaseItem", "P&hases...", {G::SelectAll}),
+        Item(P::Model, TableItemId, "TableItem", "&Tables...", {G::Elements, G::NoBlockLeft}),
+        Separator(P::Model),
+        Item(P::Model, AoItemId, "AoItem", "&Show Node Ao Values", {G::NodeAo}),
+        Separator(P::Model),
+        Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen}),
+
+        Keys(Item(P::Simulate, SimulateItemId, "SimulateItem", "&Simulate...", {G::Simulate}), "F5"),
+
+        Keys(Item(P::Help, HelpItemId, "HelpItem", "&Help Topics", {}, Help), K::HelpContents),
+        ClearingSelection(
+            Item(P::Help, AboutItemId, "AboutItem", "&About KELVOR 4...", {G::FileItems}, About)),
+    };
+}
+
+} // namespace
+
+const std::vector<MenuRow>& MainMenuTable()
+{
+    static const std::vector<MenuRow> table = BuildTable();
+    return table;
+}
+
+const MenuRow* MenuRowById(int id)
+{
+    for (const MenuRow& row : MainMenuTable())
+        if (row.kind == MenuRowKind::Item && row.id == id)
+            return &row;
+    return nullptr;
+}
+
+} // namespace kelvor

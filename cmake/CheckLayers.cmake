@@ -1,7 +1,7 @@
 # cmake -DROOT=<source folder> -P CheckLayers.cmake
 # Fails when a source includes a project header of a folder that is not below its
 # own in the layer order:
-#   platform <- model <- engine, files <- dialogs <- print <- editor <- app
+#   platform <- model <- engine, files <- print <- dialogs <- editor <- viewer, app
 # platform/qt is the Qt part of the platform; the Qt-free core (platform but
 # platform/qt, model, engine, files) never includes it.
 
@@ -15,10 +15,11 @@ set(layers
   "model=model|${core_platform}"
   "engine=engine|model|${core_platform}"
   "files=files|model|${core_platform}"
-  "dialogs=dialogs|engine|files|model|platform"
-  "print=print|dialogs|engine|files|model|platform"
-  "editor=editor|print|dialogs|engine|files|model|platform"
-  "app=app|editor|print|dialogs|engine|files|model|platform")
+  "print=print|engine|files|model|platform"
+  "dialogs=dialogs|print|engine|files|model|platform"
+  "editor=editor|dialogs|print|engine|files|model|platform"
+  "viewer=viewer|editor|dialogs|print|engine|files|model|platform"
+  "app=app|editor|dialogs|print|engine|files|model|platform")
 
 set(bad "")
 foreach(layer IN LISTS layers)

@@ -1,0 +1,305 @@
+#include "dialogs/PrintBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "dialogs/DialogContext.h"
+#include "dialogs/TablesView.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Node.h"
+
+namespace kelvor {
+
+const std::vector<std::pair<std::string, int>>& PrintSectionBoxes()
+{
+    static const std::vector<std::pair<std::string, int>> boxes = {
+        {"BlockFailBox", 105}, {"RepStratBox", 106},   {"GenBlockBox", 104},
+        {"EventsBox", 107},    {"CostBox", 101},       {"ResultsBox", 108},
+        {"BlockPhaseBox", 109}, {"NodePhaseBox", 110}, {"EventPhaseBox", 111},
+    };
+    return boxes;
+}
+
+bool PrintSectionsRecord::IsChecked(const std::string& name) const
+{
+    auto it = Checked.find(name);
+    return it != Checked.end() && it->second;
+}
+
+bool PrintSectionsRecord::IsEnabled(const std::string& name) const
+{
+    auto it = Enabled.find(name);
+    return it == Enabled.end() || it->second;
+}
+
+PrintSectionsRecord LoadPrintSections(const Document& doc, bool resultsAvailable)
+{
+    PrintSectionsRecord r;
+    for (const auto& [name, id] : PrintSectionBoxes()) {
+        r.Checked[name] = false;
+        r.Enabled[name] = true;
+    }
+    r.Checked["RBDBox"] = r.Checked["SaveRBDBox"] = false;
+    r.Enabled["RBDBox"] = r.Enabled["PageText"] = true;
+    auto off = [&r](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            r.Enabled[n] = false;
+    };
+    if (doc.NumPhases == 0)
+        off({"BlockPhaseBox", "NodePhaseBox", "EventPhaseBox"});
+    if (!resultsAvailable)
+        off({"ResultsBox"});
+    off({"NumPages", "SaveRBDBox"});
+    bool anyEvent = false, phasedEvent = false, phasedBlock = false, phasedNode = false;
+    if (doc.NumBlocks == 0) {
+        off({"GenBlockBox", "BlockFailBox", "RepStratBox", "EventsBox", "CostBox"});
+    } else {
+        for (int i = 1; i <= doc.NumBlocks; ++i) {
+            const RBDBlockObj* b = doc.FindBlock(i);
+            if (!b)
+                continue;
+            anyEvent = anyEvent || b->IsEvent;
+            phasedEvent = phasedEvent || (b->IsEvent && b->UsesPhases);
+            phasedBlock = phasedBlock || (!b->IsEvent && b->UsesPhases);
+        }
+    }
+    for (int i = 1; i <= doc.NumNodes; ++i)
+        if (const RBDNodeObj* n = doc.FindNode(i))
+            phasedNode = phasedNode || n->UsesPhases;
+    if (!anyEvent)
+        off({"EventsBox"});
+    if (!phasedBlock)
+        off({"BlockPhaseBox"});
+    if (!phasedNode)
+        off({"NodePhaseBox"});
+    if (!phasedEvent)
+        off({"EventPhaseBox"});
+    return r;
+}
+
+void PrintSectionsPicked(PrintSectionsRecord& r, const std::string& control)
+{
+    if (control == "PrintRadBox") {
+        if (r.ToPrinter) {
+            r.Checked["SaveRBDBox"] = false;
+            r.Enabled["RBDBox"] = true;
+            if (!r.IsChecked("RBDBox"))
+                r.Enabled["NumPages"] = false;
+            r.Enabled["PageText"] = true;
+            r.Enabled["SaveRBDBox"] = false;
+        } else {
+            r.Checked["RBDBox"] = false;
+            r.Enabled["RBDBox"] = false;
+            r.Enabled["NumPages"] = r.Enabled["PageText"] = false;
+            r.Enabled["SaveRBDBox"] = true;
+        }
+    } else if (control == "RBDBox") {
+        r.Enabled["NumPages"] = r.IsChecked("RBDBox");
+    }
+}
+
+int PrintSections(const PrintSectionsServices& s, Document& doc, const PrintSectionsRecord& r)
+{
+    // Hidden tables view and phase tables, each filled once when first needed.
+    TablesView view(doc, s.FinalResults, s.NumPools);
+    bool viewFilled = false;
+    PhasePrintTables phase;
+    bool phaseFilled = false;
+    std::vector<const CellTable*> tables;
+    std::vector<nameObj> names;
+    auto take = [&](const CellTable* t, const char* name) {
+        tables.push_back(t);
+        nameObj n;
+        n.SetName(name);
+        names.push_back(n);
+    };
+    for (const auto& [box, id] : PrintSectionBoxes()) {
+        if (!r.IsChecked(box) || !r.IsEnabled(box))
+            continue;
+        const bool fromPhases = id >= 109;
+        if (!fromPhases && !viewFilled) {
+            view.Setup();
+            viewFilled = true;
+        }
+        if (fromPhases && !phaseFilled) {
+            if (s.PhaseTables)
+                phase = s.PhaseTables(doc);
+            phaseFilled = true;
+        }
+        if (box == "BlockFailBox") take(&view.DistroTable, "Distribution Table");
+        else if (box == "RepStratBox") take(&view.RepTable, "Replacement Strategy Table");
+        else if (box == "GenBlockBox") take(&view.GenTable, "General Table");
+        else if (box == "EventsBox") take(&view.EventsTable, "Events Table");
+        else if (box == "CostBox") take(&view.CostTable, "Cost Table");
+        else if (box == "ResultsBox") {
+            take(&view.Results.Results, "RESULTS");
+            tables.push_back(&view.Results.Spares);
+        } else if (box == "BlockPhaseBox") take(&phase.BlockTable, "Block_Phasing_Table");
+        else if (box == "NodePhaseBox") take(&phase.NodeTable, "Node_Phasing_Table");
+        else if (box == "EventPhaseBox") take(&phase.EventTable, "Event_Phasing_Table");
+    }
+    if (!r.ToPrinter) {
+        if (!tables.empty())
+            PrintTable(s.Tables, tables, names, "EDITOR");
+        if (r.IsChecked("SaveRBDBox"))
+            ViewDiagram(s.Viewer, doc);
+        return 0;
+    }
+    if (!tables.empty())
+        PrintTable(s.Tables, tables, names, "PRINTER");
+    if (r.IsChecked("RBDBox")) {
+        const int pages = static_cast<int>(r.NumPages);
+        PrintDiagram(s.Viewer, doc, pages);
+        return pages;
+    }
+    return 0;
+}
+
+// ---- the widget ----------------------------------------------------------------------------
+
+PrintBoxObj::PrintBoxObj(PrintSectionsRecord record, QWidget* parent)
+    : QDialog(parent), record_(std::move(record))
+{
+    setObjectName("PrintSectionsBox");
+    setWindowTitle(tr("Print"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* destination = new QGroupBox(tr("Send to"), this);
+    destination->setObjectName("PrintRadBox");
+    destination->setProperty("id", 100);
+    auto* destLayout = new QVBoxLayout(destination);
+    auto* printer = new QRadioButton(tr("&Printer"), destination);
+    printer->setObjectName("PrinterButton");
+    printer->setProperty("id", 1001);
+    auto* textFile = new QRadioButton(tr("&Text file"), destination);
+    textFile->setObjectName("TextFileButton");
+    textFile->setProperty("id", 1002);
+    destLayout->addWidget(printer);
+    destLayout->addWidget(textFile);
+    auto* group = new QButtonGroup(this);
+    group->addButton(printer, 1001);
+    group->addButton(textFile, 1002);
+    controls_["PrinterButton"] = printer;
+    controls_["TextFileButton"] = textFile;
+    layout->addWidget(destination);
+
+    auto* diagram = new QGroupBox(tr("Diagram"), this);
+    auto* dl = new QGridLayout(diagram);
+    auto addCheck = [this](QWidget* owner, const char* name, int id, const QString& text) {
+        auto* box = new QCheckBox(text, owner);
+        box->setObjectName(name);
+        box->setProperty("id", id);
+        controls_[name] = box;
+        return box;
+    };
+    dl->addWidget(addCheck(diagram, "RBDBox", 102, tr("Print the &diagram")), 0, 0);
+    pageText_ = new QLabel(tr("Pa&ges:"), diagram);
+    pageText_->setObjectName("PageText");
+    pageText_->setProperty("id", 112);
+    numPages_ = new QDoubleSpinBox(diagram);
+    numPages_->setObjectName("NumPages");
+    numPages_->setProperty("id", 103);
+    numPages_->setDecimals(1);
+    numPages_->setRange(0, 20);
+    numPages_->setAlignment(Qt::AlignRight);
+    pageText_->setBuddy(numPages_);
+    dl->addWidget(pageText_, 0, 1);
+    dl->addWidget(numPages_, 0, 2);
+    dl->addWidget(addCheck(diagram, "SaveRBDBox", 113, tr("&Show the diagram in the viewer")), 1, 0, 1, 3);
+    layout->addWidget(diagram);
+
+    auto* tablesBox = new QGroupBox(tr("Tables"), this);
+    auto* tl = new QGridLayout(tablesBox);
+    const std::vector<std::tuple<const char*, int, QString>> checks = {
+        {"GenBlockBox", 104, tr("&General")},        {"BlockFailBox", 105, tr("D&istributions")},
+        {"RepStratBox", 106, tr("&Replacement strategy")}, {"EventsBox", 107, tr("&Events")},
+        {"CostBox", 101, tr("&Costs")},              {"ResultsBox", 108, tr("Res&ults and sparing")},
+        {"BlockPhaseBox", 109, tr("&Block phasing")}, {"NodePhaseBox", 110, tr("&Node phasing")},
+        {"EventPhaseBox", 111, tr("E&vent phasing")},
+    };
+    int i = 0;
+    for (const auto& [name, id, text] : checks) {
+        tl->addWidget(addCheck(tablesBox, name, id, text), i % 5, i / 5);
+        ++i;
+    }
+    layout->addWidget(tablesBox);
+
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelButton");
+    buttons->button(QDialogButtonBox::Help)->setObjectName("HelpButton");
+    buttons->button(QDialogButtonBox::Help)->setProperty("id", 971);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        Read();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+        if (OnHelp)
+            OnHelp();
+    });
+    connect(group, &QButtonGroup::idClicked, this, [this] {
+        Read();
+        PrintSectionsPicked(record_, "PrintRadBox");
+        Show();
+    });
+    connect(controls_["RBDBox"], &QAbstractButton::clicked, this, [this] {
+        Read();
+        PrintSectionsPicked(record_, "RBDBox");
+        Show();
+    });
+    Show();
+}
+
+QAbstractButton* PrintBoxObj::Control(const std::string& name) const
+{
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void PrintBoxObj::Show()
+{
+    controls_["PrinterButton"]->setChecked(record_.ToPrinter);
+    controls_["TextFileButton"]->setChecked(!record_.ToPrinter);
+    for (auto& [name, button] : controls_) {
+        if (name == "PrinterButton" || name == "TextFileButton")
+            continue;
+        button->setChecked(record_.IsChecked(name));
+        button->setEnabled(record_.IsEnabled(name));
+    }
+    numPages_->setValue(record_.NumPages);
+    numPages_->setEnabled(record_.IsEnabled("NumPages"));
+    pageText_->setEnabled(record_.IsEnabled("PageText"));
+}
+
+void PrintBoxObj::Read()
+{
+    record_.ToPrinter = controls_["PrinterButton"]->isChecked();
+    for (auto& [name, button] : controls_)
+        if (name != "PrinterButton" && name != "TextFileButton")
+            record_.Checked[name] = button->isChecked();
+    record_.NumPages = numPages_->value();
+}
+
+int ChoosePrintSections(const DialogContext& ctx, Document& doc,
+                        const PrintSectionsServices& services)
+{
+    PrintBoxObj box(LoadPrintSections(doc, services.FinalResults != nullptr), ctx.Parent);
+    box.OnHelp = [&ctx] { ctx.ShowHelp(PrintSectionsHelpTopic); };
+    if (ctx.Run(box) != QDialog::Accepted)
+        return 0;
+    return PrintSections(services, doc, box.Record());
+}
+
+} // namespace kelvor

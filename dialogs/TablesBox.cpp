@@ -1,0 +1,330 @@
+#include "dialogs/TablesBox.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/DialogContext.h"
+#include "dialogs/ErrorList.h"
+#include "model/Alerts.h"
+
+namespace kelvor {
+
+namespace {
+
+void Fill(QTableWidget* w, const CellTable& t)
+{
+    const int columns = std::max(0, t.Columns() - 1);
+    const int rows = std::max(0, t.Lines() - 1);
+    w->clear();
+    w->setColumnCount(columns);
+    w->setRowCount(rows);
+    QStringList heads;
+    for (int c = 1; c <= columns; ++c)
+        heads << QString::fromStdString(t.Cell(c, 0));
+    w->setHorizontalHeaderLabels(heads);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(t.Cell(c, r)));
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            if (c > 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            w->setItem(r - 1, c - 1, item);
+        }
+    w->resizeColumnsToContents();
+}
+
+} // namespace
+
+TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
+                           const PrintTableContext& printing, const TextTable* finalResults,
+                           int numPools, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), printing_(printing), view_(doc, finalResults, numPools)
+{
+    setObjectName("ViewTablesBox");
+    setWindowTitle(tr("Tables"));
+    resize(900, 480);
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    layout->addWidget(tabs_);
+
+    auto page = [this](const char* name, int id, const QString& caption) {
+        auto* w = new QWidget(tabs_);
+        w->setObjectName(name);
+        w->setProperty("id", id);
+        tabs_->addTab(w, caption);
+        return w;
+    };
+    auto table = [this](QWidget* owner, const char* name, int id) {
+        auto* t = new QTableWidget(owner);
+        t->setObjectName(name);
+        t->setProperty("id", id);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tables_[name] = t;
+        return t;
+    };
+    auto printButton = [this](QWidget* owner, int id) {
+        auto* b = new QPushButton(tr("&Print"), owner);
+        b->setObjectName("PrintButton_" + QString::number(id));
+        b->setProperty("id", id);
+        printButtons_[id] = b;
+        connect(b, &QPushButton::clicked, this, [this, id] { Print(id); });
+        return b;
+    };
+    auto sortRow = [this, printButton](QWidget* owner, QVBoxLayout* l, const char* comboName,
+                                       int comboId, const QStringList& keys, int printId,
+                                       std::function<void(const std::string&)> sort) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(tr("&Sort by:"), owner);
+        row->addWidget(label);
+        if (comboName) {
+            auto* combo = new QComboBox(owner);
+            combo->setObjectName(comboName);
+            combo->setProperty("id", comboId);
+            combo->addItems(keys);
+            label->setBuddy(combo);
+            combos_[comboName] = combo;
+            connect(combo, &QComboBox::textActivated, this, [this, sort](const QString& text) {
+                sort(text.toStdString());
+                ShowTables();
+            });
+            row->addWidget(combo);
+        } else {
+            label->hide();
+        }
+        row->addStretch();
+        row->addWidget(printButton(owner, printId));
+        l->addLayout(row);
+    };
+
+    // General.
+    QWidget* gen = page("GenTab", 100, tr("&General"));
+    auto* gl = new QVBoxLayout(gen);
+    gl->addWidget(table(gen, "GenTable", 101));
+    sortRow(gen, gl, "GenSortCombo", 102, {"Block Name", "Phasing", "Resource Name", "Dependency"},
+            972, [this](const std::string& t) {
+                if (int k = TablesView::GeneralKey(t))
+                    view_.SortGeneralRows(k);
+            });
+
+    // Distributions.
+    QWidget* dist = page("DistroTab", 200, tr("&Distributions"));
+    auto* dl = new QVBoxLayout(dist);
+    QTableWidget* distTable = table(dist, "DistroTable", 201);
+    dl->addWidget(distTable);
+    auto* editor = new QGridLayout;
+    failures_ = new QLabel(dist);
+    failures_->setObjectName("failures");
+    repairs_ = new QLabel(dist);
+    repairs_->setObjectName("repairs");
+    editor->addWidget(failures_, 0, 0, 1, 2);
+    editor->addWidget(repairs_, 0, 2, 1, 2);
+    for (int i = 0; i < 8; ++i) {
+        auto* label = new QLabel(dist);
+        label->setObjectName(QString("label_%1").arg(202 + i));
+        label->setProperty("id", 202 + i);
+        auto* value = new QDoubleSpinBox(dist);
+        value->setObjectName(QString("values_%1").arg(210 + i));
+        value->setProperty("id", 210 + i);
+        value->setDecimals(6);
+        value->setRange(-1e15, 1e15);
+        value->setAlignment(Qt::AlignRight);
+        value->setEnabled(false);
+        label->setBuddy(value);
+        labels_[static_cast<std::size_t>(i)] = label;
+        values_[static_cast<std::size_t>(i)] = value;
+        const int col = i < 4 ? 0 : 2;
+        editor->addWidget(label, 1 + i % 4, col);
+        editor->addWidget(value, 1 + i % 4, col + 1);
+    }
+    dl->addLayout(editor);
+    apply_ = new QPushButton(tr("&Apply"), dist);
+    apply_->setObjectName("ApplyButton");
+    apply_->setProperty("id", 218);
+    apply_->setEnabled(false);
+    connect(apply_, &QPushButton::clicked, this, &TablesBoxObj::Apply);
+    auto* applyRow = new QHBoxLayout;
+    applyRow->addWidget(apply_);
+    applyRow->addStretch();
+    applyRow->addWidget(printButton(dist, 973));
+    dl->addLayout(applyRow);
+    connect(distTable, &QTableWidget::cellClicked, this,
+            [this](int row, int) { SelectDistRow(row + 1); });
+
+    // Replacement strategy.
+    QWidget* rep = page("ReplaceTab", 300, tr("&Replacement"));
+    auto* rl = new QVBoxLayout(rep);
+    rl->addWidget(table(rep, "RepTable", 301));
+    sortRow(rep, rl, "RepSortCombo", 302, {"Block Name", "Type", "Pool Name"}, 974,
+            [this](const std::string& t) {
+                if (int k = TablesView::ReplacementKey(t))
+                    view_.SortReplacementRows(k);
+            });
+
+    // Events.
+    QWidget* ev = page("EventsTab", 400, tr("&Events"));
+    auto* el = new QVBoxLayout(ev);
+    el->addWidget(table(ev, "EventsTable", 401));
+    sortRow(ev, el, "EvSortCombo", 402, {"Event Name", "Probability of Success"}, 975,
+            [this](const std::string& t) {
+                if (int k = TablesView::EventKey(t))
+                    view_.SortEventRows(k);
+            });
+
+    // Results.
+    QWidget* res = page("ResultsTab", 500, tr("Res&ults"));
+    auto* resl = new QVBoxLayout(res);
+    resultsLabel_ = new QLabel(res);
+    resultsLabel_->setObjectName("ResultsLabel");
+    mrLabel_ = new QLabel(res);
+    mrLabel_->setObjectName("MRLabel");
+    sparesLabel_ = new QLabel(res);
+    sparesLabel_->setObjectName("SparesLabel");
+    resl->addWidget(resultsLabel_);
+    resl->addWidget(table(res, "ResultsTable", 502));
+    resl->addWidget(mrLabel_);
+    resl->addWidget(sparesLabel_);
+    resl->addWidget(table(res, "SparesTable", 505));
+    sortRow(res, resl, nullptr, 0, {}, 976, {});
+
+    // Costs.
+    QWidget* cost = page("CostsTab", 600, tr("&Costs"));
+    auto* cl = new QVBoxLayout(cost);
+    cl->addWidget(table(cost, "CostTable", 601));
+    sortRow(cost, cl, "CostSortCombo", 602,
+            {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time", "Repair $/Time",
+             "Resource Cost"},
+            977, [this](const std::string& t) {
+                if (int k = TablesView::CostKey(t))
+                    view_.SortCostRows(k);
+            });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Close)->setObjectName("OKButton");
+    buttons->button(QDialogButtonBox::Help)->setObjectName("HelpButton");
+    buttons->button(QDialogButtonBox::Help)->setProperty("id", 970);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::helpRequested, this,
+            [this] { ctx_.ShowHelp(TablesViewHelpTopic); });
+    layout->addWidget(buttons);
+
+    view_.Setup();
+    tabs_->setTabVisible(0, view_.BlockPagesShown);
+    tabs_->setTabVisible(1, view_.BlockPagesShown);
+    tabs_->setTabVisible(2, view_.BlockPagesShown);
+    tabs_->setTabVisible(3, view_.EventsPageShown);
+    tabs_->setTabVisible(4, view_.ResultsPageShown);
+    tabs_->setTabVisible(5, view_.BlockPagesShown);
+    ShowTables();
+    ShowDistEditor(editor_);
+}
+
+TablesBoxObj::~TablesBoxObj() = default;
+
+QTableWidget* TablesBoxObj::Table(const std::string& name) const
+{
+    auto it = tables_.find(name);
+    return it == tables_.end() ? nullptr : it->second;
+}
+
+QComboBox* TablesBoxObj::Combo(const std::string& name) const
+{
+    auto it = combos_.find(name);
+    return it == combos_.end() ? nullptr : it->second;
+}
+
+QPushButton* TablesBoxObj::PrintButton(int id) const
+{
+    auto it = printButtons_.find(id);
+    return it == printButtons_.end() ? nullptr : it->second;
+}
+
+void TablesBoxObj::ShowTables()
+{
+    Fill(tables_["GenTable"], view_.GenTable);
+    Fill(tables_["DistroTable"], view_.DistroTable);
+    Fill(tables_["RepTable"], view_.RepTable);
+    Fill(tables_["EventsTable"], view_.EventsTable);
+    Fill(tables_["CostTable"], view_.CostTable);
+    Fill(tables_["ResultsTable"], view_.Results.Results);
+    Fill(tables_["SparesTable"], view_.Results.Spares);
+    resultsLabel_->setText(QString::fromStdString(view_.Results.ResultsLabel));
+    mrLabel_->setText(QString::fromStdString(view_.Results.MRLabel));
+    sparesLabel_->setText(QString::fromStdString(view_.Results.SparesLabel));
+}
+
+void TablesBoxObj::ShowDistEditor(const TablesDistEditor& e)
+{
+    editor_ = e;
+    for (std::size_t i = 0; i < 8; ++i) {
+        labels_[i]->setText(QString::fromStdString(e.Labels[i]));
+        values_[i]->setValue(e.Values[i]);
+        values_[i]->setEnabled(e.Enabled[i]);
+    }
+    failures_->setText(QString::fromStdString(e.FailureHeader));
+    repairs_->setText(QString::fromStdString(e.RepairHeader));
+    apply_->setEnabled(e.ApplyEnabled);
+}
+
+void TablesBoxObj::SelectDistRow(int row)
+{
+    distRow_ = row;
+    ShowDistEditor(view_.SelectDistRow(row, editor_));
+    tables_["DistroTable"]->setFocus();
+}
+
+void TablesBoxObj::Apply()
+{
+    std::array<double, 8> v{};
+    for (std::size_t i = 0; i < 8; ++i)
+        v[i] = values_[i]->value();
+    const std::vector<std::string> errors = view_.ApplyDistRow(distRow_, v);
+    if (ctx_.Alerts)
+        ShowErrorList(*ctx_.Alerts, errors);
+    Fill(tables_["DistroTable"], view_.DistroTable);
+    TablesDistEditor off = editor_;
+    off.Enabled.fill(false);
+    off.ApplyEnabled = false;
+    for (std::size_t i = 0; i < 8; ++i)
+        off.Values[i] = v[i];
+    ShowDistEditor(off);
+    tables_["DistroTable"]->setFocus();
+}
+
+void TablesBoxObj::Print(int id)
+{
+    std::vector<const CellTable*> tables;
+    std::vector<nameObj> names(1);
+    switch (id) {
+    case 972: tables = {&view_.GenTable}; names[0].SetName("General Table"); break;
+    case 973: tables = {&view_.DistroTable}; names[0].SetName("Distribution Table"); break;
+    case 974: tables = {&view_.RepTable}; names[0].SetName("Replacement Strategy Table"); break;
+    case 975: tables = {&view_.EventsTable}; names[0].SetName("Events Table"); break;
+    case 976:
+        tables = {&view_.Results.Results, &view_.Results.Spares};
+        names[0].SetName("RESULTS");
+        break;
+    case 977: tables = {&view_.CostTable}; names[0].SetName("Block Cost Table"); break;
+    default: return;
+    }
+    PrintTable(printing_, tables, names, "PRINTER");
+}
+
+void ShowTablesView(const DialogContext& ctx, Document& doc, const PrintTableContext& printing,
+                    const TextTable* finalResults, int numPools)
+{
+    TablesBoxObj box(ctx, doc, printing, finalResults, numPools, ctx.Parent);
+    ctx.Run(box);
+}
+
+} // namespace kelvor

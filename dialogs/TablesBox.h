@@ -1,0 +1,77 @@
+#pragma once
+// The tables view's widget: six tab pages over the TablesView logic, the sort
+// combos, the distribution editor and the print buttons.
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "dialogs/TablesView.h"
+#include "print/PrintTable.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kelvor {
+
+struct DialogContext;
+
+// The help topic of the tables view.
+inline constexpr const char* TablesViewHelpTopic = "970";
+
+class TablesBoxObj : public QDialog {
+    Q_OBJECT
+public:
+    TablesBoxObj(const DialogContext& ctx, Document& doc, const PrintTableContext& printing,
+                 const TextTable* finalResults = nullptr, int numPools = 0,
+                 QWidget* parent = nullptr);
+    ~TablesBoxObj() override;
+
+    TablesView& View() { return view_; }
+    QTabWidget* Tabs() const { return tabs_; }
+    QTableWidget* Table(const std::string& name) const;
+    QComboBox* Combo(const std::string& name) const;
+    QDoubleSpinBox* ValueBox(int i) const { return values_[static_cast<std::size_t>(i - 1)]; }
+    QLabel* ParamLabel(int i) const { return labels_[static_cast<std::size_t>(i - 1)]; }
+    QPushButton* ApplyButton() const { return apply_; }
+    QPushButton* PrintButton(int id) const;
+
+    // Shows the logic's tables in the widgets.
+    void ShowTables();
+    void SelectDistRow(int row);
+    void Apply();
+    void Print(int id);
+
+private:
+    void ShowDistEditor(const TablesDistEditor& e);
+
+    const DialogContext& ctx_;
+    const PrintTableContext& printing_;
+    TablesView view_;
+    QTabWidget* tabs_ = nullptr;
+    std::map<std::string, QTableWidget*> tables_;
+    std::map<std::string, QComboBox*> combos_;
+    std::map<int, QPushButton*> printButtons_;
+    std::array<QLabel*, 8> labels_{};
+    std::array<QDoubleSpinBox*, 8> values_{};
+    QLabel* failures_ = nullptr;
+    QLabel* repairs_ = nullptr;
+    QLabel* resultsLabel_ = nullptr;
+    QLabel* mrLabel_ = nullptr;
+    QLabel* sparesLabel_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    TablesDistEditor editor_;
+    int distRow_ = 0;
+};
+
+// Opens the tables view modally over ctx.Parent.
+void ShowTablesView(const DialogContext& ctx, Document& doc, const PrintTableContext& printing,
+                    const TextTable* finalResults, int numPools);
+
+} // namespace kelvor

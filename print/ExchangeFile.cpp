@@ -1,0 +1,335 @@
+#include "print/ExchangeFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "platform/text/NumberText.h"
+#include "platform/text/OutStream.h"
+#include "platform/text/TokenReader.h"
+
+namespace kelvor {
+
+namespace {
+
+// One value per line: a name must stay one line.
+std::string CleanName(const std::string& name)
+{
+    std::string out;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
+            out += c;
+    return out;
+}
+
+void Line(std::string& out, const std::string& text)
+{
+    out += text;
+    out += text::kLineEnd;
+}
+
+void IntLine(std::string& out, long long v)
+{
+    Line(out, text::FormatInt(v, 6));
+}
+
+long long Truncated(double v)
+{
+    return static_cast<long long>(std::trunc(v));
+}
+
+int PhasedFlag(const Document& doc, const RBDBasicObj& e)
+{
+    return e.UsesPhases && doc.NumPhases > 0 ? 1 : 0;
+}
+
+std::string KofNLine(const RBDNodeObj& n)
+{
+    if (n.KofNText == " " || n.KofNText.empty())
+        return NoKofNLabel;
+    return CleanName(n.KofNText);
+}
+
+void BlockRecord(std::string& out, const Document& doc, const RBDBlockObj& b)
+{
+    Line(out, CleanName(b.BlockName));
+    IntLine(out, b.IsEvent ? 3 : 0);
+    IntLine(out, b.ElementNumber);
+    IntLine(out, PhasedFlag(doc, b));
+    IntLine(out, Truncated(b.PositionX));
+    IntLine(out, Truncated(b.PositionY));
+}
+
+// width/decimals: 7,5 for the whole diagram, 5,3 for a selection.
+void NodeRecord(std::string& out, const Document& doc, const RBDNodeObj& n, bool aoShown,
+                int width, int decimals)
+{
+    Line(out, CleanName(n.NodeName));
+    IntLine(out, n.NodeType == NodeTypeConnect ? 1 : 2);
+    IntLine(out, n.ElementNumber);
+    IntLine(out, PhasedFlag(doc, n));
+    IntLine(out, Truncated(n.PositionX));
+    IntLine(out, Truncated(n.PositionY));
+    Line(out, text::FormatReal(aoShown ? n.AoValue : 2.0, width, decimals));
+    Line(out, KofNLine(n));
+}
+
+int LinkEnd(const Document& doc, const std::string& kind, int id)
+{
+    return kind == "RBDNode" ? doc.NumBlocks + id : id;
+}
+
+void LinkRecords(std::string& out, const Document& doc, const std::vector<const LinkObj*>& links)
+{
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        IntLine(out, LinkEnd(doc, links[i]->FromKind, links[i]->FromId));
+        out += text::FormatInt(LinkEnd(doc, links[i]->ToKind, links[i]->ToId), 6);
+        if (i + 1 < links.size())
+            out += text::kLineEnd;
+    }
+}
+
+} // namespace
+
+std::string ExchangeFileText(const Document& doc)
+{
+    std::string out;
+    Line(out, CleanName(doc.ModelName));
+    IntLine(out, doc.NumBlocks + doc.NumNodes);
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        if (const RBDBlockObj* b = doc.FindBlock(i))
+            BlockRecord(out, doc, *b);
+    for (int i = 1; i <= doc.NumNodes; ++i)
+        if (const RBDNodeObj* n = doc.FindNode(i))
+            NodeRecord(out, doc, *n, doc.Flags.NodeAoShown && n->NodeType != NodeTypeStart, 7, 5);
+    std::vector<const LinkObj*> links;
+    for (int i = 1; i <= doc.NumLinks; ++i)
+        if (const LinkObj* l = doc.FindLink(i))
+            links.push_back(l);
+    LinkRecords(out, doc, links);
+    // The last line has no line end.
+    if (links.empty() && out.size() >= text::kLineEnd.size())
+        out.resize(out.size() - text::kLineEnd.size());
+    return out;
+}
+
+std::string SelectionExchangeText(const Document& doc,
+                                  const std::vector<const RBDBasicObj*>& selection,
+                                  const std::vector<const LinkObj*>& links)
+{
+    std::string out;
+    Line(out, CleanName(doc.ModelName));
+    IntLine(out, static_cast<long long>(selection.size()));
+    for (const RBDBasicObj* e : selection) {
+        if (const auto* b = dynamic_cast<const RBDBlockObj*>(e))
+            BlockRecord(out, doc, *b);
+        else if (const auto* n = dynamic_cast<const RBDNodeObj*>(e))
+            NodeRecord(out, doc, *n, doc.Flags.NodeAoShown && n->NodeType == NodeTypeConnect, 5, 3);
+    }
+    LinkRecords(out, doc, links);
+    return out;
+}
+
+std::vector<const LinkObj*> LinksWithinSelection(const Document& doc,
+                                                 const std::vector<const RBDBasicObj*>& selection)
+{
+    auto selected = [&](const std::string& kind, int id) {
+        return std::any_of(selection.begin(), selection.end(), [&](const RBDBasicObj* e) {
+            return e && e->RefName == kind && e->Id == id;
+        });
+    };
+    std::vector<const LinkObj*> links;
+    for (int i = 1; i <= doc.NumLinks; ++i)
+        if (const LinkObj* l = doc.FindLink(i))
+            if (selected(l->FromKind, l->FromId) && selected(l->ToKind, l->ToId))
+                links.push_back(l);
+    return links;
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+namespace {
+
+class LineReader {
+public:
+    explicit LineReader(const std::string& text)
+    {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                if (start < text.size())
+                    lines_.push_back(text.substr(start));
+                break;
+            }
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines_.push_back(std::move(line));
+            start = end + 1;
+        }
+    }
+    bool AtEnd() const { return next_ >= lines_.size(); }
+    int LineNumber() const { return static_cast<int>(next_); }
+    std::string Text(const char* what)
+    {
+        if (AtEnd())
+            throw ExchangeFormatError("line " + std::to_string(next_ + 1) +
+                                      ": the file ends where " + what + " was expected");
+        return lines_[next_++];
+    }
+    long long Int(const char* what, long long low, long long high)
+    {
+        const std::string t = Text(what);
+        std::size_t a = t.find_first_not_of(' ');
+        std::size_t b = t.find_last_not_of(' ');
+        if (a == std::string::npos)
+            Fail(std::string(what) + " is empty");
+        const std::string digits = t.substr(a, b - a + 1);
+        long long v = 0;
+        std::size_t i = 0;
+        bool negative = false;
+        if (digits[0] == '-' || digits[0] == '+') {
+            negative = digits[0] == '-';
+            i = 1;
+        }
+        if (i >= digits.size())
+            Fail(std::string(what) + " is not a whole number");
+        for (; i < digits.size(); ++i) {
+            if (digits[i] < '0' || digits[i] > '9' || v > 1000000000LL)
+                Fail(std::string(what) + " is not a whole number");
+            v = v * 10 + (digits[i] - '0');
+        }
+        v = negative ? -v : v;
+        if (v < low || v > high)
+            Fail(std::string(what) + " is out of range");
+        return v;
+    }
+    double Real(const char* what)
+    {
+        const std::string t = Text(what);
+        text::TokenReader reader(t);
+        const double v = reader.ReadReal();
+        if (reader.Failed() || !reader.AtEnd() || !std::isfinite(v))
+            Fail(std::string(what) + " is not a number");
+        return v;
+    }
+    [[noreturn]] void Fail(const std::string& why) const
+    {
+        throw ExchangeFormatError("line " + std::to_string(next_) + ": " + why);
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+constexpr long long MaxCount = 100000;
+constexpr long long MaxCoordinate = 1000000;
+
+} // namespace
+
+ExchangeDiagram ReadExchangeText(const std::string& text)
+{
+    LineReader in(text);
+    ExchangeDiagram d;
+    d.ModelName = in.Text("the model name");
+    const long long count = in.Int("the number of elements", 0, MaxCount);
+    std::map<int, std::size_t> byNumber;
+    for (long long i = 0; i < count; ++i) {
+        ExchangeElement e;
+        e.Name = in.Text("an element name");
+        e.Kind = static_cast<int>(in.Int("an element type", 0, 3));
+        e.IsNode = e.Kind == 1 || e.Kind == 2;
+        e.Number = static_cast<int>(in.Int("an element number", 1, 2 * MaxCount));
+        e.Phased = static_cast<int>(in.Int("a phase flag", 0, 1));
+        e.X = static_cast<int>(in.Int("a position", -MaxCoordinate, MaxCoordinate));
+        e.Y = static_cast<int>(in.Int("a position", -MaxCoordinate, MaxCoordinate));
+        if (e.IsNode) {
+            e.Ao = in.Real("a node value");
+            e.KofN = in.Text("a k-of-n label");
+            if (e.KofN == NoKofNLabel)
+                e.KofN.clear();
+        }
+        if (!byNumber.emplace(e.Number, d.Elements.size()).second)
+            in.Fail("element number " + std::to_string(e.Number) + " appears twice");
+        d.Elements.push_back(std::move(e));
+    }
+    while (!in.AtEnd()) {
+        ExchangeLink l;
+        l.From = static_cast<int>(in.Int("a link start", 1, 2 * MaxCount));
+        l.To = static_cast<int>(in.Int("a link end", 1, 2 * MaxCount));
+        if (!byNumber.count(l.From) || !byNumber.count(l.To))
+            in.Fail("a link names an element that is not in the file");
+        d.Links.push_back(l);
+    }
+    return d;
+}
+
+void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
+{
+    doc.ModelName = diagram.ModelName;
+    std::map<int, RBDBasicObj*> byNumber;
+    for (const ExchangeElement& e : diagram.Elements) {
+        if (e.IsNode)
+            continue;
+        RBDBlockObj& b = doc.NewBlock();
+        b.BlockName = e.Name;
+        b.GraphicName = e.Name;
+        b.LabelText = e.Name;
+        b.LabelHidden = false;
+        b.LabelPointSize = doc.Flags.LabelFontSize;
+        b.IsEvent = e.Kind == 3 ? 1 : 0;
+        b.UsesPhases = e.Phased;
+        b.FillStyle = e.Phased ? 5 : 1;
+        b.PositionX = e.X;
+        b.PositionY = e.Y;
+        byNumber[e.Number] = &b;
+    }
+    for (const ExchangeElement& e : diagram.Elements) {
+        if (!e.IsNode)
+            continue;
+        RBDNodeObj& n = doc.NewNode();
+        // The file tells start and end apart from connect nodes only; the
+        // names tell which is which.
+        int type = NodeTypeConnect;
+        if (e.Kind == 2)
+            type = e.Name == "end" ? NodeTypeEnd : NodeTypeStart;
+        n.SetType(type);
+        n.SetName(e.Name);
+        n.NumLabelText = e.Name;
+        n.NumLabelHidden = false;
+        n.NumLabelPointSize = doc.Flags.LabelFontSize;
+        n.KofNText = e.KofN;
+        n.UsesPhases = e.Phased;
+        n.FillStyle = e.Phased ? 5 : 1;
+        n.PositionX = e.X;
+        n.PositionY = e.Y;
+        if (e.Ao >= 0.0 && e.Ao <= 1.0) {
+            n.AoShown = true;
+            n.AoText = text::FormatReal(e.Ao, 0, 3);
+            n.AoPointSize = doc.Flags.LabelFontSize;
+        }
+        byNumber[e.Number] = &n;
+    }
+    for (const ExchangeLink& el : diagram.Links) {
+        const RBDBasicObj* from = byNumber.at(el.From);
+        const RBDBasicObj* to = byNumber.at(el.To);
+        LinkObj& l = doc.NewLink();
+        l.SetEnds(from->Id, to->Id, from->RefName, to->RefName);
+        const double x1 = from->PositionX + RBDBasicObj::AnchorOffsetX;
+        const double y1 = from->PositionY + RBDBasicObj::AnchorOffsetY;
+        const double x2 = to->PositionX + RBDBasicObj::AnchorOffsetX;
+        const double y2 = to->PositionY + RBDBasicObj::AnchorOffsetY;
+        double tx, ty, w1x, w1y, w2x, w2y;
+        ComputeArrowHead(to->RefName, x1, y1, x2, y2, tx, ty, w1x, w1y, w2x, w2y);
+        l.Points = {Point{x1, y1}, Point{tx, ty}, Point{w1x, w1y}, Point{w2x, w2y}, Point{tx, ty},
+                    Point{x2, y2}};
+    }
+}
+
+} // namespace kelvor

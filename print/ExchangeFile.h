@@ -1,0 +1,77 @@
+#pragma once
+// The exchange file through which the editor hands a diagram to the viewer
+// "kelvorv": one value per line (names, then integers and reals right-aligned
+// in fixed widths), written for the whole diagram or for a selection, and read
+// back by the viewer with every value checked.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+class Document;
+class RBDBasicObj;
+class LinkObj;
+
+// The exchange file's name, for writing and on the viewer's command line.
+inline constexpr const char* ExchangeFileName = "fromRBD.rbp";
+// The k-of-n line of a node that shows no k-of-n label.
+inline constexpr const char* NoKofNLabel = "Teyo can't program";
+
+// The whole diagram: blocks by number, nodes by number, links by number; the
+// last line has no line end.
+std::string ExchangeFileText(const Document& doc);
+
+// The selected blocks and nodes in the order given (the editor's selection
+// order) and the links given; without links the file ends with a line end.
+std::string SelectionExchangeText(const Document& doc,
+                                  const std::vector<const RBDBasicObj*>& selection,
+                                  const std::vector<const LinkObj*>& links);
+
+// The links whose two ends are both in the selection, in link-number order.
+std::vector<const LinkObj*> LinksWithinSelection(const Document& doc,
+                                                 const std::vector<const RBDBasicObj*>& selection);
+
+// ---- reading (the viewer) ---------------------------------------------------
+
+struct ExchangeElement {
+    std::string Name;
+    bool IsNode = false;
+    int Kind = 0;          // block: 0, or 3 for an event; node: 1 connect, 2 start or end
+    int Number = 0;        // object number; links refer to it
+    int Phased = 0;
+    int X = 0;
+    int Y = 0;
+    double Ao = 2.0;       // node: its availability, 2.0 when none is shown
+    std::string KofN;      // node: its k-of-n label, empty when none
+};
+
+struct ExchangeLink {
+    int From = 0;
+    int To = 0;
+};
+
+struct ExchangeDiagram {
+    std::string ModelName;
+    std::vector<ExchangeElement> Elements;
+    std::vector<ExchangeLink> Links;
+};
+
+class ExchangeFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the exchange text (LF or CR LF line ends). Records are told apart by
+// their type line (0 or 3: a block of 6 lines; 1 or 2: a node of 8 lines); what
+// follows the records are link pairs that must name recorded elements. A
+// damaged text throws ExchangeFormatError with the line it stopped at.
+ExchangeDiagram ReadExchangeText(const std::string& text);
+
+// Builds a document that shows the exchanged diagram: blocks, nodes (start,
+// connect or end by position of the type line and name) and links routed
+// between them.
+void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc);
+
+} // namespace kelvor

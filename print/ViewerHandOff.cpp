@@ -1,0 +1,106 @@
+#include "print/ViewerHandOff.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "files/FileIO.h"
+#include "model/Alerts.h"
+#include "print/ExchangeFile.h"
+
+namespace kelvor {
+
+bool RecordingProcessLauncher::RunAndWait(const QString& program, const QStringList& arguments)
+{
+    Call call{program, arguments, {}};
+    const int file = arguments.size() >= 2 && arguments[0] == "/p" ? 1 : 0;
+    if (arguments.size() > file)
+        files::ReadWholeFile(arguments[file].toStdString(), call.exchangeText);
+    calls.push_back(std::move(call));
+    return answer;
+}
+
+bool QProcessLauncher::RunAndWait(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return false;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+namespace {
+
+std::string Write(const QString& dir, const std::string& text)
+{
+    const QString path = QDir(dir).filePath(QString::fromLatin1(ExchangeFileName));
+    if (files::WriteFilesTogether({{path.toStdString(), text}}).empty())
+        return path.toStdString();
+    return {};
+}
+
+bool RunViewer(const ViewerContext& ctx, const std::string& text, const QStringList& before,
+               const QStringList& after)
+{
+    const QString path = WriteExchangeFile(ctx, text);
+    if (path.isEmpty() || !ctx.Launcher)
+        return false;
+    const QString program = ctx.ProgramDir + QString::fromLatin1(ViewerProgramName);
+    if (!ctx.Launcher->RunAndWait(program, before + QStringList{path} + after)) {
+        if (ctx.Alerts)
+            ctx.Alerts->ShowAlert({"The viewer program " + program.toStdString() +
+                                   " could not be started.     "},
+                                  false, false, true);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString WriteExchangeFile(const ViewerContext& ctx, const std::string& text)
+{
+    QString path = QString::fromStdString(Write(ctx.ProgramDir, text));
+    if (path.isEmpty()) {
+        // An installed program's folder is not writable.
+        QString fallback = ctx.FallbackDir;
+        if (fallback.isEmpty())
+            fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (fallback.isEmpty())
+            fallback = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(fallback);
+        path = QString::fromStdString(Write(fallback, text));
+    }
+    if (path.isEmpty() && ctx.Alerts)
+        ctx.Alerts->ShowAlert({std::string("The file ") + ExchangeFileName +
+                               " for the viewer could not be written.     "},
+                              false, false, true);
+    return path;
+}
+
+bool ViewDiagram(const ViewerContext& ctx, const Document& doc)
+{
+    return RunViewer(ctx, ExchangeFileText(doc), {}, {});
+}
+
+bool PrintDiagram(const ViewerContext& ctx, const Document& doc, int pageCount)
+{
+    return RunViewer(ctx, ExchangeFileText(doc), {"/p"}, {QString::number(pageCount)});
+}
+
+bool PrintSelected(const ViewerContext& ctx, const Document& doc,
+                   const std::vector<const RBDBasicObj*>& selection,
+                   const std::vector<const LinkObj*>& links)
+{
+    return RunViewer(ctx, SelectionExchangeText(doc, selection, links), {"/p"}, {"1"});
+}
+
+} // namespace kelvor

@@ -1,0 +1,74 @@
+#pragma once
+// Hands the diagram to the viewer "kelvorv" of the program folder: the exchange
+// file is written (atomically) and the viewer is started with an argument list
+// and waited for. The process launcher is a service so tests record the calls.
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace kelvor {
+
+class AlertService;
+class Document;
+class LinkObj;
+class RBDBasicObj;
+
+// The name of the viewer executable in the program folder.
+inline constexpr const char* ViewerProgramName = "kelvorv";
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    // Runs the program and returns when it has ended; false when it could not
+    // be started.
+    virtual bool RunAndWait(const QString& program, const QStringList& arguments) = 0;
+};
+
+// Keeps every call; starts nothing.
+class RecordingProcessLauncher : public ProcessLauncher {
+public:
+    struct Call {
+        QString program;
+        QStringList arguments;
+        std::string exchangeText; // the exchange file as it was when the viewer started
+    };
+    bool RunAndWait(const QString& program, const QStringList& arguments) override;
+    std::vector<Call> calls;
+    bool answer = true;
+};
+
+// QProcess: the caller's window keeps repainting while the viewer runs, but
+// takes no user input until it has ended.
+class QProcessLauncher : public ProcessLauncher {
+public:
+    bool RunAndWait(const QString& program, const QStringList& arguments) override;
+};
+
+struct ViewerContext {
+    QString ProgramDir;                  // with its trailing '/'
+    ProcessLauncher* Launcher = nullptr; // null: nothing is started
+    AlertService* Alerts = nullptr;      // a viewer that cannot start is reported here
+    // Where the exchange file goes when the program folder cannot be written
+    // (empty: the user's runtime or cache folder).
+    QString FallbackDir;
+};
+
+// Writes the exchange text as ProgramDir + "fromRBD.rbp" (or, when the program
+// folder cannot be written, in the fallback folder); the path written, or
+// empty (with an error alert) when neither could be written.
+QString WriteExchangeFile(const ViewerContext& ctx, const std::string& text);
+
+// Shows the whole diagram in the viewer: kelvorv FILE.
+bool ViewDiagram(const ViewerContext& ctx, const Document& doc);
+// Prints the whole diagram on pageCount pages: kelvorv /p FILE PAGES.
+bool PrintDiagram(const ViewerContext& ctx, const Document& doc, int pageCount);
+// Prints the selection on one page: kelvorv /p FILE 1. `selection` in the
+// editor's selection order; `links` the selected links (LinksWithinSelection).
+bool PrintSelected(const ViewerContext& ctx, const Document& doc,
+                   const std::vector<const RBDBasicObj*>& selection,
+                   const std::vector<const LinkObj*>& links);
+
+} // namespace kelvor

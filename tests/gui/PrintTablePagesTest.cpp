@@ -1,0 +1,358 @@
+// Tables as text pages: titles, fixed-width lines, page cuts with header and
+// footer, the results layout, phasing tables in parts, and the text export.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Reports.h"
+#include "files/FileIO.h"
+#include "model/Alerts.h"
+#include "print/PrintTable.h"
+#include "print/TablePages.h"
+
+namespace kelvor {
+namespace {
+
+PageSettings Settings()
+{
+    PageSettings s;
+    s.ModelName = "Plant";
+    s.DateText = "DATE";
+    s.PhaseEndTimes = {10.0, 25.5, 40.0};
+    return s;
+}
+
+// A two-column table: titles "Name" / key, then `rows` lines "b<i>" / i.
+CellTable NamesTable(int rows, const std::string& key = "X", int nameWidth = 0)
+{
+    CellTable t(3, rows + 1);
+    t.SetCell("Name", 1, 0);
+    t.SetCell(key, 2, 0);
+    for (int i = 1; i <= rows; ++i) {
+        std::string name = "b" + std::to_string(i);
+        if (nameWidth > 0)
+            name = std::string(static_cast<std::size_t>(nameWidth) - name.size(), 'x') + name;
+        t.SetCell(name, 1, i);
+        t.SetCell(std::to_string(i), 2, i);
+    }
+    return t;
+}
+
+std::vector<PrintJob> Jobs(const std::vector<const CellTable*>& tables,
+                           const std::vector<std::string>& names, bool printing,
+                           const PageSettings& s = Settings())
+{
+    std::vector<nameObj> list;
+    for (const std::string& n : names) {
+        nameObj o;
+        o.SetName(n);
+        list.push_back(o);
+    }
+    return BuildPrintJobs(tables, list, printing, s);
+}
+
+TEST(PrintTablePages, LinesAreRightAlignedColumnsFromColumnOneWhenTopLeftIsEmpty)
+{
+    CellTable t(3, 2);
+    t.SetCell("ignored", 0, 1);
+    t.SetCell("Name", 1, 0);
+    t.SetCell("V", 2, 0);
+    t.SetCell("ab", 1, 1);
+    t.SetCell("123", 2, 1);
+    std::vector<lineObj> lines = JobLines({t});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (lineObj{"  Name     V ", 0}));
+    EXPECT_EQ(lines[1], (lineObj{"    ab   123 ", 1}));
+    t.SetCell("#", 0, 0); // now column 0 is used
+    lines = JobLines({t});
+    EXPECT_EQ(lines[1].Line, "  ignored     ab   123 ");
+}
+
+TEST(PrintTablePages, PortraitPageExactly)
+{
+    const CellTable t = NamesTable(44); // lines of 13 characters: portrait, 42 body lines
+    const std::vector<PrintJob> jobs = Jobs({&t}, {"Some Table"}, true);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_EQ(jobs[0].Pages.size(), 2u); // 44 body lines need two pages
+    const PrintPage& p = jobs[0].Pages[0];
+    const std::string m(10, ' ');
+    ASSERT_EQ(p.size(), 4u + 2u + 42u + 8u);
+    EXPECT_EQ(p[0].Line, " ");
+    EXPECT_EQ(p[1].Line, m + "Plant");
+    // ceil(12 / 2) - ceil(10 / 2) - 4 < 0: no padding.
+    EXPECT_EQ(p[2].Line, m + "DATE" + "Some Table");
+    EXPECT_EQ(p[3].Line, " ");
+    EXPECT_EQ(p[4].Line, m + "  Name    X " + "     ");
+    EXPECT_EQ(p[5].Line, m + std::string(12, '_') + "     ");
+    EXPECT_EQ(p[6].Line, m + "    b1    1 " + "     ");
+    EXPECT_EQ(p[6].Index, 1);
+    EXPECT_EQ(p[47].Line, m + "   b42   42 " + "     ");
+    EXPECT_EQ(p[48].Line, m);
+    EXPECT_EQ(p[49].Line, m + "Page 1 of 2.");
+    EXPECT_EQ(p[55].Line, m);
+    const PrintPage& q = jobs[0].Pages[1];
+    EXPECT_EQ(q[4].Line, m + "  Name    X " + "     "); // the heading on every page
+    EXPECT_EQ(q[6].Line, m + "   b43   43 " + "     ");
+    EXPECT_EQ(q[7].Line, m + "   b44   44 " + "     ");
+    EXPECT_EQ(q[8].Line, " "); // filled with single blanks
+    EXPECT_EQ(q[47].Line, " ");
+    EXPECT_EQ(q[49].Line, m + "Page 2 of 2.");
+}
+
+TEST(PrintTablePages, PageFiguresByLineLengthAndCount)
+{
+    struct Case {
+        int rows;
+        int nameWidth;      // 0: short names
+        std::size_t pages;
+        std::size_t pageLines;
+        std::size_t margin;
+    };
+    // Line length: " " + (w1 + 1) + " " + " " + (w2 + 1) + " ".
+    const Case cases[] = {
+        {42, 0, 1, 4 + 2 + 42 + 8, 10},   // 43 lines, portrait: one page
+        {43, 0, 2, 4 + 2 + 42 + 8, 10},   // 44 lines: two
+        {10, 23, 1, 4 + 2 + 28 + 8, 10},   // 23 + 3 + 2 + 3 = 31 characters: landscape
+        {10, 172, 1, 8 + 2 + 58 + 16, 20}, // 180 characters: landscape at scale 2
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows * 1000 + c.nameWidth);
+        const CellTable t = NamesTable(c.rows, "X", c.nameWidth);
+        const std::vector<PrintJob> jobs = Jobs({&t}, {"T"}, true);
+        ASSERT_EQ(jobs[0].Pages.size(), c.pages);
+        EXPECT_EQ(jobs[0].Pages[0].size(), c.pageLines);
+        EXPECT_EQ(jobs[0].Pages[0][1].Line, std::string(c.margin, ' ') + "Plant");
+    }
+}
+
+TEST(PrintTablePages, ThirtyCharactersArePortraitThirtyOneLandscape)
+{
+    // name width w gives lines of w + 7 characters (numbers 1..9 are one wide).
+    for (int w : {23, 24}) {
+        const CellTable t = NamesTable(5, "X", w);
+        const std::vector<lineObj> lines = JobLines({t});
+        ASSERT_EQ(lines[1].Line.size(), static_cast<std::size_t>(w + 7));
+        const std::vector<PrintJob> jobs = Jobs({&t}, {"T"}, true);
+        const std::size_t body = w + 7 > 30 ? 28 : 42;
+        EXPECT_EQ(jobs[0].Pages[0].size(), 4 + 2 + body + 8) << w;
+    }
+}
+
+TEST(PrintTablePages, ResultsJobHasHeadlineTableAndSparesAndAllLinesInTheBody)
+{
+    TextTable results(6, 12);
+    results.Cell(1, 1) = "R(t=100.000000) =0.500000";
+    results.Cell(1, 2) = "3";
+    PageSettings s = Settings();
+    s.FinalResults = &results;
+    CellTable r(6, 2);
+    r.SetCell("PARAMETER", 1, 0);
+    r.SetCell("MEAN", 2, 0);
+    r.SetCell("Ao", 1, 1);
+    r.SetCell("0.5", 2, 1);
+    CellTable sp(7, 2);
+    sp.SetCell("COMPONENT", 1, 0);
+    sp.SetCell("START", 2, 0);
+    sp.SetCell("NOT USED", 1, 1);
+    const CellTable other = NamesTable(1);
+    const std::vector<PrintJob> jobs =
+        Jobs({&r, &sp, &other}, {"RESULTS", "Next"}, true, s);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].Title, "Next"); // the name after RESULTS names the third table
+    const PrintPage& p = jobs[0].Pages.at(0);
+    const std::string m(10, ' ');
+    EXPECT_EQ(p[4].Line, m + "Results for Plant Simulation.  Results from 3 run(s): ");
+    EXPECT_EQ(p[5].Line, m);
+    // Titled results: "Parameter", "Mean", ... ; the line is 48 characters long.
+    EXPECT_EQ(p[6].Line, m + "  Parameter   Mean   Minimum   Maximum   Standard Deviation " + "     ");
+    EXPECT_EQ(p[7].Line, m + "         Ao    0.5 " + std::string(41, ' ') + "     ");
+    EXPECT_EQ(p[8].Line, m + "  R(t=100.000000) =0.500000 " + "     ");
+    EXPECT_EQ(p[9].Line, m + "                            " + "     ");
+    EXPECT_EQ(p[10].Line, m + "  Component   Starting #   Ending #   Minimum   Maximum   # of Delays " + "     ");
+    EXPECT_EQ(p[11].Line, m + "   NOT USED " + std::string(13 + 11 + 10 + 10 + 14, ' ') + "     ");
+
+    // Without the spares table the results still print, with an empty spares part.
+    const std::vector<PrintJob> alone = Jobs({&r}, {"RESULTS"}, true, s);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].Pages.at(0)[9].Line, m + "                            " + "     ");
+    EXPECT_EQ(alone[0].Pages.at(0)[10].Line, " ");
+}
+
+TEST(PrintTablePages, ResultsOfTwentyNineLinesInLandscapeNeedTwoPages)
+{
+    CellTable r(3, 27); // 27 lines + 2 headline lines = 29
+    r.SetCell(std::string(40, 'R'), 1, 0);
+    const std::vector<PrintJob> jobs = Jobs({&r}, {"RESULTS"}, true);
+    ASSERT_EQ(jobs[0].Pages.size(), 2u);
+    const PrintPage& second = jobs[0].Pages[1];
+    EXPECT_EQ(second[4].Line, std::string(10, ' ') + std::string(4, ' ') + "     ");
+    EXPECT_EQ(second[5].Line, " "); // no heading on later pages; the rest is filled
+}
+
+TEST(PrintTablePages, TitleLineOnlyMakesNoPages)
+{
+    const CellTable t = NamesTable(0);
+    EXPECT_TRUE(Jobs({&t}, {"T"}, true)[0].Pages.empty());
+}
+
+TEST(PrintTablePages, TitlesByKeyText)
+{
+    struct Case {
+        std::string key;
+        int columns;
+        std::vector<std::string> titles; // line 0, columns 1..
+    };
+    const std::string p1 = "0.000000-10.000000", p2 = "10.000000-25.500000",
+                      p3 = "25.500000-40.000000";
+    const Case cases[] = {
+        {"Prob Success", 8,
+         {"Event Name", "Success Probability", "Phasing", "Initial Cost", "Success Cost",
+          "Failure Cost", "Failure Stream"}},
+        {"Initial Cost", 7,
+         {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time", "Repair $/Time",
+          "Resource Cost"}},
+        {"P2", 4, {p1, p2, p3}},
+        {"Base k", 5, {"Node", "N", p1, p2}},
+        {"Other", 3, {"a", "Other"}},
+    };
+    for (const Case& c : cases) {
+        CellTable t(c.columns, 2);
+        t.SetCell("a", 1, 0);
+        t.SetCell(c.key, 2, 0);
+        t.SetCell("keep", 0, 0);
+        const CellTable copy = TitledCopy(t, {10.0, 25.5, 40.0});
+        EXPECT_EQ(copy.Cell(0, 0), "keep");
+        for (std::size_t i = 0; i < c.titles.size(); ++i)
+            EXPECT_EQ(copy.Cell(static_cast<int>(i) + 1, 0), c.titles[i]) << c.key << i;
+    }
+}
+
+TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
+{
+    struct Case {
+        int lastColumn;
+        std::string name;
+        bool printing;
+        std::vector<std::pair<std::string, std::string>> parts; // first and last cell of line 1
+    };
+    const Case cases[] = {
+        {13, "Block_Phasing_Table", true, {{"c0", "c6"}, {"c6", "c12"}, {"c12", "c13"}}},
+        {12, "Node_Phasing_Table", true, {{"c0", "c6"}, {"c6", "c12"}}},
+        {4, "Event_Phasing_Table", true, {{"c0", "c4"}}},
+        {13, "Block Phasing Table", true, {{"c0", "c13"}}},
+        {13, "Block_Phasing_Table", false, {{"c0", "c13"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::to_string(c.lastColumn));
+        CellTable t(c.lastColumn + 1, 2);
+        for (int col = 0; col <= c.lastColumn; ++col) {
+            t.SetCell("h" + std::to_string(col), col, 0);
+            t.SetCell("c" + std::to_string(col), col, 1);
+        }
+        const std::vector<PrintJob> jobs = Jobs({&t}, {c.name}, c.printing);
+        ASSERT_EQ(jobs.size(), c.parts.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            EXPECT_EQ(jobs[i].Title, c.name);
+            const std::string body = jobs[i].Pages.at(0).at(6).Line;
+            const std::string first = c.parts[i].first, last = c.parts[i].second;
+            EXPECT_NE(body.find(" " + first + " "), std::string::npos) << body;
+            EXPECT_NE(body.find(" " + last + "      "), std::string::npos) << body;
+        }
+    }
+}
+
+TEST(PrintTablePages, TextExportBytes)
+{
+    PrintPage a{{"one", 0}, {"two", 1}};
+    PrintPage b{{"three", 2}};
+    EXPECT_EQ(PagesAsText({a, b}), "one\r\ntwo\r\n\r\n\r\nthree\r\n\r\n\r\n");
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir()
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("kelvor_print_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+TEST(PrintTable, SavesEachJobAsTextThroughThePromptAndCancelWritesNothing)
+{
+    TempDir dir;
+    const CellTable t = NamesTable(3);
+    std::vector<std::string> asked;
+    std::vector<std::string> answers = {(dir.path / "A.TXT").string(), ""};
+    PrintTableContext ctx;
+    ctx.ProgramDir = "/prog/";
+    ctx.Settings = Settings();
+    ctx.SaveFileName = [&](const std::string& caption, const std::string& folder,
+                           const std::string&, const std::string& filter) {
+        asked.push_back(caption + "|" + folder + "|" + filter);
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    RecordingTablePrinter printer;
+    ctx.Printer = &printer;
+    std::vector<nameObj> names(2);
+    names[0].SetName("General Table");
+    names[1].SetName("Cost Table");
+    PrintTable(ctx, {&t, &t}, names, "EDITOR");
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "Save General Table table as TXT File|/prog/|*.TXT",
+                         "Save Cost Table table as TXT File|/prog/|*.TXT"}));
+    EXPECT_TRUE(printer.jobs.empty());
+    std::string bytes;
+    ASSERT_TRUE(files::ReadWholeFile(dir.path / "A.TXT", bytes));
+    EXPECT_EQ(bytes, PagesAsText(Jobs({&t}, {"General Table"}, false)[0].Pages));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(PrintTable, PrinterGetsEveryJobInOneDocument)
+{
+    const CellTable t = NamesTable(3);
+    const CellTable empty = NamesTable(0);
+    RecordingTablePrinter printer;
+    PrintTableContext ctx;
+    ctx.Printer = &printer;
+    ctx.Settings = Settings();
+    std::vector<nameObj> names(2);
+    names[0].SetName("Empty");
+    names[1].SetName("Events Table");
+    PrintTable(ctx, {&empty, &t}, names, "PRINTER");
+    EXPECT_EQ(printer.documents, (std::vector<std::string>{"Empty"}));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].Title, "Events Table");
+    EXPECT_EQ(printer.ended, 1);
+}
+
+TEST(PrintTable, PrintsToPdfWithoutADialog)
+{
+    TempDir dir;
+    const QString pdf = QString::fromStdString((dir.path / "t.pdf").string());
+    QtTablePrinter printer(nullptr, pdf);
+    PrintTableContext ctx;
+    ctx.Printer = &printer;
+    ctx.Settings = Settings();
+    const CellTable t = NamesTable(50);
+    std::vector<nameObj> names(1);
+    names[0].SetName("General Table");
+    PrintTable(ctx, {&t}, names, "PRINTER");
+    std::string bytes;
+    ASSERT_TRUE(files::ReadWholeFile(dir.path / "t.pdf", bytes));
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos); // two pages
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,197 @@
+// The tables view's pages for Lesson3, their sort orders, the distribution
+// editor's Apply, and the results page from a simulation run by the engine.
+
+#include <gtest/gtest.h>
+
+#include "dialogs/TablesView.h"
+#include "engine/Reports.h"
+#include "files/RBDFile.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "tests/engine/EngineFixtures.h"
+
+namespace kelvor {
+namespace {
+
+std::string ExamplesDir()
+{
+    return std::string(KELVOR_TEST_DATA) + "/../../resources/examples/";
+}
+
+void LoadLesson3(Document& doc)
+{
+    ASSERT_EQ(ReadRBDFile(doc, ExamplesDir(), "Lesson3.rbd").status, DiagramOpenStatus::Opened);
+}
+
+std::vector<std::string> Column(const CellTable& t, int c)
+{
+    std::vector<std::string> out;
+    for (int l = 1; l < t.Lines(); ++l)
+        out.push_back(t.Cell(c, l));
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(TablesBoxView, Lesson3PagesRowByRow)
+{
+    Document doc;
+    LoadLesson3(doc);
+    TablesView v(doc);
+    v.Setup();
+    EXPECT_TRUE(v.BlockPagesShown);
+    EXPECT_FALSE(v.EventsPageShown);
+    EXPECT_FALSE(v.ResultsPageShown);
+    EXPECT_EQ(v.GenTable.Row(3), (Names{"", "Pump_A", "No", "N/A", "4.000000", "C", "C",
+                                        "Technicians", "2", "1", "Dep"}));
+    EXPECT_EQ(v.GenTable.Row(1), (Names{"", "Compressor", "No", "N/A", "N/A", "C", "C",
+                                        "Technicians", "2", "2", "Dep"}));
+    EXPECT_EQ(v.DistroTable.Row(3), (Names{"", "Pump_A", "Weibull", "1.50000", "2000.00",
+                                           "0.00000", "", "Lognormal", "12.0000", "4.00000", "",
+                                           ""}));
+    EXPECT_EQ(v.RepTable.Row(1), (Names{"", "Compressor", "Custom", "1", "1", "4380.000000",
+                                        "168.000000", "N/A", "N/A", "N/A", "N/A"}));
+    EXPECT_EQ(v.RepTable.Row(2), (Names{"", "Main_Generator", "Cold Pool", "1", "N/A", "N/A",
+                                        "N/A", "Standby_Gens", "0.900", "0.100000", "2.000000"}));
+    EXPECT_EQ(v.RepTable.Row(3), (Names{"", "Pump_A", "Spare Pool", "1", "1", "2190.000",
+                                        "96.00000", "Pump_Spares", "N/A", "N/A", "N/A"}));
+    EXPECT_EQ(v.CostTable.Row(2), (Names{"", "Main_Generator", "40000.000000", "15000.000000",
+                                         "12.000000", "150.000000", "95.000000"}));
+    EXPECT_EQ(v.CostTable.Row(0), (Names{"", "Block Name", "Initial Cost", "Spare Cost",
+                                         "Operate $/Time", "Repair $/Time", "Resource Cost"}));
+    EXPECT_EQ(v.EventsTable.Lines(), 1);
+}
+
+TEST(TablesBoxView, Lesson3SortOrders)
+{
+    Document doc;
+    LoadLesson3(doc);
+    TablesView v(doc);
+    v.Setup();
+    const Names byName{"Compressor", "Main_Generator", "Pump_A", "Pump_B"};
+    EXPECT_EQ(Column(v.GenTable, 1), byName);
+    EXPECT_EQ(Column(v.DistroTable, 1), byName);
+    EXPECT_EQ(Column(v.CostTable, 1), byName);
+    // Equal keys: a later block goes before the earlier ones.
+    v.SortGeneralRows(TablesView::GeneralKey("Dependency"));
+    EXPECT_EQ(Column(v.GenTable, 1), (Names{"Main_Generator", "Pump_A", "Pump_B", "Compressor"}));
+    v.SortReplacementRows(TablesView::ReplacementKey("Type"));
+    EXPECT_EQ(Column(v.RepTable, 2), (Names{"Cold Pool", "Custom", "Spare Pool", "Spare Pool"}));
+    // Costs compare as texts: 20000.000000 < 3000.000000 < 40000.000000.
+    v.SortCostRows(TablesView::CostKey("Initial Cost"));
+    EXPECT_EQ(Column(v.CostTable, 2),
+              (Names{"20000.000000", "3000.000000", "3000.000000", "40000.000000"}));
+    EXPECT_EQ(TablesView::GeneralKey("Nonsense"), 0);
+    // The distribution rows name their blocks.
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(v.BlockOfDistRow(r)->BlockName, v.DistroTable.Cell(1, r));
+}
+
+TEST(TablesBoxView, DependencySortPutsEveryIndBeforeEveryDep)
+{
+    Document doc;
+    LoadLesson3(doc);
+    doc.FindBlock(2)->DependsOnSystem = 0;
+    doc.FindBlock(4)->DependsOnSystem = 0;
+    TablesView v(doc);
+    v.Setup();
+    v.SortGeneralRows(10);
+    EXPECT_EQ(Column(v.GenTable, 10), (Names{"Ind", "Ind", "Dep", "Dep"}));
+}
+
+TEST(TablesBoxView, DistributionEditorOffersTheBlocksValuesAndAppliesGoodOnes)
+{
+    Document doc;
+    LoadLesson3(doc);
+    doc.DiagramModified = 0;
+    TablesView v(doc);
+    v.Setup();
+    const int row = 3; // Pump_A: Weibull 1.5, 2000, 0; Lognormal 12, 4
+    RBDBlockObj& b = *v.BlockOfDistRow(row);
+    TablesDistEditor e = v.SelectDistRow(row);
+    EXPECT_EQ(e.FailureHeader, "   WEIBULL");
+    EXPECT_EQ(e.RepairHeader, "LOGNORMAL");
+    EXPECT_EQ(e.Enabled, (std::array<bool, 8>{true, true, true, false, true, true, false, false}));
+    EXPECT_TRUE(e.ApplyEnabled);
+    EXPECT_EQ(e.Values[1], 2000.0);
+
+    // Unchanged values: nothing applied, no message.
+    EXPECT_TRUE(v.ApplyDistRow(row, e.Values).empty());
+    EXPECT_EQ(doc.DiagramModified, 0);
+
+    // A bad failure value and a good repair value: the repair side is applied.
+    std::array<double, 8> values = e.Values;
+    values[1] = -5.0;
+    values[4] = 12.3456789;
+    EXPECT_EQ(v.ApplyDistRow(row, values),
+              (std::vector<std::string>{"Failure scale must be greater than or equal to 0.000001!     "}));
+    EXPECT_EQ(b.FailureParams[1], 2000.0);
+    EXPECT_EQ(v.DistroTable.Cell(4, row), "2000.00");
+    EXPECT_EQ(b.RepairParams[0], 12.3456789); // the real value, not the cell's seven characters
+    EXPECT_EQ(v.DistroTable.Cell(8, row), "12.3456");
+    EXPECT_EQ(doc.DiagramModified, 1);
+}
+
+TEST(TablesBoxView, NoRepairBlockOffersNoRepairBoxAndHeaderNone)
+{
+    Document doc;
+    LoadLesson3(doc);
+    RBDBlockObj& b = *doc.FindBlock(1);
+    b.RepairDist = 18;
+    b.RepairParamCount = 1;
+    TablesView v(doc);
+    v.Setup();
+    int row = 1;
+    while (v.BlockOfDistRow(row) != &b)
+        ++row;
+    const TablesDistEditor e = v.SelectDistRow(row);
+    EXPECT_EQ(e.RepairHeader, "[None]");
+    EXPECT_EQ(e.Labels[4], "");
+    EXPECT_FALSE(e.Enabled[4]);
+    EXPECT_FALSE(v.SelectDistRow(99).ApplyEnabled);
+}
+
+TEST(TablesBoxView, OnlyEventsShowOnlyTheEventsPage)
+{
+    Document doc;
+    test::DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e1 = d.Event("E1", 0.25, 1);
+    RBDBlockObj& e2 = d.Event("E2", 0.125, 1);
+    d.Chain(start, {&e1, &e2}, end);
+    d.Finish();
+    TablesView v(doc);
+    v.Setup();
+    EXPECT_FALSE(v.BlockPagesShown);
+    EXPECT_TRUE(v.EventsPageShown);
+    EXPECT_EQ(Column(v.EventsTable, 1), (Names{"E1", "E2"}));
+    v.SortEventRows(TablesView::EventKey("Probability of Success"));
+    EXPECT_EQ(Column(v.EventsTable, 2), (Names{"0.125000", "0.250000"}));
+}
+
+TEST(TablesBoxView, ResultsPageFromAnEngineRun)
+{
+    Document doc;
+    test::DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("E", 1.0, 1);
+    d.Chain(start, {&e}, end);
+    d.Finish();
+    test::EngineRun run(doc);
+    ASSERT_TRUE(run.Run(100.0, 2));
+    TablesView v(doc, run.sim.FinalResultsTable.get(), run.sim.NumPools());
+    v.Setup();
+    ASSERT_TRUE(v.ResultsPageShown);
+    EXPECT_EQ(v.Results.ResultsLabel, "Results from 2 run(s):");
+    EXPECT_EQ(v.Results.SparesLabel, "Average sparing data over 2 run(s):");
+    EXPECT_EQ(v.Results.MRLabel, run.sim.FinalResultsTable->Cell(1, 1));
+    EXPECT_EQ(v.Results.Results.Row(0), (Names{"", "PARAMETER", "MEAN", "MIN", "MAX", "ST DEV"}));
+    EXPECT_EQ(v.Results.Results.Cell(1, 1), "Ao");
+    EXPECT_EQ(v.Results.Results.Cell(2, 1), run.sim.FinalResultsTable->Cell(2, 2));
+    EXPECT_EQ(v.Results.Spares.Cell(1, 1), "NOT USED");
+}
+
+} // namespace
+} // namespace kelvor

@@ -1,0 +1,69 @@
+// kelvorv: shows the diagram of an exchange file ("kelvorv FILE") or prints it
+// on a number of pages ("kelvorv /p FILE PAGES"), drawn with the editor's
+// scene pictures.
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "editor/DiagramScene.h"
+#include "files/FileIO.h"
+#include "model/Document.h"
+#include "print/DiagramPrint.h"
+#include "print/ExchangeFile.h"
+
+using namespace kelvor;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("kelvorv");
+    QStringList args = QApplication::arguments().mid(1);
+    const bool print = !args.isEmpty() && args.front().compare("/p", Qt::CaseInsensitive) == 0;
+    if (print)
+        args.removeFirst();
+    if (args.isEmpty()) {
+        QMessageBox::critical(nullptr, "KELVOR Viewer",
+                              "Usage: kelvorv FILE, or kelvorv /p FILE PAGES");
+        return 2;
+    }
+    const QString file = args.front();
+    const int pages = print && args.size() > 1 ? args[1].toInt() : 1;
+
+    std::string text;
+    ExchangeDiagram diagram;
+    try {
+        if (!files::ReadWholeFile(file.toStdString(), text))
+            throw ExchangeFormatError("it cannot be read");
+        diagram = ReadExchangeText(text);
+    } catch (const ExchangeFormatError& e) {
+        QMessageBox::critical(nullptr, "KELVOR Viewer",
+                              QString("The diagram file %1 cannot be shown: %2.")
+                                  .arg(file, QString::fromStdString(e.what())));
+        return 1;
+    }
+    Document doc;
+    BuildExchangeDocument(diagram, doc);
+    DiagramScene scene;
+    scene.SetDocument(&doc);
+
+    if (print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QString::fromStdString(doc.ModelName));
+        QPrintDialog dialog(&printer);
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        return PrintScenePages(printer, scene, pages) ? 0 : 1;
+    }
+
+    QGraphicsView view(&scene);
+    view.setWindowTitle(QString::fromStdString("KELVOR Viewer - " + doc.ModelName));
+    view.setRenderHint(QPainter::Antialiasing);
+    view.setSceneRect(scene.itemsBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5));
+    view.resize(900, 600);
+    view.show();
+    view.fitInView(view.sceneRect(), Qt::KeepAspectRatio);
+    return app.exec();
+}

@@ -16,8 +16,23 @@ class AlertService;
 
 inline constexpr int FirstDistCode = 1;
 inline constexpr int LastDistCode = 18;
+inline constexpr int BetaDistCode = 1;
+inline constexpr int ChiSquareDistCode = 2;
+inline constexpr int BinomialDistCode = 3;
+inline constexpr int ExponentialDistCode = 4;
+inline constexpr int ErlangDistCode = 5;
+inline constexpr int GammaDistCode = 6;
+inline constexpr int LogNormalDistCode = 7;
+inline constexpr int NormalDistCode = 8;
+inline constexpr int UniformIntDistCode = 9;
+inline constexpr int UniformRealDistCode = 10;
+inline constexpr int PearsonFiveDistCode = 11;
+inline constexpr int PearsonSixDistCode = 12;
+inline constexpr int PoissonDistCode = 13;
+inline constexpr int TriangularDistCode = 14;
+inline constexpr int WeibullDistCode = 15;
 inline constexpr int EmpiricalDistCode = 16;
-inline constexpr int PointEstimateDistCode = 17;
+inline constexpr int PointEstimateDistCode = 17; // an event block's draw
 inline constexpr int NoRepairDistCode = 18;
 
 struct DistributionInfo {

@@ -18,6 +18,7 @@
 // (time, sequence, block) and a failed-block counter per group. Both compute
 // the mean availability over the runs; equal means prove equal draws.
 
+#include "bench/RatioReporter.h"
 #include "engine/DiagramChecks.h"
 #include "engine/HeadlessHost.h"
 #include "engine/OutputFiles.h"
@@ -415,43 +416,6 @@ void BM_Engine(benchmark::State& state)
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 
-// Keeps the nanoseconds per event of every benchmark (by its full name) for
-// the ratios printed at the end: the mean over repetitions, or the "mean"
-// aggregate when only aggregates are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const auto items = run.counters.find("items_per_second");
-            if (items == run.counters.end() || !(items->second.value > 0.0))
-                continue;
-            const double ns = 1e9 / items->second.value;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            if (run.run_type == Run::RT_Iteration) {
-                sums_[name] += ns;
-                ++counts_[name];
-            } else if (run.aggregate_name == "mean") {
-                means_[name] = ns;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double NsPerEvent(const std::string& name) const
-    {
-        if (const auto m = means_.find(name); m != means_.end())
-            return m->second;
-        const auto c = counts_.find(name);
-        return c == counts_.end() ? 0.0 : sums_.at(name) / c->second;
-    }
-
-private:
-    std::map<std::string, double> sums_;
-    std::map<std::string, int> counts_;
-    std::map<std::string, double> means_;
-};
-
 } // namespace
 
 BENCHMARK(BM_Bare)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -460,7 +424,7 @@ BENCHMARK(BM_Engine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kelvor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double engine100 = reporter.NsPerEvent("BM_Engine/100");
     for (const char* size : {"100", "1000", "10000"}) {

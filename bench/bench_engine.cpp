@@ -6,6 +6,7 @@
 // costs can be read on a noisy machine.
 
 #include "bench/BareHeap.h"
+#include "bench/RatioReporter.h"
 #include "engine/HeadlessHost.h"
 #include "engine/PreRunChecks.h"
 #include "engine/RunSimulation.h"
@@ -161,44 +162,6 @@ void BM_BareHeap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kelvor::bench::kEvents);
 }
 
-// Keeps the nanoseconds per event (item) of every benchmark for the ratio:
-// the mean over repetitions (or its "mean" aggregate when only aggregates
-// are reported).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const auto items = run.counters.find("items_per_second");
-            if (items == run.counters.end() || !(items->second.value > 0.0))
-                continue;
-            const double ns = 1e9 / items->second.value;
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration) {
-                sums_[name] += ns;
-                ++counts_[name];
-            } else if (run.aggregate_name == "mean") {
-                means_[name] = ns;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Nanoseconds per event of a benchmark; 0 when it did not run.
-    double NsPerEvent(const std::string& name) const
-    {
-        if (const auto m = means_.find(name); m != means_.end())
-            return m->second;
-        const auto c = counts_.find(name);
-        return c == counts_.end() ? 0.0 : sums_.at(name) / c->second;
-    }
-
-private:
-    std::map<std::string, double> sums_;
-    std::map<std::string, int> counts_;
-    std::map<std::string, double> means_;
-};
-
 } // namespace
 
 BENCHMARK(BM_BareHeap)->Unit(benchmark::kMillisecond);
@@ -207,7 +170,7 @@ BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kelvor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.NsPerEvent("BM_BareHeap");
     const double engine = reporter.NsPerEvent("BM_Engine");

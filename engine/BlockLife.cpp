@@ -4,6 +4,8 @@
 
 #include "engine/Simulation.h"
 
+#include "model/Distributions.h"
+
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -22,9 +24,6 @@ constexpr double kTimeEpsilon = 0.00001;
 // A time to failure that is not above 0 becomes this.
 constexpr double kSmallestTimeToFailure = 0.000001;
 
-constexpr int kNormalDist = 8;
-constexpr int kEventDist = 17;
-constexpr int kNoRepairDist = 18;
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
 
@@ -98,7 +97,7 @@ void Simulation::ResetBlockForRun(RBDBlockObj& b)
     b.InFailureWait = 0;
     b.OperatingTime = 0.0;
     b.OperatingUncharged = 0;
-    SetBlockStatus(b, b.FailureDist == kEventDist ? 0 : 3);
+    SetBlockStatus(b, b.FailureDist == PointEstimateDistCode ? StatusEventReady : StatusOperating);
 
     if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
         const int first = b.PhaseValues.front();
@@ -137,42 +136,42 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
     int colour = 0;
     bool recolour = true;
     switch (status) {
-    case 0:
+    case StatusEventReady:
         colour = 6;
         break;
-    case 1:
+    case StatusEventSucceeded:
         colour = 16;
         break;
-    case 2:
+    case StatusEventFailed:
         colour = 7;
         break;
-    case 3:
+    case StatusOperating:
         colour = 3;
-        if (b.ActiveInPhase && old == 7 && !Doc.Sim.DebugColors)
+        if (b.ActiveInPhase && old == StatusIdleSystemDown && !Doc.Sim.DebugColors)
             recolour = false;
         break;
-    case 4:
+    case StatusFailed:
         colour = 2;
         break;
-    case 5:
+    case StatusPermanentlyDown:
         colour = 9;
         break;
-    case 7:
+    case StatusIdleSystemDown:
         if (Doc.Sim.DebugColors) {
             colour = 11;
         } else {
             colour = 3;
-            if (b.ActiveInPhase && old == 3)
+            if (b.ActiveInPhase && old == StatusOperating)
                 recolour = false;
         }
         break;
-    case 8:
+    case StatusAwaitingUnits:
         colour = Doc.Sim.DebugColors ? 31 : 2;
         break;
-    case 9:
+    case StatusIdleStandby:
         colour = Doc.Sim.DebugColors ? 50 : 5;
         break;
-    case 10:
+    case StatusOnColdStandby:
         colour = 5;
         break;
     default:
@@ -263,7 +262,7 @@ double Simulation::DrawTimeToFailure(RBDBlockObj& b)
     double ttf = 0.0;
     FailureGen(b).Draw(b.FailureDist, b.FailureParams, ttf);
     if (!(ttf > 0.0)) {
-        if (!Doc.Companion.NegDrawWarningOff && b.FailureDist == kNormalDist)
+        if (!Doc.Companion.NegDrawWarningOff && b.FailureDist == NormalDistCode)
             NegativeDrawWarning();
         ttf = kSmallestTimeToFailure;
     }
@@ -277,7 +276,7 @@ double Simulation::DrawRepairTime(RBDBlockObj& b)
     double rt = 0.0;
     RepairGen(b).Draw(b.RepairDist, b.RepairParams, rt);
     if (rt < 0.0) {
-        if (!Doc.Companion.NegDrawWarningOff && b.RepairDist == kNormalDist)
+        if (!Doc.Companion.NegDrawWarningOff && b.RepairDist == NormalDistCode)
             NegativeDrawWarning();
         rt = 0.0;
     }
@@ -300,7 +299,7 @@ void Simulation::CountBlockFailure(RBDBlockObj& b)
 
 // The nodes learn of the failure before the system colour changes; a failure
 // that took the end node down has already made it red.
-void Simulation::BlockGoesDown(RBDBlockObj& b, int status)
+void Simulation::BlockGoesDown(RBDBlockObj& b, BlockStatusCode status)
 {
     SetBlockStatus(b, status);
     SignalDown(b);
@@ -313,7 +312,7 @@ void Simulation::BlockGoesDown(RBDBlockObj& b, int status)
 void Simulation::RecordBlockFailure(RBDBlockObj& b)
 {
     CountBlockFailure(b);
-    BlockGoesDown(b, 4);
+    BlockGoesDown(b, StatusFailed);
 }
 
 void Simulation::ReturnRepairCrew(RBDBlockObj& b, double rt)
@@ -333,7 +332,7 @@ void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
     // The failed count drops before the nodes hear of the repair, so an end
     // node coming back up sees whether failed blocks remain.
     SysStats.ComponentRepairTime = rt;
-    SetBlockStatus(b, 3);
+    SetBlockStatus(b, StatusOperating);
     --NumFailedBlocks;
     if (b.ActiveInPhase)
         SignalUp(b);
@@ -344,8 +343,8 @@ void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
 
 // Every wait result is bound to a local before it is tested: g++ 12 can
 // resume a coroutine at a wrong point when the co_await stands inside the
-// comparison of an if condition. A sub-step returns false when the activity
-// was terminated meanwhile; its caller then ends at once.
+// comparison of an if condition. A stop destroys a suspended activity with
+// all its sub-steps, so no step checks for one.
 
 bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
 {
@@ -365,52 +364,46 @@ bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
 // Repeated until the block may operate: a dependent block idles while the
 // system is red (3 -> 7 on its own unit; on a cold standby also 10 -> 9); a
 // block out of use in this phase is parked on its phase trigger.
-sim::Task<bool> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
+sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
 {
     for (;;) {
         if (b.DependsOnSystem && SimSystem->Status == 2) {
-            if (b.BlockStatus == 3)
-                SetBlockStatus(b, 7);
-            else if (coldStandby && b.BlockStatus == 10)
-                SetBlockStatus(b, 9);
-            else if (coldStandby && b.BlockStatus != 7 && b.BlockStatus != 9)
+            if (b.BlockStatus == StatusOperating)
+                SetBlockStatus(b, StatusIdleSystemDown);
+            else if (coldStandby && b.BlockStatus == StatusOnColdStandby)
+                SetBlockStatus(b, StatusIdleStandby);
+            else if (coldStandby && b.BlockStatus != StatusIdleSystemDown && b.BlockStatus != StatusIdleStandby)
                 // 7 and 9 are already idle (a re-check after a phase change);
                 // anything else is unexpected.
                 Host.ShowAlert({kDependencyError}, false, false, true);
             if (b.ActiveInPhase) {
-                const WaitResult released = co_await SystemUpTrigger->Wait();
-                if (released == WaitResult::Terminated)
-                    co_return false;
+                co_await SystemUpTrigger->Wait();
                 continue; // released or interrupted: check again
             }
         } else {
-            if (b.BlockStatus == 7)
-                SetBlockStatus(b, 3);
-            else if (coldStandby && b.BlockStatus == 9)
-                SetBlockStatus(b, 10);
+            if (b.BlockStatus == StatusIdleSystemDown)
+                SetBlockStatus(b, StatusOperating);
+            else if (coldStandby && b.BlockStatus == StatusIdleStandby)
+                SetBlockStatus(b, StatusOnColdStandby);
             if (b.ActiveInPhase)
-                co_return true;
+                co_return;
         }
         // Out of use in this phase: parked until a phase change fires it.
         auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
         if (!trigger)
             throw std::logic_error("block " + b.BlockName + " is out of use but has no phase trigger");
-        const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
-        if (fired == WaitResult::Terminated)
-            co_return false;
+        co_await sim::NoInterrupt(trigger->Wait());
     }
 }
 
 // One operating stretch, from its start to the block's failure.
-sim::Task<bool> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
+sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
 {
     // A dependent block that starts, or comes back from a repair, while the
     // system is down idles until it is up again.
     if (b.DependsOnSystem && SimSystem->Status == 2) {
-        SetBlockStatus(b, 7);
-        const WaitResult idled = co_await SystemUpTrigger->Wait();
-        if (idled == WaitResult::Terminated)
-            co_return false;
+        SetBlockStatus(b, StatusIdleSystemDown);
+        co_await SystemUpTrigger->Wait();
     }
 
     // ttf: the remaining time to failure, in unstressed time.
@@ -418,9 +411,7 @@ sim::Task<bool> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby
     b.OperatingTime = 0.0;
     b.OperatingUncharged = 1;
     for (;;) {
-        const bool ready = co_await AwaitReadyToOperate(b, coldStandby);
-        if (!ready)
-            co_return false;
+        co_await AwaitReadyToOperate(b, coldStandby);
 
         const double stress = b.PhaseStress;
         b.OperatingStart = Kernel.SimTime();
@@ -429,9 +420,7 @@ sim::Task<bool> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby
         const WaitResult operated = co_await Kernel.Wait(ttf / stress);
         b.InFailureWait = 0;
         if (operated == WaitResult::Elapsed)
-            co_return true;
-        if (operated == WaitResult::Terminated)
-            co_return false;
+            co_return;
         // Interrupted (the system went down, or a phase change): keep the
         // rest of the time to failure.
         const double now = Kernel.SimTime();
@@ -440,90 +429,70 @@ sim::Task<bool> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby
     }
 }
 
-// The spare of an ordinary block's repair: from the own stock or the spare
-// pool (waiting in status 8 when none is free), or charged for infinite
-// spares.
-sim::Task<bool> Simulation::ObtainSpare(RBDBlockObj& b)
+// The spare of an ordinary block's repair from its own stock or the spare
+// pool, waiting (in status 8) when none is free.
+sim::Task<> Simulation::ObtainSpare(RBDBlockObj& b)
 {
-    if (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool) {
-        const bool own = b.SparingType == SparingOwnStock;
-        sim::ResourceObj& spares =
-            own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
-        if (spares.FreeUnits() == 0)
-            SetBlockStatus(b, 8);
-        const WaitResult gotSpare = co_await sim::NoInterrupt(spares.Give(&b, 1));
-        if (gotSpare == WaitResult::Terminated)
-            co_return false;
-        if (b.BlockStatus == 8)
-            SetBlockStatus(b, 4);
-        if (own)
-            UpdateBlockStockLevel(b);
-        else
-            UpdatePoolLevel(b.SparePoolIndex);
-    } else if (b.SparingType == SparingInfinite && Options.CostAnalysisOn) {
-        RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost * b.NewSpares;
-    }
-    co_return true;
+    const bool own = b.SparingType == SparingOwnStock;
+    sim::ResourceObj& spares =
+        own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
+    if (spares.FreeUnits() == 0)
+        SetBlockStatus(b, StatusAwaitingUnits);
+    co_await sim::NoInterrupt(spares.Give(&b, 1));
+    if (b.BlockStatus == StatusAwaitingUnits)
+        SetBlockStatus(b, StatusFailed);
+    if (own)
+        UpdateBlockStockLevel(b);
+    else
+        UpdatePoolLevel(b.SparePoolIndex);
 }
 
 // The repair of a failed block's own unit after its logistics delay: the
 // spare (when withSpare), the resources the repair needs, the repair time.
-sim::Task<bool> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
+sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
 {
-    const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
-    if (delayed == WaitResult::Terminated)
-        co_return false;
+    co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
 
-    if (withSpare) {
-        const bool gotSpare = co_await ObtainSpare(b);
-        if (!gotSpare)
-            co_return false;
-    }
+    // Infinite spares need no wait (and no step of their own), only their cost.
+    if (withSpare && (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool))
+        co_await ObtainSpare(b);
+    else if (withSpare && b.SparingType == SparingInfinite && Options.CostAnalysisOn)
+        RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost * b.NewSpares;
 
     if (b.UsesResources) {
-        SetBlockStatus(b, 8);
-        const WaitResult gotCrew =
-            co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-        if (gotCrew == WaitResult::Terminated)
-            co_return false;
+        SetBlockStatus(b, StatusAwaitingUnits);
+        co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
         UpdatePoolLevel(b.ResourcePoolIndex);
         LogLine(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
-        SetBlockStatus(b, 4);
+        SetBlockStatus(b, StatusFailed);
     }
 
     const double rt = DrawRepairTime(b);
     if (Options.CostAnalysisOn)
         RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
-    const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
-    if (repaired == WaitResult::Terminated)
-        co_return false;
+    co_await sim::NoInterrupt(Kernel.Wait(rt));
     RecordBlockRepair(b, rt);
-    co_return true;
 }
 
 sim::Task<> Simulation::Operate(RBDBlockObj& b)
 {
     const bool lossPossible = SetUpBlockPhases(b);
 
-    while (b.BlockStatus == 3) {
-        const bool failed = co_await OperateUntilFailure(b, false);
-        if (!failed)
-            co_return;
+    while (b.BlockStatus == StatusOperating) {
+        co_await OperateUntilFailure(b, false);
 
         RecordBlockFailure(b);
-        if (b.RepairDist == kNoRepairDist) {
-            SetBlockStatus(b, 5);
+        if (b.RepairDist == NoRepairDistCode) {
+            SetBlockStatus(b, StatusPermanentlyDown);
             if (lossPossible)
                 SignalLost(b);
         } else {
             CheckSpareAtFailure(b, lossPossible);
         }
-        if (b.BlockStatus != 4)
+        if (b.BlockStatus != StatusFailed)
             break; // permanently down
 
-        const bool repaired = co_await RepairBlock(b, true);
-        if (!repaired)
-            co_return;
+        co_await RepairBlock(b, true);
     }
 }
 
@@ -535,7 +504,7 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
     auto downForGood = [&](bool logFirst) {
         if (logFirst)
             LogLine(b.BlockName, "  ***permanently down, out of spares*** ", false);
-        SetBlockStatus(b, 5);
+        SetBlockStatus(b, StatusPermanentlyDown);
         if (!logFirst)
             LogLine(b.BlockName, "  ***permanently down, out of spares*** ", false);
         if (lossPossible)

@@ -10,6 +10,8 @@
 
 #include "engine/Simulation.h"
 
+#include "model/Distributions.h"
+
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -21,8 +23,6 @@ namespace kelvor {
 using sim::WaitResult;
 
 namespace {
-
-constexpr int kNoRepairDist = 18;
 
 PoolObj& RunPool(Simulation& sim, int poolIndex)
 {
@@ -125,10 +125,8 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
 
     const bool lossPossible = SetUpBlockPhases(b);
 
-    while (b.BlockStatus == 3 || b.BlockStatus == 10) {
-        const bool failed = co_await OperateUntilFailure(b, true);
-        if (!failed)
-            co_return;
+    while (b.BlockStatus == StatusOperating || b.BlockStatus == StatusOnColdStandby) {
+        co_await OperateUntilFailure(b, true);
 
         // The status it failed in is restored when its own unit ends the
         // wait for a standby.
@@ -138,8 +136,8 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         const SwitchDecision d = DecideSwitch(*this, b, pool);
 
         if (!b.SwitchPlanned) {
-            if (b.RepairDist == kNoRepairDist) {
-                BlockGoesDown(b, 5);
+            if (b.RepairDist == NoRepairDistCode) {
+                BlockGoesDown(b, StatusPermanentlyDown);
                 LogLine(b.BlockName,
                         d.autoFailed ? "  ***permanently down, no manual switching***"
                                      : "  ***permanently down, out of spares*** ",
@@ -150,29 +148,23 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             }
             // No standby: the block repairs its own unit as an ordinary block
             // does, without a spare.
-            BlockGoesDown(b, 4);
-            const bool repaired = co_await RepairBlock(b, false);
-            if (!repaired)
-                co_return;
+            BlockGoesDown(b, StatusFailed);
+            co_await RepairBlock(b, false);
             continue;
         }
 
         if (d.switchTime > 0.0) {
             // The switch takes time: the block is down meanwhile.
-            BlockGoesDown(b, 4);
+            BlockGoesDown(b, StatusFailed);
             if (d.autoFailed)
                 LogLine(b.BlockName, "  Auto Switchover Failed", false);
-            SetBlockStatus(b, 8);
-            const WaitResult switched = co_await sim::NoInterrupt(Kernel.Wait(d.switchTime));
-            if (switched == WaitResult::Terminated)
-                co_return;
-            SetBlockStatus(b, 4);
+            SetBlockStatus(b, StatusAwaitingUnits);
+            co_await sim::NoInterrupt(Kernel.Wait(d.switchTime));
+            SetBlockStatus(b, StatusFailed);
             if (pool.FreeUnits() > 0) {
-                const WaitResult got = co_await sim::NoInterrupt(pool.Give(&b, 1));
-                if (got == WaitResult::Terminated)
-                    co_return;
+                co_await sim::NoInterrupt(pool.Give(&b, 1));
                 UpdatePoolLevel(b.SparePoolIndex);
-                SetBlockStatus(b, 10);
+                SetBlockStatus(b, StatusOnColdStandby);
                 if (b.ActiveInPhase)
                     SignalUp(b);
                 TellBlock(b, "RepairCold", 0.0);
@@ -183,25 +175,23 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             TurnYellow(*this);
             for (;;) {
                 const WaitResult got = co_await pool.Give(&b, 1);
-                if (got == WaitResult::Terminated)
-                    co_return;
                 if (got == WaitResult::Elapsed)
                     break;
                 // Interrupted: the request is gone, the block holds no
                 // standby yet; it asks again rather than run on nothing.
             }
             UpdatePoolLevel(b.SparePoolIndex);
-            SetBlockStatus(b, 10);
+            SetBlockStatus(b, StatusOnColdStandby);
             TellBlock(b, "RepairCold", 0.0);
             if (Options.EventLogOn)
                 LogLine(b.BlockName, FailedText(b), true);
             LogLine(b.BlockName, SwitchText(d.manual), true);
         } else {
-            BlockGoesDown(b, 4);
+            BlockGoesDown(b, StatusFailed);
             LogLine(b.BlockName, "  No Cold Standby Is Available ", false);
         }
 
-        if (b.BlockStatus != 4)
+        if (b.BlockStatus != StatusFailed)
             continue;
 
         // No standby was free: the failed unit goes to repair and the block
@@ -213,8 +203,6 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             ColdState(b).AwaitingStandby = true;
             const WaitResult result = co_await pool.Give(&b, 1);
             got = result;
-            if (got == WaitResult::Terminated)
-                co_return;
             // An interruption that did not come from "RepairCold" leaves the
             // block without a unit: it asks again.
             if (got == WaitResult::Elapsed || !ColdState(b).AwaitingStandby)
@@ -224,7 +212,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         state.AwaitingStandby = false;
         if (got == WaitResult::Elapsed) {
             UpdatePoolLevel(b.SparePoolIndex);
-            SetBlockStatus(b, 10);
+            SetBlockStatus(b, StatusOnColdStandby);
             if (b.ActiveInPhase)
                 SignalUp(b);
             LogLine(b.BlockName, "  Switched to a cold standby", true);
@@ -242,35 +230,29 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
 sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
 {
     PoolObj& pool = RunPool(*this, b.SparePoolIndex);
-    if (b.RepairDist == kNoRepairDist) {
+    if (b.RepairDist == NoRepairDistCode) {
         pool.IncrementCounter();
         co_return;
     }
 
-    const WaitResult delayed = co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
-    if (delayed == WaitResult::Terminated)
-        co_return;
+    co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
     const double rt = DrawRepairTime(b);
 
     if (b.UsesResources) {
-        if (b.BlockStatus == 4)
-            SetBlockStatus(b, 8);
-        const WaitResult gotCrew = co_await sim::NoInterrupt(
+        if (b.BlockStatus == StatusFailed)
+            SetBlockStatus(b, StatusAwaitingUnits);
+        co_await sim::NoInterrupt(
             RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-        if (gotCrew == WaitResult::Terminated)
-            co_return;
         UpdatePoolLevel(b.ResourcePoolIndex);
         LogLine(b.BlockName, " Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
                 false);
-        if (b.BlockStatus == 8)
-            SetBlockStatus(b, 4);
+        if (b.BlockStatus == StatusAwaitingUnits)
+            SetBlockStatus(b, StatusFailed);
     }
     if (Options.CostAnalysisOn)
         RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
 
-    const WaitResult repaired = co_await sim::NoInterrupt(Kernel.Wait(rt));
-    if (repaired == WaitResult::Terminated)
-        co_return;
+    co_await sim::NoInterrupt(Kernel.Wait(rt));
 
     if (b.UsesResources)
         ReturnRepairCrew(b, rt);
@@ -280,7 +262,7 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
     // The block still waits for a standby: its own unit ends the wait. The
     // repair time goes with it, for the block's "Repaired" line.
     ColdStandbyState& state = ColdState(b);
-    if (b.BlockStatus == 4 && b.SwitchPlanned && state.AwaitingStandby) {
+    if (b.BlockStatus == StatusFailed && b.SwitchPlanned && state.AwaitingStandby) {
         state.AwaitingStandby = false;
         state.ColdRepairTime = rt;
         pool.CancelRequest(&b, 1);
@@ -289,10 +271,10 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
 
     // Otherwise the block keeps running on the unit it holds, and the repaired
     // one goes back into the pool.
-    if (b.BlockStatus == 10)
-        SetBlockStatus(b, 3);
-    else if (b.BlockStatus == 9)
-        SetBlockStatus(b, 7);
+    if (b.BlockStatus == StatusOnColdStandby)
+        SetBlockStatus(b, StatusOperating);
+    else if (b.BlockStatus == StatusIdleStandby)
+        SetBlockStatus(b, StatusIdleSystemDown);
     pool.ReturnUnits(&b, 1);
     UpdatePoolLevel(b.SparePoolIndex);
     GreenCheck();

@@ -28,7 +28,7 @@ void Simulation::EndNodeDown(RBDNodeObj& /*endNode*/)
     // their time to failure (a block whose start is still pending checks the
     // system itself when it starts).
     for (RBDBlockObj* b : SystemDependents) {
-        if ((b->BlockStatus == 3 || b->BlockStatus == 10) && b->ActiveInPhase)
+        if ((b->BlockStatus == StatusOperating || b->BlockStatus == StatusOnColdStandby) && b->ActiveInPhase)
             Kernel.InterruptMethod(b, b->SparingType == SparingColdPool ? "OperateWithColdStandbys"
                                                                         : "Operate");
     }

@@ -65,17 +65,15 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
         auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
         if (!trigger)
             throw std::logic_error("event " + b.BlockName + " uses phases but has no phase trigger");
-        const WaitResult fired = co_await sim::NoInterrupt(trigger->Wait());
-        if (fired == WaitResult::Terminated)
-            co_return;
+        co_await sim::NoInterrupt(trigger->Wait());
     }
 }
 
 void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
 {
     switch (before) {
-    case 2: // failed: the path comes back
-        SetBlockStatus(b, 1);
+    case StatusEventFailed: // the path comes back
+        SetBlockStatus(b, StatusEventSucceeded);
         if (phased && b.CutInPhase) {
             b.CutInPhase = 0;
             SignalUp(b);
@@ -87,8 +85,8 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
         --NumFailedBlocks;
         GreenCheck();
         break;
-    case 0: // ready
-        SetBlockStatus(b, 1);
+    case StatusEventReady:
+        SetBlockStatus(b, StatusEventSucceeded);
         if (phased) {
             if (b.CutInPhase) {
                 b.CutInPhase = 0;
@@ -98,15 +96,15 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
             }
         }
         break;
-    case 1: // succeeded before
+    case StatusEventSucceeded:
         if (phased) {
             if (b.CutInPhase) {
-                SetBlockStatus(b, 1);
+                SetBlockStatus(b, StatusEventSucceeded);
                 b.CutInPhase = 0;
                 SignalUp(b);
             } else if (b.LinkedInPhase) {
                 b.LinkedInPhase = 0;
-                SetBlockStatus(b, 1);
+                SetBlockStatus(b, StatusEventSucceeded);
             }
         }
         break;
@@ -127,7 +125,7 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
     };
 
     switch (before) {
-    case 2: // failed before
+    case StatusEventFailed:
         if (phased) {
             if (b.LinkedInPhase) {
                 b.LinkedInPhase = 0;
@@ -137,14 +135,14 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
             }
         }
         break;
-    case 0: // ready
-        SetBlockStatus(b, 2);
+    case StatusEventReady:
+        SetBlockStatus(b, StatusEventFailed);
         if (phased && b.LinkedInPhase) {
             b.LinkedInPhase = 0;
             SignalDown(b);
         } else if (phased && b.CutInPhase) {
             b.CutInPhase = 0;
-            SetBlockStatus(b, 2);
+            SetBlockStatus(b, StatusEventFailed);
         } else {
             SignalDown(b);
             if (lossPossible)
@@ -152,8 +150,8 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
         }
         turnsYellow();
         break;
-    case 1: // succeeded before
-        SetBlockStatus(b, 2);
+    case StatusEventSucceeded:
+        SetBlockStatus(b, StatusEventFailed);
         if (phased && b.LinkedInPhase) {
             b.LinkedInPhase = 0;
             SignalDown(b);
@@ -175,9 +173,7 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
 sim::Task<> Simulation::GenerateSpares(RBDBlockObj& b)
 {
     for (;;) {
-        const WaitResult waited = co_await sim::NoInterrupt(Kernel.Wait(b.ArrivalInterval));
-        if (waited == WaitResult::Terminated)
-            co_return;
+        co_await sim::NoInterrupt(Kernel.Wait(b.ArrivalInterval));
         if (Options.CostAnalysisOn)
             RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") +=
                 b.SpareCost * b.NewSpares;
@@ -193,9 +189,7 @@ sim::Task<> Simulation::OrderASpare(RBDBlockObj& b)
     if (Options.CostAnalysisOn)
         RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost;
     LogLine(b.BlockName, "  spare ordered ", false);
-    const WaitResult waited = co_await sim::NoInterrupt(Kernel.Wait(b.EmergencyTime));
-    if (waited == WaitResult::Terminated)
-        co_return;
+    co_await sim::NoInterrupt(Kernel.Wait(b.EmergencyTime));
     LogLine(b.BlockName, "  ordered spare arrives ", false);
     BlockStock(b).IncrementResources(1);
     UpdateBlockStockLevel(b);

@@ -24,18 +24,20 @@ namespace {
 
 bool UpStatus(int status)
 {
-    return status == 3 || status == 7 || status == 9 || status == 10;
+    return status == StatusOperating || status == StatusIdleSystemDown ||
+           status == StatusIdleStandby || status == StatusOnColdStandby;
 }
 
 bool FailedStatus(int status)
 {
-    return status == 4 || status == 5 || status == 8;
+    return status == StatusFailed || status == StatusPermanentlyDown ||
+           status == StatusAwaitingUnits;
 }
 
 // An event that is ready or has succeeded counts as up, a failed one as down.
 bool EventUp(int status)
 {
-    return status == 0 || status == 1;
+    return status == StatusEventReady || status == StatusEventSucceeded;
 }
 
 // The value of an element in phase `phase` (numbered from 1).
@@ -223,7 +225,7 @@ void Simulation::ClassifyPhaseChange(int fromPhase, int toPhase)
     auto byStatus = [this](RBDBlockObj* b) {
         if (EventUp(b->BlockStatus))
             PhaseDownBlocks.push_back(b);
-        else if (b->BlockStatus == 2)
+        else if (b->BlockStatus == StatusEventFailed)
             PhaseUpBlocks.push_back(b);
     };
 
@@ -288,9 +290,7 @@ sim::Task<> SystemObj::ControlPhaseChanges()
 
     int phase = 1;
     for (;;) {
-        const WaitResult ended = co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
-        if (ended == WaitResult::Terminated)
-            co_return;
+        co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
         const int next = phase == numPhases ? 1 : phase + 1;
         s.CurrentPhase = next;
         if (s.PerRunDisplays)
@@ -307,18 +307,14 @@ sim::Task<> SystemObj::ControlPhaseChanges()
                 while (!step.blocks->empty()) {
                     RBDBlockObj& b = *step.blocks->front();
                     s.ChangePhases(b, PhaseValue(b, phase), PhaseValue(b, next));
-                    const WaitResult yielded = co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
-                    if (yielded == WaitResult::Terminated)
-                        co_return;
+                    co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
                     step.blocks->erase(step.blocks->begin());
                 }
             } else {
                 while (!step.nodes->empty()) {
                     RBDNodeObj& n = *step.nodes->front();
                     s.ReconfigureForPhase(n, PhaseValue(n, phase), PhaseValue(n, next));
-                    const WaitResult yielded = co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
-                    if (yielded == WaitResult::Terminated)
-                        co_return;
+                    co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
                     step.nodes->erase(step.nodes->begin());
                 }
             }

@@ -32,9 +32,7 @@ sim::Task<> PoolObj::GenerateSpares(int poolIndex)
     Simulation& s = sim_;
     const SparePoolObj& record = Record(s, poolIndex);
     for (;;) {
-        const WaitResult waited = co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolArrivalInterval));
-        if (waited == WaitResult::Terminated)
-            co_return;
+        co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolArrivalInterval));
         IncrementResources(record.PoolNewSpares);
         s.UpdatePoolLevel(poolIndex);
         if (s.Options.CostAnalysisOn)
@@ -53,9 +51,7 @@ sim::Task<> PoolObj::OrderASpare(int poolIndex)
     if (s.Options.CostAnalysisOn)
         RunPathState::Entry(s.PoolSpareCost, poolIndex, "spare cost of pool") += record.PoolCost;
     s.LogLine(record.PoolName, "  spare ordered ", false);
-    const WaitResult waited = co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolEmergencyTime));
-    if (waited == WaitResult::Terminated)
-        co_return;
+    co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolEmergencyTime));
     s.LogLine(record.PoolName, "  ordered spare arrives ", false);
     IncrementResources(1);
     s.UpdatePoolLevel(poolIndex);

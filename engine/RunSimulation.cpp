@@ -574,9 +574,9 @@ void RunDriver::RestoreColours()
             link->SetState(1);
     for (RBDBlockObj* b : blocks_) {
         if (b->IsEvent)
-            s.SetBlockStatus(*b, 0);
-        else if (!(b->BlockStatus == 3 && !b->ActiveInPhase))
-            s.SetBlockStatus(*b, 3);
+            s.SetBlockStatus(*b, StatusEventReady);
+        else if (!(b->BlockStatus == StatusOperating && !b->ActiveInPhase))
+            s.SetBlockStatus(*b, StatusOperating);
     }
     for (RBDNodeObj* n : nodes_)
         if (n->NodeStatus != NodeGood)

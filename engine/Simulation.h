@@ -42,6 +42,20 @@ inline bool SparesCanArrive(int newSpares, double arrivalInterval)
     return newSpares != 0 && arrivalInterval > 0.00001;
 }
 
+// A block's status (RBDBlockObj::BlockStatus) during a run.
+enum BlockStatusCode : int {
+    StatusEventReady = 0,       // an event block not fired yet
+    StatusEventSucceeded = 1,
+    StatusEventFailed = 2,
+    StatusOperating = 3,
+    StatusFailed = 4,           // waiting for or in repair
+    StatusPermanentlyDown = 5,
+    StatusIdleSystemDown = 7,   // idle while the system is down
+    StatusAwaitingUnits = 8,    // waiting for a spare or for resources
+    StatusIdleStandby = 9,      // idle while on a cold standby
+    StatusOnColdStandby = 10,   // operating on a cold standby
+};
+
 // The availability graphs show at most this many samples per run (the options
 // box warns when the sample interval would give more); the plot file gets all.
 inline constexpr int kMaxAoGraphPoints = 1000;
@@ -320,6 +334,7 @@ public:
     // ---- block life (methods in simulated time and their helpers) -----------------------------------
     void InitBlockForRun(RBDBlockObj& b);
     void ResetBlockForRun(RBDBlockObj& b);
+    // status: a BlockStatusCode; any other value is reported as unknown.
     void SetBlockStatus(RBDBlockObj& b, int status);
     void ChangeToInactiveColor(RBDBlockObj& b);
     void SignalDown(RBDBlockObj& b);
@@ -342,18 +357,17 @@ public:
     void RecordBlockRepair(RBDBlockObj& b, double rt);
     // The steps shared by "Operate" and "OperateWithColdStandbys" (the cold
     // side adds the standby statuses 9 and 10 to the ready check). The phase
-    // set-up returns whether the block can lose its path for good; a sub-step
-    // returns false when the activity was terminated meanwhile.
+    // set-up returns whether the block can lose its path for good.
     bool SetUpBlockPhases(RBDBlockObj& b);
-    sim::Task<bool> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
-    sim::Task<bool> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
-    sim::Task<bool> ObtainSpare(RBDBlockObj& b);
-    sim::Task<bool> RepairBlock(RBDBlockObj& b, bool withSpare);
+    sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
+    sim::Task<> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
+    sim::Task<> ObtainSpare(RBDBlockObj& b);
+    sim::Task<> RepairBlock(RBDBlockObj& b, bool withSpare);
     // A failure's accounting (operating time and cost, failure gap and counts);
     // the block going down in a status (path lost, system yellow, logged); the
     // repair resources given back with their cost.
     void CountBlockFailure(RBDBlockObj& b);
-    void BlockGoesDown(RBDBlockObj& b, int status);
+    void BlockGoesDown(RBDBlockObj& b, BlockStatusCode status);
     void ReturnRepairCrew(RBDBlockObj& b, double rt);
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);
     void UpdateBlockStockLevel(const RBDBlockObj& b);

@@ -133,9 +133,7 @@ sim::Task<> SystemObj::UpdateSimStatus(double runLength)
 {
     Simulation& s = sim_;
     for (int percent = 5; percent <= 95; percent += 5) {
-        const WaitResult waited = co_await sim::NoInterrupt(s.Kernel.Wait(runLength * 0.05));
-        if (waited == WaitResult::Terminated)
-            co_return;
+        co_await sim::NoInterrupt(s.Kernel.Wait(runLength * 0.05));
         s.Host.SetStatusPane(2, text::FormatInt(percent, 0) + "% Complete");
     }
 }
@@ -185,9 +183,7 @@ sim::Task<> SystemObj::GenerateAoPlotData()
     s.AoPrevGreen = s.AoPrevYellow = s.AoPrevRed = 0.0;
 
     for (;;) {
-        const WaitResult waited = co_await sim::NoInterrupt(s.Kernel.Wait(s.Options.AoPlotInterval));
-        if (waited == WaitResult::Terminated)
-            co_return;
+        co_await sim::NoInterrupt(s.Kernel.Wait(s.Options.AoPlotInterval));
         const double now = s.Kernel.SimTime();
 
         double g = s.SysStats.GreenInterval.Stats.Sum();

@@ -7,16 +7,6 @@
 
 namespace kelvor::sim {
 
-namespace {
-
-// Heap order: true when a is due after b.
-inline bool Later(const detail::Entry& a, const detail::Entry& b)
-{
-    return a.time > b.time || (a.time == b.time && a.seq > b.seq);
-}
-
-} // namespace
-
 // ---- SimControlObj -------------------------------------------------------
 
 SimControlObj::~SimControlObj()
@@ -85,10 +75,15 @@ void Kernel::ResetSimTime(double t)
         Fatal("ResetSimTime called with a negative time.");
     const double shift = t - now_;
     now_ = t;
-    if (shift != 0.0 && !events_.empty()) {
+    if (shift != 0.0) {
+        // The batch goes back into the heap: its entries keep their order there.
+        for (std::size_t i = instantHead_; i < instant_.size(); ++i)
+            events_.push(instant_[i]);
+        instant_.clear();
+        instantHead_ = 0;
         for (Entry& e : events_)
             e.time += shift;
-        std::make_heap(events_.begin(), events_.end(), Later);
+        events_.Rebuild();
     }
 }
 
@@ -249,26 +244,45 @@ void Kernel::Finish(Activity* a)
 void Kernel::PushEvent(Activity* a, double time)
 {
     a->seq = ++seq_;
-    events_.push_back(Entry{time, a->seq, a});
-    std::push_heap(events_.begin(), events_.end(), Later);
+    events_.push(Entry{time, a->seq, a});
+}
+
+void Kernel::PopEvent()
+{
+    events_.pop();
 }
 
 void Kernel::DropStale()
 {
-    while (!events_.empty() && !events_.front().Live()) {
-        std::pop_heap(events_.begin(), events_.end(), Later);
-        events_.pop_back();
+    while (instantHead_ < instant_.size() && !instant_[instantHead_].Live())
+        ++instantHead_;
+    if (instantHead_ == instant_.size() && instantHead_ != 0) {
+        instant_.clear();
+        instantHead_ = 0;
     }
+    while (!events_.empty() && !events_.top().Live())
+        PopEvent();
     while (!yield_.empty() && !yield_.front().Live())
         yield_.pop_front();
+}
+
+// The earliest live ordinary entry after DropStale: the same-instant batch
+// comes before the heap (what the heap holds at that time was scheduled
+// later, so it has higher sequences).
+const Kernel::Entry* Kernel::FirstEvent() const
+{
+    if (instantHead_ < instant_.size())
+        return &instant_[instantHead_];
+    return events_.empty() ? nullptr : &events_.top();
 }
 
 // Due time of the next step; false when nothing is pending.
 bool Kernel::NextDueTime(double& time)
 {
     DropStale();
-    if (!events_.empty() && (events_.front().time <= now_ || yield_.empty())) {
-        time = events_.front().time;
+    const Entry* first = FirstEvent();
+    if (first && (first->time <= now_ || yield_.empty())) {
+        time = first->time;
         return true;
     }
     if (!yield_.empty()) {
@@ -283,10 +297,13 @@ Kernel::Activity* Kernel::TakeNext()
     if (chooser_)
         return TakeChosen();
     DropStale();
-    if (!events_.empty() && (events_.front().time <= now_ || yield_.empty())) {
-        Entry e = events_.front();
-        std::pop_heap(events_.begin(), events_.end(), Later);
-        events_.pop_back();
+    const Entry* first = FirstEvent();
+    if (first && (first->time <= now_ || yield_.empty())) {
+        const Entry e = *first;
+        if (instantHead_ < instant_.size())
+            ++instantHead_;
+        else
+            PopEvent();
         now_ = e.time;
         e.activity->seq = 0;
         return e.activity;
@@ -301,27 +318,43 @@ Kernel::Activity* Kernel::TakeNext()
 }
 
 // Builds the same-instant list (ordinary activities due now in (time, seq)
-// order, then the yield lane) and runs the chooser's pick. The entry picked
-// goes stale in its container by clearing the activity's seq.
+// order, then the yield lane) and runs the chooser's pick. The ordinary
+// entries due now are moved from the heap into the same-instant batch, which
+// keeps them in sequence order from step to step; the entry picked goes
+// stale where it stands by clearing the activity's seq.
 Kernel::Activity* Kernel::TakeChosen()
 {
     double due = 0.0;
     if (!NextDueTime(due))
         return nullptr;
+    // Live batch entries first (stale ones dropped), then what the heap holds
+    // for the same time, popped in (time, seq) order.
+    std::size_t kept = 0;
+    for (std::size_t i = instantHead_; i < instant_.size(); ++i)
+        if (instant_[i].Live())
+            instant_[kept++] = instant_[i];
+    instant_.resize(kept);
+    instantHead_ = 0;
+    while (!events_.empty() && events_.top().time == due) {
+        const Entry e = events_.top();
+        PopEvent();
+        if (e.Live())
+            instant_.push_back(e);
+    }
+
     chooserEntries_.clear();
-    for (const Entry& e : events_)
-        if (e.time == due && e.Live())
-            chooserEntries_.push_back(e);
-    std::sort(chooserEntries_.begin(), chooserEntries_.end(),
-              [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    chooserList_.clear();
+    auto offer = [this](const Entry& e) {
+        chooserEntries_.push_back(e);
+        chooserList_.push_back(ActivityInfo{e.activity->object, e.activity->name, e.time});
+    };
+    for (const Entry& e : instant_)
+        offer(e);
     if (due == now_)
         for (const Entry& e : yield_)
             if (e.Live())
-                chooserEntries_.push_back(e);
+                offer(e);
 
-    chooserList_.clear();
-    for (const Entry& e : chooserEntries_)
-        chooserList_.push_back(ActivityInfo{e.activity->object, e.activity->name, e.time});
     const std::size_t pick = chooser_->ChooseNextActivity(chooserList_);
     if (pick >= chooserEntries_.size())
         Fatal("ChooseNextActivity returned an entry outside the list.");
@@ -384,6 +417,8 @@ void Kernel::DropAll()
     while (liveHead_)
         Finish(liveHead_);
     events_.clear();
+    instant_.clear();
+    instantHead_ = 0;
     yield_.clear();
     byObject_.clear();
     dropping_ = false;

@@ -11,6 +11,7 @@
 // for 0. So a wait of 0 goes behind everything due now, including what the
 // others schedule for now meanwhile.
 
+#include "platform/sim/EventHeap.h"
 #include "platform/sim/Fatal.h"
 #include "platform/sim/Task.h"
 
@@ -208,7 +209,9 @@ private:
     Activity* NewActivity();
     void Finish(Activity* a);
     void PushEvent(Activity* a, double time);
+    void PopEvent();
     void DropStale();
+    const Entry* FirstEvent() const;
     bool NextDueTime(double& time);
     Activity* TakeNext();
     Activity* TakeChosen();
@@ -217,7 +220,11 @@ private:
 
     double now_ = 0.0;
     std::uint64_t seq_ = 0;
-    std::vector<Entry> events_; // binary heap, earliest (time, seq) on top
+    detail::EventHeap<Entry> events_; // earliest (time, seq) on top
+    // Entries due at one instant taken out of the heap while a chooser runs,
+    // in seq order from instantHead_ on; all due before the heap's entries.
+    std::vector<Entry> instant_;
+    std::size_t instantHead_ = 0;
     std::deque<Entry> yield_;   // waits of 0, in order
     std::deque<Activity> slots_;
     std::vector<Activity*> freeSlots_;

@@ -7,8 +7,11 @@
 // a chain of sub-steps runs as one activity: a wait anywhere in the chain
 // suspends the whole activity and resumes exactly that innermost step.
 
+#include <array>
 #include <coroutine>
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -20,7 +23,78 @@ class Task;
 
 namespace detail {
 
+// Recycles coroutine frames: a freed frame goes on a free list of its size
+// class and serves the next frame of that class, so steps started again and
+// again (a block's sub-steps of every failure and repair) allocate nothing
+// once the lists hold enough frames. The lists belong to the thread and only
+// grow to the most frames of a class alive at once.
+class FramePool {
+public:
+    static void* Allocate(std::size_t size)
+    {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses)
+            return ::operator new(size);
+        if (ListsGone())
+            return ::operator new(size);
+        Lists& lists = ThreadLists();
+        if (FreeFrame* f = lists.heads[c]) {
+            lists.heads[c] = f->next;
+            return f;
+        }
+        return ::operator new((c + 1) * kGranule);
+    }
+    static void Free(void* p, std::size_t size) noexcept
+    {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses || ListsGone()) {
+            ::operator delete(p);
+            return;
+        }
+        Lists& lists = ThreadLists();
+        auto* f = static_cast<FreeFrame*>(p);
+        f->next = lists.heads[c];
+        lists.heads[c] = f;
+    }
+
+private:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 32; // frames up to 2 KiB
+    struct FreeFrame {
+        FreeFrame* next;
+    };
+    struct Lists {
+        std::array<FreeFrame*, kClasses> heads{};
+        Lists() = default;
+        Lists(const Lists&) = delete;
+        Lists& operator=(const Lists&) = delete;
+        ~Lists()
+        {
+            ListsGone() = true; // frames freed later (static objects) go straight back
+            for (FreeFrame*& head : heads)
+                while (FreeFrame* f = head) {
+                    head = f->next;
+                    ::operator delete(f);
+                }
+        }
+    };
+    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    static bool& ListsGone()
+    {
+        thread_local bool gone = false;
+        return gone;
+    }
+    static Lists& ThreadLists()
+    {
+        thread_local Lists lists;
+        return lists;
+    }
+};
+
 struct PromiseBase {
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { FramePool::Free(p, size); }
+
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 

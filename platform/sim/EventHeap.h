@@ -1,0 +1,93 @@
+#pragma once
+// The kernel's event list: a 4-ary min-heap of entries ordered by (time, seq).
+// Sequences are unique, so every correct heap gives the same order; this one
+// is shallower than a binary heap and picks the smallest child without
+// branches, which is what the run loop spends its time on.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace kelvor::sim::detail {
+
+template <class Entry>
+class EventHeap {
+public:
+    bool empty() const { return items_.empty(); }
+    std::size_t size() const { return items_.size(); }
+    const Entry& top() const { return items_.front(); }
+    void clear() { items_.clear(); }
+
+    // For a change of every key (ResetSimTime): edit, then Rebuild.
+    typename std::vector<Entry>::iterator begin() { return items_.begin(); }
+    typename std::vector<Entry>::iterator end() { return items_.end(); }
+    void Rebuild()
+    {
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            const Entry e = items_[i];
+            SiftDown(i, e);
+        }
+    }
+
+    void push(const Entry& e)
+    {
+        std::size_t hole = items_.size();
+        items_.push_back(e);
+        while (hole > 0) {
+            const std::size_t parent = (hole - 1) / kArity;
+            if (!Before(e, items_[parent]))
+                break;
+            items_[hole] = items_[parent];
+            hole = parent;
+        }
+        items_[hole] = e;
+    }
+
+    void pop()
+    {
+        const Entry last = items_.back();
+        items_.pop_back();
+        if (!items_.empty())
+            SiftDown(0, last);
+    }
+
+    // a comes before b: earlier time, or the same time and scheduled earlier.
+    static bool Before(const Entry& a, const Entry& b)
+    {
+        return (a.time < b.time) | ((a.time == b.time) & (a.seq < b.seq));
+    }
+
+private:
+    static constexpr std::size_t kArity = 4;
+
+    // Puts e at hole or below it, moving smaller children up.
+    void SiftDown(std::size_t hole, const Entry& e)
+    {
+        const std::size_t n = items_.size();
+        for (;;) {
+            const std::size_t first = hole * kArity + 1;
+            if (first >= n)
+                break;
+            std::size_t best = first;
+            if (first + kArity <= n) {
+                // All four children: the smallest without branches.
+                const std::size_t a = first + Before(items_[first + 1], items_[first]);
+                const std::size_t b = first + 2 + Before(items_[first + 3], items_[first + 2]);
+                best = Before(items_[b], items_[a]) ? b : a;
+            } else {
+                for (std::size_t c = first + 1; c < n; ++c)
+                    if (Before(items_[c], items_[best]))
+                        best = c;
+            }
+            if (!Before(items_[best], e))
+                break;
+            items_[hole] = items_[best];
+            hole = best;
+        }
+        items_[hole] = e;
+    }
+
+    std::vector<Entry> items_;
+};
+
+} // namespace kelvor::sim::detail

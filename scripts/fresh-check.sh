@@ -35,6 +35,7 @@ free_kb=$(df -Pk "$base" | awk 'NR == 2 { print $4 }')
   die "$base has $((free_kb / 1024)) MB free, needs $((need_kb / 1024)) MB (set KELVOR_FRESH_TMP)"
 
 work=$(mktemp -d "$base/kelvor-fresh.XXXXXX")
+chmod 755 "$work" # apt's download user must reach the root's lists
 root=$work/root
 log=$work/log
 
@@ -54,7 +55,7 @@ cleanup() {
     if ((rc != 0)) && [ -f "$log" ]; then
       cp "$log" "$work.log" && say "log kept in $work.log"
     fi
-    rm -rf --one-file-system "$work"
+    rm -rf --one-file-system "$work" && say "removed $work"
   fi
   exit "$rc"
 }
@@ -179,6 +180,8 @@ end=$(date +%s)
 
 elapsed="$((end - start)) s in all: root $((root_done - start)) s, ./test.sh $((end - root_done)) s"
 if ((rc == 0)); then
+  skipped=$(grep -c -- '\*\*\*Skipped' "$log" || true)
+  ((skipped == 0)) || say "note: $skipped tests were skipped; a package may be missing"
   say "PASS ($elapsed)"
 else
   say "FAIL: ./test.sh exited with $rc ($elapsed)"

@@ -60,8 +60,8 @@ cleanup() {
   exit "$rc"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'say interrupted; exit 130' INT
+trap 'say stopped; exit 143' TERM
 
 # The machine's apt sources: /etc/apt/sources.list and sources.list.d, both
 # one-line (.list) and deb822 (.sources). The release is the first plain suite

@@ -3,12 +3,27 @@
 # Sourced by run.sh and test.sh.
 set -euo pipefail
 
+# Every package the build and the tests need, named even where another one
+# pulls it in, since Debian's -dev packages miss some of what Qt's CMake
+# packages ask for. Run scripts/fresh-check.sh after changing this list.
 KELVOR_PACKAGES=(
+  # Tool chain; Qt6Gui's CMake package asks pkg-config for XKB first.
   cmake ninja-build g++ pkg-config
+  # find_package(GTest) and find_package(benchmark).
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools
-  qt6-svg-dev qt6-qpa-plugins libgl-dev libqt6opengl6-dev libxkbcommon-dev
-  xvfb xauth locales
+  # find_package(Qt6 COMPONENTS Widgets Charts PrintSupport Svg Test); moc,
+  # uic and rcc are in qt6-base-dev-tools.
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools
+  # Qt6Charts needs Qt6OpenGL and Qt6OpenGLWidgets; qt6-charts-dev does not
+  # pull in Qt6OpenGL's CMake files.
+  libqt6opengl6-dev
+  # Qt6Gui asks for WrapOpenGL (libGL, libOpenGL, libGLX), optionally XKB and
+  # the Vulkan headers.
+  libgl-dev libopengl-dev libglx-dev libxkbcommon-dev libvulkan-dev
+  # Tests: the offscreen platform plugin, an X server for window tests, and
+  # the locales for the de_DE.UTF-8 test locale.
+  qt6-qpa-plugins xvfb xauth locales
 )
 
 kelvor_install() {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "editor/Clipboard.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
 #include "editor/Grid.h"
@@ -27,7 +28,8 @@ static void InitKelvorResources()
 
 namespace kelvor {
 
-Editor::Editor(EditorServices services) : services_(std::move(services))
+Editor::Editor(EditorServices services)
+    : services_(std::move(services)), clipboard_(std::make_unique<Clipboard>())
 {
     InitKelvorResources();
     if (services_.FilePrompts) {

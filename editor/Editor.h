@@ -18,6 +18,7 @@
 #include "model/Document.h"
 #include "platform/qt/Services.h"
 
+class QDialog;
 class QMenuBar;
 
 namespace kelvor {
@@ -28,6 +29,7 @@ class DiagramScene;
 class GridObj;
 class SafeSound;
 class RBDBasicObj;
+class Clipboard;
 
 // The editor's main menu bar. The menu code implements it inside the main
 // window's one QMenuBar (MainWindow::menuBar()); the editor only switches
@@ -57,6 +59,8 @@ struct EditorServices {
     int IntroBoxMs = 3000;                    // how long the intro box stays up
     int IntroFaceMs = 4000;                   // how long the December face stays up
     bool ShowWindow = false;                  // StartUp shows the window (the program)
+    // Runs the editor's modal dialogs (DialogContext::Exec); empty: exec().
+    std::function<int(QDialog&)> DialogExec;
     // Builds the menu bar into the main window (the menu code's factory); empty:
     // the editor runs without a menu bar (tests of the window alone).
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
@@ -125,7 +129,9 @@ public:
     // ---- editor state ----------------------------------------------------------------
     int CloseBlocked = 0;    // close requests are ignored while set
     int ModelOpen = 0;
-    int ClipboardFilled = 0;
+    int ClipboardFilled = 0; // a Copy was made (Paste is offered from then on)
+    // The copies that Paste puts back (editor/Clipboard.h).
+    Clipboard& Clip() { return *clipboard_; }
     int SoundOn = 0;
     int GridShown = 0;
     // Face name, negative-draw warning, graph range and the diagram's folder are
@@ -195,6 +201,7 @@ private:
     std::unique_ptr<GridObj> grid_;
     std::unique_ptr<SafeSound> sound_;
     std::unique_ptr<MainMenu> menuBar_;
+    std::unique_ptr<Clipboard> clipboard_;
 };
 
 } // namespace kelvor

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialogs/HelpBox.h"
+#include "editor/Clipboard.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
@@ -411,6 +412,7 @@ void FileCommands::New()
             menu->EnableItems(MenuGroup::FileItems);
             menu->EnableItems(MenuGroup::PrintSetup);
         }
+        RefreshClipboard(editor_);
         doc.Flags.NodeAoShown = 0;
         if (MainMenu* menu = Menu())
             menu->DisableItems(MenuGroup::NodeAo);
@@ -435,6 +437,7 @@ void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
         if (editor_.ClipboardFilled)
             if (MainMenu* menu = Menu())
                 menu->EnableItems(MenuGroup::Clipboard);
+        RefreshClipboard(editor_);
     } else {
         if (MainMenu* menu = Menu())
             menu->EnableAllItems();
@@ -572,6 +575,7 @@ void FileCommands::Close()
         editor_.CloseBlocked = 0;
         return;
     }
+    RefreshClipboard(editor_);
     if (MainMenu* menu = Menu())
         menu->DisableItems(MenuGroup::NodeAo);
     doc.Flags.NodeAoShown = 0;

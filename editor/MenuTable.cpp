@@ -1,9 +1,15 @@
 #include "editor/MenuTable.h"
 
+#include <QAction>
+
+#include "editor/Clipboard.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
 #include "editor/Menus.h"
+#include "editor/ShowProperties.h"
+#include "model/DocumentEdit.h"
+#include "model/Node.h"
 
 namespace kelvor {
 
@@ -29,6 +35,52 @@ void About(CommandBracket& b)
     b.editor.PlaySoundFile(QStringLiteral("sounds/Credits.wav"));
     if (b.menu.RunAboutBox)
         b.menu.RunAboutBox();
+}
+
+// The clipboard commands leave the menu groups as their outcome needs. None of
+// them runs while a gesture or another command is under way.
+void Cut(CommandBracket& b)
+{
+    if (b.editor.EditState() != EditIdle)
+        return;
+    CopySelection(b.editor);
+    DeleteSelection(b.editor);
+}
+
+void Copy(CommandBracket& b)
+{
+    if (b.editor.EditState() == EditIdle)
+        CopySelection(b.editor);
+}
+
+void Paste(CommandBracket& b) { PasteClipboard(b.editor); }
+void Clear(CommandBracket& b) { DeleteSelection(b.editor); }
+
+void Details(CommandBracket& b)
+{
+    if (b.editor.EditState() != EditIdle)
+        return;
+    b.menu.DisableAllItems();
+    ShowProperties(b.editor);
+    b.menu.EnableAllItems();
+    DisableSelectionItems(b.editor);
+}
+
+// Shows or hides the nodes' availability values.
+void NodeAoValues(CommandBracket& b)
+{
+    Document& doc = b.editor.Doc();
+    doc.Flags.NodeAoShown = doc.Flags.NodeAoShown ? 0 : 1;
+    if (QAction* item = b.menu.ItemById(AoItemId))
+        item->setText(doc.Flags.NodeAoShown ? QStringLiteral("&Hide Node Ao Values")
+                                            : QStringLiteral("&Show Node Ao Values"));
+    DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
+    for (int n = 1; n <= doc.NumNodes; ++n) {
+        if (RBDNodeObj* node = doc.FindNode(n)) {
+            node->ShowAo();
+            edit.Changed(*node);
+        }
+    }
 }
 
 void PrintSetup(CommandBracket& b)
@@ -127,15 +179,18 @@ std::vector<MenuRow> BuildTable()
         Item(P::Add, AddNodeItemId, "AddNodeItem", "&Node", {}),
         Item(P::Add, AddLinkItemId, "AddLinkItem", "&Link", {}),
         Separator(P::Edit),
-        Keys(Item(P::Edit, CutItemId, "CutItem", "Cu&t", {G::Selection}), K::Cut),
-        Keys(Item(P::Edit, CopyItemId, "CopyItem", "&Copy", {G::Selection}), K::Copy),
-        Keys(Item(P::Edit, PasteItemId, "PasteItem", "&Paste", {G::Clipboard}), K::Paste),
-        Keys(Item(P::Edit, ClearItemId, "ClearItem", "&Delete", {G::Delete}), K::Delete),
+        Keys(Item(P::Edit, CutItemId, "CutItem", "Cu&t", {G::Selection}, Cut, Own), K::Cut),
+        Keys(Item(P::Edit, CopyItemId, "CopyItem", "&Copy", {G::Selection}, Copy, Own), K::Copy),
+        Keys(Item(P::Edit, PasteItemId, "PasteItem", "&Paste", {G::Clipboard}, Paste, Own),
+             K::Paste),
+        Keys(Item(P::Edit, ClearItemId, "ClearItem", "&Delete", {G::Delete}, Clear, Own),
+             K::Delete),
         Separator(P::Edit),
         Keys(Item(P::Edit, SelectAllItemId, "SelectAll", "Select &All", {G::SelectAll}),
              K::SelectAll),
         Separator(P::Edit),
-        Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}),
+        Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}, Details,
+             Own),
         Item(P::Edit, MassEdItemId, "MassEdItem", "&Mass Edit...", {G::MassEdit}),
 
         Item(P::Model, DefaultsItemId, "DefaultsItem", "Block &Defaults...", {G::ModelOpen}),
@@ -143,7 +198,7 @@ std::vector<MenuRow> BuildTable()
         Item(P::Model, PhaseItemId, "PhaseItem", "P&hases...", {G::SelectAll}),
         Item(P::Model, TableItemId, "TableItem", "&Tables...", {G::Elements, G::NoBlockLeft}),
         Separator(P::Model),
-        Item(P::Model, AoItemId, "AoItem", "&Show Node Ao Values", {G::NodeAo}),
+        Item(P::Model, AoItemId, "AoItem", "&Show Node Ao Values", {G::NodeAo}, NodeAoValues),
         Separator(P::Model),
         Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen}),
 

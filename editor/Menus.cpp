@@ -13,6 +13,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
+#include "editor/PopupMenu.h"
 #include "editor/Settings.h"
 #include "model/Node.h"
 #include "platform/sim/Fatal.h"
@@ -43,11 +44,14 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
         dialog.exec();
     };
     editor_.CloseFile = [this](Editor&) { return files_->CloseRBDFile(); };
+    popup_ = std::make_unique<PopupMenuObj>(editor_, *this);
+    editor_.ClearPopupMenu = [this](Editor&) { popup_->ClearPopupMenu(); };
 }
 
 mainMenuObj::~mainMenuObj()
 {
     editor_.CloseFile = nullptr;
+    editor_.ClearPopupMenu = nullptr;
 }
 
 QAction* mainMenuObj::AddItem(QMenu* menu, const MenuRow& row)

@@ -24,6 +24,7 @@ class QPrinter;
 namespace kelvor {
 
 class FileCommands;
+class PopupMenuObj;
 class mainMenuObj;
 
 // The texts shown when a group number is not known.
@@ -103,6 +104,8 @@ public:
     void NotYetAvailable(int id);
 
     FileCommands& Files() { return *files_; }
+    // The right-click menu of the diagram.
+    PopupMenuObj& Popup() { return *popup_; }
     Editor& Owner() { return editor_; }
 
     // Runs the about box modally (the program's own box; tests replace it).
@@ -127,6 +130,7 @@ private:
     std::map<int, std::function<void()>> commands_;
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PopupMenuObj> popup_;
 };
 
 // The factory the editor calls at start-up to build its menu bar.

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -73,6 +75,11 @@ protected:
         services.IntroBoxMs = 0;
         services.IntroFaceMs = 0;
         services.MakeMenuBar = MakeMainMenu;
+        // Modal dialogs run by script; without one they are rejected at once.
+        services.DialogExec = [this](QDialog& d) {
+            ++dialogsRun;
+            return dialogScript ? dialogScript(d) : 0;
+        };
         editor = std::make_unique<Editor>(services);
         editor->Quit = [this] { ++quits; };
         editor->StartUp();
@@ -138,6 +145,8 @@ protected:
     std::vector<std::string> askedForms;
     int quits = 0;
     int printSetups = 0;
+    std::function<int(QDialog&)> dialogScript; // answers the editor's modal dialogs
+    int dialogsRun = 0;
 };
 
 } // namespace kelvor::testing

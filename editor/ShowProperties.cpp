@@ -1,0 +1,44 @@
+#include "editor/ShowProperties.h"
+
+#include "dialogs/BlockDetailsBox.h"
+#include "dialogs/EventsBox.h"
+#include "dialogs/NodeBox.h"
+#include "dialogs/PoolsBox.h"
+#include "editor/Editor.h"
+#include "editor/EditorDialogs.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Node.h"
+
+namespace kelvor {
+
+void ShowProperties(Editor& editor)
+{
+    Document& doc = editor.Doc();
+    if (doc.NumObjects < 1)
+        return;
+    editor.SetEditState(EditBusy);
+    RBDBasicObj* element = editor.Selection.size() == 1 ? editor.Selection.front() : nullptr;
+    // The element leaves the selection whatever the dialog does (a node's
+    // number may change in it), and so does everything else selected.
+    editor.ClearSelection();
+    if (element) {
+        EditorDialogs dialogs(editor);
+        const DialogContext& ctx = dialogs.Context;
+        if (auto* block = dynamic_cast<RBDBlockObj*>(element)) {
+            if (block->IsEvent) {
+                ShowEventProperties(ctx, doc, *block);
+            } else {
+                BlockDetailsInputs inputs;
+                inputs.ShowPools = [&ctx, &doc] { ShowPoolsBox(ctx, doc); };
+                ShowBlockDetails(ctx, doc, *block, BlockPropertiesHelpTopic, inputs);
+            }
+        } else if (auto* node = dynamic_cast<RBDNodeObj*>(element)) {
+            ShowNodeProperties(ctx, doc, *node, node->NodeType);
+        }
+    }
+    editor.SetEditState(EditIdle);
+    doc.DiagramModified = 1;
+}
+
+} // namespace kelvor

@@ -1,0 +1,429 @@
+// Cut, Copy, Paste, Delete, Properties and the node-value item as menu
+// commands in a running editor, and the right-click menu.
+
+#include "ClipboardTestSupport.h"
+#include "MenuTestFixture.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QTest>
+
+#include "dialogs/Help.h"
+#include "editor/Clipboard.h"
+#include "editor/DiagramScene.h"
+#include "editor/PopupMenu.h"
+
+using namespace kelvor;
+using namespace kelvor::cliptest;
+using namespace kelvor::testing;
+
+namespace {
+
+const DiagramRows Plant{
+    {{"Pump A", 10, 70}, {"Pump B", 10, 60}, {"Valve", 10, 50}, {"Pipe", 20, 50}},
+    {{NodeTypeStart, 0, 2, 60}, {NodeTypeConnect, 2, 30, 65}, {NodeTypeEnd, 3, 40, 60}},
+    {{'N', 1, 'B', 1},
+     {'N', 1, 'B', 2},
+     {'N', 1, 'B', 3},
+     {'B', 1, 'N', 2},
+     {'B', 2, 'N', 2},
+     {'B', 3, 'B', 4},
+     {'B', 4, 'N', 3},
+     {'N', 2, 'N', 3}}};
+
+const Names SelectionItems = Union({G1, G7});
+
+class ClipboardCommandsTest : public EditorFixture {
+protected:
+    // The plant as the open diagram, unchanged, nothing selected.
+    void OpenPlant()
+    {
+        Build(Doc(), Plant);
+        editor->RefreshDrawing();
+        editor->ModelOpen = 1;
+        menu->EnableAllItems();
+        Doc().DiagramModified = 0;
+    }
+
+    // Selects these elements as the mouse does.
+    void Select(const std::vector<std::pair<char, int>>& ids)
+    {
+        editor->ClearSelection();
+        for (RBDBasicObj* e : Members(Doc(), ids)) {
+            e->SetSelected(1);
+            editor->Selection.push_back(e);
+        }
+        menu->EnableItems(MenuGroup::Selection);
+        menu->EnableItems(MenuGroup::Delete);
+        menu->EnableItems(ids.size() == 1 ? MenuGroup::Properties : MenuGroup::MassEdit);
+    }
+
+    Clipboard& Clip() { return editor->Clip(); }
+};
+
+TEST_F(ClipboardCommandsTest, CopyThenPaste)
+{
+    OpenPlant();
+    Select({{'B', 1}, {'B', 2}, {'N', 2}});
+    Pick(CopyItemId);
+    EXPECT_EQ(editor->ClipboardFilled, 1);
+    EXPECT_EQ(Clip().ClipboardBlocks.size(), 2u);
+    EXPECT_EQ(Doc().DiagramModified, 0);
+    // The selection stays; Paste is offered.
+    EXPECT_EQ(editor->Selection.size(), 3u);
+    EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3, SelectionItems, G14}));
+
+    Pick(PasteItemId);
+    EXPECT_EQ(Doc().NumBlocks, 6);
+    EXPECT_EQ(Doc().NumNodes, 4);
+    EXPECT_EQ(Doc().NumLinks, 10);
+    EXPECT_EQ(Doc().DiagramModified, 1);
+    EXPECT_EQ(Doc().Flags.PasteInProgress, 0);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+    // The pasted elements are the selection now, and the scene shows them.
+    ASSERT_EQ(editor->Selection.size(), 3u);
+    EXPECT_EQ(editor->Selection[0], Doc().FindNode(4));
+    EXPECT_EQ(Doc().FindBlock(1)->SelectedMark, 0);
+    EXPECT_NE(editor->Scene()->FindItem("RBDBlock", 6), nullptr);
+    EXPECT_NE(editor->Scene()->FindItem("RBDLink", 10), nullptr);
+    ExpectConsistent(Doc());
+}
+
+TEST_F(ClipboardCommandsTest, CutCopiesThenDeletes)
+{
+    OpenPlant();
+    Select({{'B', 2}, {'N', 1}});
+    Pick(CutItemId);
+    EXPECT_EQ(Clip().ClipboardBlocks.size(), 1u);
+    EXPECT_EQ(Clip().ClipboardNodes.size(), 1u);
+    EXPECT_EQ(Clip().ClipboardLinks.size(), 1u); // start node -> block 2
+    EXPECT_EQ(Doc().NumBlocks, 3);
+    EXPECT_EQ(Doc().NumNodes, 2);
+    EXPECT_EQ(Doc().NumLinks, 4);
+    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_EQ(Doc().DiagramModified, 1);
+    EXPECT_EQ(editor->Scene()->FindItem("RBDBlock", 4), nullptr);
+    EXPECT_EQ(editor->Scene()->FindItem("RBDLink", 5), nullptr);
+    EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3}));
+    ExpectConsistent(Doc());
+
+    // Pasted back: the start node is a start node again.
+    Pick(PasteItemId);
+    EXPECT_EQ(Doc().FindNode(3)->NodeType, NodeTypeStart);
+    EXPECT_EQ(Doc().StartNodeId, 3);
+    ExpectConsistent(Doc());
+}
+
+TEST_F(ClipboardCommandsTest, DeletingEveryElementLeavesOnlyTheModelItems)
+{
+    OpenPlant();
+    Select({{'B', 1}});
+    Pick(CopyItemId);
+    Select({{'B', 1}, {'B', 2}, {'B', 3}, {'B', 4}, {'N', 1}, {'N', 2}, {'N', 3}});
+    Pick(ClearItemId);
+    EXPECT_EQ(Doc().NumObjects, 0);
+    EXPECT_EQ(Doc().NumLinks, 0);
+    EXPECT_TRUE(editor->Scene()->ElementItems().empty());
+    // Paste stays offered: the clipboard holds a block.
+    EXPECT_EQ(Enabled(), Union({G3, G5, G6, G9, G15, Help}));
+}
+
+TEST_F(ClipboardCommandsTest, DeleteOneSelectedLink)
+{
+    OpenPlant();
+    Doc().FindLink(5)->SetSelectedMark(1);
+    menu->EnableItems(MenuGroup::Delete);
+    Pick(ClearItemId);
+    EXPECT_EQ(Doc().NumLinks, 7);
+    EXPECT_EQ(Doc().FindNode(2)->InLinks, 1);
+    EXPECT_EQ(Doc().FindLink(5)->FromId, 3); // link 6 moved down
+    EXPECT_EQ(Doc().FindLink(5)->LinkSelectedMark, 0);
+    EXPECT_EQ(Enabled(), ModelOpenItems);
+    ExpectConsistent(Doc());
+}
+
+TEST_F(ClipboardCommandsTest, NothingIsPastedOrDeletedWhileAGestureIsUnderWay)
+{
+    OpenPlant();
+    Select({{'B', 1}});
+    Pick(CopyItemId);
+    for (EditStateValue state : {EditPlacingBlock, EditPlacingNode, EditPlacingLink, EditBusy}) {
+        editor->SetEditState(state);
+        menu->Selected(ClearItemId);
+        menu->Selected(CutItemId);
+        menu->Selected(PasteItemId);
+        EXPECT_EQ(Doc().NumBlocks, 4);
+        EXPECT_EQ(Doc().NumLinks, 8);
+        EXPECT_EQ(editor->EditState(), state);
+    }
+    // The keys are the items' own shortcuts, so the items' groups govern them.
+    EXPECT_EQ(menu->ItemById(CutItemId)->shortcut(), QKeySequence(QKeySequence::Cut));
+    EXPECT_EQ(menu->ItemById(CopyItemId)->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(menu->ItemById(PasteItemId)->shortcut(), QKeySequence(QKeySequence::Paste));
+    EXPECT_EQ(menu->ItemById(ClearItemId)->shortcut(), QKeySequence(QKeySequence::Delete));
+}
+
+TEST_F(ClipboardCommandsTest, NewOpenAndCloseStripPoolsAndPhasesFromTheCopies)
+{
+    const std::string saved = ProgramDir + "plant.RBD";
+    {
+        Document plant;
+        Build(plant, Plant);
+        ASSERT_TRUE(WriteRBDFile(plant, ProgramDir, "plant.RBD").ok);
+    }
+    for (int command : {NewItemId, OpenItemId, CloseItemId}) {
+        SCOPED_TRACE(command);
+        OpenPlant();
+        Doc().NumPhases = 1;
+        RBDBlockObj* pooled = Doc().FindBlock(1);
+        pooled->SparePoolName = "Spares";
+        pooled->SetPhases(1, nullptr);
+        Doc().FindNode(2)->SetPhases(1, nullptr);
+        Select({{'B', 1}, {'N', 2}});
+        Pick(CopyItemId);
+        ASSERT_EQ(Clip().ClipboardBlocks[0]->SparePoolName, "Spares");
+        Doc().DiagramModified = 0;
+        if (command == OpenItemId)
+            filePrompts.answers.push_back(QString::fromStdString(saved));
+        Pick(command);
+        EXPECT_EQ(Clip().ClipboardBlocks[0]->SparePoolName, "unnamed");
+        EXPECT_EQ(Clip().ClipboardBlocks[0]->UsesPhases, 0);
+        EXPECT_EQ(Clip().ClipboardNodes[0]->UsesPhases, 0);
+        if (command == CloseItemId)
+            Pick(NewItemId);
+        EXPECT_TRUE(menu->ItemById(PasteItemId)->isEnabled());
+        Pick(PasteItemId);
+        const RBDBlockObj* pasted = Doc().FindBlock(Doc().NumBlocks);
+        EXPECT_EQ(pasted->SparePoolName, "unnamed");
+        EXPECT_EQ(pasted->UsesPhases, 0);
+        // Back to an empty diagram for the next command.
+        Doc().DiagramModified = 0;
+        Pick(CloseItemId);
+        Pick(NewItemId);
+    }
+}
+
+TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
+{
+    const std::string helpPage = HelpPagePath(ProgramDir, "901");
+    WriteFile(helpPage.substr(ProgramDir.size()), "<html/>");
+    struct Case {
+        std::pair<char, int> element;
+        const char* dialog;
+    };
+    const Case cases[] = {{{'B', 1}, "BlockDetailsBox"},
+                          {{'B', 3}, "EventPropBox"},
+                          {{'N', 2}, "NodeDetailsBox"},
+                          {{'N', 3}, "NodeDetailsBox"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Doc().DiagramModified = 0;
+        Pick(CloseItemId);
+        Pick(NewItemId);
+        OpenPlant();
+        Doc().FindBlock(3)->SetEventDefaults();
+        std::vector<std::string> shown;
+        dialogScript = [&](QDialog& d) {
+            shown.push_back(d.objectName().toStdString());
+            EXPECT_EQ(editor->EditState(), EditBusy);
+            if (QWidget* help = d.findChild<QWidget*>(QStringLiteral("HelpButton"));
+                help && c.element.first == 'B' && c.element.second == 1)
+                QTest::mouseClick(help, Qt::LeftButton);
+            return 0; // Cancel
+        };
+        Select({c.element});
+        help.pages.clear();
+        Pick(DetailsItemId);
+        EXPECT_EQ(shown, std::vector<std::string>{c.dialog});
+        if (c.element == std::pair<char, int>{'B', 1}) {
+            EXPECT_EQ(help.pages, QStringList{QString::fromStdString(helpPage)});
+        }
+        // The element left the selection; the diagram counts as changed.
+        EXPECT_TRUE(editor->Selection.empty());
+        EXPECT_EQ(Element(Doc(), c.element.first, c.element.second)->SelectedMark, 0);
+        EXPECT_EQ(Doc().DiagramModified, 1);
+        EXPECT_EQ(editor->EditState(), EditIdle);
+        EXPECT_EQ(Enabled(), ModelOpenItems);
+    }
+
+    // A link, or more than one element: no dialog, the selection is emptied.
+    dialogScript = nullptr;
+    const int before = dialogsRun;
+    Select({{'B', 1}, {'B', 2}});
+    menu->Selected(DetailsItemId);
+    EXPECT_EQ(dialogsRun, before);
+    EXPECT_TRUE(editor->Selection.empty());
+}
+
+TEST_F(ClipboardCommandsTest, NodeValuesItemShowsAndHides)
+{
+    OpenPlant();
+    Doc().FindNode(2)->AoValue = 0.95;
+    Doc().Companion.Zoom = 48.0;
+    editor->SetView(0.0, 80.0);
+    QAction* item = menu->ItemById(AoItemId);
+    Pick(AoItemId);
+    EXPECT_EQ(Doc().Flags.NodeAoShown, 1);
+    EXPECT_EQ(item->text(), "&Hide Node Ao Values");
+    EXPECT_TRUE(Doc().FindNode(2)->AoShown);
+    EXPECT_FALSE(Doc().FindNode(1)->AoShown); // never on the start node
+    EXPECT_EQ(Doc().DiagramModified, 0);
+    Pick(AoItemId);
+    EXPECT_EQ(Doc().Flags.NodeAoShown, 0);
+    EXPECT_EQ(item->text(), "&Show Node Ao Values");
+    EXPECT_FALSE(Doc().FindNode(2)->AoShown);
+}
+
+// ---- the right-click menu ------------------------------------------------------------------
+
+std::string Names(const std::vector<PopupEntry>& entries)
+{
+    std::string text;
+    for (const PopupEntry& e : entries)
+        text += (text.empty() ? "" : " ") + e.Name + (e.Enabled ? "" : "(grey)");
+    return text;
+}
+
+TEST(PopupEntriesTest, EntriesByClickKind)
+{
+    PopupConditions none;
+    PopupConditions some;
+    some.ClipboardFilled = true;
+    some.NumObjects = 3;
+    some.NodeAoAvailable = true;
+    struct Case {
+        int kind;
+        const PopupConditions* c;
+        const char* entries;
+    };
+    const Case cases[] = {
+        {PopupBackground, &none, "block node link event zoom prefs sim(grey)"},
+        {PopupBackground, &some, "block node link event paste zoom prefs sim nodeAo"},
+        {PopupBlock, &none, "cut copy paste(grey) delete prop zoom"},
+        {PopupConnectNode, &some, "cut copy paste delete prop zoom"},
+        {PopupLink, &some, "delete zoom"},
+        {PopupMultiple, &none, "cut copy paste(grey) delete zoom print"},
+        {PopupTerminalNode, &some, "delete prop zoom"},
+        {0, &some, ""},
+        {7, &some, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Names(PopupEntries(c.kind, *c.c)), c.entries) << c.kind;
+
+    const std::vector<PopupEntry> background = PopupEntries(PopupBackground, some);
+    std::vector<std::string> labels;
+    for (const PopupEntry& e : background)
+        labels.push_back(e.Label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Add Block", "Add Node", "Add Link", "Add Event",
+                                                "Paste", "Center-Zoom", "Preferences",
+                                                "Simulate", "Show Node Ao Values"}));
+    some.NodeAoShown = true;
+    EXPECT_EQ(PopupEntries(PopupBackground, some).back().Label, "Hide Node Ao Values");
+    EXPECT_EQ(PopupEntries(PopupMultiple, some).back().Label, "Print Selected");
+    EXPECT_EQ(PopupEntries(PopupBlock, some)[4].Label, "Properties");
+}
+
+class PopupMenuTest : public ClipboardCommandsTest {
+protected:
+    // Picks the entry with this name when the menu shows; notes what it showed.
+    void PickEntry(const std::string& name)
+    {
+        menu->Popup().Exec = [this, name](QMenu& m, const QPoint&) -> QAction* {
+            shown.clear();
+            for (QAction* a : m.actions())
+                shown.push_back(a->objectName().toStdString());
+            EXPECT_TRUE(menu->Popup().PopupActive());
+            return m.findChild<QAction*>(QString::fromStdString(name));
+        };
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(PopupMenuTest, EntriesRunTheMenuCommands)
+{
+    OpenPlant();
+    Select({{'B', 1}});
+    PickEntry("copy");
+    menu->Popup().ShowPopupMenu(PopupBlock, {}, {});
+    EXPECT_EQ(shown, (std::vector<std::string>{"cut", "copy", "paste", "delete", "prop", "zoom"}));
+    EXPECT_EQ(editor->ClipboardFilled, 1);
+    EXPECT_FALSE(menu->Popup().PopupActive());
+
+    PickEntry("delete");
+    menu->Popup().ShowPopupMenu(PopupBlock, {}, {});
+    EXPECT_EQ(Doc().NumBlocks, 3);
+
+    PickEntry("paste");
+    menu->Popup().ShowPopupMenu(PopupBackground, {}, {});
+    EXPECT_EQ(Doc().NumBlocks, 4);
+    EXPECT_EQ(Doc().FindBlock(4)->BlockName, "Pump A");
+
+    // Nothing picked: nothing runs.
+    menu->Popup().Exec = [](QMenu&, const QPoint&) -> QAction* { return nullptr; };
+    menu->Popup().ShowPopupMenu(PopupBlock, {}, {});
+    EXPECT_EQ(Doc().NumBlocks, 4);
+}
+
+TEST_F(PopupMenuTest, ASecondRightClickWhileTheMenuWaitsDoesNothing)
+{
+    OpenPlant();
+    int shows = 0;
+    menu->Popup().Exec = [&](QMenu&, const QPoint&) -> QAction* {
+        ++shows;
+        menu->Popup().ShowPopupMenu(PopupBackground, {}, {});
+        return nullptr;
+    };
+    menu->Popup().ShowPopupMenu(PopupBackground, {}, {});
+    EXPECT_EQ(shows, 1);
+}
+
+TEST_F(PopupMenuTest, NodeValuesEntryRelabelsTheMainMenuItem)
+{
+    OpenPlant();
+    Doc().NodeAoAvailable = 1;
+    PickEntry("nodeAo");
+    menu->Popup().ShowPopupMenu(PopupBackground, {}, {});
+    EXPECT_EQ(shown.back(), "nodeAo");
+    EXPECT_EQ(Doc().Flags.NodeAoShown, 1);
+    EXPECT_EQ(menu->ItemById(AoItemId)->text(), "&Hide Node Ao Values");
+}
+
+TEST_F(PopupMenuTest, CenterZoomCentresTheClickedPoint)
+{
+    OpenPlant();
+    struct Case {
+        const char* button; // null: Cancel
+        QPointF point;
+        double zoom;
+        double x;
+        double y;
+    };
+    const Case cases[] = {
+        {"60RadButton", {60.0, 40.0}, 72.0, 24.0, 40.0 + 0.33 * 72.0},
+        {nullptr, {50.0, 30.0}, 72.0, 14.0, 30.0 + 0.33 * 72.0}, // old zoom, still centred
+        {"20RadButton", {3.0, 40.0}, 24.0, 0.0, 40.0 + 0.33 * 24.0}, // the left edge holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Cancel");
+        Select({{'B', 1}});
+        dialogScript = [&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "ZoomBox");
+            if (!c.button)
+                return 0;
+            if (auto* b = d.findChild<QAbstractButton*>(QString::fromLatin1(c.button)))
+                b->click();
+            if (auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("OKButton")))
+                ok->click();
+            return d.result();
+        };
+        PickEntry("zoom");
+        menu->Popup().ShowPopupMenu(PopupBlock, c.point, {});
+        EXPECT_EQ(Doc().Companion.Zoom, c.zoom);
+        EXPECT_DOUBLE_EQ(Doc().Companion.ViewOriginX, c.x);
+        EXPECT_DOUBLE_EQ(Doc().Companion.ViewOriginY, c.y);
+        EXPECT_TRUE(editor->Selection.empty());
+        EXPECT_EQ(editor->EditState(), EditIdle);
+    }
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#pragma once
+// Diagrams for the clipboard tests, written as tables and built directly through
+// the model, so a diagram that went through copy, paste or delete can be held
+// against the one it should have become.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/RBDFile.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/Topology.h"
+
+namespace kelvor::cliptest {
+
+struct BlockRow {
+    std::string name;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct NodeRow {
+    int type = NodeTypeConnect;
+    int k = 0;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// A link from ('B' block | 'N' node, number) to (kind, number).
+struct LinkRow {
+    char fromKind;
+    int from;
+    char toKind;
+    int to;
+};
+
+struct DiagramRows {
+    std::vector<BlockRow> blocks;
+    std::vector<NodeRow> nodes;
+    std::vector<LinkRow> links;
+};
+
+inline RBDBasicObj* Element(Document& doc, char kind, int id)
+{
+    return kind == 'B' ? static_cast<RBDBasicObj*>(doc.FindBlock(id))
+                       : static_cast<RBDBasicObj*>(doc.FindNode(id));
+}
+
+// Builds the rows into an empty document as the editor leaves placed elements.
+inline void Build(Document& doc, const DiagramRows& rows)
+{
+    for (const BlockRow& r : rows.blocks) {
+        RBDBlockObj& b = doc.NewBlock();
+        BlockDataRecord data = DefaultBlockTemplateData();
+        data.Texts[BlockDataRecord::TextBlockName] = r.name;
+        b.SetBlockData(data);
+        b.SetLinksAndPosition(0, 0, r.x, r.y);
+    }
+    for (const NodeRow& r : rows.nodes) {
+        RBDNodeObj& n = doc.NewNode();
+        n.SetType(r.type);
+        if (r.type == NodeTypeStart) {
+            doc.HasStartNode = 1;
+            doc.StartNodeId = n.Id;
+            n.SetNumber(-1);
+        } else if (r.type == NodeTypeEnd) {
+            doc.HasEndNode = 1;
+            doc.EndNodeId = n.Id;
+            n.SetNumber(-2);
+        } else {
+            n.SetNumber(n.Id);
+        }
+        n.SetK(r.k);
+        n.SetPosition(r.x, r.y);
+    }
+    for (const LinkRow& r : rows.links) {
+        RBDBasicObj* from = Element(doc, r.fromKind, r.from);
+        RBDBasicObj* to = Element(doc, r.toKind, r.to);
+        LinkObj& l = doc.NewLink();
+        l.SetEnds(from->Id, to->Id, from->RefName, to->RefName);
+        from->AdjustLinkCount(1);
+        to->AdjustLinkCount(0);
+        if (r.fromKind == 'B' && r.toKind == 'N')
+            static_cast<RBDBlockObj*>(from)->SetConnectsToNode(1);
+    }
+    for (const auto& n : doc.Nodes)
+        n->BuildInLinkList();
+    doc.DiagramModified = 0;
+}
+
+// The selection of these elements.
+inline std::vector<RBDBasicObj*> Members(Document& doc, const std::vector<std::pair<char, int>>& ids)
+{
+    std::vector<RBDBasicObj*> picked;
+    for (auto [kind, id] : ids)
+        picked.push_back(Element(doc, kind, id));
+    return picked;
+}
+
+// Numbers dense from 1 in every kind, object numbers following, start and end
+// node numbers right, in-link lists as the links say, and the model's path
+// analysis content with the links.
+inline void ExpectConsistent(Document& doc)
+{
+    ASSERT_EQ(static_cast<int>(doc.Blocks.size()), doc.NumBlocks);
+    ASSERT_EQ(static_cast<int>(doc.Nodes.size()), doc.NumNodes);
+    ASSERT_EQ(static_cast<int>(doc.Links.size()), doc.NumLinks);
+    EXPECT_EQ(doc.NumObjects, doc.NumBlocks + doc.NumNodes);
+    for (int i = 1; i <= doc.NumBlocks; ++i) {
+        ASSERT_NE(doc.FindBlock(i), nullptr) << "block " << i;
+        EXPECT_EQ(doc.FindBlock(i)->ElementNumber, i);
+    }
+    int starts = 0;
+    int ends = 0;
+    for (int j = 1; j <= doc.NumNodes; ++j) {
+        RBDNodeObj* n = doc.FindNode(j);
+        ASSERT_NE(n, nullptr) << "node " << j;
+        EXPECT_EQ(n->ElementNumber, doc.NumBlocks + j);
+        if (n->NodeType == NodeTypeStart) {
+            ++starts;
+            EXPECT_EQ(doc.StartNodeId, j);
+        }
+        if (n->NodeType == NodeTypeEnd) {
+            ++ends;
+            EXPECT_EQ(doc.EndNodeId, j);
+        }
+        const std::vector<int> kept = n->InLinkList;
+        n->BuildInLinkList();
+        EXPECT_EQ(kept, n->InLinkList) << "node " << j;
+    }
+    EXPECT_EQ(doc.HasStartNode, starts);
+    EXPECT_EQ(doc.HasEndNode, ends);
+    if (!starts) {
+        EXPECT_EQ(doc.StartNodeId, NoNodeId);
+    }
+    if (!ends) {
+        EXPECT_EQ(doc.EndNodeId, NoNodeId);
+    }
+    for (int d = 1; d <= doc.NumLinks; ++d) {
+        const LinkObj* l = doc.FindLink(d);
+        ASSERT_NE(l, nullptr) << "link " << d;
+        EXPECT_NE(doc.FindElement(l->FromKind, l->FromId), nullptr) << "link " << d;
+        EXPECT_NE(doc.FindElement(l->ToKind, l->ToId), nullptr) << "link " << d;
+    }
+    for (auto& b : doc.Blocks)
+        b->BuildDownstreamFromLinks();
+    for (auto& n : doc.Nodes)
+        n->BuildDownstreamFromLinks();
+    std::ostringstream diagnostics;
+    EXPECT_FALSE(AnalyzePaths(doc, diagnostics));
+    EXPECT_EQ(diagnostics.str(), "");
+}
+
+// The diagram file of each; equal files mean equal diagrams.
+inline void ExpectSameFile(Document& actual, Document& expected)
+{
+    EXPECT_EQ(DiagramFileText(actual), DiagramFileText(expected));
+}
+
+} // namespace kelvor::cliptest

@@ -19,18 +19,6 @@ using namespace kelvor::testing;
 
 namespace {
 
-const DiagramRows Plant{
-    {{"Pump A", 10, 70}, {"Pump B", 10, 60}, {"Valve", 10, 50}, {"Pipe", 20, 50}},
-    {{NodeTypeStart, 0, 2, 60}, {NodeTypeConnect, 2, 30, 65}, {NodeTypeEnd, 3, 40, 60}},
-    {{'N', 1, 'B', 1},
-     {'N', 1, 'B', 2},
-     {'N', 1, 'B', 3},
-     {'B', 1, 'N', 2},
-     {'B', 2, 'N', 2},
-     {'B', 3, 'B', 4},
-     {'B', 4, 'N', 3},
-     {'N', 2, 'N', 3}}};
-
 const Names SelectionItems = Union({G1, G7});
 
 class ClipboardCommandsTest : public EditorFixture {

@@ -45,6 +45,20 @@ struct DiagramRows {
     std::vector<LinkRow> links;
 };
 
+// Start node n1 feeds blocks 1..3; blocks 1 and 2 meet in the 2-of-2 node n2,
+// block 3 goes through block 4; n2 and block 4 end at the end node n3.
+inline const DiagramRows Plant{
+    {{"Pump A", 10, 70}, {"Pump B", 10, 60}, {"Valve", 10, 50}, {"Pipe", 20, 50}},
+    {{NodeTypeStart, 0, 2, 60}, {NodeTypeConnect, 2, 30, 65}, {NodeTypeEnd, 3, 40, 60}},
+    {{'N', 1, 'B', 1},
+     {'N', 1, 'B', 2},
+     {'N', 1, 'B', 3},
+     {'B', 1, 'N', 2},
+     {'B', 2, 'N', 2},
+     {'B', 3, 'B', 4},
+     {'B', 4, 'N', 3},
+     {'N', 2, 'N', 3}}};
+
 inline RBDBasicObj* Element(Document& doc, char kind, int id)
 {
     return kind == 'B' ? static_cast<RBDBasicObj*>(doc.FindBlock(id))

@@ -48,6 +48,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString ProgramDir() const { return dir.path() + "/"; }
+    // The user's settings folder: beside the program folder, not in it.
+    QString ConfigDir() const { return configDir.path() + "/"; }
 
     void WriteProgramFile(const QString& relative, const QByteArray& bytes)
     {
@@ -67,6 +69,7 @@ protected:
         s.Help = &help;
         s.Sounds = &sounds;
         s.ProgramDir = ProgramDir();
+        s.ConfigDir = ConfigDir();
         s.IntroBoxMs = 0;
         s.IntroFaceMs = 0;
         s.Now = [now] { return now; };
@@ -88,6 +91,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir configDir;
     RecordingAlerts alerts;
     ScriptedFilePrompts prompts;
     RecordingHelpOpener help;

@@ -208,17 +208,9 @@ TEST_F(StartUpTest, SettingsLiveInTheUsersConfigurationFolder)
     QFile::setPermissions(ProgramDir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     auto start = [&]() -> Editor& {
-        EditorServices s;
-        s.Alerts = &alerts;
-        s.FilePrompts = &prompts;
-        s.Help = &help;
-        s.Sounds = &sounds;
-        s.ProgramDir = ProgramDir();
-        s.IntroBoxMs = 0;
-        s.IntroFaceMs = 0;
-        editor = std::make_unique<Editor>(s);
-        editor->StartUp();
-        return *editor;
+        Editor& e = MakeEditor(QDateTime(QDate(2024, 5, 14), QTime(10, 0, 0)), true);
+        e.StartUp();
+        return e;
     };
 
     // First start: the program folder's files.

@@ -54,6 +54,9 @@ struct EditorServices {
     SoundLauncher* Sounds = nullptr;          // null: a player found on the PATH
     std::function<QDateTime()> Now;           // empty: the local clock
     QString ProgramDir;                       // empty: the executable's folder + "/"
+    // The user's own settings folder ("PREFS.CFG", "paths.cfg"); empty: the
+    // user's configuration folder (QStandardPaths::AppConfigLocation) + "/".
+    QString ConfigDir;
     int IntroBoxMs = 3000;                    // how long the intro box stays up
     int IntroFaceMs = 4000;                   // how long the December face stays up
     bool ShowWindow = false;                  // StartUp shows the window (the program)
@@ -132,6 +135,7 @@ public:
     // the document's (Doc().Companion, Doc().ModelDir).
     QString ProgramDir;      // the executable's folder, ending with '/'
     QString ExamplesDir;     // ProgramDir + "examples/"
+    QString ConfigDir;       // the user's settings folder, ending with '/'; made when written
     QString ModelFilter;     // "*.RBD"
     QString PresetFileDir;   // file-name presets for the save question
     QString PresetFileName;
@@ -159,6 +163,12 @@ public:
     void PlaySoundFile(const QString& relativePath);
     // ProgramDir + relativePath.
     QString ProgramFile(const QString& relativePath) const;
+    // A settings file of the user ("PREFS.CFG", "paths.cfg"): where it is
+    // written (ConfigDir + name; the folder is made when missing).
+    QString SettingsFileToWrite(const QString& name) const;
+    // Where it is read: the user's own file, or, at the first start of a user
+    // who has none, the program folder's file of that name.
+    QString SettingsFileToRead(const QString& name) const;
     // Rebuilds the whole drawing from the document (one filled outside the edit
     // path); edits update the drawing themselves.
     void RefreshDrawing();

@@ -1,6 +1,5 @@
 #include "editor/FileCommands.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/Pools.h"
+#include "platform/qt/DialogFilePrompts.h"
 
 namespace kelvor {
 
@@ -51,19 +51,6 @@ std::string LastExtension(const std::string& name)
 bool IsModelName(const std::string& name)
 {
     return name != UnnamedModelName && name != NoFileName;
-}
-
-QString QtFilter(const std::string& filter)
-{
-    const std::string ext = FilterExtension(filter);
-    std::string lower = ext;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const QString kind = filter == "*.RBD" ? QStringLiteral("KELVOR diagrams")
-                                           : QString::fromStdString(ext.substr(ext.empty() ? 0 : 1)) +
-                                                 QStringLiteral(" files");
-    return QStringLiteral("%1 (*%2 *%3);;All files (*)")
-        .arg(kind, QString::fromStdString(ext), QString::fromStdString(lower));
 }
 
 } // namespace
@@ -166,19 +153,12 @@ void FileCommands::SelectFileName(std::string& name, std::string& folder,
 
     const QString caption = QString::fromStdString(title);
     const QString start = QString::fromStdString(LastDialogDir);
+    const QString dialogFilter = FileDialogFilter(QString::fromStdString(filter));
     QString path;
-    if (FilePromptService* prompts = editor_.FilePrompts()) {
+    if (FilePromptService* prompts = editor_.FilePrompts())
         path = forSave ? prompts->SaveFileName(caption, start, QString::fromStdString(suggestion),
-                                               QtFilter(filter))
-                       : prompts->OpenFileName(caption, start, QtFilter(filter));
-    } else if (forSave) {
-        path = QFileDialog::getSaveFileName(editor_.Window(), caption,
-                                            start + QString::fromStdString(suggestion),
-                                            QtFilter(filter), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    } else {
-        path = QFileDialog::getOpenFileName(editor_.Window(), caption, start, QtFilter(filter));
-    }
+                                               dialogFilter)
+                       : prompts->OpenFileName(caption, start, dialogFilter);
 
     if (!path.isEmpty()) {
         const QFileInfo info(path);
@@ -186,7 +166,12 @@ void FileCommands::SelectFileName(std::string& name, std::string& folder,
         name = info.fileName().toStdString();
         LastDialogDir = folder;
     }
-    name = ChosenFileName(name, filter);
+    // A name chosen to write to gets the filter's extension; a name chosen to
+    // read is taken as it is, since it names a file that exists.
+    if (forSave)
+        name = ChosenFileName(name, filter);
+    else if (name == "*")
+        name.clear();
     if (name.empty()) {
         name = NoFileName;
         folder = editor_.ProgramDir.toStdString();
@@ -310,6 +295,9 @@ bool FileCommands::NewRBDFile()
         return true;
     Document& doc = editor_.Doc();
     doc.ModelName = UnnamedModelName;
+    // A new diagram never came from a file of an older layout.
+    doc.FileFromVersion3 = 0;
+    doc.FileFromVersion2 = 0;
     SetTitle(std::string("KELVOR - ") + UnnamedModelName);
     editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
     doc.Companion.Zoom = 24.0;
@@ -510,6 +498,9 @@ void FileCommands::SaveCommand(bool saveAs)
             const std::string notedName = doc.ModelName;
             const std::string notedDir = doc.ModelDir;
             if (saveAs || !IsModelName(doc.ModelName)) {
+                // The dialog opens in the folder of the diagram it saves.
+                if (IsModelName(doc.ModelName))
+                    LastDialogDir = doc.ModelDir;
                 std::string name = doc.ModelName;
                 std::string dir = notedDir;
                 SelectSaveFileName(name, dir, editor_.ModelFilter.toStdString(), SaveDialogTitle);

@@ -70,6 +70,7 @@ protected:
         services.FilePrompts = &filePrompts;
         services.Help = &help;
         services.ProgramDir = programDir.path() + "/";
+        services.ConfigDir = configDir.path() + "/";
         services.IntroBoxMs = 0;
         services.IntroFaceMs = 0;
         services.MakeMenuBar = MakeMainMenu;
@@ -127,6 +128,7 @@ protected:
     void Pick(int id) { menu->ItemById(id)->trigger(); }
 
     QTemporaryDir programDir;
+    QTemporaryDir configDir; // the user's settings folder
     std::string ProgramDir;
     ScriptedAlertPrompt alertPrompt;
     AlertBox alerts{alertPrompt};

@@ -9,9 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <fstream>
-#include <sstream>
-
 #include "ElementDialogsTestSupport.h"
 #include "dialogs/MassEditBox.h"
 #include "dialogs/PhaseBox.h"
@@ -22,6 +19,7 @@
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
 #include "editor/Settings.h"
+#include "files/FileIO.h"
 #include "model/Block.h"
 #include "model/Pools.h"
 
@@ -30,15 +28,15 @@ using namespace kelvor::testing;
 using kelvor::dialogtest::Click;
 using kelvor::dialogtest::Control;
 using kelvor::dialogtest::Type;
+using kelvor::dialogtest::TypeCombo;
 
 namespace {
 
 std::string ReadText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    files::ReadWholeFile(path, text);
+    return text;
 }
 
 constexpr int GridHidden = 0; // internal grid lines in the background's colour
@@ -120,11 +118,7 @@ TEST_F(DialogCommandsTest, BlockDefaultsChangesTheTemplateAndSavesTheDiagram)
     Step([](QDialog& d) {
         EXPECT_EQ(d.objectName(), "PoolsBox");
         Click(d, "ColdPoolButton");
-        auto* combo = Control<QComboBox>(d, "ComboBox");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(combo, Qt::Key_Delete);
-        QTest::keyClicks(combo, "Gens");
+        TypeCombo(d, "ComboBox", "Gens");
         Click(d, "Close");
     });
     Pick(DefaultsItemId);
@@ -279,11 +273,7 @@ TEST_F(DialogCommandsTest, PoolsCreatesAPoolAndLeavesTheMenuAsItWas)
     Step([](QDialog& d) {
         EXPECT_EQ(d.objectName(), "PoolsBox");
         Click(d, "SparePoolButton");
-        auto* combo = Control<QComboBox>(d, "ComboBox");
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(combo, Qt::Key_Delete);
-        QTest::keyClicks(combo, "Pumps");
+        TypeCombo(d, "ComboBox", "Pumps");
         Type(d, "Value1", "3");
         Click(d, "Close");
     });

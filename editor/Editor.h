@@ -18,11 +18,14 @@
 #include "model/Document.h"
 #include "platform/qt/Services.h"
 
+class QDialog;
 class QMenuBar;
 
 namespace kelvor {
 
 class Editor;
+class ProcessLauncher;
+class TablePrinter;
 class MainWindow;
 class DiagramScene;
 class GridObj;
@@ -63,6 +66,12 @@ struct EditorServices {
     // Builds the menu bar into the main window (the menu code's factory); empty:
     // the editor runs without a menu bar (tests of the window alone).
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
+    // The editor's dialogs and printing: how a modal dialog runs (empty: exec();
+    // tests answer it by script), the table printer (null: Qt's print dialog)
+    // and the launcher of the viewer (null: a process of its own).
+    std::function<int(QDialog&)> Exec;
+    TablePrinter* Tables = nullptr;
+    ProcessLauncher* Viewer = nullptr;
 };
 
 // One recent-file entry: folder (with its trailing '/') and file name.
@@ -142,6 +151,8 @@ public:
     int PresetFileRequested = 0;
     // The editor's ordered selection (first picked first).
     std::vector<RBDBasicObj*> Selection;
+    // The pages the diagram was last printed on through the viewer (0: none).
+    int PrintPageCount = 0;
     // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
     QString IntroShown;
 

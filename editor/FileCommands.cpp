@@ -473,6 +473,22 @@ void FileCommands::OpenRecent(int entry)
     Redraw();
 }
 
+bool FileCommands::ConfirmOlderLayout()
+{
+    const Document& doc = editor_.Doc();
+    if (!doc.FileFromVersion3 && !doc.FileFromVersion2)
+        return true;
+    const bool v3 = doc.FileFromVersion3 != 0;
+    const std::vector<std::string> warning = {
+        v3 ? "This file is a KELVOR 3 file.  If you save it, it will be     "
+           : "This file is a KELVOR 2 file.  If you save it, it will be     ",
+        "saved as a KELVOR 4 file and can no longer be used with     ",
+        v3 ? "KELVOR 3.  Hit 'Cancel' and SaveAs using a different name     "
+           : "KELVOR 2.  Hit 'Cancel' and SaveAs using a different name     ",
+        "to preserve the original file. 'OK' saves as a KELVOR 4 file.     "};
+    return EditorAlert(editor_, warning, true, false, false) == 1;
+}
+
 void FileCommands::SaveCommand(bool saveAs)
 {
     Document& doc = editor_.Doc();
@@ -482,19 +498,7 @@ void FileCommands::SaveCommand(bool saveAs)
     editor_.SetEditState(EditBusy);
 
     if (editor_.ModelOpen) {
-        bool go = true;
-        if (!saveAs && (doc.FileFromVersion3 || doc.FileFromVersion2)) {
-            const bool v3 = doc.FileFromVersion3 != 0;
-            const std::vector<std::string> warning = {
-                v3 ? "This file is a KELVOR 3 file.  If you save it, it will be     "
-                   : "This file is a KELVOR 2 file.  If you save it, it will be     ",
-                "saved as a KELVOR 4 file and can no longer be used with     ",
-                v3 ? "KELVOR 3.  Hit 'Cancel' and SaveAs using a different name     "
-                   : "KELVOR 2.  Hit 'Cancel' and SaveAs using a different name     ",
-                "to preserve the original file. 'OK' saves as a KELVOR 4 file.     "};
-            go = EditorAlert(editor_, warning, true, false, false) == 1;
-        }
-        if (go) {
+        if (saveAs || ConfirmOlderLayout()) {
             const std::string notedName = doc.ModelName;
             const std::string notedDir = doc.ModelDir;
             if (saveAs || !IsModelName(doc.ModelName)) {

@@ -1,5 +1,6 @@
 #include "editor/MenuTable.h"
 
+#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
@@ -108,8 +109,10 @@ std::vector<MenuRow> BuildTable()
         Keys(Item(P::File, SaveAsItemId, "SaveAsItem", "Save &As...", {G::Elements}, SaveAs, Own),
              "Ctrl+Shift+S"),
         Separator(P::File),
-        Keys(Item(P::File, PrintItemId, "PrintItem", "&Print...", {G::Elements}), K::Print),
-        Item(P::File, PrintSelectItemId, "PrintSelectItem", "Print Se&lected...", {G::Selection}),
+        Keys(Item(P::File, PrintItemId, "PrintItem", "&Print...", {G::Elements}, PrintCommand),
+             K::Print),
+        Item(P::File, PrintSelectItemId, "PrintSelectItem", "Print Se&lected...", {G::Selection},
+             PrintSelectedCommand),
         Item(P::File, PrintSetupItemId, "PrintSetupItem", "Print Set&up...", {G::PrintSetup},
              PrintSetup),
         Separator(P::File),
@@ -136,16 +139,20 @@ std::vector<MenuRow> BuildTable()
              K::SelectAll),
         Separator(P::Edit),
         Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}),
-        Item(P::Edit, MassEdItemId, "MassEdItem", "&Mass Edit...", {G::MassEdit}),
+        Item(P::Edit, MassEdItemId, "MassEdItem", "&Mass Edit...", {G::MassEdit}, MassEditCommand,
+             Own),
 
-        Item(P::Model, DefaultsItemId, "DefaultsItem", "Block &Defaults...", {G::ModelOpen}),
-        Item(P::Model, SpareItemId, "SpareItem", "&Pools...", {G::ModelOpen}),
-        Item(P::Model, PhaseItemId, "PhaseItem", "P&hases...", {G::SelectAll}),
-        Item(P::Model, TableItemId, "TableItem", "&Tables...", {G::Elements, G::NoBlockLeft}),
+        Item(P::Model, DefaultsItemId, "DefaultsItem", "Block &Defaults...", {G::ModelOpen},
+             BlockDefaultsCommand, Own),
+        Item(P::Model, SpareItemId, "SpareItem", "&Pools...", {G::ModelOpen}, PoolsCommand),
+        Item(P::Model, PhaseItemId, "PhaseItem", "P&hases...", {G::SelectAll}, PhasesCommand),
+        Item(P::Model, TableItemId, "TableItem", "&Tables...", {G::Elements, G::NoBlockLeft},
+             TablesCommand, Own),
         Separator(P::Model),
         Item(P::Model, AoItemId, "AoItem", "&Show Node Ao Values", {G::NodeAo}),
         Separator(P::Model),
-        Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen}),
+        Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen},
+             PreferencesCommand),
 
         Keys(Item(P::Simulate, SimulateItemId, "SimulateItem", "&Simulate...", {G::Simulate}), "F5"),
 

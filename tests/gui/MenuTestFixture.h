@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -23,6 +25,8 @@
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
+#include "print/PrintTable.h"
+#include "print/ViewerHandOff.h"
 
 namespace kelvor::testing {
 
@@ -74,6 +78,9 @@ protected:
         services.IntroBoxMs = 0;
         services.IntroFaceMs = 0;
         services.MakeMenuBar = MakeMainMenu;
+        services.Exec = [this](QDialog& d) { return RunDialog(d); };
+        services.Tables = &tablePrinter;
+        services.Viewer = &viewer;
         editor = std::make_unique<Editor>(services);
         editor->Quit = [this] { ++quits; };
         editor->StartUp();
@@ -124,6 +131,24 @@ protected:
         return path;
     }
 
+    // Runs one of the editor's modal dialogs: shown, worked by the next step of
+    // dialogSteps (which ends it through its buttons), then hidden. Without a
+    // step left the dialog is cancelled.
+    int RunDialog(QDialog& d)
+    {
+        dialogsRun.push_back(d.objectName().toStdString());
+        d.show();
+        if (dialogSteps.empty()) {
+            d.reject();
+        } else {
+            const auto step = dialogSteps.front();
+            dialogSteps.pop_front();
+            step(d);
+        }
+        d.hide();
+        return d.result();
+    }
+
     // Picks a menu item as the user would.
     void Pick(int id) { menu->ItemById(id)->trigger(); }
 
@@ -140,6 +165,10 @@ protected:
     std::vector<std::string> askedForms;
     int quits = 0;
     int printSetups = 0;
+    std::deque<std::function<void(QDialog&)>> dialogSteps;
+    std::vector<std::string> dialogsRun; // object names, in the order run
+    RecordingTablePrinter tablePrinter;
+    RecordingProcessLauncher viewer;
 };
 
 } // namespace kelvor::testing

@@ -235,7 +235,7 @@ void PreferencesCommand(CommandBracket& b)
     prefs.SoundOn = editor.SoundOn;
     prefs.GridShown = editor.GridShown;
     // A folder that cannot be written keeps the choice for this run only.
-    WritePrefs(editor.ProgramFile(QString::fromLatin1(PrefsFileName)), prefs);
+    WritePrefs(editor.SettingsFileToWrite(QString::fromLatin1(PrefsFileName)), prefs);
 }
 
 void PrintCommand(CommandBracket& b)

@@ -330,7 +330,7 @@ TEST_F(DialogCommandsTest, PhasesAddsAPhaseAndPrintsItsTables)
 TEST_F(DialogCommandsTest, PreferencesSetsGridZoomAndWritesThePreferencesFile)
 {
     OpenLesson(3);
-    const std::string prefs = ProgramDir + "PREFS.CFG";
+    const std::string prefs = configDir.path().toStdString() + "/PREFS.CFG";
     std::filesystem::remove(prefs);
     editor->GridShown = 1;
     editor->SoundOn = 0;
@@ -376,6 +376,8 @@ TEST_F(DialogCommandsTest, PreferencesSetsGridZoomAndWritesThePreferencesFile)
     EXPECT_EQ(Doc().DiagramModified, 1);
     EXPECT_EQ(editor->Grid()->Internal().Colour(), GridNormal);
     EXPECT_EQ(ReadText(prefs), FormatPrefs({QStringLiteral("Face"), 1, 1}));
+    // The user's file, never the program folder's.
+    EXPECT_FALSE(std::filesystem::exists(ProgramDir + "PREFS.CFG"));
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
 }

@@ -18,6 +18,7 @@
 #include "model/Document.h"
 #include "platform/qt/Services.h"
 
+class QDialog;
 class QMenuBar;
 
 namespace kelvor {
@@ -28,6 +29,8 @@ class DiagramScene;
 class GridObj;
 class SafeSound;
 class RBDBasicObj;
+class SimScreen;
+class TextTable;
 
 // The editor's main menu bar. The menu code implements it inside the main
 // window's one QMenuBar (MainWindow::menuBar()); the editor only switches
@@ -57,6 +60,8 @@ struct EditorServices {
     int IntroBoxMs = 3000;                    // how long the intro box stays up
     int IntroFaceMs = 4000;                   // how long the December face stays up
     bool ShowWindow = false;                  // StartUp shows the window (the program)
+    // Runs the editor's modal dialogs (DialogContext::Exec); empty: exec().
+    std::function<int(QDialog&)> ExecDialog;
     // Builds the menu bar into the main window (the menu code's factory); empty:
     // the editor runs without a menu bar (tests of the window alone).
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
@@ -138,6 +143,18 @@ public:
     int PresetFileRequested = 0;
     // The editor's ordered selection (first picked first).
     std::vector<RBDBasicObj*> Selection;
+    // ---- simulation --------------------------------------------------------------
+    // The availability sample interval of the last accepted options box (0: none
+    // yet); not saved with the model.
+    double AoSampleInterval = 0.0;
+    // The final results of the last simulation and the pools bound for it; the
+    // table is released when the next simulation starts or the model is closed.
+    int ResultsAvailable = 0;
+    std::shared_ptr<TextTable> FinalResultsTable;
+    int ResultsNumPools = 0;
+    // Called when a simulation screen is up, before the runs (tests drive it).
+    std::function<void(SimScreen&)> SimScreenOpened;
+
     // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
     QString IntroShown;
 

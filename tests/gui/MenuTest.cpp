@@ -152,7 +152,7 @@ TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
         menu->EnableItems(g);
     const Names before = Enabled();
     const int state = editor->EditState();
-    for (int id : {15, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 35, 36, 161, 163, 211, 212,
+    for (int id : {22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 35, 36, 161, 163, 211, 212,
                    213, 214}) {
         const std::size_t shown = Alerts().size();
         Pick(id);

@@ -106,6 +106,21 @@ TEST(SimSpeedTest, StepsStayWithinTheLimitsAndComeBack)
 
 // ---- the command in the window ----------------------------------------------------------
 
+// start -> "pump" (failure 100, repair 10) -> end, all at y 40.
+void BuildOneBlock(Document& doc)
+{
+    DiagramBuilder build(doc);
+    RBDNodeObj& s = build.Start();
+    RBDBlockObj& b = build.Block("pump", Fixed(100), Fixed(10));
+    RBDNodeObj& e = build.End();
+    build.Link(s, b);
+    build.Link(b, e);
+    for (RBDBasicObj* x : {static_cast<RBDBasicObj*>(&s), static_cast<RBDBasicObj*>(&b),
+                           static_cast<RBDBasicObj*>(&e)})
+        x->PositionY = 40;
+    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+}
+
 class SimulateTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -150,19 +165,10 @@ protected:
     void OneBlockModel(bool animated)
     {
         Document& doc = Doc();
-        DiagramBuilder build(doc);
-        RBDNodeObj& s = build.Start();
-        RBDBlockObj& b = build.Block("pump", Fixed(100), Fixed(10));
-        RBDNodeObj& e = build.End();
-        build.Link(s, b);
-        build.Link(b, e);
-        s.PositionX = 10;
-        s.PositionY = 40;
-        b.PositionX = 20;
-        b.PositionY = 40;
-        e.PositionX = 30;
-        e.PositionY = 40;
-        doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+        BuildOneBlock(doc);
+        for (int i = 1; i <= 2; ++i)
+            doc.FindNode(i)->PositionX = 10.0 + 20.0 * (i - 1);
+        doc.FindBlock(1)->PositionX = 20;
         doc.Sim.GraphicsOn = animated ? 1 : 0;
         doc.Sim.TimeSlice = 10000000.0; // the fastest animation
         editor->ModelOpen = 1;
@@ -186,13 +192,7 @@ protected:
     HeadlessHost Headless(double sample = 0.0)
     {
         Document doc;
-        DiagramBuilder build(doc);
-        RBDNodeObj& s = build.Start();
-        RBDBlockObj& b = build.Block("pump", Fixed(100), Fixed(10));
-        RBDNodeObj& e = build.End();
-        build.Link(s, b);
-        build.Link(b, e);
-        doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+        BuildOneBlock(doc);
         struct Answers : RunQuestions {
             double sample;
             DialogPick AskGoodPaths(RBDNodeObj&, double&, bool) override { return DialogPick::Cancel; }

@@ -4,9 +4,14 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <algorithm>
 
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
+#include "print/CellTable.h"
 
 namespace kelvor {
 
@@ -43,6 +48,28 @@ void FocusControl(QWidget& dialog, int id)
             w->setFocus();
             return;
         }
+}
+
+void ShowCellTable(QTableWidget& w, const CellTable& t)
+{
+    const int columns = std::max(0, t.Columns() - 1);
+    const int rows = std::max(0, t.Lines() - 1);
+    w.clear();
+    w.setColumnCount(columns);
+    w.setRowCount(rows);
+    QStringList heads;
+    for (int c = 1; c <= columns; ++c)
+        heads << QString::fromStdString(t.Cell(c, 0));
+    w.setHorizontalHeaderLabels(heads);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(t.Cell(c, r)));
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            if (c > 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            w.setItem(r - 1, c - 1, item);
+        }
+    w.resizeColumnsToContents();
 }
 
 } // namespace kelvor

@@ -31,6 +31,8 @@ class DiagramScene;
 class GridObj;
 class SafeSound;
 class RBDBasicObj;
+class SimScreen;
+class TextTable;
 
 // The editor's main menu bar. The menu code implements it inside the main
 // window's one QMenuBar (MainWindow::menuBar()); the editor only switches
@@ -153,6 +155,19 @@ public:
     std::vector<RBDBasicObj*> Selection;
     // The pages the diagram was last printed on through the viewer (0: none).
     int PrintPageCount = 0;
+
+    // ---- simulation --------------------------------------------------------------
+    // The availability sample interval of the last accepted options box (0: none
+    // yet); not saved with the model.
+    double AoSampleInterval = 0.0;
+    // The final results of the last simulation and the pools bound for it; the
+    // table is released when the next simulation starts or the model is closed.
+    int ResultsAvailable = 0;
+    std::shared_ptr<TextTable> FinalResultsTable;
+    int ResultsNumPools = 0;
+    // Called when a simulation screen is up, before the runs (tests drive it).
+    std::function<void(SimScreen&)> SimScreenOpened;
+
     // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
     QString IntroShown;
 

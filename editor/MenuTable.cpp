@@ -5,6 +5,7 @@
 #include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
 #include "editor/Menus.h"
+#include "editor/Simulate.h"
 
 namespace kelvor {
 
@@ -19,6 +20,8 @@ void SaveAs(CommandBracket& b) { b.menu.Files().SaveAs(); }
 void Close(CommandBracket& b) { b.menu.Files().Close(); }
 void OpenRecent(CommandBracket& b) { b.menu.Files().OpenRecent(b.id - File1ItemId + 1); }
 void Exit(CommandBracket& b) { b.editor.CloseRequested(); }
+
+void SimulateCommand(CommandBracket& b) { Simulate(b.editor); }
 
 void Help(CommandBracket& b)
 {
@@ -154,7 +157,9 @@ std::vector<MenuRow> BuildTable()
         Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen},
              PreferencesCommand),
 
-        Keys(Item(P::Simulate, SimulateItemId, "SimulateItem", "&Simulate...", {G::Simulate}), "F5"),
+        Keys(Item(P::Simulate, SimulateItemId, "SimulateItem", "&Simulate...", {G::Simulate},
+                  SimulateCommand, Own),
+             "F5"),
 
         Keys(Item(P::Help, HelpItemId, "HelpItem", "&Help Topics", {}, Help), K::HelpContents),
         ClearingSelection(

@@ -157,7 +157,7 @@ TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
         menu->EnableItems(g);
     const Names before = Enabled();
     const int state = editor->EditState();
-    for (int id : {15, 22, 23, 24, 25, 26, 28, 36, 211, 212, 213, 214}) {
+    for (int id : {22, 23, 24, 25, 26, 28, 36, 211, 212, 213, 214}) {
         const std::size_t shown = Alerts().size();
         Pick(id);
         ASSERT_EQ(Alerts().size(), shown + 1) << id;

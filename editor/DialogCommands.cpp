@@ -183,15 +183,23 @@ void MassEditCommand(CommandBracket& b)
     b.menu.EnableAllItems();
 }
 
+// The final results of the last simulation, while the model keeps them.
+static const TextTable* LastResults(const Editor& editor)
+{
+    return editor.ResultsAvailable ? editor.FinalResultsTable.get() : nullptr;
+}
+
 void TablesCommand(CommandBracket& b)
 {
     ClearSelectionItems(b.editor);
     // The rest of the menu comes back as it was, without the selection.
     CommandBracket dialogBracket(b.menu, b.id, nullptr);
     EditorDialogs dialogs(b.editor);
-    const EditorTablePrinting printing(b.editor, nullptr);
-    // Results pages need a simulation's results; none are kept yet.
-    ShowTablesView(dialogs.Context, b.editor.Doc(), printing.Context(), nullptr, 0);
+    // The results pages show the last simulation's results, while there are any.
+    const TextTable* results = LastResults(b.editor);
+    const EditorTablePrinting printing(b.editor, results);
+    ShowTablesView(dialogs.Context, b.editor.Doc(), printing.Context(), results,
+                   results ? b.editor.ResultsNumPools : 0);
 }
 
 void PoolsCommand(CommandBracket& b)
@@ -243,14 +251,14 @@ void PrintCommand(CommandBracket& b)
     Editor& editor = b.editor;
     editor.PrintPageCount = 0;
     EditorDialogs dialogs(editor);
-    const EditorTablePrinting printing(editor, nullptr);
+    const TextTable* results = LastResults(editor);
+    const EditorTablePrinting printing(editor, results);
     std::unique_ptr<ProcessLauncher> launcher;
     PrintSectionsServices services;
     services.Tables = printing.Context();
     services.Viewer = EditorViewer(editor, launcher);
-    // Results need a simulation's results; none are kept yet.
-    services.FinalResults = nullptr;
-    services.NumPools = 0;
+    services.FinalResults = results;
+    services.NumPools = results ? editor.ResultsNumPools : 0;
     services.PhaseTables = PhaseTablesForPrint;
     editor.PrintPageCount = ChoosePrintSections(dialogs.Context, editor.Doc(), services);
 }

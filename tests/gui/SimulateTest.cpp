@@ -510,5 +510,25 @@ TEST_F(SimulateTest, CloseReleasesTheResults)
     EXPECT_EQ(Doc().NodeAoAvailable, 0);
 }
 
+// After a simulation the tables view shows its results page with the results
+// the results box showed.
+TEST_F(SimulateTest, TheTablesViewShowsTheLastResults)
+{
+    OneBlockModel(false);
+    AcceptOptions();
+    Pick(SimulateItemId);
+    ASSERT_EQ(editor->ResultsAvailable, 1);
+    QString ao;
+    script.push_back([&ao](QDialog& d) {
+        auto* results = d.findChild<QTableWidget*>("ResultsTable");
+        EXPECT_NE(results, nullptr);
+        if (results && results->rowCount() > 0 && results->item(0, 1))
+            ao = results->item(0, 1)->text();
+        return int(QDialog::Rejected);
+    });
+    Pick(TableItemId);
+    EXPECT_EQ(ao.toStdString(), editor->FinalResultsTable->Cell(2, 2));
+}
+
 } // namespace
 } // namespace kelvor::testing

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -70,6 +71,17 @@ void ShowCellTable(QTableWidget& w, const CellTable& t)
             w.setItem(r - 1, c - 1, item);
         }
     w.resizeColumnsToContents();
+}
+
+void FitTableToContents(QTableWidget& w)
+{
+    int height = 2 * w.frameWidth() + w.horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < w.rowCount(); ++r)
+        height += w.rowHeight(r);
+    int width = 2 * w.frameWidth() + w.verticalHeader()->sizeHint().width();
+    for (int c = 0; c < w.columnCount(); ++c)
+        width += w.columnWidth(c);
+    w.setMinimumSize(width, height);
 }
 
 } // namespace kelvor

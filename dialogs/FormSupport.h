@@ -34,5 +34,8 @@ void FocusControl(QWidget& dialog, int id);
 // Shows a table of texts in a table control: line 0 as the column titles,
 // column 0 left out, numbers (columns after the first) right-aligned.
 void ShowCellTable(QTableWidget& control, const CellTable& table);
+// Makes the table at least as large as its header, rows and columns, so it shows
+// them all without scrolling.
+void FitTableToContents(QTableWidget& table);
 
 } // namespace kelvor

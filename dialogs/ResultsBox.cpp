@@ -28,6 +28,9 @@ void ResultsBoxObj::Fill(const ResultsTables& tables)
     resultsLabel_->setText(QString::fromStdString(tables.ResultsLabel));
     sparesLabel_->setText(QString::fromStdString(tables.SparesLabel));
     mrLabel_->setText(QString::fromStdString(tables.MRLabel));
+    // The results table shows all its rows and columns without scrolling.
+    FitTableToContents(*results_);
+    adjustSize();
 }
 
 void ResultsBoxObj::closeEvent(QCloseEvent* event)

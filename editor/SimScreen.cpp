@@ -1,5 +1,7 @@
 #include "editor/SimScreen.h"
 
+#include "platform/qt/WindowPlacement.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -197,8 +199,9 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
         if (setup.GraphShown) {
             if (const QScreen* s = window->screen()) {
                 const QRect avail = s->availableGeometry();
-                window->setGeometry(avail.x(), avail.y(), avail.width(),
-                                    static_cast<int>(avail.height() * 0.65));
+                // The upper 65 % of the screen; the graph window takes the rest.
+                PlaceWindowFrame(*window, QRect(avail.x(), avail.y(), avail.width(),
+                                                avail.height() - GraphWindowHeight(avail)));
             }
         }
     }
@@ -267,8 +270,7 @@ void SimScreen::Close()
         graph_ = nullptr;
         if (MainWindow* window = editor_.Window())
             if (const QScreen* s = window->screen()) {
-                const QRect avail = s->availableGeometry();
-                window->resize(window->width(), avail.height());
+                PlaceWindowFrame(*window, s->availableGeometry());
             }
     }
     editor_.AoGraphShown = 0;

@@ -17,6 +17,7 @@ AboutBoxObj::AboutBoxObj(const std::vector<std::string>& credits, QWidget* paren
     Ui::AboutBox ui;
     ui.setupUi(this);
     QFrame* band = ui.CreditsBand;
+    band_ = band;
     band->setBackgroundRole(QPalette::Base);
     band->setAutoFillBackground(true);
     band->setFixedHeight((static_cast<int>(CreditScroller::BandBottom - CreditScroller::BandTop) + 1) *
@@ -52,10 +53,18 @@ void AboutBoxObj::PlaceLabels()
     for (int i = 1; i <= CreditScroller::LineCount; ++i) {
         const CreditScroller::Line& line = scroller_.At(i);
         QLabel* label = CreditLabel(i);
-        label->move(static_cast<int>(line.x * UnitWidth),
-                    static_cast<int>((line.y - CreditScroller::BandTop) * LineHeight) + 2);
+        const int x = CreditScroller::IsClosingGroup(i)
+                          ? (band_->width() - label->width()) / 2
+                          : static_cast<int>(line.x * UnitWidth);
+        label->move(x, static_cast<int>((line.y - CreditScroller::BandTop) * LineHeight) + 2);
         label->setVisible(line.shown);
     }
+}
+
+void AboutBoxObj::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PlaceLabels(); // the band has its final width now
 }
 
 void AboutBoxObj::Start()

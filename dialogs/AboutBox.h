@@ -10,6 +10,7 @@
 #include "dialogs/Credits.h"
 #include "dialogs/DialogContext.h"
 
+class QFrame;
 class QLabel;
 class QTimer;
 
@@ -42,10 +43,15 @@ public:
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Moves the labels to the scroller's positions: x in line units, except
+    // the closing group, whose lines are centred in the band whatever their
+    // widths, so that they line up in any font.
     void PlaceLabels();
 
+    QFrame* band_ = nullptr;
     CreditScroller scroller_;
     std::vector<QLabel*> labels_;
     QTimer* timer_ = nullptr;

@@ -87,10 +87,9 @@ protected:
 
 } // namespace
 
-AlertButton MessageBoxPrompt::Ask(const AlertRequest& request)
+void ConfigureAlertBox(QMessageBox& box, const AlertRequest& request)
 {
-    AlertMessageBox box(parent_ ? parent_() : nullptr);
-    box.setIcon(QMessageBox::Warning);
+    box.setIcon(request.isError ? QMessageBox::Warning : QMessageBox::Information);
     box.setWindowTitle(QString());
     box.setTextFormat(Qt::PlainText);
     QString text = QString::fromStdString(request.Text());
@@ -102,6 +101,12 @@ AlertButton MessageBoxPrompt::Ask(const AlertRequest& request)
         buttons |= ToStandard(b);
     box.setStandardButtons(buttons);
     box.setDefaultButton(ToStandard(request.defaultButton));
+}
+
+AlertButton MessageBoxPrompt::Ask(const AlertRequest& request)
+{
+    AlertMessageBox box(parent_ ? parent_() : nullptr);
+    ConfigureAlertBox(box, request);
     box.exec();
 
     QAbstractButton* clicked = box.clickedButton();

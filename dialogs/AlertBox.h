@@ -11,6 +11,7 @@
 
 #include "model/Alerts.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace kelvor {
@@ -52,8 +53,12 @@ public:
     std::vector<AlertRequest> requests;
 };
 
-// A real QMessageBox with the warning icon and no title of its own, modal over
-// `parent`.
+// Sets up a message box for the request: the warning icon for an error, the
+// information icon otherwise; no title of its own; the text (without its last
+// line feed), the buttons and the default button.
+void ConfigureAlertBox(QMessageBox& box, const AlertRequest& request);
+
+// A real QMessageBox set up by ConfigureAlertBox, modal over `parent`.
 class MessageBoxPrompt : public AlertPrompt {
 public:
     explicit MessageBoxPrompt(std::function<QWidget*()> parent) : parent_(std::move(parent)) {}

@@ -148,26 +148,6 @@ const SparePoolObj* FindPool(const Document& doc, const std::string& name, int t
     return nullptr;
 }
 
-std::string StreamLetter(int stream)
-{
-    switch (stream) {
-    case 7: return "A";
-    case 8: return "B";
-    case 9: return "C";
-    default: return "D";
-    }
-}
-
-int StreamOfLetter(const std::string& letter)
-{
-    if (letter == "A")
-        return 7;
-    if (letter == "B")
-        return 8;
-    if (letter == "C")
-        return 9;
-    return 10;
-}
 
 } // namespace
 
@@ -401,7 +381,7 @@ void BlockDetailsLogic::Load()
         C("IndepRComboBox").Text = std::to_string(b.RepairStream);
     } else {
         C("SystemRadButton").Checked = true;
-        C("SystemComboBox").Text = StreamLetter(b.FailureStream);
+        C("SystemComboBox").Text = SystemStreamLetter(b.FailureStream);
     }
     ShowStreamControls();
 
@@ -927,7 +907,7 @@ BlockDetailsCheck BlockDetailsLogic::Check()
 
     // 8. Streams.
     if (C("SystemRadButton").Checked) {
-        const int stream = StreamOfLetter(C("SystemComboBox").Text);
+        const int stream = SystemStreamNumber(C("SystemComboBox").Text);
         n[R::IntFailureStream] = stream;
         n[R::IntRepairStream] = stream;
     } else {

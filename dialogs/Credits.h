@@ -36,6 +36,9 @@ public:
     // The x of line i: headings at 1, the closing group further in, the rest at 2.
     static double LineX(int i);
     static bool IsHeading(int i);
+    // The closing group (lines 29 to 32), which names the makers: the box
+    // centres its lines on one axis.
+    static bool IsClosingGroup(int i) { return i >= 29 && i <= 32; }
 
 private:
     std::array<Line, LineCount> lines_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "model/Distributions.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -17,26 +18,6 @@ bool CostOutOfRange(double cost)
 
 } // namespace
 
-std::string SystemStreamLetter(int stream)
-{
-    switch (stream) {
-    case 7: return "A";
-    case 8: return "B";
-    case 9: return "C";
-    default: return "D";
-    }
-}
-
-int SystemStreamNumber(const std::string& letter)
-{
-    if (letter == "A")
-        return 7;
-    if (letter == "B")
-        return 8;
-    if (letter == "C")
-        return 9;
-    return 10;
-}
 
 EventsBoxRecord LoadEventRecord(const RBDBlockObj& event)
 {

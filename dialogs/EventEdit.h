@@ -37,9 +37,6 @@ struct EventsBoxRecord {
 };
 
 // The system stream letter of a stream number (7 "A", 8 "B", 9 "C", else "D"),
-// and the stream of a letter ("A" 7, "B" 8, "C" 9, anything else 10).
-std::string SystemStreamLetter(int stream);
-int SystemStreamNumber(const std::string& letter);
 
 EventsBoxRecord LoadEventRecord(const RBDBlockObj& event);
 

@@ -4,9 +4,15 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <algorithm>
 
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
+#include "print/CellTable.h"
 
 namespace kelvor {
 
@@ -43,6 +49,39 @@ void FocusControl(QWidget& dialog, int id)
             w->setFocus();
             return;
         }
+}
+
+void ShowCellTable(QTableWidget& w, const CellTable& t)
+{
+    const int columns = std::max(0, t.Columns() - 1);
+    const int rows = std::max(0, t.Lines() - 1);
+    w.clear();
+    w.setColumnCount(columns);
+    w.setRowCount(rows);
+    QStringList heads;
+    for (int c = 1; c <= columns; ++c)
+        heads << QString::fromStdString(t.Cell(c, 0));
+    w.setHorizontalHeaderLabels(heads);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(t.Cell(c, r)));
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            if (c > 1)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            w.setItem(r - 1, c - 1, item);
+        }
+    w.resizeColumnsToContents();
+}
+
+void FitTableToContents(QTableWidget& w)
+{
+    int height = 2 * w.frameWidth() + w.horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < w.rowCount(); ++r)
+        height += w.rowHeight(r);
+    int width = 2 * w.frameWidth() + w.verticalHeader()->sizeHint().width();
+    for (int c = 0; c < w.columnCount(); ++c)
+        width += w.columnWidth(c);
+    w.setMinimumSize(width, height);
 }
 
 } // namespace kelvor

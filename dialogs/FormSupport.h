@@ -11,11 +11,13 @@
 class QDialog;
 class QDialogButtonBox;
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 
 namespace kelvor {
 
 struct DialogContext;
+class CellTable;
 
 // Names the standard buttons of the row after their reference names ("OKButton",
 // the given cancel name, "HelpButton" with the help id as its `id`), ends the
@@ -28,5 +30,12 @@ void ShowErrors(const DialogContext& ctx, const std::vector<std::string>& messag
 
 // Gives the focus to the dialog's control whose `id` is `id` (nothing for 0).
 void FocusControl(QWidget& dialog, int id);
+
+// Shows a table of texts in a table control: line 0 as the column titles,
+// column 0 left out, numbers (columns after the first) right-aligned.
+void ShowCellTable(QTableWidget& control, const CellTable& table);
+// Makes the table at least as large as its header, rows and columns, so it shows
+// them all without scrolling.
+void FitTableToContents(QTableWidget& table);
 
 } // namespace kelvor

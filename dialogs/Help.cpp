@@ -26,6 +26,12 @@ std::vector<std::string> MissingHelpPageLines(const std::string& topic)
             "Please reinstall KELVOR 4 or ask your KELVOR administrator for assistance.     "};
 }
 
+std::vector<std::string> UnshownHelpPageLines(const std::string& pagePath)
+{
+    return {"KELVOR cannot show the help page '" + pagePath + "'.     ",
+            "No program to show web pages was found; open the page in a web browser.     "};
+}
+
 void HelpService::ShowHelp(const std::string& topic) const
 {
     const std::string page = HelpPagePath(ProgramDir, topic);

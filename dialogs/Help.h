@@ -25,11 +25,15 @@ std::string HelpTopicForButton(int buttonId, const std::string& label97Text);
 
 // The two lines of the alert for a page that is not there.
 std::vector<std::string> MissingHelpPageLines(const std::string& topic);
+// The two lines of the alert for a page that is there but could not be shown
+// (no program to show it was found); the first names the page.
+std::vector<std::string> UnshownHelpPageLines(const std::string& pagePath);
 
 class HelpService {
 public:
     // Opens the page (e.g. with the desktop's HTML viewer); injectable so tests
-    // open nothing.
+    // open nothing. An opener that cannot show the page says so itself
+    // (UnshownHelpPageLines).
     std::function<void(const std::string& pagePath)> OpenPage;
     // Tests whether a file exists; defaults to the file system.
     std::function<bool(const std::string& path)> FileExists;

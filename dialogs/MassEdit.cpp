@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialogs/EventEdit.h"
+#include "model/Distributions.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"

@@ -14,35 +14,10 @@
 
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
+#include "dialogs/FormSupport.h"
 #include "model/Alerts.h"
 
 namespace kelvor {
-
-namespace {
-
-void Fill(QTableWidget* w, const CellTable& t)
-{
-    const int columns = std::max(0, t.Columns() - 1);
-    const int rows = std::max(0, t.Lines() - 1);
-    w->clear();
-    w->setColumnCount(columns);
-    w->setRowCount(rows);
-    QStringList heads;
-    for (int c = 1; c <= columns; ++c)
-        heads << QString::fromStdString(t.Cell(c, 0));
-    w->setHorizontalHeaderLabels(heads);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= columns; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(t.Cell(c, r)));
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            if (c > 1)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            w->setItem(r - 1, c - 1, item);
-        }
-    w->resizeColumnsToContents();
-}
-
-} // namespace
 
 TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
                            const PrintTableContext& printing, const TextTable* finalResults,
@@ -251,13 +226,13 @@ QPushButton* TablesBoxObj::PrintButton(int id) const
 
 void TablesBoxObj::ShowTables()
 {
-    Fill(tables_["GenTable"], view_.GenTable);
-    Fill(tables_["DistroTable"], view_.DistroTable);
-    Fill(tables_["RepTable"], view_.RepTable);
-    Fill(tables_["EventsTable"], view_.EventsTable);
-    Fill(tables_["CostTable"], view_.CostTable);
-    Fill(tables_["ResultsTable"], view_.Results.Results);
-    Fill(tables_["SparesTable"], view_.Results.Spares);
+    ShowCellTable(*tables_["GenTable"], view_.GenTable);
+    ShowCellTable(*tables_["DistroTable"], view_.DistroTable);
+    ShowCellTable(*tables_["RepTable"], view_.RepTable);
+    ShowCellTable(*tables_["EventsTable"], view_.EventsTable);
+    ShowCellTable(*tables_["CostTable"], view_.CostTable);
+    ShowCellTable(*tables_["ResultsTable"], view_.Results.Results);
+    ShowCellTable(*tables_["SparesTable"], view_.Results.Spares);
     resultsLabel_->setText(QString::fromStdString(view_.Results.ResultsLabel));
     mrLabel_->setText(QString::fromStdString(view_.Results.MRLabel));
     sparesLabel_->setText(QString::fromStdString(view_.Results.SparesLabel));
@@ -291,7 +266,7 @@ void TablesBoxObj::Apply()
     const std::vector<std::string> errors = view_.ApplyDistRow(distRow_, v);
     if (ctx_.Alerts)
         ShowErrorList(*ctx_.Alerts, errors);
-    Fill(tables_["DistroTable"], view_.DistroTable);
+    ShowCellTable(*tables_["DistroTable"], view_.DistroTable);
     TablesDistEditor off = editor_;
     off.Enabled.fill(false);
     off.ApplyEnabled = false;

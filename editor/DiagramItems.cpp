@@ -48,13 +48,30 @@ QRectF LabelRect(const QString& text, QPointF at, double worldHeight, bool below
     return QRectF(at.x() - w / 2.0, top, w, h);
 }
 
+// The background a label keeps clear around its text, world units.
+constexpr double LabelPad = 0.02;
+
+QRectF LabelBackground(const QRectF& text)
+{
+    return text.adjusted(-LabelPad, 0.0, LabelPad, 0.0);
+}
+
+enum class LabelBack { Canvas, None };
+
 void DrawLabel(QPainter* p, const QString& text, QPointF at, double worldHeight, bool below,
-               const QColor& colour)
+               const QColor& colour, LabelBack back = LabelBack::Canvas)
 {
     if (text.isEmpty())
         return;
     const QRectF r = LabelRect(text, at, worldHeight, below);
     const double k = worldHeight / LabelFontPixels;
+    if (back == LabelBack::Canvas) {
+        p->save();
+        p->setPen(Qt::NoPen);
+        p->setBrush(CanvasColour());
+        p->drawRoundedRect(LabelBackground(r), LabelPad, LabelPad);
+        p->restore();
+    }
     p->save();
     p->translate(r.topLeft());
     p->scale(k, k);
@@ -105,7 +122,80 @@ QPointF WorldToScene(double x, double y)
     return QPointF(x, WorldHeight - y);
 }
 
-ElementItem::ElementItem(const DiagramItem& model) : model_(model) {}
+// ---- labels ---------------------------------------------------------------------------
+
+LabelLayerItem::LabelLayerItem(ElementItem& owner) : owner_(&owner)
+{
+    setZValue(LabelZ);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setVisible(false);
+}
+
+LabelLayerItem::~LabelLayerItem()
+{
+    if (owner_)
+        owner_->labels_ = nullptr;
+}
+
+QPainterPath LabelLayerItem::shape() const
+{
+    return QPainterPath(); // nothing to pick
+}
+
+void LabelLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (owner_)
+        owner_->PaintLabels(painter);
+}
+
+void LabelLayerItem::SetBounds(const QRectF& bounds)
+{
+    prepareGeometryChange();
+    bounds_ = bounds;
+    update();
+}
+
+ElementItem::ElementItem(const DiagramItem& model)
+    : model_(model), labels_(new LabelLayerItem(*this))
+{
+    setFlag(ItemSendsGeometryChanges);
+}
+
+ElementItem::~ElementItem()
+{
+    if (labels_) {
+        labels_->Orphan();
+        delete labels_;
+    }
+}
+
+QVariant ElementItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (labels_) {
+        if (change == ItemSceneHasChanged) {
+            // The labels go wherever the element goes.
+            QGraphicsScene* now = value.value<QGraphicsScene*>();
+            if (labels_->scene() && labels_->scene() != now)
+                labels_->scene()->removeItem(labels_);
+            if (now && !labels_->scene())
+                now->addItem(labels_);
+        } else if (change == ItemPositionHasChanged) {
+            labels_->setPos(pos());
+        } else if (change == ItemVisibleHasChanged) {
+            labels_->setVisible(isVisible() && !labels_->boundingRect().isEmpty());
+        }
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
+void ElementItem::PlaceLabels(const QRectF& labelArea)
+{
+    if (!labels_)
+        return;
+    labels_->setPos(pos());
+    labels_->SetBounds(labelArea.isEmpty() ? QRectF() : LabelBackground(labelArea));
+    labels_->setVisible(isVisible() && !labelArea.isEmpty());
+}
 
 // ---- blocks ------------------------------------------------------------------------
 
@@ -137,11 +227,13 @@ void BlockItem::Sync(const SceneLook& look)
     setPos(WorldToScene(b.PositionX, b.PositionY));
     setVisible(!b.Hidden);
     QRectF r(-0.06, -0.06, SymbolWidth + 0.12, SymbolHeight + 0.12);
+    QRectF label;
     if (!b.LabelHidden && !b.LabelText.empty())
-        r = r.united(LabelRect(QString::fromStdString(b.LabelText),
-                               QPointF(SymbolWidth / 2.0, SymbolHeight + LabelGap),
-                               WorldHeightOf(b.LabelPointSize, look.Zoom), true));
-    bounds_ = r;
+        label = LabelRect(QString::fromStdString(b.LabelText),
+                          QPointF(SymbolWidth / 2.0, SymbolHeight + LabelGap),
+                          WorldHeightOf(b.LabelPointSize, look.Zoom), true);
+    bounds_ = label.isEmpty() ? r : r.united(label);
+    PlaceLabels(label);
     update();
 }
 
@@ -192,6 +284,11 @@ void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     }
     if (b.SelectedMark)
         DrawSelection(p, box.adjusted(-0.04, -0.04, 0.04, 0.04));
+}
+
+void BlockItem::PaintLabels(QPainter* p) const
+{
+    const RBDBlockObj& b = block();
     if (!b.LabelHidden)
         DrawLabel(p, QString::fromStdString(b.LabelText),
                   QPointF(SymbolWidth / 2.0, SymbolHeight + LabelGap),
@@ -247,19 +344,25 @@ void NodeItem::Sync(const SceneLook& look)
     setPos(WorldToScene(n.PositionX, n.PositionY));
     setVisible(!n.Hidden);
     const double h = WorldHeightOf(n.NumLabelPointSize, look.Zoom);
-    QRectF r(NodeCentre.x() - NodeRadius - 0.06, NodeCentre.y() - NodeRadius - 0.06,
-             2 * NodeRadius + 0.12, 2 * NodeRadius + 0.12);
+    const QRectF r(NodeCentre.x() - NodeRadius - 0.06, NodeCentre.y() - NodeRadius - 0.06,
+                   2 * NodeRadius + 0.12, 2 * NodeRadius + 0.12);
+    QRectF labels;
+    auto add = [&labels](const QString& text, const QRectF& rect) {
+        if (!text.isEmpty())
+            labels = labels.united(rect);
+    };
     if (!n.NumLabelHidden) {
-        r = r.united(LabelRect(QString::fromStdString(n.NumLabelText),
-                               QPointF(NodeCentre.x(), NodeCentre.y() + NodeRadius + LabelGap), h,
-                               true));
-        r = r.united(LabelRect(QString::fromStdString(n.KofNText),
-                               QPointF(NodeCentre.x(), NodeCentre.y() - NodeRadius - LabelGap), h,
-                               false));
+        const QString num = QString::fromStdString(n.NumLabelText);
+        const QString kofn = QString::fromStdString(n.KofNText);
+        add(num, LabelRect(num, QPointF(NodeCentre.x(), NodeCentre.y() + NodeRadius + LabelGap),
+                           h, true));
+        add(kofn, LabelRect(kofn, QPointF(NodeCentre.x(), NodeCentre.y() - NodeRadius - LabelGap),
+                            h, false));
     }
-    if (n.AoShown)
-        r = r.united(AoBox(n, look.Zoom).adjusted(-0.02, -0.02, 0.02, 0.02));
-    bounds_ = r;
+    if (n.AoShown && !n.AoText.empty())
+        labels = labels.united(AoBox(n, look.Zoom).adjusted(-0.02, -0.02, 0.02, 0.02));
+    bounds_ = labels.isEmpty() ? r : r.united(labels);
+    PlaceLabels(labels);
     update();
 }
 
@@ -306,6 +409,11 @@ void NodeItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         DrawSelection(p, QRectF(NodeCentre.x() - NodeRadius - 0.05,
                                 NodeCentre.y() - NodeRadius - 0.05, 2 * NodeRadius + 0.1,
                                 2 * NodeRadius + 0.1));
+}
+
+void NodeItem::PaintLabels(QPainter* p) const
+{
+    const RBDNodeObj& n = node();
     if (!n.NumLabelHidden) {
         const double h = WorldHeightOf(n.NumLabelPointSize, look_.Zoom);
         DrawLabel(p, QString::fromStdString(n.NumLabelText),
@@ -325,7 +433,7 @@ void NodeItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         if (text.lightness() > 140)
             text = text.darker(140);
         DrawLabel(p, QString::fromStdString(n.AoText), QPointF(box.center().x(), box.top() + 0.02),
-                  WorldHeightOf(n.AoPointSize, look_.Zoom), true, text);
+                  WorldHeightOf(n.AoPointSize, look_.Zoom), true, text, LabelBack::None);
     }
 }
 

@@ -4,6 +4,7 @@
 // the model holds after Sync(); items carry no movable or selectable flags.
 
 #include <QGraphicsItem>
+#include <QPainterPath>
 #include <QString>
 
 namespace kelvor {
@@ -29,10 +30,42 @@ inline constexpr double NodeRadius = 0.2;
 // Scene point of a world point (y up in the world, down in the scene).
 QPointF WorldToScene(double x, double y);
 
+// Stacking value of the element labels: above every element, link and the grid.
+inline constexpr double LabelZ = 1.0e6;
+
+class ElementItem;
+
+// The labels of one element, drawn by the element above the whole drawing so
+// that no link, arrowhead or grid line runs through a name. It is never picked:
+// clicks reach the element beneath.
+class LabelLayerItem : public QGraphicsItem {
+public:
+    explicit LabelLayerItem(ElementItem& owner);
+    ~LabelLayerItem() override;
+    QRectF boundingRect() const override { return bounds_; }
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+    void SetBounds(const QRectF& bounds);
+    // Called by the owner as it goes.
+    void Orphan() { owner_ = nullptr; }
+
+private:
+    ElementItem* owner_;
+    QRectF bounds_;
+};
+
 class ElementItem : public QGraphicsItem {
 public:
     explicit ElementItem(const DiagramItem& model);
+    ~ElementItem() override;
     const DiagramItem& Model() const { return model_; }
+    // The item that draws the element's labels (in the same scene, at LabelZ);
+    // null when the element has none.
+    const LabelLayerItem* LabelLayer() const { return labels_; }
+    // Paints the labels in the element's own coordinates, each on a small
+    // background of the canvas colour.
+    virtual void PaintLabels(QPainter* painter) const { (void)painter; }
     // Takes position, labels and colours from the model and redraws.
     virtual void Sync(const SceneLook& look) = 0;
     // World position of the element (top-left of a block or node picture; the
@@ -42,8 +75,17 @@ public:
     virtual QStringList ShownLabels() const = 0;
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // Puts the label layer where the element is, over `labelArea` (element
+    // coordinates; empty: no labels shown).
+    void PlaceLabels(const QRectF& labelArea);
+
     const DiagramItem& model_;
     SceneLook look_;
+
+private:
+    friend class LabelLayerItem;
+    LabelLayerItem* labels_ = nullptr;
 };
 
 class BlockItem : public ElementItem {
@@ -57,6 +99,7 @@ public:
                QWidget* widget) override;
     // Fill colour of the symbol as drawn now.
     QColor SymbolFill() const;
+    void PaintLabels(QPainter* painter) const override;
 
 private:
     const RBDBlockObj& block() const;
@@ -73,6 +116,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                QWidget* widget) override;
     QColor SymbolFill() const;
+    void PaintLabels(QPainter* painter) const override;
 
 private:
     const RBDNodeObj& node() const;

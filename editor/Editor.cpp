@@ -1,6 +1,7 @@
 #include "editor/Editor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "editor/Clipboard.h"
@@ -177,7 +178,7 @@ void Editor::AddRecentFile(const QString& folder, const QString& name)
         return;
     SetRecentFiles(PushRecent(RecentFiles, folder, name));
     // A settings file that cannot be written is skipped; the list stays for the run.
-    WritePathsCfg(ProgramFile(QString::fromLatin1(PathsFileName)), RecentFiles);
+    WritePathsCfg(SettingsFileToWrite(QString::fromLatin1(PathsFileName)), RecentFiles);
 }
 
 // ---- window helpers -----------------------------------------------------------------
@@ -199,6 +200,18 @@ void Editor::SetGridMode(const QString& mode)
 QString Editor::ProgramFile(const QString& relativePath) const
 {
     return ProgramDir + relativePath;
+}
+
+QString Editor::SettingsFileToWrite(const QString& name) const
+{
+    QDir().mkpath(ConfigDir);
+    return ConfigDir + name;
+}
+
+QString Editor::SettingsFileToRead(const QString& name) const
+{
+    const QString own = ConfigDir + name;
+    return QFileInfo::exists(own) ? own : ProgramFile(name);
 }
 
 void Editor::PlaySoundFile(const QString& relativePath)

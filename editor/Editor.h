@@ -24,12 +24,16 @@ class QMenuBar;
 namespace kelvor {
 
 class Editor;
+class ProcessLauncher;
+class TablePrinter;
 class MainWindow;
 class DiagramScene;
 class GridObj;
 class SafeSound;
 class RBDBasicObj;
 class Clipboard;
+class SimScreen;
+class TextTable;
 
 // The editor's main menu bar. The menu code implements it inside the main
 // window's one QMenuBar (MainWindow::menuBar()); the editor only switches
@@ -56,14 +60,21 @@ struct EditorServices {
     SoundLauncher* Sounds = nullptr;          // null: a player found on the PATH
     std::function<QDateTime()> Now;           // empty: the local clock
     QString ProgramDir;                       // empty: the executable's folder + "/"
+    // The user's own settings folder ("PREFS.CFG", "paths.cfg"); empty: the
+    // user's configuration folder (QStandardPaths::AppConfigLocation) + "/".
+    QString ConfigDir;
     int IntroBoxMs = 3000;                    // how long the intro box stays up
     int IntroFaceMs = 4000;                   // how long the December face stays up
     bool ShowWindow = false;                  // StartUp shows the window (the program)
-    // Runs the editor's modal dialogs (DialogContext::Exec); empty: exec().
-    std::function<int(QDialog&)> DialogExec;
     // Builds the menu bar into the main window (the menu code's factory); empty:
     // the editor runs without a menu bar (tests of the window alone).
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
+    // The editor's dialogs and printing: how a modal dialog runs (empty: exec();
+    // tests answer it by script), the table printer (null: Qt's print dialog)
+    // and the launcher of the viewer (null: a process of its own).
+    std::function<int(QDialog&)> Exec;
+    TablePrinter* Tables = nullptr;
+    ProcessLauncher* Viewer = nullptr;
 };
 
 // One recent-file entry: folder (with its trailing '/') and file name.
@@ -138,12 +149,28 @@ public:
     // the document's (Doc().Companion, Doc().ModelDir).
     QString ProgramDir;      // the executable's folder, ending with '/'
     QString ExamplesDir;     // ProgramDir + "examples/"
+    QString ConfigDir;       // the user's settings folder, ending with '/'; made when written
     QString ModelFilter;     // "*.RBD"
     QString PresetFileDir;   // file-name presets for the save question
     QString PresetFileName;
     int PresetFileRequested = 0;
     // The editor's ordered selection (first picked first).
     std::vector<RBDBasicObj*> Selection;
+    // The pages the diagram was last printed on through the viewer (0: none).
+    int PrintPageCount = 0;
+
+    // ---- simulation --------------------------------------------------------------
+    // The availability sample interval of the last accepted options box (0: none
+    // yet); not saved with the model.
+    double AoSampleInterval = 0.0;
+    // The final results of the last simulation and the pools bound for it; the
+    // table is released when the next simulation starts or the model is closed.
+    int ResultsAvailable = 0;
+    std::shared_ptr<TextTable> FinalResultsTable;
+    int ResultsNumPools = 0;
+    // Called when a simulation screen is up, before the runs (tests drive it).
+    std::function<void(SimScreen&)> SimScreenOpened;
+
     // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
     QString IntroShown;
 
@@ -165,6 +192,12 @@ public:
     void PlaySoundFile(const QString& relativePath);
     // ProgramDir + relativePath.
     QString ProgramFile(const QString& relativePath) const;
+    // A settings file of the user ("PREFS.CFG", "paths.cfg"): where it is
+    // written (ConfigDir + name; the folder is made when missing).
+    QString SettingsFileToWrite(const QString& name) const;
+    // Where it is read: the user's own file, or, at the first start of a user
+    // who has none, the program folder's file of that name.
+    QString SettingsFileToRead(const QString& name) const;
     // Rebuilds the whole drawing from the document (one filled outside the edit
     // path); edits update the drawing themselves.
     void RefreshDrawing();

@@ -5,6 +5,7 @@
 
 #include "editor/Editor.h"
 #include "editor/MainWindow.h"
+#include "editor/Menus.h"
 
 namespace kelvor {
 
@@ -16,10 +17,12 @@ HelpService MakeHelpService(Editor& editor)
     Editor* e = &editor;
     help.OpenPage = [e](const std::string& page) {
         const QString path = QString::fromStdString(page);
-        if (HelpOpener* opener = e->Help())
-            opener->OpenPage(path);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        HelpOpener* opener = e->Help();
+        const bool shown =
+            opener ? opener->OpenPage(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // Where no viewer can be started the user learns which page to open.
+        if (!shown)
+            EditorAlert(*e, UnshownHelpPageLines(page), false, false, true);
     };
     help.PlaySound = [e](const std::string& sound) {
         e->PlaySoundFile(QString::fromStdString(sound));
@@ -33,7 +36,7 @@ EditorDialogs::EditorDialogs(Editor& editor) : Help(MakeHelpService(editor))
     Context.Alerts = editor.Alerts();
     Context.Help = &Help;
     Context.PlaySound = Help.PlaySound;
-    Context.Exec = editor.Services().DialogExec;
+    Context.Exec = editor.Services().Exec;
 }
 
 } // namespace kelvor

@@ -1,6 +1,5 @@
 #include "editor/FileCommands.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/Pools.h"
+#include "platform/qt/DialogFilePrompts.h"
 
 namespace kelvor {
 
@@ -52,19 +52,6 @@ std::string LastExtension(const std::string& name)
 bool IsModelName(const std::string& name)
 {
     return name != UnnamedModelName && name != NoFileName;
-}
-
-QString QtFilter(const std::string& filter)
-{
-    const std::string ext = FilterExtension(filter);
-    std::string lower = ext;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const QString kind = filter == "*.RBD" ? QStringLiteral("KELVOR diagrams")
-                                           : QString::fromStdString(ext.substr(ext.empty() ? 0 : 1)) +
-                                                 QStringLiteral(" files");
-    return QStringLiteral("%1 (*%2 *%3);;All files (*)")
-        .arg(kind, QString::fromStdString(ext), QString::fromStdString(lower));
 }
 
 } // namespace
@@ -167,19 +154,12 @@ void FileCommands::SelectFileName(std::string& name, std::string& folder,
 
     const QString caption = QString::fromStdString(title);
     const QString start = QString::fromStdString(LastDialogDir);
+    const QString dialogFilter = FileDialogFilter(QString::fromStdString(filter));
     QString path;
-    if (FilePromptService* prompts = editor_.FilePrompts()) {
+    if (FilePromptService* prompts = editor_.FilePrompts())
         path = forSave ? prompts->SaveFileName(caption, start, QString::fromStdString(suggestion),
-                                               QtFilter(filter))
-                       : prompts->OpenFileName(caption, start, QtFilter(filter));
-    } else if (forSave) {
-        path = QFileDialog::getSaveFileName(editor_.Window(), caption,
-                                            start + QString::fromStdString(suggestion),
-                                            QtFilter(filter), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    } else {
-        path = QFileDialog::getOpenFileName(editor_.Window(), caption, start, QtFilter(filter));
-    }
+                                               dialogFilter)
+                       : prompts->OpenFileName(caption, start, dialogFilter);
 
     if (!path.isEmpty()) {
         const QFileInfo info(path);
@@ -187,7 +167,12 @@ void FileCommands::SelectFileName(std::string& name, std::string& folder,
         name = info.fileName().toStdString();
         LastDialogDir = folder;
     }
-    name = ChosenFileName(name, filter);
+    // A name chosen to write to gets the filter's extension; a name chosen to
+    // read is taken as it is, since it names a file that exists.
+    if (forSave)
+        name = ChosenFileName(name, filter);
+    else if (name == "*")
+        name.clear();
     if (name.empty()) {
         name = NoFileName;
         folder = editor_.ProgramDir.toStdString();
@@ -297,6 +282,11 @@ bool FileCommands::CloseRBDFile()
     }
     Redraw();
     editor_.ModelOpen = 0;
+    // The results of the last simulation belong to the model that goes.
+    doc.NodeAoAvailable = 0;
+    editor_.ResultsAvailable = 0;
+    editor_.FinalResultsTable.reset();
+    editor_.ResultsNumPools = 0;
     doc.StartNodeId = doc.EndNodeId = NoNodeId;
     doc.HasStartNode = doc.HasEndNode = 0;
     doc.DiagramModified = doc.OptionsModified = 0;
@@ -311,6 +301,9 @@ bool FileCommands::NewRBDFile()
         return true;
     Document& doc = editor_.Doc();
     doc.ModelName = UnnamedModelName;
+    // A new diagram never came from a file of an older layout.
+    doc.FileFromVersion3 = 0;
+    doc.FileFromVersion2 = 0;
     SetTitle(std::string("KELVOR - ") + UnnamedModelName);
     editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
     doc.Companion.Zoom = 24.0;
@@ -488,6 +481,22 @@ void FileCommands::OpenRecent(int entry)
     Redraw();
 }
 
+bool FileCommands::ConfirmOlderLayout()
+{
+    const Document& doc = editor_.Doc();
+    if (!doc.FileFromVersion3 && !doc.FileFromVersion2)
+        return true;
+    const bool v3 = doc.FileFromVersion3 != 0;
+    const std::vector<std::string> warning = {
+        v3 ? "This file is a KELVOR 3 file.  If you save it, it will be     "
+           : "This file is a KELVOR 2 file.  If you save it, it will be     ",
+        "saved as a KELVOR 4 file and can no longer be used with     ",
+        v3 ? "KELVOR 3.  Hit 'Cancel' and SaveAs using a different name     "
+           : "KELVOR 2.  Hit 'Cancel' and SaveAs using a different name     ",
+        "to preserve the original file. 'OK' saves as a KELVOR 4 file.     "};
+    return EditorAlert(editor_, warning, true, false, false) == 1;
+}
+
 void FileCommands::SaveCommand(bool saveAs)
 {
     Document& doc = editor_.Doc();
@@ -497,22 +506,13 @@ void FileCommands::SaveCommand(bool saveAs)
     editor_.SetEditState(EditBusy);
 
     if (editor_.ModelOpen) {
-        bool go = true;
-        if (!saveAs && (doc.FileFromVersion3 || doc.FileFromVersion2)) {
-            const bool v3 = doc.FileFromVersion3 != 0;
-            const std::vector<std::string> warning = {
-                v3 ? "This file is a KELVOR 3 file.  If you save it, it will be     "
-                   : "This file is a KELVOR 2 file.  If you save it, it will be     ",
-                "saved as a KELVOR 4 file and can no longer be used with     ",
-                v3 ? "KELVOR 3.  Hit 'Cancel' and SaveAs using a different name     "
-                   : "KELVOR 2.  Hit 'Cancel' and SaveAs using a different name     ",
-                "to preserve the original file. 'OK' saves as a KELVOR 4 file.     "};
-            go = EditorAlert(editor_, warning, true, false, false) == 1;
-        }
-        if (go) {
+        if (saveAs || ConfirmOlderLayout()) {
             const std::string notedName = doc.ModelName;
             const std::string notedDir = doc.ModelDir;
             if (saveAs || !IsModelName(doc.ModelName)) {
+                // The dialog opens in the folder of the diagram it saves.
+                if (IsModelName(doc.ModelName))
+                    LastDialogDir = doc.ModelDir;
                 std::string name = doc.ModelName;
                 std::string dir = notedDir;
                 SelectSaveFileName(name, dir, editor_.ModelFilter.toStdString(), SaveDialogTitle);

@@ -65,6 +65,9 @@ public:
     // Closes the diagram and reads another (chosen in a dialog, or the preset
     // recent file); true only when the save question was cancelled.
     bool OpenRBDFile();
+    // The warning before a diagram read from an older layout is saved in the
+    // new one; true to go on (also when no warning is due).
+    bool ConfirmOlderLayout();
     // Writes the diagram under ModelName in ModelDir; false (after an error alert
     // naming the file) when it could not be written.
     bool SaveDiagram();

@@ -22,6 +22,7 @@
 #include "editor/StartUp.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kelvor {
 
@@ -68,6 +69,11 @@ const char* DataSetName(int kind, int set)
 }
 
 } // namespace
+
+int GraphWindowHeight(const QRect& screenArea)
+{
+    return static_cast<int>(screenArea.height() * 0.35);
+}
 
 const ChartKindInfo& ChartKind(int kind)
 {
@@ -163,9 +169,9 @@ void graphWindowObj::Open()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int height = static_cast<int>(area.height() * 0.35);
-    setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+    const int height = GraphWindowHeight(area);
     show();
+    PlaceWindowFrame(*this, QRect(area.left(), area.bottom() + 1 - height, area.width(), height));
 }
 
 void graphWindowObj::ShowKind(int kind)

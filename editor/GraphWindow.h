@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -39,6 +40,9 @@ struct ChartKindInfo {
     const char* PrintTitlePrefix;
 };
 const ChartKindInfo& ChartKind(int kind); // 1 per trial, 2 interval, 3 multi-run
+
+// The graph window's outer height: the lower 35 % of the screen's area.
+int GraphWindowHeight(const QRect& screenArea);
 
 class graphWindowObj : public QWidget {
     Q_OBJECT

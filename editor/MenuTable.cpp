@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "editor/Clipboard.h"
+#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/FileCommands.h"
@@ -10,6 +11,7 @@
 #include "editor/ShowProperties.h"
 #include "model/DocumentEdit.h"
 #include "model/Node.h"
+#include "editor/Simulate.h"
 
 namespace kelvor {
 
@@ -24,6 +26,8 @@ void SaveAs(CommandBracket& b) { b.menu.Files().SaveAs(); }
 void Close(CommandBracket& b) { b.menu.Files().Close(); }
 void OpenRecent(CommandBracket& b) { b.menu.Files().OpenRecent(b.id - File1ItemId + 1); }
 void Exit(CommandBracket& b) { b.editor.CloseRequested(); }
+
+void SimulateCommand(CommandBracket& b) { Simulate(b.editor); }
 
 void Help(CommandBracket& b)
 {
@@ -160,8 +164,10 @@ std::vector<MenuRow> BuildTable()
         Keys(Item(P::File, SaveAsItemId, "SaveAsItem", "Save &As...", {G::Elements}, SaveAs, Own),
              "Ctrl+Shift+S"),
         Separator(P::File),
-        Keys(Item(P::File, PrintItemId, "PrintItem", "&Print...", {G::Elements}), K::Print),
-        Item(P::File, PrintSelectItemId, "PrintSelectItem", "Print Se&lected...", {G::Selection}),
+        Keys(Item(P::File, PrintItemId, "PrintItem", "&Print...", {G::Elements}, PrintCommand),
+             K::Print),
+        Item(P::File, PrintSelectItemId, "PrintSelectItem", "Print Se&lected...", {G::Selection},
+             PrintSelectedCommand),
         Item(P::File, PrintSetupItemId, "PrintSetupItem", "Print Set&up...", {G::PrintSetup},
              PrintSetup),
         Separator(P::File),
@@ -191,18 +197,24 @@ std::vector<MenuRow> BuildTable()
         Separator(P::Edit),
         Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}, Details,
              Own),
-        Item(P::Edit, MassEdItemId, "MassEdItem", "&Mass Edit...", {G::MassEdit}),
+        Item(P::Edit, MassEdItemId, "MassEdItem", "&Mass Edit...", {G::MassEdit}, MassEditCommand,
+             Own),
 
-        Item(P::Model, DefaultsItemId, "DefaultsItem", "Block &Defaults...", {G::ModelOpen}),
-        Item(P::Model, SpareItemId, "SpareItem", "&Pools...", {G::ModelOpen}),
-        Item(P::Model, PhaseItemId, "PhaseItem", "P&hases...", {G::SelectAll}),
-        Item(P::Model, TableItemId, "TableItem", "&Tables...", {G::Elements, G::NoBlockLeft}),
+        Item(P::Model, DefaultsItemId, "DefaultsItem", "Block &Defaults...", {G::ModelOpen},
+             BlockDefaultsCommand, Own),
+        Item(P::Model, SpareItemId, "SpareItem", "&Pools...", {G::ModelOpen}, PoolsCommand),
+        Item(P::Model, PhaseItemId, "PhaseItem", "P&hases...", {G::SelectAll}, PhasesCommand),
+        Item(P::Model, TableItemId, "TableItem", "&Tables...", {G::Elements, G::NoBlockLeft},
+             TablesCommand, Own),
         Separator(P::Model),
         Item(P::Model, AoItemId, "AoItem", "&Show Node Ao Values", {G::NodeAo}, NodeAoValues),
         Separator(P::Model),
-        Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen}),
+        Item(P::Model, PrefItemId, "prefItem", "P&references...", {G::ModelOpen},
+             PreferencesCommand),
 
-        Keys(Item(P::Simulate, SimulateItemId, "SimulateItem", "&Simulate...", {G::Simulate}), "F5"),
+        Keys(Item(P::Simulate, SimulateItemId, "SimulateItem", "&Simulate...", {G::Simulate},
+                  SimulateCommand, Own),
+             "F5"),
 
         Keys(Item(P::Help, HelpItemId, "HelpItem", "&Help Topics", {}, Help), K::HelpContents),
         ClearingSelection(

@@ -181,7 +181,7 @@ void mainMenuObj::SetRecentLabels(const std::array<QString, 4>& labels)
         // Menus show '&' as a mnemonic; a literal one in a path is doubled.
         QString text = labels[static_cast<std::size_t>(i)];
         text.replace(QLatin1Char('&'), QLatin1String("&&"));
-        item->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+        item->setText(text);
     }
 }
 

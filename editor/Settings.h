@@ -1,7 +1,8 @@
 #pragma once
-// The two settings files of the program folder: "PREFS.CFG" (status-face set,
-// sound, grid) and "paths.cfg" (the four recent diagram files), and the rules of
-// the recent-file list.
+// The user's two settings files: "PREFS.CFG" (status-face set, sound, grid)
+// and "paths.cfg" (the four recent diagram files), and the rules of the
+// recent-file list. They live in the user's configuration folder
+// (Editor::ConfigDir); the program folder's files seed a user's first start.
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "dialogs/BlockDetailsBox.h"
 #include "dialogs/EventsBox.h"
 #include "dialogs/NodeBox.h"
-#include "dialogs/PoolsBox.h"
+#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "model/Block.h"
@@ -29,9 +29,8 @@ void ShowProperties(Editor& editor)
             if (block->IsEvent) {
                 ShowEventProperties(ctx, doc, *block);
             } else {
-                BlockDetailsInputs inputs;
-                inputs.ShowPools = [&ctx, &doc] { ShowPoolsBox(ctx, doc); };
-                ShowBlockDetails(ctx, doc, *block, BlockPropertiesHelpTopic, inputs);
+                ShowBlockDetails(ctx, doc, *block, BlockPropertiesHelpTopic,
+                                 EditorBlockInputs(editor, ctx));
             }
         } else if (auto* node = dynamic_cast<RBDNodeObj*>(element)) {
             ShowNodeProperties(ctx, doc, *node, node->NodeType);

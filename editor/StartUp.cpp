@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTimer>
 
@@ -173,10 +174,15 @@ void Editor::StartUp()
         ProgramDir += QLatin1Char('/');
     doc_->ModelDir = ProgramDir.toStdString();
     ExamplesDir = ProgramDir + QStringLiteral("examples/");
+    ConfigDir = services_.ConfigDir.isEmpty()
+                    ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                    : services_.ConfigDir;
+    if (!ConfigDir.endsWith(QLatin1Char('/')))
+        ConfigDir += QLatin1Char('/');
     ModelFilter = QStringLiteral("*.RBD");
 
-    // 6. Preferences.
-    const Preferences prefs = ReadPrefs(ProgramDir + QString::fromLatin1(PrefsFileName));
+    // 6. Preferences: the user's own, or the program folder's at a first start.
+    const Preferences prefs = ReadPrefs(SettingsFileToRead(QString::fromLatin1(PrefsFileName)));
     doc_->Companion.FaceName = prefs.FaceName.toStdString();
     SoundOn = prefs.SoundOn;
     GridShown = prefs.GridShown;
@@ -206,7 +212,7 @@ void Editor::StartUp()
     doc_->DiagramModified = modified;
 
     // 15. Recent files from "paths.cfg".
-    const QString paths = ProgramDir + QString::fromLatin1(PathsFileName);
+    const QString paths = SettingsFileToRead(QString::fromLatin1(PathsFileName));
     std::optional<RecentList> recent;
     if (QFileInfo::exists(paths))
         recent = ReadPathsCfg(paths);

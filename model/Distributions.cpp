@@ -177,4 +177,25 @@ bool CheckDistParams(int code, int paramCount, const std::vector<double>& params
     return errors.size() == before;
 }
 
+std::string SystemStreamLetter(int stream)
+{
+    switch (stream) {
+    case 7: return "A";
+    case 8: return "B";
+    case 9: return "C";
+    default: return "D";
+    }
+}
+
+int SystemStreamNumber(const std::string& letter)
+{
+    if (letter == "A")
+        return 7;
+    if (letter == "B")
+        return 8;
+    if (letter == "C")
+        return 9;
+    return 10;
+}
+
 } // namespace kelvor

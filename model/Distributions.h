@@ -72,4 +72,9 @@ bool CheckDistParams(int code, int paramCount, const std::vector<double>& params
 // from zero); values beyond the 32-bit range are never integers.
 bool IsWholeNumber32(double value);
 
+// The letters A to D by which the dialogs name the system streams 7 to 10, and
+// back (any other letter is D).
+std::string SystemStreamLetter(int stream);
+int SystemStreamNumber(const std::string& letter);
+
 } // namespace kelvor

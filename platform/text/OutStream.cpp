@@ -2,6 +2,7 @@
 
 #include "platform/text/NumberText.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace kelvor::text {
@@ -18,7 +19,8 @@ OutStream::~OutStream()
 OutStream::OutStream(OutStream&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       buffer_(std::move(other.buffer_)),
-      writeFailed_(std::exchange(other.writeFailed_, false))
+      writeFailed_(std::exchange(other.writeFailed_, false)),
+      openError_(std::exchange(other.openError_, 0))
 {
     other.buffer_.clear();
 }
@@ -31,6 +33,7 @@ OutStream& OutStream::operator=(OutStream&& other) noexcept
         buffer_ = std::move(other.buffer_);
         other.buffer_.clear();
         writeFailed_ = std::exchange(other.writeFailed_, false);
+        openError_ = std::exchange(other.openError_, 0);
     }
     return *this;
 }
@@ -41,8 +44,11 @@ OpenResult OutStream::Open(const std::filesystem::path& path)
     path_ = path;
     // Binary mode: the bytes written are exactly the bytes given, CR LF included.
     file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr)
+    if (file_ == nullptr) {
+        openError_ = errno;
         return OpenResult::CannotOpen;
+    }
+    openError_ = 0;
     writeFailed_ = false;
     buffer_.reserve(kFlushSize);
     return OpenResult::Ok;

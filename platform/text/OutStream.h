@@ -28,6 +28,8 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     // The file last opened (kept after Close, for messages).
     const std::filesystem::path& Path() const { return path_; }
+    // Why the last Open failed (an errno value); 0 after one that succeeded.
+    int OpenError() const { return openError_; }
 
     // Writes to a stream that is not open are ignored.
     void Write(std::string_view text);
@@ -47,6 +49,7 @@ private:
     std::filesystem::path path_;
     std::string buffer_;
     bool writeFailed_ = false;
+    int openError_ = 0;
 };
 
 } // namespace kelvor::text

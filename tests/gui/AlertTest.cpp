@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -353,4 +354,62 @@ TEST(AboutBoxTest, ScrollsUntilOkEscOrTheCloseBox)
         EXPECT_FALSE(box.Scrolling()) << way;
         EXPECT_FALSE(box.isVisible()) << way;
     }
+}
+
+// Errors show the warning icon; information alerts and questions the
+// information icon. The box has no title and keeps the buttons asked for.
+TEST(AlertBoxTest, IconFollowsTheAlertKind)
+{
+    struct Case {
+        bool offerCancel, yesNo, isError;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {false, false, true, QMessageBox::Warning},
+        {false, false, false, QMessageBox::Information},
+        {true, false, false, QMessageBox::Information},
+        {false, true, false, QMessageBox::Information},
+        {true, false, true, QMessageBox::Warning},
+    };
+    for (const Case& c : cases) {
+        const AlertRequest request =
+            MakeAlertRequest({"line one", "line two"}, c.offerCancel, c.yesNo, false, c.isError);
+        QMessageBox box;
+        ConfigureAlertBox(box, request);
+        EXPECT_EQ(box.icon(), c.icon);
+        EXPECT_EQ(box.windowTitle(), QString());
+        EXPECT_EQ(box.text(), QStringLiteral("line one\nline two"));
+        EXPECT_EQ(box.buttons().size(), static_cast<qsizetype>(request.buttons.size()));
+        EXPECT_EQ(box.defaultButton(), box.button(request.defaultButton == AlertButton::Cancel
+                                                      ? QMessageBox::Cancel
+                                                  : request.defaultButton == AlertButton::Yes
+                                                      ? QMessageBox::Yes
+                                                      : QMessageBox::Ok));
+    }
+}
+
+// The credit lines line up: every heading starts at one x, every entry at
+// another a little further in, and the closing group's lines share one centre
+// in the middle of the band.
+TEST(AboutBoxTest, CreditLinesLineUp)
+{
+    std::vector<std::string> credits = CreditLines("");
+    for (int i = 29; i <= 32; ++i)
+        credits[static_cast<std::size_t>(i - 1)] = std::string(static_cast<std::size_t>(3 * i - 80), 'm');
+    AboutBoxObj custom(credits);
+    custom.show();
+    const QWidget* band = custom.CreditLabel(1)->parentWidget();
+    for (int i = 1; i <= CreditScroller::LineCount; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel* label = custom.CreditLabel(i);
+        if (CreditScroller::IsClosingGroup(i))
+            EXPECT_NEAR(label->x() + label->width() / 2.0, band->width() / 2.0, 1.0);
+        else if (CreditScroller::IsHeading(i))
+            EXPECT_EQ(label->x(), custom.CreditLabel(1)->x());
+        else
+            EXPECT_EQ(label->x(), custom.CreditLabel(2)->x());
+    }
+    EXPECT_LT(custom.CreditLabel(1)->x(), custom.CreditLabel(2)->x());
+    EXPECT_NE(custom.CreditLabel(29)->width(), custom.CreditLabel(30)->width());
+    custom.close();
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -23,6 +28,7 @@
 #include "dialogs/EmpDataBox.h"
 #include "dialogs/EmpiricalTable.h"
 #include "dialogs/Help.h"
+#include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Pools.h"
@@ -535,4 +541,52 @@ TEST(BlockDefaultsTest, WritesTheTemplateAndOffersToSave)
     EXPECT_TRUE(RunBlockDefaults(ctx, doc, false, dir, {}, saving));
     EXPECT_TRUE(alerts.alerts.empty());
     EXPECT_EQ(writes, 0);
+}
+
+// A block of a lesson edited through the dialog, saved and simulated headless:
+// doubling the compressor's mean time to failure raises the mean Ao.
+TEST(BlockDetailsBoxTest, AnEditedLessonSimulatesAsTheEditSays)
+{
+    const QString sim = QCoreApplication::applicationDirPath() + "/kelvor-sim";
+    if (!QFile::exists(sim))
+        GTEST_SKIP() << "no kelvor-sim beside the tests";
+    const std::string examples = std::string(KELVOR_TEST_DATA) + "/../../resources/examples/";
+    Document doc;
+    RecordingAlerts alerts;
+    doc.Alerts = &alerts;
+    ASSERT_EQ(ReadRBDFile(doc, examples, "Lesson3.rbd").status, DiagramOpenStatus::Opened);
+    RBDBlockObj* compressor = doc.FindBlock(4);
+    ASSERT_NE(compressor, nullptr);
+    ASSERT_EQ(compressor->BlockName, "Compressor");
+    ASSERT_EQ(compressor->FailureParams.at(0), 3000.0);
+
+    DialogContext ctx;
+    ctx.Alerts = &alerts;
+    ctx.Exec = [](QDialog& d) {
+        auto* tabs = Find<QTabWidget>(d, "Tabs");
+        tabs->setCurrentWidget(Find<QWidget>(d, "DistroTab"));
+        Type(d, "FailVal_1", "6000");
+        Click(d, "OKButton");
+        return d.result();
+    };
+    ASSERT_TRUE(ShowBlockDetails(ctx, doc, *compressor, "901"));
+    EXPECT_TRUE(alerts.alerts.empty());
+    EXPECT_EQ(compressor->FailureParams.at(0), 6000.0);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteRBDFile(doc, dir.path().toStdString() + "/", "EDITED.RBD").ok);
+    auto meanAo = [&](const QString& model) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(sim, {"--runs", "200", model});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        // The second line: runs, then the mean, minimum, maximum and deviation of Ao.
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        return lines.size() > 1 ? lines[1].split('\t').value(1).toDouble() : 0.0;
+    };
+    const double before = meanAo(QString::fromStdString(examples) + "Lesson3.rbd");
+    const double after = meanAo(dir.path() + "/EDITED.RBD");
+    EXPECT_GT(before, 0.9);
+    EXPECT_GT(after, before);
 }

@@ -210,19 +210,18 @@ TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
         Pick(NewItemId);
         OpenPlant();
         Doc().FindBlock(3)->SetEventDefaults();
-        std::vector<std::string> shown;
-        dialogScript = [&](QDialog& d) {
-            shown.push_back(d.objectName().toStdString());
+        dialogSteps.push_back([&](QDialog& d) {
             EXPECT_EQ(editor->EditState(), EditBusy);
             if (QWidget* help = d.findChild<QWidget*>(QStringLiteral("HelpButton"));
                 help && c.element.first == 'B' && c.element.second == 1)
                 QTest::mouseClick(help, Qt::LeftButton);
-            return 0; // Cancel
-        };
+            d.reject();
+        });
+        dialogsRun.clear();
         Select({c.element});
         help.pages.clear();
         Pick(DetailsItemId);
-        EXPECT_EQ(shown, std::vector<std::string>{c.dialog});
+        EXPECT_EQ(dialogsRun, std::vector<std::string>{c.dialog});
         if (c.element == std::pair<char, int>{'B', 1}) {
             EXPECT_EQ(help.pages, QStringList{QString::fromStdString(helpPage)});
         }
@@ -235,11 +234,10 @@ TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
     }
 
     // A link, or more than one element: no dialog, the selection is emptied.
-    dialogScript = nullptr;
-    const int before = dialogsRun;
+    dialogsRun.clear();
     Select({{'B', 1}, {'B', 2}});
     menu->Selected(DetailsItemId);
-    EXPECT_EQ(dialogsRun, before);
+    EXPECT_TRUE(dialogsRun.empty());
     EXPECT_TRUE(editor->Selection.empty());
 }
 
@@ -394,18 +392,20 @@ TEST_F(PopupMenuTest, CenterZoomCentresTheClickedPoint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "Cancel");
         Select({{'B', 1}});
-        dialogScript = [&](QDialog& d) {
-            EXPECT_EQ(d.objectName(), "ZoomBox");
-            if (!c.button)
-                return 0;
+        dialogsRun.clear();
+        dialogSteps.push_back([&](QDialog& d) {
+            if (!c.button) {
+                d.reject();
+                return;
+            }
             if (auto* b = d.findChild<QAbstractButton*>(QString::fromLatin1(c.button)))
                 b->click();
             if (auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("OKButton")))
                 ok->click();
-            return d.result();
-        };
+        });
         PickEntry("zoom");
         menu->Popup().ShowPopupMenu(PopupBlock, c.point, {});
+        EXPECT_EQ(dialogsRun, std::vector<std::string>{"ZoomBox"});
         EXPECT_EQ(Doc().Companion.Zoom, c.zoom);
         EXPECT_DOUBLE_EQ(Doc().Companion.ViewOriginX, c.x);
         EXPECT_DOUBLE_EQ(Doc().Companion.ViewOriginY, c.y);

@@ -4,6 +4,7 @@
 // controls with QTest; alerts are recorded, help pages are only noted.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -67,14 +68,25 @@ inline void Click(QDialog& d, const char* name)
 }
 
 // Replaces a box's text as the user does: select all, type over it.
-inline void Type(QDialog& d, const char* name, const QString& text)
+inline void TypeOver(QWidget* box, const QString& text)
 {
-    if (auto* box = Control<QLineEdit>(d, name)) {
+    if (box) {
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
+}
+
+inline void Type(QDialog& d, const char* name, const QString& text)
+{
+    TypeOver(Control<QLineEdit>(d, name), text);
+}
+
+// An editable combo box's text.
+inline void TypeCombo(QDialog& d, const char* name, const QString& text)
+{
+    TypeOver(Control<QComboBox>(d, name), text);
 }
 
 inline QString Text(QDialog& d, const char* name)

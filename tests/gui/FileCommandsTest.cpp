@@ -10,6 +10,7 @@
 #include "editor/DiagramScene.h"
 #include "editor/Grid.h"
 #include "files/RBDFile.h"
+#include "platform/qt/DialogFilePrompts.h"
 #include "model/Block.h"
 
 using namespace kelvor;
@@ -97,7 +98,7 @@ TEST_F(FileCommandsTest, SelectFileNameTakesTheChoiceOrNoFile)
     filePrompts.answers = {QString::fromStdString(ProgramDir + "sub/pump")};
     Files().LastDialogDir = "/start/";
     Files().SelectFileName(name, folder, "*.RBD", "Select File Name");
-    EXPECT_EQ(name, "pump.RBD");
+    EXPECT_EQ(name, "pump"); // a name chosen to read is never changed
     EXPECT_EQ(folder, ProgramDir + "sub/");
     EXPECT_EQ(Files().LastDialogDir, ProgramDir + "sub/");
     ASSERT_EQ(filePrompts.prompts.size(), 1u);
@@ -567,4 +568,164 @@ TEST_F(FileCommandsTest, RecentFiles)
     EXPECT_FALSE(editor->ModelOpen);
     EXPECT_EQ(editor->EditState(), EditBusy);
     EXPECT_TRUE(filePrompts.prompts.empty());
+}
+
+// Every file dialog gets its filters as separate entries: the diagram files in
+// both letter cases, then all files.
+TEST_F(FileCommandsTest, FileDialogsGetTheFilterList)
+{
+    EXPECT_EQ(FileDialogFilter("*.RBD").toStdString(),
+              "Diagram files (*.RBD *.rbd);;All files (*)");
+    EXPECT_EQ(FileDialogFilter("*.OUT").toStdString(), "Output files (*.OUT *.out);;All files (*)");
+    EXPECT_EQ(FileDialogFilter("*.TXT").toStdString(), "Text files (*.TXT *.txt);;All files (*)");
+    EXPECT_EQ(FileDialogFilter("*.DAT").toStdString(), "Data files (*.DAT *.dat);;All files (*)");
+
+    Pick(OpenItemId); // cancelled
+    Pick(NewItemId);
+    Files().SaveAs(); // cancelled
+    std::string name, folder;
+    Files().SelectSaveFileName(name, folder, "*.OUT", "Ao Data File Name");
+    ASSERT_EQ(filePrompts.prompts.size(), 3u);
+    EXPECT_EQ(filePrompts.prompts[0].filter.toStdString(),
+              "Diagram files (*.RBD *.rbd);;All files (*)");
+    EXPECT_EQ(filePrompts.prompts[1].filter.toStdString(),
+              "Diagram files (*.RBD *.rbd);;All files (*)");
+    EXPECT_EQ(filePrompts.prompts[2].filter.toStdString(),
+              "Output files (*.OUT *.out);;All files (*)");
+}
+
+// Open takes the name as chosen: nothing is appended, so "pump" and
+// "x.RBD.bak" (picked under "All files") are refused as not diagram files
+// instead of being looked for as "pump.RBD" and "x.RBD.bak.RBD", and
+// "plant.Rbd" opens under its own spelling.
+TEST_F(FileCommandsTest, OpenNeverChangesTheChosenName)
+{
+    const std::string golden = std::string(KELVOR_TEST_DATA) + "/files/golden/";
+    WriteFile("pump", ReadText(golden + "GOLDEN.RBD"));
+    WriteFile("pump.RBD", ReadText(golden + "GOLDEN.RBD"));
+    WriteFile("pump.DEF", ReadText(golden + "GOLDEN.DEF"));
+    WriteFile("x.RBD.bak", ReadText(golden + "GOLDEN.RBD"));
+    WriteFile("x.RBD.bak.RBD", ReadText(golden + "GOLDEN.RBD"));
+    WriteFile("x.RBD.DEF", ReadText(golden + "GOLDEN.DEF"));
+    CopyGolden("plant.Rbd");
+    filePrompts.answers = {QString::fromStdString(ProgramDir + "pump"),
+                           QString::fromStdString(ProgramDir + "x.RBD.bak"),
+                           QString::fromStdString(ProgramDir + "plant.Rbd")};
+    Pick(OpenItemId);
+    ASSERT_EQ(Alerts().size(), 2u);
+    EXPECT_EQ(Alerts()[0].lines, std::vector<std::string>{"Not a valid RBD file!     "});
+    EXPECT_EQ(Alerts()[1].lines, std::vector<std::string>{"Not a valid RBD file!     "});
+    EXPECT_EQ(filePrompts.prompts.size(), 3u);
+    EXPECT_TRUE(editor->ModelOpen);
+    EXPECT_EQ(Doc().ModelName, "plant.Rbd");
+    EXPECT_EQ(Title(), "KELVOR - plant.Rbd");
+}
+
+// Save As opens in the folder of the open diagram, also when it was opened
+// from the recent-file list without a dialog.
+TEST_F(FileCommandsTest, SaveAsOpensInTheDiagramsFolder)
+{
+    std::filesystem::create_directories(ProgramDir + "plants");
+    CopyGolden("plants/plant.RBD");
+    editor->SetRecentFiles({RecentFile{QString::fromStdString(ProgramDir + "plants/"), "plant.RBD"},
+                            RecentFile{"file", ""}, RecentFile{"file", ""}, RecentFile{"file", ""}});
+    Files().LastDialogDir = ProgramDir;
+    Pick(File1ItemId);
+    ASSERT_TRUE(editor->ModelOpen);
+    Pick(SaveAsItemId); // cancelled
+    ASSERT_EQ(filePrompts.prompts.size(), 1u);
+    EXPECT_EQ(filePrompts.prompts[0].folder.toStdString(), ProgramDir + "plants/");
+    EXPECT_EQ(filePrompts.prompts[0].suggestedName.toStdString(), "plant.RBD");
+    EXPECT_EQ(Doc().ModelName, "plant.RBD");
+}
+
+// The older-layout warning of Save belongs to the file it was read from: New,
+// Close then New, and Open of a current file all end it.
+TEST_F(FileCommandsTest, TheOlderLayoutWarningOnlyWhileSuchAFileIsOpen)
+{
+    const std::string old = std::string(KELVOR_TEST_DATA) + "/files/old/";
+    WriteFile("OLDPLANT.DEF", ReadText(old + "OLDPLANT.DEF"));
+    WriteFile("OLDPLANT.RBD", ReadText(old + "OLDPLANT.RBD"));
+    CopyGolden("current.RBD");
+    const std::string warning = "This file is a KELVOR 3 file.  If you save it, it will be     ";
+
+    // Saves with the warning answered Cancel and the name dialog cancelled;
+    // true when the warning came.
+    auto saveWarns = [&] {
+        alertPrompt.requests.clear();
+        alertPrompt.answers = {AlertButton::Cancel};
+        filePrompts.answers.clear();
+        Files().Save();
+        for (const AlertRequest& r : Alerts())
+            if (!r.lines.empty() && r.lines[0] == warning)
+                return true;
+        return false;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"New", [&] { Pick(NewItemId); }},
+        {"Close, New",
+         [&] {
+             Pick(CloseItemId);
+             Pick(NewItemId);
+         }},
+        {"Open a current file", [&] { OpenThroughDialog(ProgramDir + "current.RBD"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenThroughDialog(ProgramDir + "OLDPLANT.RBD");
+        ASSERT_TRUE(editor->ModelOpen);
+        ASSERT_EQ(Doc().FileFromVersion3, 1);
+        EXPECT_TRUE(saveWarns());
+        c.after();
+        ASSERT_TRUE(editor->ModelOpen);
+        EXPECT_FALSE(saveWarns());
+        EXPECT_EQ(Doc().FileFromVersion3, 0);
+        EXPECT_EQ(Doc().FileFromVersion2, 0);
+    }
+}
+
+// Save onto a read-only diagram and companion file: refused with an error
+// naming the file, both files as they were. Writable again, a save keeps the
+// files' permissions.
+TEST_F(FileCommandsTest, SaveRefusesReadOnlyFilesAndKeepsPermissions)
+{
+    namespace fs = std::filesystem;
+    const std::string rbd = CopyGolden("ro.RBD");
+    const std::string def = ProgramDir + "ro.DEF";
+    OpenThroughDialog(rbd);
+    ASSERT_TRUE(editor->ModelOpen);
+    const std::string rbdBytes = ReadText(rbd);
+    const std::string defBytes = ReadText(def);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(rbd, readOnly);
+    fs::permissions(def, readOnly);
+
+    Change();
+    Pick(SaveItemId);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines,
+              (std::vector<std::string>{"KELVOR cannot save the document '" + rbd + "'.",
+                                        "Cannot replace '" + def +
+                                            "': the file is read-only     "}));
+    EXPECT_TRUE(Alerts()[0].isError);
+    EXPECT_EQ(ReadText(rbd), rbdBytes);
+    EXPECT_EQ(ReadText(def), defBytes);
+    EXPECT_EQ(fs::status(rbd).permissions(), readOnly);
+    EXPECT_EQ(fs::status(def).permissions(), readOnly);
+    EXPECT_EQ(Doc().DiagramModified, 1);
+
+    const auto ownerAndGroup = fs::perms::owner_read | fs::perms::owner_write |
+                               fs::perms::group_read;
+    fs::permissions(rbd, ownerAndGroup);
+    fs::permissions(def, ownerAndGroup | fs::perms::group_write);
+    Pick(SaveItemId);
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Doc().DiagramModified, 0);
+    EXPECT_EQ(fs::status(rbd).permissions(), ownerAndGroup);
+    EXPECT_EQ(fs::status(def).permissions(), ownerAndGroup | fs::perms::group_write);
 }

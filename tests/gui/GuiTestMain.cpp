@@ -2,6 +2,7 @@
 // modal box and file prompt goes through the editor's injectable services.
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
                                    ? QByteArray("offscreen")
                                    : qgetenv("QT_QPA_PLATFORM"));
+    // Settings an editor writes without a folder of its own go to a folder of
+    // this run, never into the user's configuration.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

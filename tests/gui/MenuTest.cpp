@@ -5,8 +5,13 @@
 
 #include <QMenu>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
+#include "editor/EditorDialogs.h"
 #include "platform/sim/Fatal.h"
 
 
@@ -152,7 +157,7 @@ TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
         menu->EnableItems(g);
     const Names before = Enabled();
     const int state = editor->EditState();
-    for (int id : {15, 27, 28, 29, 31, 32, 33, 35, 161, 163, 211, 212, 213, 214}) {
+    for (int id : {28, 211, 212, 213, 214}) {
         const std::size_t shown = Alerts().size();
         Pick(id);
         ASSERT_EQ(Alerts().size(), shown + 1) << id;
@@ -190,6 +195,54 @@ TEST_F(MenuTest, HelpItemOpensTheMainPageOrSaysItIsMissing)
     EXPECT_EQ(Alerts().size(), 1u);
     ASSERT_EQ(help.pages.size(), 1);
     EXPECT_EQ(help.pages[0].toStdString(), page);
+}
+
+// A page that is there but cannot be shown (no viewer): an error alert naming
+// the page, for the Help item and for a dialog's help button alike.
+TEST_F(MenuTest, HelpThatCannotBeShownNamesThePage)
+{
+    const std::string main = WriteFile("help/help000.htm", "<html></html>");
+    const std::string dialog = WriteFile("help/dboxhelp/help901.htm", "<html></html>");
+    help.answer = false;
+    Pick(HelpItemId);
+    EditorDialogs dialogs(*editor);
+    dialogs.Context.ShowHelp("901");
+    ASSERT_EQ(help.pages.size(), 2);
+    EXPECT_EQ(help.pages[0].toStdString(), main);
+    EXPECT_EQ(help.pages[1].toStdString(), dialog);
+    ASSERT_EQ(Alerts().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Alerts()[i].lines,
+                  (std::vector<std::string>{
+                      "KELVOR cannot show the help page '" + (i == 0 ? main : dialog) + "'.     ",
+                      "No program to show web pages was found; open the page in a web browser.     "}));
+        EXPECT_TRUE(Alerts()[i].isError);
+    }
+    EXPECT_EQ(editor->EditState(), EditIdle);
+}
+
+// The contents page links to every dialog page there is, and to no page that
+// is not there.
+TEST(HelpPagesTest, ContentsLinkToEveryDialogPage)
+{
+    const std::string help = std::string(KELVOR_TEST_DATA) + "/../../resources/help/";
+    std::ifstream in(help + "help000.htm");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    std::set<std::string> linked;
+    const std::string mark = "href=\"dboxhelp/";
+    for (auto at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
+        const auto start = at + mark.size();
+        linked.insert(page.substr(start, page.find('"', start) - start));
+    }
+    std::set<std::string> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(help + "dboxhelp"))
+        if (entry.path().extension() == ".htm")
+            pages.insert(entry.path().filename().string());
+    EXPECT_FALSE(pages.empty());
+    EXPECT_EQ(linked, pages);
 }
 
 TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
@@ -231,10 +284,12 @@ TEST_F(MenuTest, RecentFileLabels)
 {
     editor->SetRecentFiles({RecentFile{"/data/", "PUMP.RBD"}, RecentFile{"/a&b/", "X.rbd"},
                             RecentFile{"file", "name"}, RecentFile{"/d/", "AB"}});
-    EXPECT_EQ(menu->ItemById(191)->text(), QStringLiteral("&1 /data/PUMP"));
-    EXPECT_EQ(menu->ItemById(192)->text(), QStringLiteral("&2 /a&&b/X"));
-    EXPECT_EQ(menu->ItemById(193)->text(), QStringLiteral("&3 "));
-    EXPECT_EQ(menu->ItemById(194)->text(), QStringLiteral("&4 /d/AB"));
+    // The folder and the name without its last four characters, nothing else;
+    // a literal '&' is doubled so that it is not taken for a mnemonic.
+    EXPECT_EQ(menu->ItemById(191)->text(), QStringLiteral("/data/PUMP"));
+    EXPECT_EQ(menu->ItemById(192)->text(), QStringLiteral("/a&&b/X"));
+    EXPECT_EQ(menu->ItemById(193)->text(), QStringLiteral(""));
+    EXPECT_EQ(menu->ItemById(194)->text(), QStringLiteral("/d/AB"));
 }
 
 TEST_F(MenuTest, ExitWithAnUnchangedDiagramEndsTheProgram)

@@ -25,6 +25,8 @@
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
+#include "print/PrintTable.h"
+#include "print/ViewerHandOff.h"
 
 namespace kelvor::testing {
 
@@ -72,14 +74,13 @@ protected:
         services.FilePrompts = &filePrompts;
         services.Help = &help;
         services.ProgramDir = programDir.path() + "/";
+        services.ConfigDir = configDir.path() + "/";
         services.IntroBoxMs = 0;
         services.IntroFaceMs = 0;
         services.MakeMenuBar = MakeMainMenu;
-        // Modal dialogs run by script; without one they are rejected at once.
-        services.DialogExec = [this](QDialog& d) {
-            ++dialogsRun;
-            return dialogScript ? dialogScript(d) : 0;
-        };
+        services.Exec = [this](QDialog& d) { return RunDialog(d); };
+        services.Tables = &tablePrinter;
+        services.Viewer = &viewer;
         editor = std::make_unique<Editor>(services);
         editor->Quit = [this] { ++quits; };
         editor->StartUp();
@@ -130,10 +131,29 @@ protected:
         return path;
     }
 
+    // Runs one of the editor's modal dialogs: shown, worked by the next step of
+    // dialogSteps (which ends it through its buttons), then hidden. Without a
+    // step left the dialog is cancelled.
+    int RunDialog(QDialog& d)
+    {
+        dialogsRun.push_back(d.objectName().toStdString());
+        d.show();
+        if (dialogSteps.empty()) {
+            d.reject();
+        } else {
+            const auto step = dialogSteps.front();
+            dialogSteps.pop_front();
+            step(d);
+        }
+        d.hide();
+        return d.result();
+    }
+
     // Picks a menu item as the user would.
     void Pick(int id) { menu->ItemById(id)->trigger(); }
 
     QTemporaryDir programDir;
+    QTemporaryDir configDir; // the user's settings folder
     std::string ProgramDir;
     ScriptedAlertPrompt alertPrompt;
     AlertBox alerts{alertPrompt};
@@ -145,8 +165,10 @@ protected:
     std::vector<std::string> askedForms;
     int quits = 0;
     int printSetups = 0;
-    std::function<int(QDialog&)> dialogScript; // answers the editor's modal dialogs
-    int dialogsRun = 0;
+    std::deque<std::function<void(QDialog&)>> dialogSteps;
+    std::vector<std::string> dialogsRun; // object names, in the order run
+    RecordingTablePrinter tablePrinter;
+    RecordingProcessLauncher viewer;
 };
 
 } // namespace kelvor::testing

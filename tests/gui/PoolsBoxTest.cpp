@@ -17,11 +17,7 @@ using namespace dialogtest;
 
 void TypeName(QDialog& d, const QString& name)
 {
-    auto* combo = Control<QComboBox>(d, "ComboBox");
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(combo, Qt::Key_Delete);
-    QTest::keyClicks(combo, name);
+    TypeCombo(d, "ComboBox", name);
 }
 
 class PoolsBoxTest : public ::testing::Test {

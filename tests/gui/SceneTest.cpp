@@ -431,3 +431,71 @@ TEST_F(SceneTest, ClosingTheDiagramDropsEveryItemThroughTheEdit)
 
 } // namespace
 } // namespace kelvor
+
+namespace kelvor {
+namespace {
+
+// Labels lie above every element, link and the grid, on a small background of
+// the canvas colour: a link passing straight through a name leaves the name's
+// background clear.
+TEST_F(SceneTest, LabelsLieAboveLinksAndGridOnTheCanvasColour)
+{
+    Document& d = editor->Doc();
+    ElementItem* cooler = Scene().FindItem("RBDBlock", demo.cooler->Id);
+    ASSERT_NE(cooler, nullptr);
+    const LabelLayerItem* label = cooler->LabelLayer();
+    ASSERT_NE(label, nullptr);
+    const QRectF area = label->mapRectToScene(label->boundingRect());
+    ASSERT_FALSE(area.isEmpty());
+
+    // A red link through the middle of the label, from well left of it to well
+    // right of it.
+    const double worldY = WorldHeight - area.center().y();
+    RBDNodeObj& left = windowtest::AddNode(d, 2, area.left() - 2.0 - RBDBasicObj::AnchorOffsetX,
+                                           worldY - RBDBasicObj::AnchorOffsetY);
+    RBDNodeObj& right = windowtest::AddNode(d, 2, area.right() + 2.0 - RBDBasicObj::AnchorOffsetX,
+                                            worldY - RBDBasicObj::AnchorOffsetY);
+    LinkObj& through = windowtest::Connect(d, left, right);
+    through.Colour = 2;
+    editor->RefreshDrawing();
+
+    double topElement = 0.0;
+    for (ElementItem* item : Scene().ElementItems()) {
+        topElement = std::max(topElement, item->zValue());
+        const LabelLayerItem* layer = item->LabelLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->scene(), &Scene());
+        EXPECT_TRUE(layer->shape().isEmpty()); // clicks reach the element
+        EXPECT_EQ(layer->isVisible(), !item->ShownLabels().isEmpty())
+            << item->Model().RefName << " " << item->Model().Id;
+    }
+    EXPECT_GT(label->zValue(), topElement);
+    EXPECT_GT(label->zValue(), editor->Grid()->Internal().zValue());
+
+    // Renders a strip of the scene around the link's line, 400 pixels a unit,
+    // and counts the red pixels in it.
+    auto redPixels = [&](const QRectF& strip) {
+        const QSize size(static_cast<int>(strip.width() * 400), static_cast<int>(strip.height() * 400));
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(CanvasColour());
+        QPainter p(&image);
+        Scene().render(&p, QRectF(QPointF(0, 0), QSizeF(size)), strip);
+        p.end();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                    ++red;
+            }
+        return red;
+    };
+    const double h = 0.04;
+    const QRectF inside(area.left() + 0.03, area.center().y() - h, area.width() - 0.06, 2 * h);
+    const QRectF beside(area.left() - 1.0, area.center().y() - h, 0.8, 2 * h);
+    EXPECT_GT(redPixels(beside), 100); // the link is drawn where there is no label
+    EXPECT_EQ(redPixels(inside), 0);
+}
+
+} // namespace
+} // namespace kelvor

@@ -176,7 +176,8 @@ TEST_F(RecentFilesEditorTest, AnOldTagKeepsTheLessons)
 TEST_F(RecentFilesEditorTest, ClosingANamedDiagramRewritesPathsCfg)
 {
     Editor& e = StartEditor();
-    const QString path = ProgramDir() + "paths.cfg";
+    // The user's list, in the user's settings folder; nothing in the program folder.
+    const QString path = ConfigDir() + "paths.cfg";
     e.AddRecentFile("/d/", "Unnamed RBD");
     EXPECT_FALSE(QFile::exists(path));
     e.AddRecentFile("C:/DIAGRAMS/", "PUMP.RBD");
@@ -187,6 +188,7 @@ TEST_F(RecentFilesEditorTest, ClosingANamedDiagramRewritesPathsCfg)
     EXPECT_EQ(menu->labels[1], ProgramDir() + "examples/Lesson1");
     ASSERT_TRUE(ReadPathsCfg(path).has_value());
     EXPECT_EQ(*ReadPathsCfg(path), e.RecentFiles);
+    EXPECT_FALSE(QFile::exists(ProgramDir() + "paths.cfg"));
 }
 
 // ---- sounds -----------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 // The editor after start-up: its state, the preferences it read, the intro it
 // chose, the sounds it asked for, and the close request.
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
+#include "editor/Settings.h"
 #include "editor/StartUp.h"
 #include "model/Block.h"
 #include "tests/gui/WindowTestSupport.h"
@@ -181,6 +183,75 @@ TEST_F(StartUpTest, UnreadablePrefsStartsLikeAMissingOne)
     EXPECT_EQ(e.GridShown, 1);
     EXPECT_NE(e.MenuBar(), nullptr);
     EXPECT_EQ(e.CloseBlocked, 0);
+}
+
+// ---- the user's settings folder ---------------------------------------------------------
+
+// "PREFS.CFG" and "paths.cfg" are the user's: read from and written to the
+// user's configuration folder (here under a temporary XDG_CONFIG_HOME); at a
+// first start the program folder's files give the values, and the program
+// folder (read-only, as an installed program's) is never written.
+TEST_F(StartUpTest, SettingsLiveInTheUsersConfigurationFolder)
+{
+    QTemporaryDir xdg;
+    ASSERT_TRUE(xdg.isValid());
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", xdg.path().toLocal8Bit());
+    const QString userDir = xdg.path() + "/" + QCoreApplication::applicationName() + "/";
+
+    const QByteArray programPrefs = "Robots      0     0     0     0     0";
+    const RecentList programList{RecentFile{"/plants/", "PUMP.RBD"}, RecentFile{"file", ""},
+                                 RecentFile{"file", ""}, RecentFile{"file", ""}};
+    const QByteArray programPaths = QByteArray::fromStdString(FormatPathsCfg(programList));
+    WriteProgramFile("PREFS.CFG", programPrefs);
+    WriteProgramFile("paths.cfg", programPaths);
+    QFile::setPermissions(ProgramDir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    auto start = [&]() -> Editor& {
+        Editor& e = MakeEditor(QDateTime(QDate(2024, 5, 14), QTime(10, 0, 0)), true);
+        e.StartUp();
+        return e;
+    };
+
+    // First start: the program folder's files.
+    Editor& first = start();
+    EXPECT_EQ(first.ConfigDir, userDir);
+    EXPECT_EQ(first.Doc().Companion.FaceName, "Robots");
+    EXPECT_EQ(first.SoundOn, 0);
+    EXPECT_EQ(first.GridShown, 0);
+    EXPECT_EQ(first.RecentFiles, programList);
+
+    // A closed diagram goes to the user's list, not to the program folder's.
+    first.AddRecentFile("/mine/", "PLANT.RBD");
+    const RecentList mine{RecentFile{"/mine/", "PLANT.RBD"}, programList[0], programList[1],
+                          programList[2]};
+    QFile userPaths(userDir + "paths.cfg");
+    ASSERT_TRUE(userPaths.open(QIODevice::ReadOnly));
+    EXPECT_EQ(userPaths.readAll().toStdString(), FormatPathsCfg(mine));
+    userPaths.close();
+    QFile programFile(ProgramDir() + "paths.cfg");
+    ASSERT_TRUE(programFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(programFile.readAll(), programPaths);
+    programFile.close();
+    EXPECT_EQ(QDir(ProgramDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"PREFS.CFG", "paths.cfg"}));
+
+    // Next start: the user's list; the user's own preferences win over the
+    // program folder's.
+    QFile userPrefs(userDir + "PREFS.CFG");
+    ASSERT_TRUE(userPrefs.open(QIODevice::WriteOnly));
+    userPrefs.write("Face      1     0     0     1     0");
+    userPrefs.close();
+    editor.reset();
+    Editor& next = start();
+    EXPECT_EQ(next.RecentFiles, mine);
+    EXPECT_EQ(next.Doc().Companion.FaceName, "Face");
+    EXPECT_EQ(next.SoundOn, 1);
+    EXPECT_EQ(next.GridShown, 1);
+
+    editor.reset();
+    QFile::setPermissions(ProgramDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", savedXdg);
 }
 
 // ---- intro sound ------------------------------------------------------------------------

@@ -48,6 +48,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString ProgramDir() const { return dir.path() + "/"; }
+    // The user's settings folder: beside the program folder, not in it.
+    QString ConfigDir() const { return configDir.path() + "/"; }
 
     void WriteProgramFile(const QString& relative, const QByteArray& bytes)
     {
@@ -58,8 +60,11 @@ protected:
         f.write(bytes);
     }
 
-    // An editor whose services are all scripted; `now` is the clock.
-    Editor& MakeEditor(QDateTime now = QDateTime(QDate(2024, 5, 14), QTime(10, 0, 0)))
+    // An editor whose services are all scripted; `now` is the clock. With
+    // `userConfig` the settings folder is the user's own (AppConfigLocation)
+    // instead of the fixture's.
+    Editor& MakeEditor(QDateTime now = QDateTime(QDate(2024, 5, 14), QTime(10, 0, 0)),
+                       bool userConfig = false)
     {
         EditorServices s;
         s.Alerts = &alerts;
@@ -67,6 +72,7 @@ protected:
         s.Help = &help;
         s.Sounds = &sounds;
         s.ProgramDir = ProgramDir();
+        s.ConfigDir = userConfig ? QString() : ConfigDir();
         s.IntroBoxMs = 0;
         s.IntroFaceMs = 0;
         s.Now = [now] { return now; };
@@ -88,6 +94,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir configDir;
     RecordingAlerts alerts;
     ScriptedFilePrompts prompts;
     RecordingHelpOpener help;

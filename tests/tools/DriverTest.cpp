@@ -157,8 +157,9 @@ TEST(Driver, OutputFileThatCannotBeOpened)
     const auto r = RunSim({"--out", dir / "out", "--files", "ao,mdt", dir / "SERIES.RBD"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, SeriesTable(2));
+    // The program's message, then the reason the system gave.
     EXPECT_EQ(r.err, (dir.Path() / "out" / "ao.OUT").string() +
-                         " is currently open or corrupted!     \n");
+                         " is currently open or corrupted!     \nReason: Is a directory\n");
     EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "mdt.OUT"), "   10.000000\r\n   10.000000\r\n");
 }
 

@@ -1,0 +1,276 @@
+#include "editor/DialogCommands.h"
+
+#include "dialogs/BlockDefaults.h"
+#include "dialogs/MassEditBox.h"
+#include "dialogs/PoolsBox.h"
+#include "dialogs/PreferencesBox.h"
+#include "dialogs/PrintBox.h"
+#include "dialogs/TablesBox.h"
+#include "editor/Editor.h"
+#include "editor/EditorDialogs.h"
+#include "editor/FileCommands.h"
+#include "editor/MainWindow.h"
+#include "editor/Menus.h"
+#include "editor/Settings.h"
+#include "model/DocumentEdit.h"
+#include "print/ExchangeFile.h"
+
+namespace kelvor {
+
+// ---- what the dialogs get from the editor ---------------------------------------------------
+
+BlockDetailsInputs EditorBlockInputs(Editor& editor, const DialogContext& ctx)
+{
+    BlockDetailsInputs inputs;
+    Editor* e = &editor;
+    const DialogContext* c = &ctx;
+    inputs.ShowPools = [e, c] { ShowPoolsBox(*c, e->Doc()); };
+    if (editor.FilePrompts())
+        inputs.ChooseEmpiricalFile = [e] {
+            return e->FilePrompts()
+                ->OpenFileName(QStringLiteral("Select Empirical Data File Name"), QString(),
+                               QStringLiteral("*.DAT"))
+                .toStdString();
+        };
+    return inputs;
+}
+
+EditorTablePrinting::EditorTablePrinting(Editor& editor, const TextTable* finalResults)
+{
+    context_.Printer = editor.Services().Tables;
+    if (!context_.Printer) {
+        own_ = std::make_unique<QtTablePrinter>(editor.Window());
+        context_.Printer = own_.get();
+    }
+    if (FilePromptService* prompts = editor.FilePrompts())
+        context_.SaveFileName = [prompts](const std::string& caption, const std::string& folder,
+                                          const std::string& suggestedName,
+                                          const std::string& filter) {
+            return prompts
+                ->SaveFileName(QString::fromStdString(caption), QString::fromStdString(folder),
+                               QString::fromStdString(suggestedName),
+                               QString::fromStdString(filter))
+                .toStdString();
+        };
+    context_.ProgramDir = editor.ProgramDir.toStdString();
+    context_.Alerts = editor.Alerts();
+    context_.Settings = MakePageSettings(editor.Doc(), finalResults);
+}
+
+EditorTablePrinting::~EditorTablePrinting() = default;
+
+ViewerContext EditorViewer(Editor& editor, std::unique_ptr<ProcessLauncher>& own)
+{
+    ViewerContext viewer;
+    viewer.ProgramDir = editor.ProgramDir;
+    viewer.Launcher = editor.Services().Viewer;
+    if (!viewer.Launcher) {
+        own = std::make_unique<QProcessLauncher>();
+        viewer.Launcher = own.get();
+    }
+    viewer.Alerts = editor.Alerts();
+    return viewer;
+}
+
+CellTable CellTableOfLines(const std::vector<std::vector<std::string>>& lines)
+{
+    std::size_t columns = 0;
+    for (const auto& line : lines)
+        columns = std::max(columns, line.size());
+    CellTable table(static_cast<int>(columns), static_cast<int>(lines.size()));
+    for (std::size_t l = 0; l < lines.size(); ++l)
+        for (std::size_t c = 0; c < lines[l].size(); ++c)
+            table.SetCell(lines[l][c], static_cast<int>(c), static_cast<int>(l));
+    return table;
+}
+
+PrintTableFn EditorPhasePrinting(Editor& editor)
+{
+    Editor* e = &editor;
+    return [e](const std::vector<PrintedTable>& printed, const std::string& destination) {
+        std::vector<CellTable> tables;
+        std::vector<nameObj> names;
+        for (const PrintedTable& t : printed) {
+            tables.push_back(CellTableOfLines(t.Lines));
+            names.push_back({t.Name});
+        }
+        std::vector<const CellTable*> list;
+        for (const CellTable& t : tables)
+            list.push_back(&t);
+        const EditorTablePrinting printing(*e, nullptr);
+        PrintTable(printing.Context(), list, names, destination);
+    };
+}
+
+std::vector<RBDBasicObj*> SelectedElements(const Editor& editor)
+{
+    return editor.Selection;
+}
+
+namespace {
+
+PhasePrintTables PhaseTablesForPrint(Document& doc)
+{
+    PhasePrintTables t;
+    t.BlockTable = CellTableOfLines(PhasingTableForPrint(doc, PhasingKind::Blocks).Lines);
+    t.NodeTable = CellTableOfLines(PhasingTableForPrint(doc, PhasingKind::Nodes).Lines);
+    t.EventTable = CellTableOfLines(PhasingTableForPrint(doc, PhasingKind::Events).Lines);
+    return t;
+}
+
+// Nothing is selected any more: the items that need a selection are greyed.
+void ClearSelectionItems(Editor& editor)
+{
+    editor.ClearSelection();
+    if (MainMenu* menu = editor.MenuBar())
+        for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Delete, MenuGroup::Properties,
+                            MenuGroup::MassEdit})
+            menu->DisableItems(g);
+}
+
+} // namespace
+
+// ---- the commands -----------------------------------------------------------------------------
+
+void BlockDefaultsCommand(CommandBracket& b)
+{
+    Editor& editor = b.editor;
+    Document& doc = editor.Doc();
+    editor.ClearSelection();
+    editor.SetEditState(EditBusy);
+    b.menu.DisableAllItems();
+    {
+        EditorDialogs dialogs(editor);
+        FileCommands& files = b.menu.Files();
+        BlockDefaultsSaving saving;
+        saving.ConfirmOlderLayout = [&files] { return files.ConfirmOlderLayout(); };
+        saving.SelectSaveFileName = [&files, &editor](std::string& name, std::string& dir) {
+            files.SelectSaveFileName(name, dir, editor.ModelFilter.toStdString(),
+                                     SaveDialogTitle);
+        };
+        saving.WriteDiagram = [&files, &doc](const std::string& dir) {
+            doc.ModelDir = dir;
+            return files.SaveDiagram();
+        };
+        RunBlockDefaults(dialogs.Context, doc, editor.ModelOpen != 0, doc.ModelDir,
+                         EditorBlockInputs(editor, dialogs.Context), saving);
+        // The file prompt shows a chosen name in the title; a diagram left
+        // unwritten keeps its own.
+        if (editor.ModelOpen)
+            editor.ShowModelTitle();
+    }
+    b.menu.EnableAllItems();
+    if (doc.NumObjects == 0)
+        for (MenuGroup g : {MenuGroup::Elements, MenuGroup::Clipboard, MenuGroup::Simulate,
+                            MenuGroup::SelectAll, MenuGroup::NodeAo, MenuGroup::MassEdit})
+            b.menu.DisableItems(g);
+    editor.SetEditState(EditIdle);
+}
+
+void MassEditCommand(CommandBracket& b)
+{
+    Editor& editor = b.editor;
+    editor.SetEditState(EditBusy);
+    b.menu.DisableAllItems();
+    {
+        EditorDialogs dialogs(editor);
+        const std::vector<RBDBasicObj*> selected = SelectedElements(editor);
+        const std::vector<DiagramItem*> selection(selected.begin(), selected.end());
+        ShowMassEdit(dialogs.Context, editor.Doc(), selection);
+    }
+    editor.SetEditState(EditIdle);
+    ClearSelectionItems(editor);
+    b.menu.EnableAllItems();
+}
+
+// The final results of the last simulation, while the model keeps them.
+static const TextTable* LastResults(const Editor& editor)
+{
+    return editor.ResultsAvailable ? editor.FinalResultsTable.get() : nullptr;
+}
+
+void TablesCommand(CommandBracket& b)
+{
+    ClearSelectionItems(b.editor);
+    // The rest of the menu comes back as it was, without the selection.
+    CommandBracket dialogBracket(b.menu, b.id, nullptr);
+    EditorDialogs dialogs(b.editor);
+    // The results pages show the last simulation's results, while there are any.
+    const TextTable* results = LastResults(b.editor);
+    const EditorTablePrinting printing(b.editor, results);
+    ShowTablesView(dialogs.Context, b.editor.Doc(), printing.Context(), results,
+                   results ? b.editor.ResultsNumPools : 0);
+}
+
+void PoolsCommand(CommandBracket& b)
+{
+    EditorDialogs dialogs(b.editor);
+    ShowPoolsBox(dialogs.Context, b.editor.Doc());
+}
+
+void PhasesCommand(CommandBracket& b)
+{
+    EditorDialogs dialogs(b.editor);
+    ShowPhases(dialogs.Context, b.editor.Doc(), EditorPhasePrinting(b.editor));
+}
+
+void PreferencesCommand(CommandBracket& b)
+{
+    Editor& editor = b.editor;
+    Document& doc = editor.Doc();
+    PreferencesValues values;
+    values.GridShown = editor.GridShown;
+    values.SoundOn = editor.SoundOn;
+    values.FaceName = doc.Companion.FaceName;
+    values.Zoom = doc.Companion.Zoom;
+    {
+        EditorDialogs dialogs(editor);
+        if (!ShowPreferences(dialogs.Context, doc, values))
+            return;
+    }
+    editor.GridShown = values.GridShown;
+    editor.SoundOn = values.SoundOn;
+    editor.SetGridMode(editor.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    if (values.Zoom != doc.Companion.Zoom) {
+        DocumentEdit edit(doc);
+        doc.Companion.Zoom = values.Zoom;
+        edit.SettingsChanged();
+        edit.Commit();
+        editor.SetView(0.0, 80.0);
+    }
+    Preferences prefs;
+    prefs.FaceName = QString::fromStdString(doc.Companion.FaceName);
+    prefs.SoundOn = editor.SoundOn;
+    prefs.GridShown = editor.GridShown;
+    // A folder that cannot be written keeps the choice for this run only.
+    WritePrefs(editor.SettingsFileToWrite(QString::fromLatin1(PrefsFileName)), prefs);
+}
+
+void PrintCommand(CommandBracket& b)
+{
+    Editor& editor = b.editor;
+    editor.PrintPageCount = 0;
+    EditorDialogs dialogs(editor);
+    const TextTable* results = LastResults(editor);
+    const EditorTablePrinting printing(editor, results);
+    std::unique_ptr<ProcessLauncher> launcher;
+    PrintSectionsServices services;
+    services.Tables = printing.Context();
+    services.Viewer = EditorViewer(editor, launcher);
+    services.FinalResults = results;
+    services.NumPools = results ? editor.ResultsNumPools : 0;
+    services.PhaseTables = PhaseTablesForPrint;
+    editor.PrintPageCount = ChoosePrintSections(dialogs.Context, editor.Doc(), services);
+}
+
+void PrintSelectedCommand(CommandBracket& b)
+{
+    Editor& editor = b.editor;
+    const std::vector<RBDBasicObj*> selected = SelectedElements(editor);
+    const std::vector<const RBDBasicObj*> selection(selected.begin(), selected.end());
+    std::unique_ptr<ProcessLauncher> launcher;
+    PrintSelected(EditorViewer(editor, launcher), editor.Doc(), selection,
+                  LinksWithinSelection(editor.Doc(), selection));
+}
+
+} // namespace kelvor

@@ -1,0 +1,868 @@
+#include "editor/SimScreen.h"
+
+#include "platform/qt/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/ResultsBox.h"
+#include "dialogs/ResultsTables.h"
+#include "editor/DiagramScene.h"
+#include "editor/DiagramView.h"
+#include "editor/Editor.h"
+#include "editor/EditorDialogs.h"
+#include "editor/GraphWindow.h"
+#include "editor/MainWindow.h"
+#include "editor/Menus.h"
+#include "editor/SimMenu.h"
+#include "engine/Reports.h"
+#include "engine/Simulation.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Node.h"
+#include "platform/text/NumberText.h"
+#include "print/PrintTable.h"
+
+namespace kelvor {
+
+namespace {
+
+// Window events are processed at most this often while the runs go on, and
+// no pacing wait is longer.
+constexpr int kEventsMs = 15;
+constexpr double kScaleTolerance = 1e-9;
+
+struct ButtonRow {
+    int id;
+    const char* name;
+    const char* picture; // without the size letter
+    const char* tip;
+    bool checkable;
+};
+
+const ButtonRow kButtons[] = {
+    {901, "PauseButton", "pausebut", "Pause or resume the simulation", true},
+    {902, "EarlyButton", "stopbut", "End the runs early", false},
+    {903, "AbortButton", "abrtbut", "Abort the simulation", false},
+    {904, "ViewButton", "viewbut", "Show or hide the results", true},
+    {905, "PrintButton", "prntbut", "Print the results", false},
+    {906, "HelpButton", "helpbut", "Simulation help", false},
+    {907, "SlowButton", "slowbut", "Slower", false},
+    {908, "FastButton", "fastbut", "Faster", false},
+};
+
+QPixmap RenderSvg(const QString& path, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    if (renderer.isValid()) {
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+    }
+    return pixmap;
+}
+
+QString ImagePath(const QString& name)
+{
+    return QStringLiteral(":/images/%1.svg").arg(name);
+}
+
+} // namespace
+
+// ---- the fitted view -------------------------------------------------------------------
+
+SimViewFit FitSimView(const Document& doc, bool graphShown)
+{
+    double minX = 100.0, maxX = 0.0, minY = 100.0, maxY = 0.0;
+    auto take = [&](double x, double y) {
+        if (x < minX)
+            minX = x;
+        if (x > maxX)
+            maxX = x;
+        if (y < minY)
+            minY = y;
+        if (y > maxY)
+            maxY = y;
+    };
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        if (const RBDBlockObj* b = doc.FindBlock(i))
+            take(b->PositionX, b->PositionY);
+    for (int i = 1; i <= doc.NumNodes; ++i)
+        if (const RBDNodeObj* n = doc.FindNode(i))
+            take(n->PositionX, n->PositionY);
+    const double w = maxX - minX + 1.0;
+    const double h = maxY - minY + 1.0;
+    const double a = graphShown ? 0.345 : 0.6425;
+    double z = a * w > h ? w : h * (graphShown ? 2.898550724637681 : 1.556420233463035);
+    z = std::max(z, 10.0);
+
+    SimViewFit fit;
+    fit.Zoom = z;
+    double x0 = minX;
+    if (z > w)
+        x0 = minX - (z - w) / 2.0;
+    if (x0 < 0.0)
+        x0 = 0.0;
+    if (x0 > 120.0 - z)
+        x0 = 120.0 - z;
+    fit.OriginX = x0;
+    double y0 = maxY;
+    if (a * z > h)
+        y0 = maxY + (a * z - h) / 2.0;
+    if (y0 < 0.0)
+        y0 = 0.0;
+    if (y0 > 80.0)
+        y0 = 80.0;
+    fit.OriginY = y0;
+    return fit;
+}
+
+// ---- speed -------------------------------------------------------------------------------
+
+bool SameScale(double a, double b)
+{
+    return std::fabs(a - b) <= kScaleTolerance * std::max(std::fabs(a), std::fabs(b));
+}
+
+SpeedStep StepSpeed(double scale, bool faster)
+{
+    SpeedStep step;
+    if (faster) {
+        step.Scale = scale * 0.1;
+        if (step.Scale < 0.000001 && !SameScale(step.Scale, 0.000001)) {
+            step.Scale = MinTimeScale;
+            step.FastEnabled = false;
+        }
+    } else {
+        step.Scale = scale * 10.0;
+        if (step.Scale >= MaxTimeScale || SameScale(step.Scale, MaxTimeScale)) {
+            step.Scale = MaxTimeScale;
+            step.SlowEnabled = false;
+        }
+    }
+    return step;
+}
+
+std::string SpeedText(double scale)
+{
+    return "Sim Speed: " + text::FormatReal(1.0 / scale, 0, 6).substr(0, 8);
+}
+
+// ---- the screen -------------------------------------------------------------------------
+
+SimScreen::SimScreen(Editor& editor) : editor_(editor)
+{
+    clock_.start();
+}
+
+SimScreen::~SimScreen()
+{
+    Close();
+}
+
+double SimScreen::TimeScale() const
+{
+    return sim_ ? sim_->AnimationTimeScale : setup_.TimeScale;
+}
+
+void SimScreen::Open(Simulation& sim, const Setup& setup)
+{
+    sim_ = &sim;
+    setup_ = setup;
+    open_ = true;
+    MainWindow* window = editor_.Window();
+    Document& doc = editor_.Doc();
+    const bool graphics = doc.Sim.GraphicsOn != 0;
+
+    // The diagram fitted into the window, in status colours while animated.
+    editor_.AoGraphShown = setup.GraphShown ? 1 : 0;
+    const SimViewFit fit = FitSimView(doc, setup.GraphShown);
+    if (window) {
+        window->SetScrollBarsShown(false);
+        window->View()->setMouseTracking(false);
+        window->SetupStatusBar();
+        if (setup.GraphShown) {
+            if (const QScreen* s = window->screen()) {
+                const QRect avail = s->availableGeometry();
+                // The upper 65 % of the screen; the graph window takes the rest.
+                PlaceWindowFrame(*window, QRect(avail.x(), avail.y(), avail.width(),
+                                                avail.height() - GraphWindowHeight(avail)));
+            }
+        }
+    }
+    doc.Companion.Zoom = fit.Zoom;
+    editor_.SetView(fit.OriginX, fit.OriginY);
+    if (window) {
+        SceneLook look = window->Scene()->Look();
+        look.Animated = graphics;
+        look.Zoom = fit.Zoom;
+        window->Scene()->SetLook(look);
+    }
+
+    if (window) {
+        menu_ = std::make_unique<simMenuObj>(*this, *window->menuBar(),
+                                             doc.Companion.SmallButtons != 0, graphics);
+        BuildPalettes();
+        AttachPalette(doc.Companion.SmallButtons != 0);
+        menu_->SetRunningState(setup.TimeScale);
+        SetPaletteRunningState(bigBar_);
+        SetPaletteRunningState(smallBar_);
+    }
+    runsFinished_ = false;
+
+    if (graphics) {
+        statusDisplayOn_ = true;
+        const QString set = QString::fromStdString(doc.Companion.FaceName).left(4);
+        faceSet_ = QFile::exists(ImagePath(set + "_G")) ? set : QStringLiteral("Face");
+        if (window) {
+            face_ = new QLabel(window->View()->viewport());
+            face_->setObjectName("StatusFace");
+            face_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        ShowFace(1);
+        SetStatusPane(0, "Sim Speed : " +
+                             text::FormatReal(doc.Sim.TimeSlice, 0, 6).substr(0, 8));
+    }
+    SetStatusPane(1, "Simulating...");
+
+    if (setup.GraphShown) {
+        graphWindowObj::Services services;
+        services.Dialogs.Parent = window;
+        services.Dialogs.Alerts = editor_.Alerts();
+        services.Now = [e = &editor_] { return e->Now(); };
+        graph_ = new graphWindowObj(doc, services, setup.StopValue);
+        graph_->Open();
+        graph_->ShowKind(setup.GraphKind);
+        if (window && window->isVisible())
+            graph_->show();
+    }
+}
+
+void SimScreen::Close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    delete results_;
+    results_ = nullptr;
+    delete bigBar_;
+    delete smallBar_;
+    bigBar_ = smallBar_ = nullptr;
+    delete face_;
+    face_ = nullptr;
+    if (graph_) {
+        delete graph_;
+        graph_ = nullptr;
+        if (MainWindow* window = editor_.Window())
+            if (const QScreen* s = window->screen()) {
+                PlaceWindowFrame(*window, s->availableGeometry());
+            }
+    }
+    editor_.AoGraphShown = 0;
+    menu_.reset();
+    if (MainWindow* window = editor_.Window()) {
+        window->View()->setMouseTracking(true);
+        SceneLook look = window->Scene()->Look();
+        look.Animated = false;
+        window->Scene()->SetLook(look);
+    }
+    state_ = SimState::Idle;
+    sim_ = nullptr;
+}
+
+// ---- palettes ------------------------------------------------------------------------
+
+QToolBar* SimScreen::BuildPalette(bool small)
+{
+    MainWindow* window = editor_.Window();
+    auto* bar = new QToolBar(window);
+    bar->setObjectName(small ? "SmallToolBar" : "BigToolBar");
+    bar->setMovable(false);
+    const int size = small ? 22 : 40;
+    bar->setIconSize(QSize(size, size));
+    for (const ButtonRow& row : kButtons) {
+        QAction* button = bar->addAction(QString::fromLatin1(row.tip));
+        button->setObjectName(row.name);
+        button->setProperty("id", row.id);
+        button->setCheckable(row.checkable);
+        SetButtonPicture(button, QString::fromLatin1(row.picture), small);
+        const int id = row.id;
+        connect(button, &QAction::triggered, this, [this, id, button](bool checked) {
+            switch (id) {
+            case 901: checked ? Pause() : Resume(); break;
+            case 902:
+                if (button->property("picture").toString().startsWith("stopbut"))
+                    EarlyEnd(false);
+                else
+                    Return();
+                break;
+            case 903:
+                if (button->property("picture").toString().startsWith("abrtbut"))
+                    Abort();
+                else
+                    Exit();
+                break;
+            case 904: ShowResults(checked, false); break;
+            case 905: PrintResults(); break;
+            case 906: Help(); break;
+            case 907: Slower(); break;
+            case 908: Faster(); break;
+            default: break;
+            }
+        });
+    }
+    bar->hide();
+    return bar;
+}
+
+void SimScreen::SetButtonPicture(QAction* button, const QString& picture, bool small)
+{
+    button->setProperty("picture", picture + (small ? "s" : "b"));
+    const int size = small ? 22 : 40;
+    QIcon icon;
+    icon.addPixmap(RenderSvg(ImagePath(picture), size * 2));
+    button->setIcon(icon);
+}
+
+void SimScreen::BuildPalettes()
+{
+    bigBar_ = BuildPalette(false);
+    smallBar_ = BuildPalette(true);
+}
+
+QToolBar* SimScreen::ShownPalette() const
+{
+    return editor_.Doc().Companion.SmallButtons ? smallBar_ : bigBar_;
+}
+
+QAction* SimScreen::PaletteButton(const QString& name, QToolBar* palette) const
+{
+    QToolBar* bar = palette ? palette : ShownPalette();
+    if (!bar)
+        return nullptr;
+    for (QAction* a : bar->actions())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void SimScreen::AttachPalette(bool small)
+{
+    MainWindow* window = editor_.Window();
+    if (!window || !bigBar_)
+        return;
+    QToolBar* shown = small ? smallBar_ : bigBar_;
+    QToolBar* other = small ? bigBar_ : smallBar_;
+    window->removeToolBar(other);
+    other->hide();
+    if (paletteShown_) {
+        window->addToolBar(Qt::TopToolBarArea, shown);
+        shown->show();
+    } else {
+        window->removeToolBar(shown);
+        shown->hide();
+    }
+}
+
+void SimScreen::SetPaletteRunningState(QToolBar* palette)
+{
+    const bool graphics = editor_.Doc().Sim.GraphicsOn != 0;
+    const double scale = TimeScale();
+    PaletteButton("PrintButton", palette)->setEnabled(false);
+    if (!runsFinished_) {
+        PaletteButton("ViewButton", palette)->setEnabled(false);
+        PaletteButton("FastButton", palette)->setEnabled(graphics && !SameScale(scale, MinTimeScale));
+        PaletteButton("SlowButton", palette)->setEnabled(graphics && !SameScale(scale, MaxTimeScale));
+    } else {
+        PaletteButton("ViewButton", palette)->setEnabled(true);
+        PaletteButton("FastButton", palette)->setEnabled(false);
+        PaletteButton("SlowButton", palette)->setEnabled(false);
+        PaletteButton("PauseButton", palette)->setEnabled(false);
+    }
+}
+
+// ---- faces --------------------------------------------------------------------------------
+
+void SimScreen::ShowFace(int face)
+{
+    if (face >= 1 && face <= 3)
+        currentFace_ = face;
+    if (!face_)
+        return;
+    static const char* const suffix[] = {"_G", "_Y", "_R"};
+    face_->setProperty("face", currentFace_);
+    face_->setPixmap(RenderSvg(ImagePath(faceSet_ + suffix[currentFace_ - 1]), 56));
+    face_->resize(56, 56);
+    PositionFace();
+    face_->setVisible(statusDisplayOn_);
+}
+
+void SimScreen::PositionFace()
+{
+    if (face_)
+        face_->move(8, 8);
+}
+
+int SimScreen::FaceShown() const
+{
+    if (!face_ || face_->isHidden())
+        return 0;
+    return face_->property("face").toInt();
+}
+
+// ---- actions ----------------------------------------------------------------------------
+
+void SimScreen::Pause()
+{
+    if (state_ != SimState::Running && state_ != SimState::Idle)
+        return;
+    state_ = SimState::Paused;
+    if (QAction* b = PaletteButton("PauseButton")) {
+        QSignalBlocker block(b);
+        b->setChecked(true);
+    }
+    if (menu_)
+        menu_->Item(PauseItemId)->setText("Resume Simulation");
+    if (waitLoop_)
+        waitLoop_->quit();
+}
+
+void SimScreen::Resume()
+{
+    if (QAction* b = PaletteButton("PauseButton")) {
+        QSignalBlocker block(b);
+        b->setChecked(false);
+    }
+    if (menu_)
+        menu_->Item(PauseItemId)->setText("Pause Simulation");
+    if (state_ != SimState::Paused)
+        return;
+    state_ = SimState::Running;
+    if (pauseLoop_)
+        pauseLoop_->quit();
+}
+
+void SimScreen::EarlyEnd(bool fromMenu)
+{
+    if (state_ == SimState::Finishing || runsFinished_ || endRequest_ != EndRequest::None)
+        return;
+    endRequest_ = EndRequest::Early;
+    if (fromMenu) {
+        SetFinishedState();
+        menu_->Item(ResultsPrintItemId)->setEnabled(false);
+    }
+    Resume();
+    if (waitLoop_)
+        waitLoop_->quit();
+}
+
+void SimScreen::Abort()
+{
+    if (state_ == SimState::Finishing || endApplied_)
+        return;
+    // An abort wins over an early end asked for at the same instant.
+    endRequest_ = EndRequest::Abort;
+    Resume();
+    if (waitLoop_)
+        waitLoop_->quit();
+}
+
+void SimScreen::Return()
+{
+    if (state_ != SimState::Finishing)
+        return;
+    delete results_;
+    results_ = nullptr;
+    exitRequested_ = true;
+    if (finalLoop_)
+        finalLoop_->quit();
+}
+
+void SimScreen::Exit()
+{
+    if (state_ != SimState::Finishing)
+        return;
+    if (menu_)
+        menu_->ShowEditorMenus(true);
+    editor_.Simulating = 0;
+    const bool closing = editor_.CloseRequested();
+    if (closing) {
+        exitConfirmed_ = true;
+        exitRequested_ = true;
+        if (finalLoop_)
+            finalLoop_->quit();
+        return;
+    }
+    // The user kept the program: the simulation screen goes on waiting, and
+    // nothing of the diagram may be edited meanwhile.
+    editor_.Simulating = 1;
+    editor_.SetEditState(EditBusy);
+    if (menu_)
+        menu_->ShowEditorMenus(false);
+}
+
+void SimScreen::ShowResults(bool show, bool fromMenu)
+{
+    QAction* view = PaletteButton("ViewButton");
+    QAction* print = PaletteButton("PrintButton");
+    if (state_ != SimState::Finishing || !results_) {
+        if (view) {
+            QSignalBlocker block(view);
+            view->setChecked(false);
+        }
+        return;
+    }
+    if (view) {
+        QSignalBlocker block(view);
+        view->setChecked(show);
+    }
+    if (print)
+        print->setEnabled(show);
+    if (menu_) {
+        menu_->Item(ViewItemId)->setText(show ? "Hide" : "View");
+        menu_->Item(ResultsPrintItemId)->setEnabled(show);
+        if (fromMenu) {
+            menu_->Item(LargeButtChkId)->setEnabled(!show);
+            menu_->Item(SmallButtChkId)->setEnabled(!show);
+        }
+    }
+    results_->setVisible(show);
+}
+
+void SimScreen::PrintResults()
+{
+    if (state_ != SimState::Finishing || !results_)
+        return;
+    std::unique_ptr<TablePrinter> printer =
+        MakePrinter ? MakePrinter() : std::make_unique<QtTablePrinter>(editor_.Window());
+    PrintTableContext ctx;
+    ctx.Printer = printer.get();
+    ctx.Alerts = editor_.Alerts();
+    ctx.ProgramDir = editor_.ProgramDir.toStdString();
+    ctx.Settings = MakePageSettings(editor_.Doc(), sim_ ? sim_->FinalResultsTable.get() : nullptr);
+    const ResultsTables& t = results_->Tables();
+    std::vector<nameObj> names(1);
+    names[0].SetName("RESULTS");
+    PrintTable(ctx, {&t.Results, &t.Spares}, names, "PRINTER");
+}
+
+void SimScreen::Help()
+{
+    MakeHelpService(editor_).ShowHelp("002");
+}
+
+void SimScreen::SetSpeedControls(const SpeedStep& step)
+{
+    for (QToolBar* bar : {bigBar_, smallBar_}) {
+        if (!bar)
+            continue;
+        PaletteButton("FastButton", bar)->setEnabled(step.FastEnabled);
+        PaletteButton("SlowButton", bar)->setEnabled(step.SlowEnabled);
+    }
+    if (menu_) {
+        menu_->Item(FastItemId)->setEnabled(step.FastEnabled);
+        menu_->Item(SlowItemId)->setEnabled(step.SlowEnabled);
+    }
+}
+
+void SimScreen::SetScale(double scale)
+{
+    if (sim_)
+        sim_->AnimationTimeScale = scale;
+    setup_.TimeScale = scale;
+    Reanchor();
+    SetStatusPane(0, SpeedText(scale));
+}
+
+void SimScreen::Slower()
+{
+    if (runsFinished_)
+        return;
+    const SpeedStep step = StepSpeed(TimeScale(), false);
+    SetSpeedControls(step);
+    SetScale(step.Scale);
+}
+
+void SimScreen::Faster()
+{
+    if (runsFinished_)
+        return;
+    const SpeedStep step = StepSpeed(TimeScale(), true);
+    SetSpeedControls(step);
+    SetScale(step.Scale);
+}
+
+void SimScreen::UseSmallPalette(bool small)
+{
+    Document& doc = editor_.Doc();
+    doc.Companion.SmallButtons = small ? 1 : 0;
+    if (menu_) {
+        menu_->Item(LargeButtChkId)->setChecked(!small);
+        menu_->Item(SmallButtChkId)->setChecked(small);
+    }
+    AttachPalette(small);
+    QToolBar* bar = ShownPalette();
+    if (!bar)
+        return;
+    SetPaletteRunningState(bar);
+    PaletteButton("ViewButton", bar)->setChecked(results_ && results_->isVisible());
+}
+
+void SimScreen::ShowPalette(bool shown)
+{
+    paletteShown_ = shown;
+    if (menu_) {
+        menu_->Item(HideControlItemId)->setChecked(shown);
+        menu_->Item(LargeButtChkId)->setEnabled(shown);
+        menu_->Item(SmallButtChkId)->setEnabled(shown);
+    }
+    AttachPalette(editor_.Doc().Companion.SmallButtons != 0);
+}
+
+void SimScreen::ShowFaces(bool shown)
+{
+    statusDisplayOn_ = shown;
+    if (menu_)
+        menu_->Item(HideStatusItemId)->setChecked(shown);
+    if (!face_)
+        return;
+    if (!shown) {
+        face_->hide();
+        return;
+    }
+    // The face of the system's status now: colours changed while it was hidden.
+    int face = currentFace_;
+    if (sim_ && sim_->SimSystem && sim_->SimSystem->Status >= 0 && sim_->SimSystem->Status <= 2)
+        face = sim_->SimSystem->Status + 1;
+    ShowFace(face);
+}
+
+// ---- EngineHost ---------------------------------------------------------------------------
+
+int SimScreen::ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
+                         bool isError)
+{
+    return EditorAlert(editor_, lines, offerCancel, yesNo, isError);
+}
+
+std::string SimScreen::AskOutputFileName(const std::string& title)
+{
+    FilePromptService* prompts = editor_.FilePrompts();
+    if (!prompts)
+        return "NoFile";
+    const QString name =
+        prompts->SaveFileName(QString::fromStdString(title),
+                              QString::fromStdString(editor_.Doc().ModelDir), QString(),
+                              QStringLiteral("*.*"));
+    return name.isEmpty() ? std::string("NoFile") : name.toStdString();
+}
+
+void SimScreen::SetStatusPane(int pane, const std::string& text)
+{
+    if (MainWindow* window = editor_.Window())
+        window->SetStatusPane(pane, QString::fromStdString(text));
+}
+
+void SimScreen::SetFace(int face)
+{
+    ShowFace(face);
+}
+
+void SimScreen::ClearChartData(ChartId chart, int dataSet)
+{
+    if (graph_)
+        graph_->ClearChartData(chart, dataSet);
+}
+
+void SimScreen::AddChartPoint(ChartId chart, int dataSet, double x, double y)
+{
+    if (graph_)
+        graph_->AddChartPoint(chart, dataSet, x, y);
+}
+
+void SimScreen::RedrawChart(ChartId chart)
+{
+    if (graph_)
+        graph_->RedrawChart(chart);
+}
+
+void SimScreen::SetFinishedState()
+{
+    if (runsFinished_)
+        return;
+    runsFinished_ = true;
+    if (menu_)
+        menu_->SetFinishedState();
+    for (QToolBar* bar : {bigBar_, smallBar_}) {
+        if (!bar)
+            continue;
+        const bool small = bar == smallBar_;
+        SetButtonPicture(PaletteButton("EarlyButton", bar), "retnbut", small);
+        SetButtonPicture(PaletteButton("AbortButton", bar), "exitbut", small);
+        PaletteButton("EarlyButton", bar)->setToolTip(tr("Return to the editor"));
+        PaletteButton("AbortButton", bar)->setToolTip(tr("Exit the program"));
+        SetPaletteRunningState(bar);
+    }
+}
+
+void SimScreen::PlaySound(const std::string& file)
+{
+    editor_.PlaySoundFile(QStringLiteral("sounds/") + QString::fromStdString(file));
+}
+
+bool SimScreen::ShowNegativeDrawWarning()
+{
+    EditorAlert(editor_,
+                {"A distribution drew a negative time; it was taken as 0.     "}, false, false,
+                false);
+    return false;
+}
+
+void SimScreen::SetArrowCursor()
+{
+    if (MainWindow* window = editor_.Window())
+        window->SetWaitCursor(false);
+}
+
+// ---- the step hook: events, pause, end requests and pacing --------------------------------
+
+void SimScreen::ProcessEvents()
+{
+    RepaintDiagram();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEvents_ = clock_.elapsed();
+}
+
+void SimScreen::RepaintDiagram()
+{
+    if (!editor_.Doc().Sim.GraphicsOn)
+        return;
+    if (MainWindow* window = editor_.Window())
+        window->View()->viewport()->update();
+}
+
+void SimScreen::Reanchor()
+{
+    anchorSim_ = sim_ ? sim_->Kernel.SimTime() : 0.0;
+    anchorWallNs_ = clock_.nsecsElapsed();
+    anchorScale_ = TimeScale();
+}
+
+void SimScreen::WaitSlice(int ms)
+{
+    RepaintDiagram();
+    QEventLoop loop;
+    QTimer::singleShot(std::max(0, ms), &loop, &QEventLoop::quit);
+    waitLoop_ = &loop;
+    loop.exec();
+    waitLoop_ = nullptr;
+    lastEvents_ = clock_.elapsed();
+}
+
+void SimScreen::RunPauseLoop()
+{
+    while (state_ == SimState::Paused) {
+        RepaintDiagram();
+        QEventLoop loop;
+        pauseLoop_ = &loop;
+        loop.exec();
+        pauseLoop_ = nullptr;
+    }
+    lastEvents_ = clock_.elapsed();
+    Reanchor();
+}
+
+void SimScreen::ApplyEndRequest()
+{
+    if (endApplied_ || endRequest_ == EndRequest::None || !sim_)
+        return;
+    endApplied_ = true;
+    if (endRequest_ == EndRequest::Abort)
+        sim_->RequestAbort();
+    else
+        sim_->RequestEarlyEnd();
+}
+
+void SimScreen::Pace(double dueTime)
+{
+    for (;;) {
+        const double scale = TimeScale();
+        if (scale <= MinTimeScale || SameScale(scale, MinTimeScale) || endApplied_)
+            return;
+        if (!SameScale(scale, anchorScale_))
+            Reanchor();
+        const double targetNs = anchorWallNs_ + (dueTime - anchorSim_) * scale * 1e9;
+        const double remainingNs = targetNs - static_cast<double>(clock_.nsecsElapsed());
+        if (remainingNs <= 0.0)
+            return;
+        WaitSlice(static_cast<int>(std::min<double>(kEventsMs, std::ceil(remainingNs / 1e6))));
+        if (state_ == SimState::Paused)
+            RunPauseLoop();
+        ApplyEndRequest();
+    }
+}
+
+void SimScreen::Step(double dueTime)
+{
+    if (!sim_)
+        return;
+    if (state_ == SimState::Idle)
+        state_ = SimState::Running;
+    // A new run starts again at time 0.
+    if (dueTime < lastDue_ || lastDue_ < 0.0)
+        Reanchor();
+    lastDue_ = dueTime;
+    if (OnStep)
+        OnStep(dueTime);
+    if (clock_.elapsed() - lastEvents_ >= kEventsMs)
+        ProcessEvents();
+    if (state_ == SimState::Paused)
+        RunPauseLoop();
+    ApplyEndRequest();
+    Pace(dueTime);
+}
+
+void SimScreen::WaitForExit()
+{
+    state_ = SimState::Finishing;
+    if (sim_ && sim_->FinalResultsTable) {
+        results_ = new ResultsBoxObj(editor_.Window());
+        results_->setObjectName("ResultsBox");
+        results_->Fill(FillResultsTables(*sim_->FinalResultsTable, sim_->NumPools()));
+        results_->CloseBoxClicked = [this] {
+            ShowResults(false, false);
+            if (menu_) {
+                menu_->Item(LargeButtChkId)->setEnabled(true);
+                menu_->Item(SmallButtChkId)->setEnabled(true);
+            }
+        };
+        results_->hide();
+    }
+    RepaintDiagram();
+    exitRequested_ = false;
+    if (OnFinalWait)
+        OnFinalWait();
+    while (!exitRequested_) {
+        QEventLoop loop;
+        finalLoop_ = &loop;
+        loop.exec();
+        finalLoop_ = nullptr;
+    }
+}
+
+} // namespace kelvor

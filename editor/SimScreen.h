@@ -1,0 +1,204 @@
+#pragma once
+// The simulation screen: while a simulation runs the main window shows the
+// diagram fitted and animated, the simulation menu in place of the editor's,
+// a tool palette, the status face and ten status panes. The screen is the
+// simulation's EngineHost; it owns the run control (pause, early end, abort)
+// that the engine reads between steps, paces simulated time from the
+// kernel's step hook and keeps the window responsive there.
+//
+// States: Idle until the first step, Running, Paused (a nested event loop
+// inside the step hook until resume, early end or abort), Finishing (the
+// final wait after the last run, a nested event loop until return or exit).
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/EngineHost.h"
+
+class QAction;
+class QEventLoop;
+class QLabel;
+class QToolBar;
+
+namespace kelvor {
+
+class Document;
+class Editor;
+class ResultsBoxObj;
+class Simulation;
+class TablePrinter;
+class graphWindowObj;
+class simMenuObj;
+
+enum class SimState { Idle, Running, Paused, Finishing };
+
+// ---- the fitted view -------------------------------------------------------------
+
+struct SimViewFit {
+    double Zoom = 10.0;   // visible width
+    double OriginX = 0.0; // top-left corner, before the view's own clamping
+    double OriginY = 0.0;
+};
+// Fits every block and node into the window (its upper 65 % when the graph
+// window is up).
+SimViewFit FitSimView(const Document& doc, bool graphShown);
+
+// ---- speed -----------------------------------------------------------------------
+
+inline constexpr double MinTimeScale = 0.0000001; // fastest (also: no animation)
+inline constexpr double MaxTimeScale = 1000000.0; // slowest
+// Scales compared with a relative tolerance, so that steps of 10 and 0.1 meet
+// the limits again however often they are taken.
+bool SameScale(double a, double b);
+struct SpeedStep {
+    double Scale = 0.0;
+    bool FastEnabled = true; // the fast button and item
+    bool SlowEnabled = true; // the slow button and item
+};
+// One step slower (x 10) or faster (x 0.1) from `scale`, kept within the limits.
+SpeedStep StepSpeed(double scale, bool faster);
+// "Sim Speed: " and the first eight characters of 1 / scale with six decimals.
+std::string SpeedText(double scale);
+
+// ---- the screen ----------------------------------------------------------------------
+
+class SimScreen : public QObject, public EngineHost {
+    Q_OBJECT
+public:
+    struct Setup {
+        double TimeScale = MinTimeScale;
+        bool GraphShown = false;
+        int GraphKind = 1;
+        double StopValue = 0.0;
+    };
+
+    explicit SimScreen(Editor& editor);
+    ~SimScreen() override;
+
+    // Swaps the editor's screen for the simulation screen (and opens the graph
+    // window when asked); `sim` is the simulation this screen hosts.
+    void Open(Simulation& sim, const Setup& setup);
+    // Takes the palettes, faces, graph window and simulation menu down and puts
+    // the editor's menus back.
+    void Close();
+
+    SimState State() const { return state_; }
+    double TimeScale() const;
+    // The user confirmed leaving the program from the final wait.
+    bool ProgramExitConfirmed() const { return exitConfirmed_; }
+
+    // ---- actions of the palette and the menu ------------------------------------
+    void Pause();
+    void Resume();
+    void EarlyEnd(bool fromMenu);
+    void Abort();
+    void Return();
+    void Exit();
+    void ShowResults(bool show, bool fromMenu);
+    void PrintResults();
+    void Help();
+    void Slower();
+    void Faster();
+    void UseSmallPalette(bool small);
+    void ShowPalette(bool shown);
+    void ShowFaces(bool shown);
+
+    // ---- parts (tests and the menu) -----------------------------------------------
+    QToolBar* Palette(bool small) const { return small ? smallBar_ : bigBar_; }
+    QToolBar* ShownPalette() const;
+    // The button with this reference name on a palette (the shown one by default).
+    QAction* PaletteButton(const QString& name, QToolBar* palette = nullptr) const;
+    simMenuObj* Menu() const { return menu_.get(); }
+    ResultsBoxObj* ResultsBox() const { return results_; }
+    graphWindowObj* GraphWindow() const { return graph_; }
+    // The face shown: 1 green, 2 yellow, 3 red, 0 none.
+    int FaceShown() const;
+    bool StatusDisplay() const { return statusDisplayOn_; }
+    bool RunsFinished() const { return runsFinished_; }
+
+    // ---- hooks ------------------------------------------------------------------------
+    // Called at every step of the kernel with its due time, before the screen's
+    // own work (tests pick palette buttons and menu items here).
+    std::function<void(double dueTime)> OnStep;
+    // Called when the final wait begins, before its event loop.
+    std::function<void()> OnFinalWait;
+    // The printer of the results; empty: Qt's print dialog over the window.
+    std::function<std::unique_ptr<TablePrinter>()> MakePrinter;
+
+    // ---- EngineHost ---------------------------------------------------------------------
+    int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
+                  bool isError) override;
+    std::string AskOutputFileName(const std::string& title) override;
+    void SetStatusPane(int pane, const std::string& text) override;
+    void SetFace(int face) override;
+    bool StatusDisplayOn() const override { return statusDisplayOn_; }
+    void ClearChartData(ChartId chart, int dataSet) override;
+    void AddChartPoint(ChartId chart, int dataSet, double x, double y) override;
+    void RedrawChart(ChartId chart) override;
+    void SetFinishedState() override;
+    void PlaySound(const std::string& file) override;
+    bool ShowNegativeDrawWarning() override;
+    void SetArrowCursor() override;
+    void Step(double dueTime) override;
+    void WaitForExit() override;
+
+private:
+    enum class EndRequest { None, Early, Abort };
+
+    void BuildPalettes();
+    QToolBar* BuildPalette(bool small);
+    void SetButtonPicture(QAction* button, const QString& picture, bool small);
+    void AttachPalette(bool small);
+    void SetPaletteRunningState(QToolBar* palette);
+    void ShowFace(int face);
+    void PositionFace();
+    void ProcessEvents();
+    void RepaintDiagram();
+    void Reanchor();
+    void Pace(double dueTime);
+    void WaitSlice(int ms);
+    void RunPauseLoop();
+    void ApplyEndRequest();
+    void SetSpeedControls(const SpeedStep& step);
+    void SetScale(double scale);
+
+    Editor& editor_;
+    Simulation* sim_ = nullptr;
+    Setup setup_;
+    SimState state_ = SimState::Idle;
+    EndRequest endRequest_ = EndRequest::None;
+    bool endApplied_ = false;
+    bool exitRequested_ = false;
+    bool exitConfirmed_ = false;
+    bool runsFinished_ = false;
+    bool statusDisplayOn_ = false;
+    bool paletteShown_ = true;
+    int currentFace_ = 1;
+    bool open_ = false;
+
+    std::unique_ptr<simMenuObj> menu_;
+    QToolBar* bigBar_ = nullptr;
+    QToolBar* smallBar_ = nullptr;
+    QLabel* face_ = nullptr;
+    QString faceSet_;
+    ResultsBoxObj* results_ = nullptr;
+    graphWindowObj* graph_ = nullptr;
+
+    // Pacing and event processing.
+    QElapsedTimer clock_;
+    qint64 lastEvents_ = -1000; // ms on clock_ of the last event processing
+    double anchorSim_ = 0.0;
+    qint64 anchorWallNs_ = 0;
+    double anchorScale_ = 0.0;
+    double lastDue_ = -1.0;
+    QEventLoop* pauseLoop_ = nullptr;
+    QEventLoop* waitLoop_ = nullptr;
+    QEventLoop* finalLoop_ = nullptr;
+};
+
+} // namespace kelvor

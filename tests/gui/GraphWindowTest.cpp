@@ -1,0 +1,209 @@
+// The availability graph window: chart data from the host, the chart switch by
+// menu and right click, the y-axis range box and its messages, and printouts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QValueAxis>
+
+#include <deque>
+
+#include "dialogs/YAxisBox.h"
+#include "editor/GraphWindow.h"
+#include "model/Alerts.h"
+#include "model/Document.h"
+
+using namespace kelvor;
+
+namespace {
+
+QList<QPointF> Points(const graphWindowObj& w, ChartId chart, int set)
+{
+    return w.Series(chart, set)->points();
+}
+
+QAction* Item(const graphWindowObj& w, int id)
+{
+    return w.MenuBar()->findChild<QAction*>(QString("GraphItem%1").arg(id));
+}
+
+} // namespace
+
+TEST(GraphWindow, PointsAreBufferedUntilTheRedrawAndClearedPerDataSet)
+{
+    Document doc;
+    graphWindowObj w(doc, {}, 500.0);
+    w.AddChartPoint(ChartId::AoChart, 2, 0.0, 1.0);
+    w.AddChartPoint(ChartId::AoChart, 2, 10.0, 0.9);
+    w.AddChartPoint(ChartId::IntAoChart, 1, 10.0, 0.8);
+    w.RedrawChart(ChartId::AoChart);
+    // Nothing drawn point by point: the series change only when the redraw comes.
+    EXPECT_TRUE(Points(w, ChartId::AoChart, 2).isEmpty());
+    QTRY_COMPARE(Points(w, ChartId::AoChart, 2),
+                 (QList<QPointF>{QPointF(0.0, 1.0), QPointF(10.0, 0.9)}));
+    EXPECT_EQ(Points(w, ChartId::IntAoChart, 1), (QList<QPointF>{QPointF(10.0, 0.8)}));
+
+    w.ClearChartData(ChartId::AoChart, 2);
+    w.AddChartPoint(ChartId::AoChart, 2, 20.0, 0.5);
+    w.Flush();
+    EXPECT_EQ(Points(w, ChartId::AoChart, 2), (QList<QPointF>{QPointF(20.0, 0.5)}));
+    // Data sets a chart does not have are ignored.
+    w.AddChartPoint(ChartId::IntAoChart, 3, 1.0, 1.0);
+    EXPECT_EQ(w.Series(ChartId::IntAoChart, 3), nullptr);
+}
+
+TEST(GraphWindow, AxesTitlesAndTheChartSwitch)
+{
+    Document doc;
+    doc.Companion.AoGraphYMin = 0.5;
+    doc.Companion.AoGraphYMax = 0.9;
+    graphWindowObj w(doc, {}, 1234.0);
+    for (ChartId chart : {ChartId::AoChart, ChartId::IntAoChart, ChartId::MultiRunChart}) {
+        EXPECT_EQ(w.AxisX(chart)->min(), 0.0);
+        EXPECT_EQ(w.AxisX(chart)->max(), 1234.0);
+        EXPECT_EQ(w.AxisY(chart)->min(), 0.5);
+        EXPECT_EQ(w.AxisY(chart)->max(), 0.9);
+    }
+    const std::pair<int, const char*> kinds[] = {
+        {13, "Multi-run Ao Graph"}, {12, "Interval Ao Graph"}, {11, "Per Trial Ao Graph"}};
+    for (const auto& [id, title] : kinds) {
+        Item(w, id)->trigger();
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(w.Kind(), id - 10);
+    }
+    EXPECT_EQ(std::string(ChartKind(3).PrintTitlePrefix), "Multi-Run Ao Graph  for  ");
+}
+
+TEST(GraphWindow, RightPressStepsToTheNextChartAndTheCloseBoxDoesNothing)
+{
+    Document doc;
+    graphWindowObj w(doc, {}, 100.0);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.ShowKind(3);
+    auto* view = w.findChild<QChartView*>("Multi-runAoGraph");
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton);
+    QTest::mouseClick(view->viewport(), Qt::MiddleButton);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton);
+    EXPECT_EQ(w.Kind(), 3);
+    QTest::mousePress(view->viewport(), Qt::RightButton);
+    EXPECT_EQ(w.Kind(), 1);
+    EXPECT_EQ(w.windowTitle(), "Per Trial Ao Graph");
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(GraphWindow, YAxisRangeChecks)
+{
+    struct Case {
+        double min, max;
+        std::vector<std::string> messages;
+        double minAfter, maxAfter;
+    };
+    const Case cases[] = {
+        {-0.1, 0.5, {"Y-axis minimum must be greater than or equal to 0.0.   "}, 0.0, 0.5},
+        {0.5, 0.5, {"Y-axis minimum must be less than Y-axis maximum.     "}, 0.0, 0.5},
+        {1.2, 1.5,
+         {"Y-axis minimum must be less than 1.0.   ",
+          "Y-axis maximum must be less than or equal to 1.0.    "},
+         0.0, 1.0},
+        {0.9999995, 1.0, {"Y-axis minimum must be less than 1.0.   "}, 0.0, 1.0},
+        {0.0, 0.0000005, {"Y-axis maximum must be greater than 0.0.    "}, 0.0, 1.0},
+        {0.25, 0.75, {}, 0.25, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << " " << c.max);
+        double lo = c.min, hi = c.max;
+        EXPECT_EQ(CheckYAxisRange(lo, hi), c.messages);
+        EXPECT_EQ(lo, c.minAfter);
+        EXPECT_EQ(hi, c.maxAfter);
+    }
+}
+
+// The box stays open after refused values, with the reset values shown; a clean
+// OK stores the range and marks the diagram, OK without a change marks nothing.
+TEST(GraphWindow, YAxisBoxStoresOnlyACleanChangedOK)
+{
+    Document doc;
+    RecordingAlerts alerts;
+    graphWindowObj::Services services;
+    services.Dialogs.Alerts = &alerts;
+    std::vector<std::pair<QString, QString>> shown;
+    std::deque<std::pair<QString, QString>> typed = {{"-0.1", "0.5"}, {"0.2", "0.5"}};
+    services.Dialogs.Exec = [&](QDialog& dialog) {
+        auto* lo = dialog.findChild<QLineEdit*>("YAxisMin");
+        auto* hi = dialog.findChild<QLineEdit*>("YAxisMax");
+        shown.emplace_back(lo->text(), hi->text());
+        if (typed.empty())
+            return int(QDialog::Rejected);
+        lo->setText(typed.front().first);
+        hi->setText(typed.front().second);
+        typed.pop_front();
+        return int(QDialog::Accepted);
+    };
+    graphWindowObj w(doc, services, 100.0);
+    Item(w, 21)->trigger();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_pair(QString("0"), QString("1")));
+    EXPECT_EQ(shown[1], std::make_pair(QString("0"), QString("0.5")));
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].lines,
+              std::vector<std::string>{"Y-axis minimum must be greater than or equal to 0.0.   "});
+    EXPECT_EQ(doc.Companion.AoGraphYMin, 0.2);
+    EXPECT_EQ(doc.Companion.AoGraphYMax, 0.5);
+    EXPECT_EQ(doc.DiagramModified, 1);
+    for (ChartId chart : {ChartId::AoChart, ChartId::IntAoChart, ChartId::MultiRunChart}) {
+        EXPECT_EQ(w.AxisY(chart)->min(), 0.2);
+        EXPECT_EQ(w.AxisY(chart)->max(), 0.5);
+    }
+
+    doc.DiagramModified = 0;
+    typed = {{"0.2", "0.5"}};
+    Item(w, 21)->trigger();
+    EXPECT_EQ(doc.DiagramModified, 0);
+}
+
+TEST(GraphWindow, PrintsOneChartPerPrintout)
+{
+    Document doc;
+    doc.ModelName = "PUMPS";
+    QTemporaryDir dir;
+    int printouts = 0;
+    graphWindowObj::Services services;
+    services.PreparePrinter = [&](QPrinter& printer) {
+        ++printouts;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QString("chart%1.pdf").arg(printouts)));
+        return true;
+    };
+    graphWindowObj w(doc, services, 100.0);
+    for (int i = 0; i <= 10; ++i)
+        w.AddChartPoint(ChartId::MultiRunChart, 3, i * 10.0, 1.0 - i * 0.01);
+    Item(w, 35)->trigger();
+    EXPECT_EQ(printouts, 3);
+    for (int i = 1; i <= 3; ++i) {
+        QFile pdf(dir.filePath(QString("chart%1.pdf").arg(i)));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << i;
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                      bytes.count("/Type /Page "),
+                  1)
+            << i;
+    }
+    // A cancelled print dialog prints nothing.
+    services.PreparePrinter = [&](QPrinter&) { return false; };
+    graphWindowObj cancelled(doc, services, 100.0);
+    Item(cancelled, 32)->trigger();
+}

@@ -368,6 +368,7 @@ TEST_F(SimulateTest, AnUnanimatedRunShowsTheResultsAndGivesTheEditorBack)
     EXPECT_EQ(doc.Companion.Zoom, 48.0);
     EXPECT_EQ(doc.Companion.ViewOriginX, x0);
     EXPECT_EQ(doc.Companion.ViewOriginY, y0);
+    EXPECT_TRUE(editor->Window()->Scroll().Shown);
     EXPECT_EQ(editor->ResultsAvailable, 1);
     ASSERT_NE(editor->FinalResultsTable, nullptr);
     EXPECT_EQ(editor->FinalResultsTable->Cell(2, 2), headlessTable->Cell(2, 2));

@@ -33,6 +33,7 @@ EditorDialogs::EditorDialogs(Editor& editor) : Help(MakeHelpService(editor))
     Context.Alerts = editor.Alerts();
     Context.Help = &Help;
     Context.PlaySound = Help.PlaySound;
+    Context.Exec = editor.DialogExec;
 }
 
 } // namespace kelvor

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "editor/Selection.h"
+#include "model/Block.h"
 #include "platform/sim/Fatal.h"
 
 
@@ -152,8 +154,7 @@ TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
         menu->EnableItems(g);
     const Names before = Enabled();
     const int state = editor->EditState();
-    for (int id : {15, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 35, 36, 161, 163, 211, 212,
-                   213, 214}) {
+    for (int id : {15, 22, 23, 24, 25, 26, 27, 29, 31, 32, 33, 35, 36, 161, 163}) {
         const std::size_t shown = Alerts().size();
         Pick(id);
         ASSERT_EQ(Alerts().size(), shown + 1) << id;
@@ -202,14 +203,24 @@ TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
     std::vector<During> seen;
     menu->RunAboutBox = [&] { seen.push_back({Enabled(), editor->EditState()}); };
 
-    // With a diagram open and a selection-dependent item on.
-    menu->EnableItems(MenuGroup::Delete);
+    // With a diagram open and a block selected: About clears the selection,
+    // and with it go the items that need one.
+    RBDBlockObj& block = Doc().NewBlock();
+    editor->Sel().Add(block);
+    editor->Sel().EnableSelectionItems();
     const Names open = Enabled();
+    ASSERT_EQ(open.count("ClearItem"), 1u);
     Pick(AboutItemId);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].enabled, Union({G9, Help}));
     EXPECT_EQ(seen[0].editState, EditBusy);
-    EXPECT_EQ(Enabled(), open);
+    Names expected = open;
+    for (const Names* g : {&G1, &G7, &G8, &G14})
+        for (const std::string& name : *g)
+            expected.erase(name);
+    EXPECT_EQ(Enabled(), expected);
+    EXPECT_TRUE(editor->Sel().Empty());
+    EXPECT_EQ(block.SelectedMark, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
 
     // With no diagram open: nothing of the diagram comes back, the editor stays busy.
@@ -219,6 +230,28 @@ TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(Enabled(), ClosedItems);
     EXPECT_EQ(editor->EditState(), EditBusy);
+}
+
+TEST_F(MenuTest, EmptyRecentEntryClearsTheSelectionAndOpensNothing)
+{
+    editor->SetRecentFiles({RecentFile{"/data/", "PUMP.RBD"}, RecentFile{"/d/", "AB.RBD"},
+                            RecentFile{"file", "name"}, RecentFile{"/d/", "CD.RBD"}});
+    RBDBlockObj& a = Doc().NewBlock();
+    RBDBlockObj& b = Doc().NewBlock();
+    menu->EnableAllItems();
+    editor->Sel().Add(a);
+    editor->Sel().Add(b);
+    editor->Sel().EnableSelectionItems();
+    ASSERT_EQ(Enabled().count("MassEdItem"), 1u);
+    const std::string name = Doc().ModelName;
+    Pick(File1ItemId + 2);
+    EXPECT_TRUE(editor->Sel().Empty());
+    EXPECT_EQ(a.SelectedMark + b.SelectedMark, 0);
+    EXPECT_EQ(Enabled(), ModelOpenItems);
+    EXPECT_EQ(Doc().ModelName, name);
+    EXPECT_TRUE(askedForms.empty());
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(editor->EditState(), EditIdle);
 }
 
 TEST_F(MenuTest, PrintSetupRunsThePrinterDialog)

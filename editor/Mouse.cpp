@@ -237,8 +237,8 @@ void Mouse::Moved(QPoint viewportPos)
         if (ElementItem* item = ItemOf(dragged_))
             item->setPos(WorldToScene(world.x() + grabOffset_.x(), world.y() + grabOffset_.y()));
     } else if (movingSelection_) {
-        for (auto& [item, start] : moved_)
-            item->setPos(start + sceneDelta);
+        for (const MovedItem& m : moved_)
+            m.item->setPos(m.start + sceneDelta);
     } else if (rubberBand_) {
         rubberBand_->setRect(QRectF(WorldToScene(bandStart_.x(), bandStart_.y()),
                                     WorldToScene(world.x(), world.y()))
@@ -838,8 +838,10 @@ void Mouse::StartDrag(RBDBasicObj& element, const Click& c)
 {
     dragged_ = &element;
     grabOffset_ = QPointF(element.PositionX - c.world.x(), element.PositionY - c.world.y());
-    if (ElementItem* item = ItemOf(&element))
+    if (ElementItem* item = ItemOf(&element)) {
+        draggedZ_ = item->zValue();
         item->setZValue(FollowerZ - 1.0);
+    }
     if (!c.doubleClick)
         SetAroundLinksShown(false);
     blockHeld_ = IsBlock(element);
@@ -861,11 +863,21 @@ void Mouse::SetAroundLinksShown(bool shown)
 void Mouse::PutBackDragged()
 {
     if (dragged_) {
+        if (ElementItem* item = ItemOf(dragged_))
+            item->setZValue(draggedZ_);
         editor_.Scene()->RefreshItem(*dragged_);
-        editor_.Scene()->Sync(); // restores the stacking
     }
     SetAroundLinksShown(true);
     dragged_ = nullptr;
+}
+
+void Mouse::PutBackMoved()
+{
+    for (const MovedItem& m : moved_) {
+        m.item->setPos(m.start);
+        m.item->setZValue(m.z);
+    }
+    moved_.clear();
 }
 
 void Mouse::EnableAfterDrop()
@@ -944,7 +956,7 @@ void Mouse::StartGroupMove(QPointF world)
     QRectF box;
     const auto take = [&](const DiagramItem* model) {
         if (ElementItem* item = ItemOf(model)) {
-            moved_.emplace_back(item, item->pos());
+            moved_.push_back({item, item->pos(), item->zValue()});
             box = box.isNull() ? item->sceneBoundingRect() : box.united(item->sceneBoundingRect());
             item->setZValue(item->zValue() + FollowerZ / 2);
         }
@@ -986,6 +998,8 @@ void Mouse::DropGroup(QPointF world)
         dy = std::clamp(dy, 1.0 - m->PositionY, std::max(1.0 - m->PositionY, WorldHeight - m->PositionY));
     }
 
+    // The pictures go back to their places and stacking; the edit moves them.
+    PutBackMoved();
     if (dx != 0.0 || dy != 0.0) {
         DocumentEdit edit(doc);
         for (RBDBasicObj* m : sel.Members()) {
@@ -1000,9 +1014,6 @@ void Mouse::DropGroup(QPointF world)
                     edit.Changed(*link);
         }
     }
-    // The pictures take the model's places (moved or not) and their stacking back.
-    moved_.clear();
-    editor_.Scene()->Sync();
     SetAroundLinksShown(true);
     movingSelection_ = false;
     EnableAfterDrop();

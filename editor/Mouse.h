@@ -146,6 +146,7 @@ private:
     void StartDrag(RBDBasicObj& element, const Click& c);
     void DropElement(QPointF world);
     void PutBackDragged();
+    void PutBackMoved();
     void StartGroupMove(QPointF world);
     void DropGroup(QPointF world);
     void EndRubberBand(QPointF world);
@@ -179,14 +180,20 @@ private:
     QPointF grabOffset_; // world units: element position minus pointer
     int placedModifiedBefore_ = 0; // DiagramModified before the last placing
 
-    // one dragged element
+    // one dragged element and the stacking value its picture had
     RBDBasicObj* dragged_ = nullptr;
+    double draggedZ_ = 0.0;
 
     // group move
     QPointF dragStart_;              // pointer at the start, world
     QPointF dragBox_;                // left and bottom of the group's box, world
     QPointF dragBoxTopRight_;        // right and top of it
-    std::vector<std::pair<QGraphicsItem*, QPointF>> moved_; // items and their start positions
+    struct MovedItem {
+        QGraphicsItem* item;
+        QPointF start; // scene position when the move began
+        double z;      // stacking value before the move
+    };
+    std::vector<MovedItem> moved_;
 
     // rubber band
     QGraphicsRectItem* rubberBand_ = nullptr;

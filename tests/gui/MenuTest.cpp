@@ -355,3 +355,15 @@ TEST_F(MenuTest, EveryTableItemIsBuiltWithItsLabelShortcutAndGroups)
     EXPECT_TRUE(MenuRowById(TableItemId)->groups.Has(MenuGroup::Elements));
     EXPECT_FALSE(MenuRowById(TableItemId)->groups.Has(MenuGroup::SelectAll));
 }
+
+TEST_F(MenuTest, PropertiesAndPopupSayTheyAreNotAvailableUntilInstalled)
+{
+    editor->ShowPropertiesHook(*editor);
+    editor->PopupMenuHook(*editor, 2, QPoint(0, 0));
+    ASSERT_EQ(Alerts().size(), 2u);
+    EXPECT_EQ(Alerts()[0].lines,
+              std::vector<std::string>{"\"Properties\" is not available in this version yet.     "});
+    EXPECT_EQ(Alerts()[1].lines,
+              std::vector<std::string>{"\"Popup menu\" is not available in this version yet.     "});
+    EXPECT_FALSE(Alerts()[0].isError);
+}

@@ -141,6 +141,43 @@ protected:
         ClickAt(x + 0.3, y - 0.2);
     }
 
+    // A diagram built through the model API (its pictures follow at Show()).
+    RBDBlockObj& NewBlockAt(double x, double y)
+    {
+        RBDBlockObj& b = Doc().NewBlock();
+        b.CopyBlockData(*Doc().DefaultBlock, false);
+        b.DrawAt(x, y);
+        return b;
+    }
+    RBDNodeObj& NewNodeAt(int type, double x, double y)
+    {
+        RBDNodeObj& n = Doc().NewNode();
+        n.SetType(type);
+        n.SetNumber(type == NodeTypeStart ? -1 : type == NodeTypeEnd ? -2 : n.Id);
+        n.DrawAt(x, y);
+        return n;
+    }
+    LinkObj& NewLinkBetween(RBDBasicObj& from, RBDBasicObj& to)
+    {
+        LinkObj& l = Doc().NewLink();
+        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
+        const double x1 = from.PositionX + 0.26, y1 = from.PositionY - 0.21;
+        const double x2 = to.PositionX + 0.26, y2 = to.PositionY - 0.21;
+        Point tip, w1, w2;
+        ComputeArrowHead(to.RefName, x1, y1, x2, y2, tip.x, tip.y, w1.x, w1.y, w2.x, w2.y);
+        l.Points = {Point{x1, y1}, tip, w1, w2, tip, Point{x2, y2}};
+        from.AdjustLinkCount(1);
+        to.AdjustLinkCount(0);
+        return l;
+    }
+    // Shows the diagram built so far with the menu of an open diagram.
+    void Show()
+    {
+        editor->RefreshDrawing();
+        menu->EnableAllItems();
+        Doc().DiagramModified = 0;
+    }
+
     Mouse* mouse = nullptr;
     QWidget* vp = nullptr;
     std::deque<std::function<void(QDialog&)>> dialogSteps;

@@ -576,8 +576,23 @@ void Mouse::NextLink()
 
 void Mouse::RefuseLink(const std::string& message)
 {
+    // The line goes at once; the message waits until this mouse event is over
+    // (a modal box inside the view's mouse handler would keep its grab), and
+    // clicks meanwhile are ignored.
+    if (linkCursor_)
+        linkCursor_->setVisible(false);
+    blockHeld_ = nodeHeld_ = false;
+    linkStart_ = nullptr;
+    SetTracking(false);
     editor_.SetEditState(EditBusy);
-    editor_.Doc().ShowAlert({message}, false, false, true);
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            editor_.Doc().ShowAlert({message}, false, false, true);
+            NextLink();
+            UpdateCursor();
+        },
+        Qt::QueuedConnection);
 }
 
 void Mouse::LinkClick(const Click& c)
@@ -610,7 +625,6 @@ void Mouse::LinkClick(const Click& c)
             --start.OutLinks;
             if (!ok) {
                 RefuseLink(message);
-                NextLink();
                 return;
             }
         }
@@ -651,7 +665,6 @@ void Mouse::FinishLink(RBDBasicObj& end)
             if ((link->FromId == start.Id && link->ToId == end.Id) ||
                 (link->FromId == end.Id && link->ToId == start.Id)) {
                 RefuseLink("Only one link is allowed between the same two objects!     ");
-                NextLink();
                 return;
             }
         }
@@ -669,7 +682,6 @@ void Mouse::FinishLink(RBDBasicObj& end)
     --end.InLinks;
     if (!ok) {
         RefuseLink(message);
-        NextLink();
         return;
     }
 

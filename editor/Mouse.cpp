@@ -343,12 +343,17 @@ bool Mouse::ScrollStep()
 
 // ---- placing blocks and nodes ---------------------------------------------------------------
 
-void Mouse::AddBlock(bool event)
+void Mouse::BeginPlacing(EditStateValue state, bool event)
 {
     if (MainMenu* menu = editor_.MenuBar())
         menu->DisableAllItems();
-    editor_.SetEditState(EditPlacingBlock);
+    editor_.SetEditState(state);
     addingEvent_ = event;
+}
+
+void Mouse::AddBlock(bool event)
+{
+    BeginPlacing(EditPlacingBlock, event);
     ghostNode_.reset();
     ghostBlock_ = std::make_unique<RBDBlockObj>();
     if (event) {
@@ -362,10 +367,7 @@ void Mouse::AddBlock(bool event)
 
 void Mouse::AddNode()
 {
-    if (MainMenu* menu = editor_.MenuBar())
-        menu->DisableAllItems();
-    editor_.SetEditState(EditPlacingNode);
-    addingEvent_ = false;
+    BeginPlacing(EditPlacingNode, false);
     ghostBlock_.reset();
     ghostNode_ = std::make_unique<RBDNodeObj>();
     ghostNode_->SetType(NodeTypeConnect);
@@ -409,16 +411,9 @@ void Mouse::PlacingClick(const Click& c)
         ghostBlock_.reset();
         ghostNode_.reset();
         editor_.SetEditState(EditIdle);
-        if (MainMenu* menu = editor_.MenuBar()) {
-            if (editor_.Doc().NumObjects == 0) {
-                menu->EnableItems(MenuGroup::ModelOpen);
-                menu->EnableItems(MenuGroup::FileItems);
-                menu->EnableItems(MenuGroup::PrintSetup);
-            } else {
-                menu->EnableAllItems();
-            }
+        EnableIdleItems();
+        if (MainMenu* menu = editor_.MenuBar())
             menu->EnableItems(MenuGroup::Exit);
-        }
         SetTracking(false);
         GestureEnded();
         return;
@@ -883,6 +878,21 @@ void Mouse::PutBackDragged()
     dragged_ = nullptr;
 }
 
+void Mouse::EnableIdleItems()
+{
+    MainMenu* menu = editor_.MenuBar();
+    if (!menu)
+        return;
+    if (editor_.Doc().NumObjects == 0) {
+        // An empty diagram: only what works without elements.
+        menu->EnableItems(MenuGroup::ModelOpen);
+        menu->EnableItems(MenuGroup::FileItems);
+        menu->EnableItems(MenuGroup::PrintSetup);
+    } else {
+        menu->EnableAllItems();
+    }
+}
+
 void Mouse::PutBackMoved()
 {
     for (const MovedItem& m : moved_) {
@@ -1062,19 +1072,11 @@ void Mouse::EndRubberBand(QPointF world)
     editor_.Scene()->removeItem(rubberBand_);
     delete rubberBand_;
     rubberBand_ = nullptr;
-    if (MainMenu* menu = editor_.MenuBar()) {
-        if (sel.Size() == 0) {
-            if (editor_.Doc().NumObjects == 0) {
-                menu->EnableItems(MenuGroup::ModelOpen);
-                menu->EnableItems(MenuGroup::FileItems);
-                menu->EnableItems(MenuGroup::PrintSetup);
-            } else {
-                menu->EnableAllItems();
-            }
-        } else {
-            menu->EnableAllItems();
-            sel.EnableSelectionItems();
-        }
+    if (sel.Size() == 0) {
+        EnableIdleItems();
+    } else if (MainMenu* menu = editor_.MenuBar()) {
+        menu->EnableAllItems();
+        sel.EnableSelectionItems();
     }
     SetTracking(false);
     GestureEnded();

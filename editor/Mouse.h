@@ -16,6 +16,8 @@
 #include <QPointF>
 #include <QTimer>
 
+#include "model/Document.h" // EditStateValue
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,6 +125,7 @@ private:
     void Moved(QPoint viewportPos);
 
     // placing (EditState 0 and 1)
+    void BeginPlacing(EditStateValue state, bool event);
     void PlacingClick(const Click& c);
     void ShowElementInHand();
     void DropElementInHand();
@@ -152,6 +155,8 @@ private:
     void EndRubberBand(QPointF world);
     void SetAroundLinksShown(bool shown);
     void EnableAfterDrop();
+    // Nothing selected: the items of an empty or a filled diagram.
+    void EnableIdleItems();
 
     void RequestPopup(int kind, QPoint viewportPos);
     void RequestProperties();

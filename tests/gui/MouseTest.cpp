@@ -46,15 +46,7 @@ void BuildFixture(Document& d)
         return b;
     };
     const auto link = [&d](RBDBasicObj& from, RBDBasicObj& to) {
-        LinkObj& l = d.NewLink();
-        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
-        const double x1 = from.PositionX + 0.26, y1 = from.PositionY - 0.21;
-        const double x2 = to.PositionX + 0.26, y2 = to.PositionY - 0.21;
-        Point tip, w1, w2;
-        ComputeArrowHead(to.RefName, x1, y1, x2, y2, tip.x, tip.y, w1.x, w1.y, w2.x, w2.y);
-        l.Points = {Point{x1, y1}, tip, w1, w2, tip, Point{x2, y2}};
-        from.AdjustLinkCount(1);
-        to.AdjustLinkCount(0);
+        windowtest::Connect(d, from, to);
         if (auto* n = dynamic_cast<RBDNodeObj*>(&to)) {
             if (auto* b = dynamic_cast<RBDBlockObj*>(&from))
                 b->SetConnectsToNode(1);
@@ -614,4 +606,22 @@ TEST_F(MouseTest, EndingAddingInAnEmptyDiagramBringsBackOnlyTheFileItems)
     ClickAt(18, 60, {}, Qt::RightButton);
     EXPECT_EQ(Enabled(), Union({G5, G6, G9, G15, Help}));
     EXPECT_EQ(Doc().NumObjects, 0);
+}
+
+TEST_F(MouseTest, LinksAreHitByTheirStrokeNotTheirBox)
+{
+    RBDBlockObj& a = NewBlockAt(10, 70);
+    RBDBlockObj& b = NewBlockAt(14, 66);
+    LinkObj& ab = NewLinkBetween(a, b);
+    Show();
+    // Inside the diagonal link's box, well away from its line.
+    EXPECT_EQ(mouse->HitAt(QPointF(13.5, 69.5)).kind, MouseHit::Grid);
+    ClickAt(13.5, 69.5);
+    EXPECT_TRUE(editor->Sel().Empty());
+    // On the line.
+    const QPointF on((ab.Points[0].x + ab.Points[1].x) / 2, (ab.Points[0].y + ab.Points[1].y) / 2);
+    EXPECT_EQ(mouse->HitAt(on).link, &ab);
+    ClickAt(on.x(), on.y());
+    EXPECT_EQ(editor->Sel().SelectedLink(), &ab);
+    EXPECT_EQ(mouse->HitAt(QPointF(-1, 70)).kind, MouseHit::None);
 }

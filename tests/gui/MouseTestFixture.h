@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "MenuTestFixture.h"
+#include "WindowTestSupport.h"
 #include "editor/DiagramView.h"
 #include "editor/Mouse.h"
 #include "editor/Selection.h"
@@ -159,16 +160,7 @@ protected:
     }
     LinkObj& NewLinkBetween(RBDBasicObj& from, RBDBasicObj& to)
     {
-        LinkObj& l = Doc().NewLink();
-        l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
-        const double x1 = from.PositionX + 0.26, y1 = from.PositionY - 0.21;
-        const double x2 = to.PositionX + 0.26, y2 = to.PositionY - 0.21;
-        Point tip, w1, w2;
-        ComputeArrowHead(to.RefName, x1, y1, x2, y2, tip.x, tip.y, w1.x, w1.y, w2.x, w2.y);
-        l.Points = {Point{x1, y1}, tip, w1, w2, tip, Point{x2, y2}};
-        from.AdjustLinkCount(1);
-        to.AdjustLinkCount(0);
-        return l;
+        return windowtest::Connect(Doc(), from, to);
     }
     // Shows the diagram built so far with the menu of an open diagram.
     void Show()

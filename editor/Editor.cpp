@@ -8,6 +8,8 @@
 #include "editor/DiagramView.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 #include "editor/Settings.h"
 #include "editor/Sounds.h"
 #include "model/Block.h"
@@ -31,6 +33,7 @@ namespace kelvor {
 Editor::Editor(EditorServices services) : services_(std::move(services))
 {
     InitKelvorResources();
+    DialogExec = services_.Exec;
     if (services_.FilePrompts) {
         filePrompts_ = services_.FilePrompts;
     } else {
@@ -46,14 +49,18 @@ Editor::Editor(EditorServices services) : services_(std::move(services))
     if (!services_.Sounds)
         ownSounds_ = std::make_unique<ProcessSoundLauncher>();
     Quit = [] { QCoreApplication::quit(); };
+    ShowPropertiesHook = [](Editor& e) { e.ShowNotAvailable("Properties"); };
+    PopupMenuHook = [](Editor& e, int, const QPoint&) { e.ShowNotAvailable("Popup menu"); };
+    selection_ = std::make_unique<Selection>(*this);
     doc_ = std::make_unique<Document>();
     ConnectDocument();
 }
 
 Editor::~Editor()
 {
-    // The menu bar lives in the window's QMenuBar and the grid in its scene:
-    // both go before the window.
+    // The mouse, the menu bar (in the window's QMenuBar) and the grid (in its
+    // scene) go before the window.
+    mouse_.reset();
     menuBar_.reset();
     grid_.reset();
     if (window_ && window_->Scene())
@@ -85,7 +92,7 @@ std::unique_ptr<Document> Editor::ReplaceDocument(std::unique_ptr<Document> doc)
     if (!doc)
         doc = std::make_unique<Document>();
     doc->Flags = doc_->Flags;
-    Selection.clear();
+    selection_->Forget();
     std::unique_ptr<Document> old = std::move(doc_);
     old->RefreshItem = nullptr;
     doc_ = std::move(doc);
@@ -230,16 +237,14 @@ void Editor::RefreshDrawing()
 
 void Editor::ClearSelection()
 {
-    DocumentEdit edit(*doc_, DocumentEdit::Kind::ViewOnly);
-    for (RBDBasicObj* element : Selection) {
-        element->SetSelected(0);
-        edit.Changed(*element);
-    }
-    Selection.clear();
-    for (const auto& link : doc_->Links) {
-        link->SetSelectedMark(0);
-        edit.Changed(*link);
-    }
+    selection_->Clear();
+}
+
+void Editor::ShowNotAvailable(const std::string& name)
+{
+    if (services_.Alerts)
+        services_.Alerts->ShowAlert({"\"" + name + "\" is not available in this version yet.     "},
+                                    false, false, false);
 }
 
 // ---- closing -----------------------------------------------------------------------------
@@ -249,6 +254,11 @@ bool Editor::CloseRequested()
     if (ClearPopupMenu)
         ClearPopupMenu(*this);
     const int state = EditState();
+    if (mouse_ && mouse_->GestureUnderway() && !CloseBlocked && !Simulating) {
+        // Handled once the drag, band, paste drop or adding has ended.
+        mouse_->DeferClose();
+        return false;
+    }
     if (CloseBlocked || Simulating || state == EditPlacingBlock || state == EditPlacingNode ||
         state == EditPlacingLink)
         return false;

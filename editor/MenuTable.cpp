@@ -6,6 +6,8 @@
 #include "editor/FileCommands.h"
 #include "editor/Menus.h"
 #include "editor/Simulate.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 
 namespace kelvor {
 
@@ -40,6 +42,35 @@ void PrintSetup(CommandBracket& b)
     if (b.menu.RunPrintSetup)
         b.menu.RunPrintSetup();
 }
+
+// Adding elements: the Exit item waits until adding ends; the mouse takes the
+// rest of the menu over.
+void AddBlock(CommandBracket& b)
+{
+    if (b.editor.MouseHandler()) {
+        b.menu.DisableItems(MenuGroup::Exit);
+        b.editor.MouseHandler()->AddBlock(b.id == AddEventItemId);
+    }
+}
+
+void AddNode(CommandBracket& b)
+{
+    if (b.editor.MouseHandler()) {
+        b.menu.DisableItems(MenuGroup::Exit);
+        b.editor.MouseHandler()->AddNode();
+    }
+}
+
+void AddLink(CommandBracket& b)
+{
+    if (b.editor.MouseHandler()) {
+        b.menu.DisableItems(MenuGroup::Exit);
+        if (!b.editor.MouseHandler()->AddLink())
+            b.menu.EnableItems(MenuGroup::Exit);
+    }
+}
+
+void SelectAll(CommandBracket& b) { b.editor.Sel().SelectAll(); }
 
 // ---- the rows -----------------------------------------------------------------------------
 
@@ -128,17 +159,18 @@ std::vector<MenuRow> BuildTable()
 
         // The Edit menu opens with the Add menu (switched with the open model).
         AddMenu(),
-        Item(P::Add, AddBlockItemId, "AddBlockItem", "&Block", {}),
-        Item(P::Add, AddEventItemId, "AddEventItem", "&Event Block", {}),
-        Item(P::Add, AddNodeItemId, "AddNodeItem", "&Node", {}),
-        Item(P::Add, AddLinkItemId, "AddLinkItem", "&Link", {}),
+        Item(P::Add, AddBlockItemId, "AddBlockItem", "&Block", {}, AddBlock, Own),
+        Item(P::Add, AddEventItemId, "AddEventItem", "&Event Block", {}, AddBlock, Own),
+        Item(P::Add, AddNodeItemId, "AddNodeItem", "&Node", {}, AddNode, Own),
+        Item(P::Add, AddLinkItemId, "AddLinkItem", "&Link", {}, AddLink, Own),
         Separator(P::Edit),
         Keys(Item(P::Edit, CutItemId, "CutItem", "Cu&t", {G::Selection}), K::Cut),
         Keys(Item(P::Edit, CopyItemId, "CopyItem", "&Copy", {G::Selection}), K::Copy),
         Keys(Item(P::Edit, PasteItemId, "PasteItem", "&Paste", {G::Clipboard}), K::Paste),
         Keys(Item(P::Edit, ClearItemId, "ClearItem", "&Delete", {G::Delete}), K::Delete),
         Separator(P::Edit),
-        Keys(Item(P::Edit, SelectAllItemId, "SelectAll", "Select &All", {G::SelectAll}),
+        Keys(Item(P::Edit, SelectAllItemId, "SelectAll", "Select &All", {G::SelectAll}, SelectAll,
+                  Own),
              K::SelectAll),
         Separator(P::Edit),
         Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}),

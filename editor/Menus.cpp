@@ -338,9 +338,7 @@ void mainMenuObj::NotYetAvailable(int id)
     QString name = ItemLabel(id);
     if (id >= AddBlockItemId && id <= AddEventItemId)
         name = tr("Add %1").arg(name);
-    EditorAlert(editor_,
-                {"\"" + name.toStdString() + "\" is not available in this version yet.     "},
-                false, false, false);
+    editor_.ShowNotAvailable(name.toStdString());
 }
 
 QPrinter& mainMenuObj::Printer()

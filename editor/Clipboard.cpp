@@ -6,6 +6,8 @@
 
 #include "editor/Editor.h"
 #include "editor/MainWindow.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -88,7 +90,8 @@ bool Clipboard::Empty() const
     return ClipboardBlocks.empty() && ClipboardNodes.empty() && ClipboardLinks.empty();
 }
 
-void Clipboard::Copy(const Document& doc, const std::vector<RBDBasicObj*>& selection)
+void Clipboard::Copy(const Document& doc, const std::vector<RBDBasicObj*>& selection,
+                     const std::vector<int>* linkIds)
 {
     ClipboardBlocks.clear();
     ClipboardNodes.clear();
@@ -110,7 +113,14 @@ void Clipboard::Copy(const Document& doc, const std::vector<RBDBasicObj*>& selec
             ClipboardBlocks.push_back(std::move(copy));
         }
     }
-    for (int i = 1; i <= doc.NumLinks; ++i) {
+    std::vector<int> ids;
+    if (linkIds) {
+        ids = *linkIds;
+    } else {
+        for (int i = 1; i <= doc.NumLinks; ++i)
+            ids.push_back(i);
+    }
+    for (int i : ids) {
         const LinkObj* link = doc.FindLink(i);
         if (!link || !selected.count({link->FromKind, link->FromId}) ||
             !selected.count({link->ToKind, link->ToId}))
@@ -381,22 +391,6 @@ void DeleteElements(Document& doc, const std::vector<RBDBasicObj*>& elements)
 
 namespace {
 
-// The one link selected on its own: marked while no block or node is selected.
-LinkObj* SelectedLink(Editor& editor)
-{
-    if (!editor.Selection.empty())
-        return nullptr;
-    LinkObj* found = nullptr;
-    for (const auto& link : editor.Doc().Links) {
-        if (!link->LinkSelectedMark)
-            continue;
-        if (found)
-            return nullptr;
-        found = link.get();
-    }
-    return found;
-}
-
 void SwitchGroup(Editor& editor, MenuGroup group, bool enable)
 {
     if (MainMenu* menu = editor.MenuBar())
@@ -405,37 +399,40 @@ void SwitchGroup(Editor& editor, MenuGroup group, bool enable)
 
 } // namespace
 
-void DisableSelectionItems(Editor& editor)
+bool EditingUnderway(const Editor& editor)
 {
-    for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Delete, MenuGroup::Properties,
-                        MenuGroup::MassEdit})
-        SwitchGroup(editor, g, false);
+    if (editor.EditState() != EditIdle)
+        return true;
+    const Mouse* mouse = editor.MouseHandler();
+    return mouse && mouse->GestureUnderway();
 }
 
 void CopySelection(Editor& editor)
 {
-    editor.Clip().Copy(editor.Doc(), editor.Selection);
+    const Selection& sel = editor.Sel();
+    const std::vector<int> links = sel.SelectedLinkIds();
+    editor.Clip().Copy(editor.Doc(), sel.Members(), &links);
     SwitchGroup(editor, MenuGroup::Clipboard, true);
     editor.ClipboardFilled = 1;
 }
 
 void DeleteSelection(Editor& editor)
 {
-    if (editor.EditState() != EditIdle)
-        return; // a gesture or another command is under way
+    if (EditingUnderway(editor))
+        return;
     Document& doc = editor.Doc();
     MainWindow* window = editor.Window();
     if (window)
         window->SetWaitCursor(true);
-    if (LinkObj* link = SelectedLink(editor)) {
-        editor.ClearSelection();
+    Selection& sel = editor.Sel();
+    LinkObj* link = sel.SelectedLink();
+    const std::vector<RBDBasicObj*> elements = sel.Members();
+    // Clearing also greys the items that need a selection.
+    sel.Clear();
+    if (link)
         DeleteLink(doc, *link);
-    } else {
-        const std::vector<RBDBasicObj*> elements = editor.Selection;
-        editor.ClearSelection();
+    else
         DeleteElements(doc, elements);
-    }
-    DisableSelectionItems(editor);
     doc.DiagramModified = 1;
     if (doc.NumObjects == 0)
         for (MenuGroup g : {MenuGroup::Elements, MenuGroup::Clipboard, MenuGroup::Simulate,
@@ -451,8 +448,8 @@ void DeleteSelection(Editor& editor)
 
 void PasteClipboard(Editor& editor)
 {
-    if (editor.EditState() != EditIdle)
-        return; // a gesture or another command is under way
+    if (EditingUnderway(editor))
+        return;
     Document& doc = editor.Doc();
     doc.Flags.PasteInProgress = 1;
     editor.SetEditState(EditBusy);
@@ -462,19 +459,22 @@ void PasteClipboard(Editor& editor)
         menu->DisableAllItems();
 
     const PastedGroup group = editor.Clip().Paste(doc);
-    editor.Selection = group.Elements;
 
     editor.SetEditState(EditIdle);
     doc.DiagramModified = 1;
     doc.Flags.PasteInProgress = 0;
+    Mouse* mouse = editor.MouseHandler();
+    if (mouse && !group.Elements.empty()) {
+        // The group follows the pointer; its drop brings the items back.
+        mouse->StartGroupDrop(group.Elements);
+        return;
+    }
+    Selection& sel = editor.Sel();
+    for (RBDBasicObj* element : group.Elements)
+        sel.Add(*element);
     if (menu) {
         menu->EnableAllItems();
-        if (!group.Elements.empty()) {
-            menu->EnableItems(MenuGroup::Selection);
-            menu->EnableItems(MenuGroup::Delete);
-            menu->EnableItems(group.Elements.size() == 1 ? MenuGroup::Properties
-                                                         : MenuGroup::MassEdit);
-        }
+        sel.EnableSelectionItems();
     }
 }
 

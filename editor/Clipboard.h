@@ -49,9 +49,11 @@ public:
     bool Empty() const;
 
     // Replaces the content by copies of the selected blocks and nodes (any
-    // order; taken highest object number first) and of every link of the drawing
-    // whose two ends are selected, in link-number order.
-    void Copy(const Document& doc, const std::vector<RBDBasicObj*>& selection);
+    // order; taken highest object number first) and of the links whose two ends
+    // are selected: those of linkIds in their order, or without linkIds every
+    // such link in link-number order.
+    void Copy(const Document& doc, const std::vector<RBDBasicObj*>& selection,
+              const std::vector<int>* linkIds = nullptr);
 
     // New elements from the copies, numbered after the existing ones, at the
     // copies' positions and marked selected. A second start or end node is
@@ -80,16 +82,17 @@ void DeleteLink(Document& doc, LinkObj& link);
 std::vector<std::string> SecondTerminalLines(int nodeType);
 
 // ---- the editor's commands ------------------------------------------------------
-// Greys the items that need a selection (Print Selected, Cut, Copy, Delete,
-// Properties, Mass Edit).
-void DisableSelectionItems(Editor& editor);
+// A gesture of the mouse or another command is under way: paste, delete and
+// properties are refused.
+bool EditingUnderway(const Editor& editor);
 // Copies the selection and offers Paste.
 void CopySelection(Editor& editor);
 // Deletes the selection (the one selected link, or the selected blocks and
 // nodes) and switches the menu groups that depend on what is left.
 void DeleteSelection(Editor& editor);
 // Pastes the clipboard, selects the pasted elements and hands them to the mouse
-// as a group (PasteGroupHook); without one the group stays where the copies were.
+// as a group that follows the pointer until the next left release drops it
+// (without a mouse, as in a window-less editor, they stay where the copies were).
 void PasteClipboard(Editor& editor);
 // After New, Open or Close: the copies lose pool names and phase values.
 void RefreshClipboard(Editor& editor);

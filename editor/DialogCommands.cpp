@@ -1,5 +1,7 @@
 #include "editor/DialogCommands.h"
 
+#include "editor/Selection.h"
+
 #include "dialogs/BlockDefaults.h"
 #include "dialogs/MassEditBox.h"
 #include "dialogs/PoolsBox.h"
@@ -104,7 +106,7 @@ PrintTableFn EditorPhasePrinting(Editor& editor)
 
 std::vector<RBDBasicObj*> SelectedElements(const Editor& editor)
 {
-    return editor.Selection;
+    return editor.Sel().Members();
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include "editor/DiagramView.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 #include "editor/Settings.h"
 #include "editor/Sounds.h"
 #include "model/Block.h"
@@ -33,6 +35,7 @@ Editor::Editor(EditorServices services)
     : services_(std::move(services)), clipboard_(std::make_unique<Clipboard>())
 {
     InitKelvorResources();
+    DialogExec = services_.Exec;
     if (services_.FilePrompts) {
         filePrompts_ = services_.FilePrompts;
     } else {
@@ -48,14 +51,18 @@ Editor::Editor(EditorServices services)
     if (!services_.Sounds)
         ownSounds_ = std::make_unique<ProcessSoundLauncher>();
     Quit = [] { QCoreApplication::quit(); };
+    ShowPropertiesHook = [](Editor& e) { e.ShowNotAvailable("Properties"); };
+    PopupMenuHook = [](Editor& e, int, const QPoint&) { e.ShowNotAvailable("Popup menu"); };
+    selection_ = std::make_unique<Selection>(*this);
     doc_ = std::make_unique<Document>();
     ConnectDocument();
 }
 
 Editor::~Editor()
 {
-    // The menu bar lives in the window's QMenuBar and the grid in its scene:
-    // both go before the window.
+    // The mouse, the menu bar (in the window's QMenuBar) and the grid (in its
+    // scene) go before the window.
+    mouse_.reset();
     menuBar_.reset();
     grid_.reset();
     if (window_ && window_->Scene())
@@ -87,7 +94,7 @@ std::unique_ptr<Document> Editor::ReplaceDocument(std::unique_ptr<Document> doc)
     if (!doc)
         doc = std::make_unique<Document>();
     doc->Flags = doc_->Flags;
-    Selection.clear();
+    selection_->Forget();
     std::unique_ptr<Document> old = std::move(doc_);
     old->RefreshItem = nullptr;
     doc_ = std::move(doc);
@@ -232,16 +239,14 @@ void Editor::RefreshDrawing()
 
 void Editor::ClearSelection()
 {
-    DocumentEdit edit(*doc_, DocumentEdit::Kind::ViewOnly);
-    for (RBDBasicObj* element : Selection) {
-        element->SetSelected(0);
-        edit.Changed(*element);
-    }
-    Selection.clear();
-    for (const auto& link : doc_->Links) {
-        link->SetSelectedMark(0);
-        edit.Changed(*link);
-    }
+    selection_->Clear();
+}
+
+void Editor::ShowNotAvailable(const std::string& name)
+{
+    if (services_.Alerts)
+        services_.Alerts->ShowAlert({"\"" + name + "\" is not available in this version yet.     "},
+                                    false, false, false);
 }
 
 // ---- closing -----------------------------------------------------------------------------
@@ -251,6 +256,11 @@ bool Editor::CloseRequested()
     if (ClearPopupMenu)
         ClearPopupMenu(*this);
     const int state = EditState();
+    if (mouse_ && mouse_->GestureUnderway() && !CloseBlocked && !Simulating) {
+        // Handled once the drag, band, paste drop or adding has ended.
+        mouse_->DeferClose();
+        return false;
+    }
     if (CloseBlocked || Simulating || state == EditPlacingBlock || state == EditPlacingNode ||
         state == EditPlacingLink)
         return false;

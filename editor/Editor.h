@@ -20,6 +20,7 @@
 
 class QDialog;
 class QMenuBar;
+class QPoint;
 
 namespace kelvor {
 
@@ -32,6 +33,8 @@ class GridObj;
 class SafeSound;
 class RBDBasicObj;
 class Clipboard;
+class Selection;
+class Mouse;
 class SimScreen;
 class TextTable;
 
@@ -154,8 +157,12 @@ public:
     QString PresetFileDir;   // file-name presets for the save question
     QString PresetFileName;
     int PresetFileRequested = 0;
-    // The editor's ordered selection (first picked first).
-    std::vector<RBDBasicObj*> Selection;
+    // The selection (editor/Selection.h): its members, link groups and the menu
+    // groups it switches.
+    Selection& Sel() { return *selection_; }
+    const Selection& Sel() const { return *selection_; }
+    // The mouse state machine of the diagram view (null before StartUp).
+    Mouse* MouseHandler() const { return mouse_.get(); }
     // The pages the diagram was last printed on through the viewer (0: none).
     int PrintPageCount = 0;
 
@@ -202,8 +209,22 @@ public:
     // path); edits update the drawing themselves.
     void RefreshDrawing();
 
-    // Clears the selection (the elements' marks and the list).
+    // Clears the selection: the elements' marks, the list and the link groups,
+    // and disables the menu groups 1, 7, 8 and 14.
     void ClearSelection();
+
+    // A double click on one element: its properties. Default: the notice the
+    // Properties item shows until it has its command.
+    std::function<void(Editor&)> ShowPropertiesHook;
+    // A right click: the popup menu of `kind` (1 empty area, 2 a block, 3 a
+    // connect node, 4 a link, 5 a multiple selection, 6 the start or end node)
+    // at a screen point. Default: a notice that it is not available yet.
+    std::function<void(Editor&, int kind, const QPoint& globalPos)> PopupMenuHook;
+    // Runs the editor's modal dialogs (EditorDialogs' context); starts as
+    // EditorServices::Exec; empty: exec(). Tests answer dialogs here.
+    std::function<int(QDialog&)> DialogExec;
+    // The information alert of a command that is not available yet.
+    void ShowNotAvailable(const std::string& name);
 
     // The close request of the main window and the Exit items. Ignored (false)
     // while blocked, simulating or placing an element; otherwise asks through
@@ -235,6 +256,8 @@ private:
     std::unique_ptr<SafeSound> sound_;
     std::unique_ptr<MainMenu> menuBar_;
     std::unique_ptr<Clipboard> clipboard_;
+    std::unique_ptr<Selection> selection_;
+    std::unique_ptr<Mouse> mouse_;
 };
 
 } // namespace kelvor

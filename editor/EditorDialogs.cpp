@@ -36,7 +36,7 @@ EditorDialogs::EditorDialogs(Editor& editor) : Help(MakeHelpService(editor))
     Context.Alerts = editor.Alerts();
     Context.Help = &Help;
     Context.PlaySound = Help.PlaySound;
-    Context.Exec = editor.Services().Exec;
+    Context.Exec = editor.DialogExec;
 }
 
 } // namespace kelvor

@@ -12,6 +12,8 @@
 #include "model/DocumentEdit.h"
 #include "model/Node.h"
 #include "editor/Simulate.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 
 namespace kelvor {
 
@@ -45,7 +47,7 @@ void About(CommandBracket& b)
 // them runs while a gesture or another command is under way.
 void Cut(CommandBracket& b)
 {
-    if (b.editor.EditState() != EditIdle)
+    if (EditingUnderway(b.editor))
         return;
     CopySelection(b.editor);
     DeleteSelection(b.editor);
@@ -53,7 +55,7 @@ void Cut(CommandBracket& b)
 
 void Copy(CommandBracket& b)
 {
-    if (b.editor.EditState() == EditIdle)
+    if (!EditingUnderway(b.editor))
         CopySelection(b.editor);
 }
 
@@ -62,12 +64,11 @@ void Clear(CommandBracket& b) { DeleteSelection(b.editor); }
 
 void Details(CommandBracket& b)
 {
-    if (b.editor.EditState() != EditIdle)
+    if (EditingUnderway(b.editor))
         return;
     b.menu.DisableAllItems();
     ShowProperties(b.editor);
     b.menu.EnableAllItems();
-    DisableSelectionItems(b.editor);
 }
 
 // Shows or hides the nodes' availability values.
@@ -92,6 +93,35 @@ void PrintSetup(CommandBracket& b)
     if (b.menu.RunPrintSetup)
         b.menu.RunPrintSetup();
 }
+
+// Adding elements: the Exit item waits until adding ends; the mouse takes the
+// rest of the menu over.
+void AddBlock(CommandBracket& b)
+{
+    if (b.editor.MouseHandler()) {
+        b.menu.DisableItems(MenuGroup::Exit);
+        b.editor.MouseHandler()->AddBlock(b.id == AddEventItemId);
+    }
+}
+
+void AddNode(CommandBracket& b)
+{
+    if (b.editor.MouseHandler()) {
+        b.menu.DisableItems(MenuGroup::Exit);
+        b.editor.MouseHandler()->AddNode();
+    }
+}
+
+void AddLink(CommandBracket& b)
+{
+    if (b.editor.MouseHandler()) {
+        b.menu.DisableItems(MenuGroup::Exit);
+        if (!b.editor.MouseHandler()->AddLink())
+            b.menu.EnableItems(MenuGroup::Exit);
+    }
+}
+
+void SelectAll(CommandBracket& b) { b.editor.Sel().SelectAll(); }
 
 // ---- the rows -----------------------------------------------------------------------------
 
@@ -180,10 +210,10 @@ std::vector<MenuRow> BuildTable()
 
         // The Edit menu opens with the Add menu (switched with the open model).
         AddMenu(),
-        Item(P::Add, AddBlockItemId, "AddBlockItem", "&Block", {}),
-        Item(P::Add, AddEventItemId, "AddEventItem", "&Event Block", {}),
-        Item(P::Add, AddNodeItemId, "AddNodeItem", "&Node", {}),
-        Item(P::Add, AddLinkItemId, "AddLinkItem", "&Link", {}),
+        Item(P::Add, AddBlockItemId, "AddBlockItem", "&Block", {}, AddBlock, Own),
+        Item(P::Add, AddEventItemId, "AddEventItem", "&Event Block", {}, AddBlock, Own),
+        Item(P::Add, AddNodeItemId, "AddNodeItem", "&Node", {}, AddNode, Own),
+        Item(P::Add, AddLinkItemId, "AddLinkItem", "&Link", {}, AddLink, Own),
         Separator(P::Edit),
         Keys(Item(P::Edit, CutItemId, "CutItem", "Cu&t", {G::Selection}, Cut, Own), K::Cut),
         Keys(Item(P::Edit, CopyItemId, "CopyItem", "&Copy", {G::Selection}, Copy, Own), K::Copy),
@@ -192,7 +222,8 @@ std::vector<MenuRow> BuildTable()
         Keys(Item(P::Edit, ClearItemId, "ClearItem", "&Delete", {G::Delete}, Clear, Own),
              K::Delete),
         Separator(P::Edit),
-        Keys(Item(P::Edit, SelectAllItemId, "SelectAll", "Select &All", {G::SelectAll}),
+        Keys(Item(P::Edit, SelectAllItemId, "SelectAll", "Select &All", {G::SelectAll}, SelectAll,
+                  Own),
              K::SelectAll),
         Separator(P::Edit),
         Item(P::Edit, DetailsItemId, "DetailsItem", "P&roperties...", {G::Properties}, Details,

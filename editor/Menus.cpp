@@ -45,13 +45,13 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
     };
     editor_.CloseFile = [this](Editor&) { return files_->CloseRBDFile(); };
     popup_ = std::make_unique<PopupMenuObj>(editor_, *this);
-    editor_.ClearPopupMenu = [this](Editor&) { popup_->ClearPopupMenu(); };
+    popup_->Install();
 }
 
 mainMenuObj::~mainMenuObj()
 {
     editor_.CloseFile = nullptr;
-    editor_.ClearPopupMenu = nullptr;
+    popup_->Uninstall();
 }
 
 QAction* mainMenuObj::AddItem(QMenu* menu, const MenuRow& row)
@@ -342,9 +342,7 @@ void mainMenuObj::NotYetAvailable(int id)
     QString name = ItemLabel(id);
     if (id >= AddBlockItemId && id <= AddEventItemId)
         name = tr("Add %1").arg(name);
-    EditorAlert(editor_,
-                {"\"" + name.toStdString() + "\" is not available in this version yet.     "},
-                false, false, false);
+    editor_.ShowNotAvailable(name.toStdString());
 }
 
 QPrinter& mainMenuObj::Printer()

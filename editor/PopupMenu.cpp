@@ -5,11 +5,12 @@
 
 #include "dialogs/PreferencesBox.h"
 #include "dialogs/ZoomBoxLogic.h"
-#include "editor/Clipboard.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
+#include "editor/Mouse.h"
+#include "editor/ShowProperties.h"
 
 namespace kelvor {
 
@@ -96,6 +97,27 @@ int PopupEntryItemId(const std::string& name)
 
 PopupMenuObj::PopupMenuObj(Editor& editor, mainMenuObj& menu) : editor_(editor), menu_(menu) {}
 
+void PopupMenuObj::Install()
+{
+    editor_.ClearPopupMenu = [this](Editor&) { ClearPopupMenu(); };
+    editor_.PopupMenuHook = [this](Editor& e, int kind, const QPoint& globalPos) {
+        QPointF world;
+        if (const Mouse* mouse = e.MouseHandler())
+            world = mouse->WorldAt(e.Window()->View()->viewport()->mapFromGlobal(globalPos));
+        ShowPopupMenu(kind, world, globalPos);
+    };
+    // The mouse has enabled the items before a double click asks; the
+    // selection the dialog empties greys its own.
+    editor_.ShowPropertiesHook = [](Editor& e) { ShowProperties(e); };
+}
+
+void PopupMenuObj::Uninstall()
+{
+    editor_.ClearPopupMenu = nullptr;
+    editor_.PopupMenuHook = nullptr;
+    editor_.ShowPropertiesHook = nullptr;
+}
+
 void PopupMenuObj::ShowPopupMenu(int kind, QPointF diagramPoint, QPoint screenPos)
 {
     if (active_)
@@ -140,7 +162,6 @@ void PopupMenuObj::ClearPopupMenu()
 void PopupMenuObj::CenterZoom(QPointF diagramPoint)
 {
     editor_.ClearSelection();
-    DisableSelectionItems(editor_);
     editor_.SetEditState(EditBusy);
     double zoom = editor_.Doc().Companion.Zoom;
     {

@@ -6,6 +6,7 @@
 #include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
+#include "editor/Selection.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -18,9 +19,11 @@ void ShowProperties(Editor& editor)
     if (doc.NumObjects < 1)
         return;
     editor.SetEditState(EditBusy);
-    RBDBasicObj* element = editor.Selection.size() == 1 ? editor.Selection.front() : nullptr;
+    const Selection& sel = editor.Sel();
+    RBDBasicObj* element = sel.Size() == 1 ? sel.Members().front() : nullptr;
     // The element leaves the selection whatever the dialog does (a node's
-    // number may change in it), and so does everything else selected.
+    // number may change in it), and so does everything else selected; the
+    // items that need a selection are greyed.
     editor.ClearSelection();
     if (element) {
         EditorDialogs dialogs(editor);

@@ -13,7 +13,8 @@ inline constexpr const char* BlockPropertiesHelpTopic = "901";
 // (with its type). Nothing opens when the diagram is empty or the selection
 // holds no element or more than one. Afterwards the selection is empty and,
 // when the diagram has elements, it is marked modified (also after Cancel).
-// The menu groups are the caller's.
+// The items that need a selection are greyed; the other menu groups are the
+// caller's.
 void ShowProperties(Editor& editor);
 
 } // namespace kelvor

@@ -276,6 +276,8 @@ void SimScreen::Close()
     editor_.AoGraphShown = 0;
     menu_.reset();
     if (MainWindow* window = editor_.Window()) {
+        // The editor's scroll bars come back (none while the whole world shows).
+        window->SetScrollBarsShown(editor_.LastZoom < 120.0);
         window->View()->setMouseTracking(true);
         SceneLook look = window->Scene()->Look();
         look.Animated = false;

@@ -1,5 +1,7 @@
 #include "editor/Simulate.h"
 
+#include "editor/Selection.h"
+
 #include <sstream>
 
 #include "dialogs/NodePathBox.h"
@@ -83,12 +85,7 @@ DialogPick WindowRunQuestions::AskGoodPaths(RBDNodeObj& node, double& value, boo
 {
     Document& doc = editor_.Doc();
     editor_.ClearSelection();
-    {
-        DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
-        node.SetSelected(1);
-        edit.Changed(node);
-        editor_.Selection.push_back(&node);
-    }
+    editor_.Sel().Add(node);
     doc.Companion.Zoom = 20.0;
     editor_.SetView(node.PositionX - 10.0, node.PositionY + 6.550000000000001);
     ViewChanged = true;

@@ -14,6 +14,8 @@
 #include "editor/Editor.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 #include "editor/Settings.h"
 #include "editor/Sounds.h"
 #include "model/Block.h"
@@ -118,7 +120,7 @@ void Editor::ApplyStartValues()
     d.EndNodeId = NoNodeId;
     d.PhaseEndTimes = {0.0};
 
-    Selection.clear();
+    selection_->Forget();
 }
 
 void Editor::ShowIntro()
@@ -159,6 +161,7 @@ void Editor::StartUp()
 
     // 3. The drawing shows the document; the view starts at the top-left.
     window_->Scene()->SetDocument(doc_.get());
+    mouse_ = std::make_unique<Mouse>(*this);
     doc_->Companion.Zoom = 24.0;
     SetView(0.0, 80.0);
     SetEditState(EditBusy);

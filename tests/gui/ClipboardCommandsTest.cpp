@@ -2,9 +2,10 @@
 // commands in a running editor, and the right-click menu.
 
 #include "ClipboardTestSupport.h"
-#include "MenuTestFixture.h"
+#include "MouseTestFixture.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QMenu>
 #include <QTest>
 
@@ -21,8 +22,29 @@ namespace {
 
 const Names SelectionItems = Union({G1, G7});
 
-class ClipboardCommandsTest : public EditorFixture {
+class ClipboardCommandsTest : public MouseFixture {
 protected:
+    // The mouse fixture's window, with the program's own popup menu, properties
+    // and dialogs (answered by dialogSteps, cancelled without one).
+    void SetUp() override
+    {
+        MouseFixture::SetUp();
+        menu->Popup().Install();
+        editor->DialogExec = [this](QDialog& d) {
+            dialogsRun.push_back(d.objectName().toStdString());
+            d.show();
+            if (dialogSteps.empty()) {
+                d.reject();
+            } else {
+                const auto step = dialogSteps.front();
+                dialogSteps.pop_front();
+                step(d);
+            }
+            d.hide();
+            return d.result();
+        };
+    }
+
     // The plant as the open diagram, unchanged, nothing selected.
     void OpenPlant()
     {
@@ -36,15 +58,13 @@ protected:
     // Selects these elements as the mouse does.
     void Select(const std::vector<std::pair<char, int>>& ids)
     {
-        editor->ClearSelection();
-        for (RBDBasicObj* e : Members(Doc(), ids)) {
-            e->SetSelected(1);
-            editor->Selection.push_back(e);
-        }
-        menu->EnableItems(MenuGroup::Selection);
-        menu->EnableItems(MenuGroup::Delete);
-        menu->EnableItems(ids.size() == 1 ? MenuGroup::Properties : MenuGroup::MassEdit);
+        Selection& sel = editor->Sel();
+        sel.Clear();
+        for (RBDBasicObj* e : Members(Doc(), ids))
+            sel.Add(*e);
+        sel.EnableSelectionItems();
     }
+    const std::vector<RBDBasicObj*>& Selected() const { return editor->Sel().Members(); }
 
     Clipboard& Clip() { return editor->Clip(); }
 };
@@ -58,9 +78,11 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Clip().ClipboardBlocks.size(), 2u);
     EXPECT_EQ(Doc().DiagramModified, 0);
     // The selection stays; Paste is offered.
-    EXPECT_EQ(editor->Selection.size(), 3u);
+    EXPECT_EQ(Selected().size(), 3u);
     EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3, SelectionItems, G14}));
 
+    // The pasted group follows the pointer from where it is when Paste is picked.
+    QCursor::setPos(vp->mapToGlobal(At(40.3, 30.2)));
     Pick(PasteItemId);
     EXPECT_EQ(Doc().NumBlocks, 6);
     EXPECT_EQ(Doc().NumNodes, 4);
@@ -68,13 +90,41 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Doc().DiagramModified, 1);
     EXPECT_EQ(Doc().Flags.PasteInProgress, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
-    // The pasted elements are the selection now, and the scene shows them.
-    ASSERT_EQ(editor->Selection.size(), 3u);
-    EXPECT_EQ(editor->Selection[0], Doc().FindNode(4));
+    EXPECT_TRUE(mouse->MovingSelection());
+    // Every item waits for the drop; the pasted elements are the selection.
+    EXPECT_EQ(Enabled(), Union({G9, Help}));
+    ASSERT_EQ(Selected().size(), 3u);
+    EXPECT_EQ(Selected()[0], Doc().FindNode(4));
     EXPECT_EQ(Doc().FindBlock(1)->SelectedMark, 0);
     EXPECT_NE(editor->Scene()->FindItem("RBDBlock", 6), nullptr);
     EXPECT_NE(editor->Scene()->FindItem("RBDLink", 10), nullptr);
+    // A paste or delete while the group hangs on the pointer is refused.
+    menu->Selected(PasteItemId);
+    menu->Selected(ClearItemId);
+    EXPECT_EQ(Doc().NumBlocks, 6);
+
+    // The next left release drops it 10 units right and 10 down.
+    Move(45.3, 25.2);
+    Move(50.3, 20.2);
+    Release(50.3, 20.2);
+    Settle();
+    EXPECT_FALSE(mouse->MovingSelection());
+    EXPECT_EQ(Selected().size(), 3u);
+    EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3, SelectionItems, G14}));
     ExpectConsistent(Doc());
+    DiagramRows rows = Plant;
+    rows.blocks.push_back({"Pump B", 20, 50});
+    rows.blocks.push_back({"Pump A", 20, 60});
+    rows.nodes.push_back({NodeTypeConnect, 2, 40, 55});
+    rows.links.push_back({'B', 6, 'N', 4});
+    rows.links.push_back({'B', 5, 'N', 4});
+    Document expected;
+    Build(expected, rows);
+    ExpectSameFile(Doc(), expected);
+    // The links follow their ends.
+    const LinkObj* l9 = Doc().FindLink(9);
+    EXPECT_DOUBLE_EQ(l9->Points[0].x, 20 + RBDBasicObj::AnchorOffsetX);
+    EXPECT_DOUBLE_EQ(l9->Points[5].y, 55 + RBDBasicObj::AnchorOffsetY);
 }
 
 TEST_F(ClipboardCommandsTest, CutCopiesThenDeletes)
@@ -88,7 +138,7 @@ TEST_F(ClipboardCommandsTest, CutCopiesThenDeletes)
     EXPECT_EQ(Doc().NumBlocks, 3);
     EXPECT_EQ(Doc().NumNodes, 2);
     EXPECT_EQ(Doc().NumLinks, 4);
-    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(Doc().DiagramModified, 1);
     EXPECT_EQ(editor->Scene()->FindItem("RBDBlock", 4), nullptr);
     EXPECT_EQ(editor->Scene()->FindItem("RBDLink", 5), nullptr);
@@ -119,7 +169,7 @@ TEST_F(ClipboardCommandsTest, DeletingEveryElementLeavesOnlyTheModelItems)
 TEST_F(ClipboardCommandsTest, DeleteOneSelectedLink)
 {
     OpenPlant();
-    Doc().FindLink(5)->SetSelectedMark(1);
+    editor->Sel().SelectLink(*Doc().FindLink(5));
     menu->EnableItems(MenuGroup::Delete);
     Pick(ClearItemId);
     EXPECT_EQ(Doc().NumLinks, 7);
@@ -181,6 +231,7 @@ TEST_F(ClipboardCommandsTest, NewOpenAndCloseStripPoolsAndPhasesFromTheCopies)
             Pick(NewItemId);
         EXPECT_TRUE(menu->ItemById(PasteItemId)->isEnabled());
         Pick(PasteItemId);
+        ClickAt(60.0, 40.0); // drops the group
         const RBDBlockObj* pasted = Doc().FindBlock(Doc().NumBlocks);
         EXPECT_EQ(pasted->SparePoolName, "unnamed");
         EXPECT_EQ(pasted->UsesPhases, 0);
@@ -226,7 +277,7 @@ TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
             EXPECT_EQ(help.pages, QStringList{QString::fromStdString(helpPage)});
         }
         // The element left the selection; the diagram counts as changed.
-        EXPECT_TRUE(editor->Selection.empty());
+        EXPECT_TRUE(Selected().empty());
         EXPECT_EQ(Element(Doc(), c.element.first, c.element.second)->SelectedMark, 0);
         EXPECT_EQ(Doc().DiagramModified, 1);
         EXPECT_EQ(editor->EditState(), EditIdle);
@@ -238,7 +289,50 @@ TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
     Select({{'B', 1}, {'B', 2}});
     menu->Selected(DetailsItemId);
     EXPECT_TRUE(dialogsRun.empty());
-    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(ClipboardCommandsTest, DoubleClickOpensThePropertiesRightClickThePopup)
+{
+    OpenPlant();
+    const QPointF c = CentreOf(*Doc().FindBlock(1));
+    dialogsRun.clear();
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, At(c.x(), c.y()));
+    Settle();
+    EXPECT_EQ(dialogsRun, std::vector<std::string>{"BlockDetailsBox"});
+    EXPECT_TRUE(editor->Sel().Empty());
+    EXPECT_EQ(Doc().FindBlock(1)->PositionX, 10.0);
+    EXPECT_EQ(Doc().DiagramModified, 1);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+    EXPECT_EQ(Enabled(), ModelOpenItems);
+
+    // Right clicks: the entries of what was hit; the pick runs its command.
+    std::vector<std::string> shown;
+    std::string pick;
+    menu->Popup().Exec = [&](QMenu& m, const QPoint&) -> QAction* {
+        shown.clear();
+        for (QAction* a : m.actions())
+            shown.push_back(a->objectName().toStdString());
+        return m.findChild<QAction*>(QString::fromStdString(pick));
+    };
+    pick = "delete";
+    ClickOn(*Doc().FindBlock(4), {}, Qt::RightButton);
+    Settle();
+    EXPECT_EQ(shown, (std::vector<std::string>{"cut", "copy", "paste", "delete", "prop", "zoom"}));
+    EXPECT_EQ(Doc().NumBlocks, 3);
+    const LinkObj& link = *Doc().FindLink(1); // start node -> block 1
+    const QPointF mid((link.Points[0].x + link.Points[5].x) / 2,
+                      (link.Points[0].y + link.Points[5].y) / 2);
+    ClickAt(mid.x(), mid.y(), {}, Qt::RightButton);
+    Settle();
+    EXPECT_EQ(shown, (std::vector<std::string>{"delete", "zoom"}));
+    EXPECT_EQ(Doc().NumLinks, 5);
+    EXPECT_EQ(Doc().FindBlock(1)->InLinks, 0);
+    pick = "";
+    ClickOn(*Doc().FindNode(1), {}, Qt::RightButton);
+    Settle();
+    EXPECT_EQ(shown, (std::vector<std::string>{"delete", "prop", "zoom"}));
+    ExpectConsistent(Doc());
 }
 
 TEST_F(ClipboardCommandsTest, NodeValuesItemShowsAndHides)
@@ -409,7 +503,7 @@ TEST_F(PopupMenuTest, CenterZoomCentresTheClickedPoint)
         EXPECT_EQ(Doc().Companion.Zoom, c.zoom);
         EXPECT_DOUBLE_EQ(Doc().Companion.ViewOriginX, c.x);
         EXPECT_DOUBLE_EQ(Doc().Companion.ViewOriginY, c.y);
-        EXPECT_TRUE(editor->Selection.empty());
+        EXPECT_TRUE(Selected().empty());
         EXPECT_EQ(editor->EditState(), EditIdle);
     }
 }

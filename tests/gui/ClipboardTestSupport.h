@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowTestSupport.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -95,10 +96,7 @@ inline void Build(Document& doc, const DiagramRows& rows)
     for (const LinkRow& r : rows.links) {
         RBDBasicObj* from = Element(doc, r.fromKind, r.from);
         RBDBasicObj* to = Element(doc, r.toKind, r.to);
-        LinkObj& l = doc.NewLink();
-        l.SetEnds(from->Id, to->Id, from->RefName, to->RefName);
-        from->AdjustLinkCount(1);
-        to->AdjustLinkCount(0);
+        windowtest::Connect(doc, *from, *to);
         if (r.fromKind == 'B' && r.toKind == 'N')
             static_cast<RBDBlockObj*>(from)->SetConnectsToNode(1);
     }

@@ -16,6 +16,7 @@
 #include "dialogs/PreferencesBox.h"
 #include "dialogs/PrintBox.h"
 #include "dialogs/TablesBox.h"
+#include "editor/Selection.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
 #include "editor/Settings.h"
@@ -85,8 +86,7 @@ protected:
         for (int id : ids) {
             RBDBlockObj* block = Doc().FindBlock(id);
             ASSERT_NE(block, nullptr);
-            block->SetSelected(1);
-            editor->Selection.push_back(block);
+            editor->Sel().Add(*block);
         }
         for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Delete, MenuGroup::MassEdit})
             menu->EnableItems(g);
@@ -130,7 +130,7 @@ TEST_F(DialogCommandsTest, BlockDefaultsChangesTheTemplateAndSavesTheDiagram)
     EXPECT_TRUE(Alerts().empty());
     EXPECT_NE(ReadText(def), defBefore);
     EXPECT_EQ(Doc().ModelName, "Lesson3.rbd");
-    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_TRUE((editor->Sel().Size() == 0));
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
@@ -233,7 +233,7 @@ TEST_F(DialogCommandsTest, MassEditChangesTheSelectedBlocksAndEndsTheSelection)
     EXPECT_EQ(Doc().FindBlock(2)->RepairStream, 9);
     EXPECT_EQ(Doc().FindBlock(3)->FailureStream, 7);
     EXPECT_EQ(Doc().DiagramModified, 1);
-    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_TRUE((editor->Sel().Size() == 0));
     EXPECT_EQ(Doc().FindBlock(1)->SelectedMark, 0);
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
@@ -257,7 +257,7 @@ TEST_F(DialogCommandsTest, TablesViewPrintsThroughTheEditorsPrinter)
     EXPECT_EQ(tablePrinter.jobs[0].Title, "General Table");
     EXPECT_EQ(tablePrinter.documents.size(), 1u);
     // The selection ends; the rest of the menu comes back.
-    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_TRUE((editor->Sel().Size() == 0));
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
@@ -284,7 +284,7 @@ TEST_F(DialogCommandsTest, PoolsCreatesAPoolAndLeavesTheMenuAsItWas)
     EXPECT_EQ(Doc().PoolGroup.back()->PoolName, "Pumps");
     EXPECT_EQ(Doc().PoolGroup.back()->PoolUnits, 3);
     EXPECT_EQ(Doc().DiagramModified, 1);
-    EXPECT_EQ(editor->Selection.size(), 1u);
+    EXPECT_EQ(static_cast<std::size_t>(editor->Sel().Size()), 1u);
     EXPECT_EQ(Enabled(), before);
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
@@ -434,7 +434,7 @@ TEST_F(DialogCommandsTest, PrintSelectedHandsTheSelectionToTheViewerOnOnePage)
                     "Main_Generator\r\n     0\r\n     1\r\n     0\r\n     5\r\n    73\r\n"
                     "     1\r\n     3");
     EXPECT_TRUE(dialogsRun.empty());
-    EXPECT_EQ(editor->Selection.size(), 2u);
+    EXPECT_EQ(static_cast<std::size_t>(editor->Sel().Size()), 2u);
     EXPECT_EQ(Enabled(), before);
     EXPECT_EQ(editor->EditState(), EditIdle);
 }

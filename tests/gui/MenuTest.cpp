@@ -12,6 +12,9 @@
 #include <stdexcept>
 
 #include "editor/EditorDialogs.h"
+#include "editor/Selection.h"
+#include "model/Block.h"
+#include "editor/PopupMenu.h"
 #include "platform/sim/Fatal.h"
 
 
@@ -149,17 +152,21 @@ TEST_F(MenuTest, UnknownConditionsAreReportedAndChangeNothing)
     }
 }
 
-TEST_F(MenuTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
+TEST_F(MenuTest, EveryItemHasItsCommandAndTheNoticeNamesTheItem)
 {
+    for (const MenuRow& row : MainMenuTable()) {
+        if (row.kind == MenuRowKind::Item) {
+            EXPECT_NE(row.command, nullptr) << row.name;
+        }
+    }
+
+    // The notice of an item without a command (kept for items added later).
     menu->EnableAllItems();
-    for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Clipboard, MenuGroup::Delete,
-                        MenuGroup::Properties, MenuGroup::MassEdit})
-        menu->EnableItems(g);
     const Names before = Enabled();
     const int state = editor->EditState();
-    for (int id : {28, 211, 212, 213, 214}) {
+    for (int id : {22, 26, 36, 211}) {
         const std::size_t shown = Alerts().size();
-        Pick(id);
+        menu->NotYetAvailable(id);
         ASSERT_EQ(Alerts().size(), shown + 1) << id;
         const AlertRequest& a = Alerts().back();
         EXPECT_FALSE(a.isError);
@@ -254,14 +261,24 @@ TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
     std::vector<During> seen;
     menu->RunAboutBox = [&] { seen.push_back({Enabled(), editor->EditState()}); };
 
-    // With a diagram open and a selection-dependent item on.
-    menu->EnableItems(MenuGroup::Delete);
+    // With a diagram open and a block selected: About clears the selection,
+    // and with it go the items that need one.
+    RBDBlockObj& block = Doc().NewBlock();
+    editor->Sel().Add(block);
+    editor->Sel().EnableSelectionItems();
     const Names open = Enabled();
+    ASSERT_EQ(open.count("ClearItem"), 1u);
     Pick(AboutItemId);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].enabled, Union({G9, Help}));
     EXPECT_EQ(seen[0].editState, EditBusy);
-    EXPECT_EQ(Enabled(), open);
+    Names expected = open;
+    for (const Names* g : {&G1, &G7, &G8, &G14})
+        for (const std::string& name : *g)
+            expected.erase(name);
+    EXPECT_EQ(Enabled(), expected);
+    EXPECT_TRUE(editor->Sel().Empty());
+    EXPECT_EQ(block.SelectedMark, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
 
     // With no diagram open: nothing of the diagram comes back, the editor stays busy.
@@ -271,6 +288,28 @@ TEST_F(MenuTest, AboutRestoresTheItemsAndTheEditState)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(Enabled(), ClosedItems);
     EXPECT_EQ(editor->EditState(), EditBusy);
+}
+
+TEST_F(MenuTest, EmptyRecentEntryClearsTheSelectionAndOpensNothing)
+{
+    editor->SetRecentFiles({RecentFile{"/data/", "PUMP.RBD"}, RecentFile{"/d/", "AB.RBD"},
+                            RecentFile{"file", "name"}, RecentFile{"/d/", "CD.RBD"}});
+    RBDBlockObj& a = Doc().NewBlock();
+    RBDBlockObj& b = Doc().NewBlock();
+    menu->EnableAllItems();
+    editor->Sel().Add(a);
+    editor->Sel().Add(b);
+    editor->Sel().EnableSelectionItems();
+    ASSERT_EQ(Enabled().count("MassEdItem"), 1u);
+    const std::string name = Doc().ModelName;
+    Pick(File1ItemId + 2);
+    EXPECT_TRUE(editor->Sel().Empty());
+    EXPECT_EQ(a.SelectedMark + b.SelectedMark, 0);
+    EXPECT_EQ(Enabled(), ModelOpenItems);
+    EXPECT_EQ(Doc().ModelName, name);
+    EXPECT_TRUE(askedForms.empty());
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(editor->EditState(), EditIdle);
 }
 
 TEST_F(MenuTest, PrintSetupRunsThePrinterDialog)
@@ -375,4 +414,32 @@ TEST_F(MenuTest, EveryTableItemIsBuiltWithItsLabelShortcutAndGroups)
     EXPECT_TRUE(MenuRowById(TableItemId)->groups.Has(MenuGroup::NoBlockLeft));
     EXPECT_TRUE(MenuRowById(TableItemId)->groups.Has(MenuGroup::Elements));
     EXPECT_FALSE(MenuRowById(TableItemId)->groups.Has(MenuGroup::SelectAll));
+}
+
+TEST_F(MenuTest, PropertiesAndPopupAreInstalledWithTheMenu)
+{
+    // The menu bar's popup and properties answer the mouse's hooks.
+    int shown = 0;
+    menu->Popup().Exec = [&shown](QMenu& m, const QPoint&) -> QAction* {
+        ++shown;
+        EXPECT_EQ(m.actions().size(), 6);
+        return nullptr;
+    };
+    editor->ShowPropertiesHook(*editor); // nothing selected: no dialog
+    editor->PopupMenuHook(*editor, 2, QPoint(0, 0));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Alerts().empty());
+
+    // Without a menu bar they say they are not available.
+    EditorServices services;
+    services.Alerts = &alerts;
+    Editor bare(services);
+    bare.ShowPropertiesHook(bare);
+    bare.PopupMenuHook(bare, 2, QPoint(0, 0));
+    ASSERT_EQ(Alerts().size(), 2u);
+    EXPECT_EQ(Alerts()[0].lines,
+              std::vector<std::string>{"\"Properties\" is not available in this version yet.     "});
+    EXPECT_EQ(Alerts()[1].lines,
+              std::vector<std::string>{"\"Popup menu\" is not available in this version yet.     "});
+    EXPECT_FALSE(Alerts()[0].isError);
 }

@@ -25,6 +25,7 @@
 #include "dialogs/ResultsBox.h"
 #include "dialogs/ResultsTables.h"
 #include "dialogs/SimOptionsBox.h"
+#include "editor/Selection.h"
 #include "editor/GraphWindow.h"
 #include "editor/SimMenu.h"
 #include "editor/SimScreen.h"
@@ -274,7 +275,7 @@ TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
             texts.push_back(d.findChild<QLabel*>("Text1Label")->text().toStdString());
             EXPECT_FALSE(d.findChild<QPushButton*>("GoBack")->isEnabled());
             EXPECT_EQ(Doc().Companion.Zoom, 20.0);
-            EXPECT_EQ(editor->Selection.size(), 1u);
+            EXPECT_EQ(static_cast<std::size_t>(editor->Sel().Size()), 1u);
             d.findChild<QLineEdit*>("PathValueBox")->setText(value);
             return result;
         });
@@ -296,7 +297,7 @@ TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
     EXPECT_EQ(doc.Companion.Zoom, 48.0);
     EXPECT_EQ(doc.Companion.ViewOriginX, x0);
     EXPECT_EQ(doc.Companion.ViewOriginY, y0);
-    EXPECT_TRUE(editor->Selection.empty());
+    EXPECT_TRUE((editor->Sel().Size() == 0));
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
 
@@ -368,6 +369,7 @@ TEST_F(SimulateTest, AnUnanimatedRunShowsTheResultsAndGivesTheEditorBack)
     EXPECT_EQ(doc.Companion.Zoom, 48.0);
     EXPECT_EQ(doc.Companion.ViewOriginX, x0);
     EXPECT_EQ(doc.Companion.ViewOriginY, y0);
+    EXPECT_TRUE(editor->Window()->Scroll().Shown);
     EXPECT_EQ(editor->ResultsAvailable, 1);
     ASSERT_NE(editor->FinalResultsTable, nullptr);
     EXPECT_EQ(editor->FinalResultsTable->Cell(2, 2), headlessTable->Cell(2, 2));

@@ -9,6 +9,7 @@
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
 #include "editor/Settings.h"
+#include "editor/Selection.h"
 #include "editor/StartUp.h"
 #include "model/Block.h"
 #include "tests/gui/WindowTestSupport.h"
@@ -68,7 +69,7 @@ TEST_F(StartUpTest, StateAfterStartUp)
     EXPECT_EQ(d.EndNodeId, 99999);
     EXPECT_EQ(d.DiagramModified, 0);
     EXPECT_EQ(d.OptionsModified, 0);
-    EXPECT_TRUE(e.Selection.empty());
+    EXPECT_TRUE(e.Sel().Empty());
 
     // Two status panes, both scroll bars, the grid in its normal colour.
     EXPECT_EQ(e.Window()->StatusPaneCount(), 2);
@@ -363,8 +364,7 @@ TEST_F(StartUpTest, CloseRequestIsIgnoredWhileBlocked)
 TEST_F(StartUpTest, CancelledCloseLeavesTheEditorIdle)
 {
     Editor& e = StartEditor();
-    windowtest::AddBlock(e.Doc(), "A", 3, 70).SetSelected(1);
-    e.Selection.push_back(e.Doc().Blocks[0].get());
+    e.Sel().Add(windowtest::AddBlock(e.Doc(), "A", 3, 70));
     e.Doc().ModelDir = "/diagrams/";
     e.Doc().ModelName = "PUMP.RBD";
     int blockedDuringQuestion = -1, stateDuringQuestion = -1;
@@ -380,10 +380,12 @@ TEST_F(StartUpTest, CancelledCloseLeavesTheEditorIdle)
     EXPECT_EQ(e.PresetFileDir, "/diagrams/");
     EXPECT_EQ(e.PresetFileName, "PUMP.RBD");
     EXPECT_EQ(e.PresetFileRequested, 0);
-    EXPECT_EQ(menu->calls, (std::vector<std::string>{"DA", "D9", "EA", "E9"}));
+    // Clearing the selection disables its groups (1, 7, 8, 14) first.
+    EXPECT_EQ(menu->calls, (std::vector<std::string>{"D1", "D7", "D8", "D14", "DA", "D9", "EA",
+                                                     "E9"}));
     EXPECT_EQ(e.CloseBlocked, 0);
     EXPECT_EQ(e.EditState(), EditIdle);
-    EXPECT_TRUE(e.Selection.empty());
+    EXPECT_TRUE(e.Sel().Empty());
     EXPECT_EQ(e.Doc().Blocks[0]->SelectedMark, 0);
     EXPECT_EQ(quits, 0);
 }

@@ -30,20 +30,9 @@ protected:
     {
         MouseFixture::SetUp();
         menu->Popup().Install();
-        editor->DialogExec = [this](QDialog& d) {
-            dialogsRun.push_back(d.objectName().toStdString());
-            d.show();
-            if (dialogSteps.empty()) {
-                d.reject();
-            } else {
-                const auto step = dialogSteps.front();
-                dialogSteps.pop_front();
-                step(d);
-            }
-            d.hide();
-            return d.result();
-        };
+        editor->DialogExec = [this](QDialog& d) { return RunDialog(d); };
     }
+    using EditorFixture::dialogSteps; // the steps RunDialog takes
 
     // The plant as the open diagram, unchanged, nothing selected.
     void OpenPlant()
@@ -112,14 +101,8 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Selected().size(), 3u);
     EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3, SelectionItems, G14}));
     ExpectConsistent(Doc());
-    DiagramRows rows = Plant;
-    rows.blocks.push_back({"Pump B", 20, 50});
-    rows.blocks.push_back({"Pump A", 20, 60});
-    rows.nodes.push_back({NodeTypeConnect, 2, 40, 55});
-    rows.links.push_back({'B', 6, 'N', 4});
-    rows.links.push_back({'B', 5, 'N', 4});
     Document expected;
-    Build(expected, rows);
+    Build(expected, PlantWithPastedPair(10, -10));
     ExpectSameFile(Doc(), expected);
     // The links follow their ends.
     const LinkObj* l9 = Doc().FindLink(9);

@@ -200,14 +200,8 @@ TEST(ClipboardPasteTest, NewNumbersAfterTheExistingOnesAndLinksKept)
     EXPECT_EQ(l9->Points[5].y, 65 + RBDBasicObj::AnchorOffsetY);
     EXPECT_EQ(doc.DiagramModified, 1);
 
-    DiagramRows rows = Plant;
-    rows.blocks.push_back({"Pump B", 10, 60});
-    rows.blocks.push_back({"Pump A", 10, 70});
-    rows.nodes.push_back({NodeTypeConnect, 2, 30, 65});
-    rows.links.push_back({'B', 6, 'N', 4});
-    rows.links.push_back({'B', 5, 'N', 4});
     Document expected;
-    Build(expected, rows);
+    Build(expected, PlantWithPastedPair(0, 0));
     ExpectSameFile(doc, expected);
 
     // The clipboard stays: a second paste makes new elements again.

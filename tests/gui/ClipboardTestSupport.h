@@ -60,6 +60,20 @@ inline const DiagramRows Plant{
      {'B', 4, 'N', 3},
      {'N', 2, 'N', 3}}};
 
+// The plant after its blocks 1 and 2 and node n2 were copied and pasted with
+// the offset (dx, dy): block 5 from block 2, block 6 from block 1, node 4 from
+// n2, with the two links into n2.
+inline DiagramRows PlantWithPastedPair(double dx, double dy)
+{
+    DiagramRows rows = Plant;
+    rows.blocks.push_back({"Pump B", 10 + dx, 60 + dy});
+    rows.blocks.push_back({"Pump A", 10 + dx, 70 + dy});
+    rows.nodes.push_back({NodeTypeConnect, 2, 30 + dx, 65 + dy});
+    rows.links.push_back({'B', 6, 'N', 4});
+    rows.links.push_back({'B', 5, 'N', 4});
+    return rows;
+}
+
 inline RBDBasicObj* Element(Document& doc, char kind, int id)
 {
     return kind == 'B' ? static_cast<RBDBasicObj*>(doc.FindBlock(id))

@@ -500,56 +500,51 @@ TEST(NodeReport, LineLayout)
     EXPECT_EQ(doc.NodeAoAvailable, 1);
 }
 
-TEST(CostReport, EventsOnlyHaveNoBlockSection)
+// A model of one event block has no block section. Amounts of 100,000,000.00 or
+// more fill their 12 places: each is then set apart by one blank so the columns
+// can still be read.
+TEST(CostReport, EventsOnlyHaveNoBlockSectionAndFullAmountsStayApart)
 {
-    Document doc;
-    DiagramBuilder d(doc);
-    RBDNodeObj& start = d.Start();
-    RBDNodeObj& end = d.End();
-    RBDBlockObj& e = d.Event("Launch Window OK", 1.0);
-    e.InitialCost = 10.0;
-    e.OperatingCost = 2.5;
-    d.Chain(start, {&e}, end);
-    d.Finish();
-    EngineRun run(doc);
-    SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
-    run.host.OutputFolder = run.folder.Path();
-    ASSERT_TRUE(run.Run(100.0, 2));
-    const std::string b12(12, ' ');
-    EXPECT_EQ(test::ReadFile(run.folder.Path() / "CostReport.OUT"),
-              "        Cost Report for Unnamed RBD simulation\r\n\r\n\r\n"
-              "Event_______________InitCost____SuccCost____FailCost___________________Total\r\n"
-              "Launch Window O        10.00        2.50        0.00" + b12 + "       12.50\r\n"
-              "\r\n"
-              "Event Totals           10.00        2.50        0.00" + b12 + "       12.50\r\n"
-              "\r\n\r\n" + std::string(52, ' ') + "Grand Total        12.50\r\n");
-}
-
-// Amounts of 100,000,000.00 or more fill their 12 places: each is set apart by one
-// blank so the columns can still be read.
-TEST(CostReport, AmountsThatFillTheirFieldStayApart)
-{
-    Document doc;
-    DiagramBuilder d(doc);
-    RBDNodeObj& start = d.Start();
-    RBDNodeObj& end = d.End();
-    RBDBlockObj& e = d.Event("A", 1.0);
-    e.InitialCost = 999999999.0;
-    e.OperatingCost = 999999000.0;
-    d.Chain(start, {&e}, end);
-    d.Finish();
-    EngineRun run(doc);
-    SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
-    run.host.OutputFolder = run.folder.Path();
-    ASSERT_TRUE(run.Run(100.0, 2));
-    const std::string b12(12, ' ');
-    EXPECT_EQ(test::ReadFile(run.folder.Path() / "CostReport.OUT"),
-              "        Cost Report for Unnamed RBD simulation\r\n\r\n\r\n"
-              "Event_______________InitCost____SuccCost____FailCost___________________Total\r\n"
-              "A               999999999.00 999999000.00        0.00" + b12 + "1999998999.00\r\n"
-              "\r\n"
-              "Event Totals    999999999.00 999999000.00        0.00" + b12 + "1999998999.00\r\n"
-              "\r\n\r\n" + std::string(52, ' ') + "Grand Total 1999998999.00\r\n");
+    struct Case {
+        const char* name;
+        double initial, perSuccess;
+        const char* line;   // the event's amounts, after its name cell
+        const char* totals; // the totals line's amounts
+        const char* total;  // the row and grand total
+    };
+    const Case cases[] = {
+        {"Launch Window OK", 10.0, 2.5, "       10.00        2.50", "       10.00        2.50",
+         "       12.50"},
+        {"A", 999999999.0, 999999000.0, "999999999.00 999999000.00",
+         "999999999.00 999999000.00", "1999998999.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDBlockObj& e = d.Event(c.name, 1.0);
+        e.InitialCost = c.initial;
+        e.OperatingCost = c.perSuccess;
+        d.Chain(start, {&e}, end);
+        d.Finish();
+        EngineRun run(doc);
+        SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
+        run.host.OutputFolder = run.folder.Path();
+        ASSERT_TRUE(run.Run(100.0, 2));
+        const std::string b12(12, ' ');
+        const std::string nameCell =
+            (std::string(c.name) + std::string(15, ' ')).substr(0, 15) + " ";
+        const std::string total = c.total;
+        EXPECT_EQ(test::ReadFile(run.folder.Path() / "CostReport.OUT"),
+                  "        Cost Report for Unnamed RBD simulation\r\n\r\n\r\n"
+                  "Event_______________InitCost____SuccCost____FailCost___________________Total\r\n" +
+                      nameCell + c.line + "        0.00" + b12 + total + "\r\n\r\n" +
+                      "Event Totals    " + c.totals + "        0.00" + b12 + total +
+                      "\r\n\r\n\r\n" + std::string(52, ' ') + "Grand Total " +
+                      total + "\r\n");
+    }
 }
 
 // A resource pool costs nothing at the start of the final cost report; the per-run

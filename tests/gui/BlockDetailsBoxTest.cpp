@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ElementDialogsTestSupport.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -39,17 +41,11 @@ namespace {
 
 using R = BlockDataRecord;
 
+using dialogtest::Click;
 template <class T>
 T* Find(QWidget& dialog, const char* name)
 {
-    T* w = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Click(QWidget& dialog, const char* name)
-{
-    QTest::mouseClick(Find<QAbstractButton>(dialog, name), Qt::LeftButton);
+    return dialogtest::Control<T>(dialog, name);
 }
 
 void Type(QWidget& dialog, const char* name, const QString& text)

@@ -52,19 +52,21 @@ struct ScriptedDialogs {
 };
 
 template <class T>
-T* Control(QDialog& d, const char* name)
+T* Control(QWidget& d, const char* name)
 {
     T* w = d.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
 }
 
-inline void Click(QDialog& d, const char* name)
+inline void Click(QWidget& d, const char* name)
 {
     // Near the left edge: a check box or radio button stretched by its layout
     // only reacts on its indicator and text.
-    if (auto* b = Control<QAbstractButton>(d, name))
+    if (auto* b = Control<QAbstractButton>(d, name)) {
+        EXPECT_TRUE(b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(8, b->width() / 2), b->height() / 2));
+    }
 }
 
 // Replaces a box's text as the user does: select all, type over it.

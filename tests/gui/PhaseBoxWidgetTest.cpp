@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ElementDialogsTestSupport.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
@@ -36,21 +38,11 @@
 namespace kelvor {
 namespace {
 
+using dialogtest::Click;
 template <class T>
 T* Find(QWidget& dialog, const char* name)
 {
-    T* w = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Click(QWidget& dialog, const char* name)
-{
-    QAbstractButton* b = Find<QAbstractButton>(dialog, name);
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isEnabled()) << name;
-    // On the indicator: a radio button may be wider than its text.
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    return dialogtest::Control<T>(dialog, name);
 }
 
 void ClickCell(QTableWidget& table, int row, int column)

@@ -85,21 +85,7 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
              d.Link(bus, end);
          },
          {"Node 'Bus' has 3 paths connecting into it and no number of good paths set!     "}},
-        {"a loop",
-         [](Document& doc) {
-             // start -> J -> A -> S -> B -> J, S -> end
-             DiagramBuilder d(doc);
-             RBDNodeObj& start = d.Start();
-             RBDNodeObj& end = d.End();
-             RBDNodeObj& join = d.Join(1, "J");
-             RBDNodeObj& split = d.Join(1, "S");
-             RBDBlockObj& a = d.Block("A", Fixed(90.0), Fixed(10.0));
-             RBDBlockObj& b = d.Block("B", Fixed(90.0), Fixed(10.0));
-             d.Link(start, join);
-             d.Chain(join, {&a}, split);
-             d.Chain(split, {&b}, join);
-             d.Link(split, end);
-         },
+        {"a loop", test::LoopDiagram,
          {"Invalid RBD  J!     "}},
         {"a spare pool that does not exist",
          [](Document& doc) {

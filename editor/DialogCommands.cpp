@@ -120,14 +120,10 @@ PhasePrintTables PhaseTablesForPrint(Document& doc)
     return t;
 }
 
-// Nothing is selected any more: the items that need a selection are greyed.
-void ClearSelectionItems(Editor& editor)
+// The final results of the last simulation, while the model keeps them.
+const TextTable* LastResults(const Editor& editor)
 {
-    editor.ClearSelection();
-    if (MainMenu* menu = editor.MenuBar())
-        for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Delete, MenuGroup::Properties,
-                            MenuGroup::MassEdit})
-            menu->DisableItems(g);
+    return editor.ResultsAvailable ? editor.FinalResultsTable.get() : nullptr;
 }
 
 } // namespace
@@ -181,19 +177,13 @@ void MassEditCommand(CommandBracket& b)
         ShowMassEdit(dialogs.Context, editor.Doc(), selection);
     }
     editor.SetEditState(EditIdle);
-    ClearSelectionItems(editor);
+    editor.ClearSelection();
     b.menu.EnableAllItems();
-}
-
-// The final results of the last simulation, while the model keeps them.
-static const TextTable* LastResults(const Editor& editor)
-{
-    return editor.ResultsAvailable ? editor.FinalResultsTable.get() : nullptr;
 }
 
 void TablesCommand(CommandBracket& b)
 {
-    ClearSelectionItems(b.editor);
+    b.editor.ClearSelection();
     // The rest of the menu comes back as it was, without the selection.
     CommandBracket dialogBracket(b.menu, b.id, nullptr);
     EditorDialogs dialogs(b.editor);

@@ -55,7 +55,7 @@ void PassDownstream(Simulation& sim, const RBDBlockObj& b, Pass pass)
     const std::size_t count = std::min({static_cast<std::size_t>(std::max(b.DownstreamCount, 0)),
                                         b.DownstreamNodes.size(), b.DownstreamLinks.size()});
     for (std::size_t i = 0; i < count; ++i) {
-        RBDNodeObj* node = sim.Doc.FindNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
+        RBDNodeObj* node = sim.FindRunNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
         if (!node)
             throw std::logic_error("downstream node " + std::to_string(b.DownstreamNodes[i]) +
                                    " of block " + b.BlockName + " does not exist");

@@ -37,6 +37,7 @@ public:
         SetUp();
         while (s_.RunNumber <= runs_) {
             StartRun();
+            s_.Kernel.SetStepHookChangesRun(s_.Host.StepChangesRun());
             s_.Kernel.StartSimulation();
             EndRun();
         }
@@ -241,9 +242,13 @@ void RunDriver::SetUpNodes()
 {
     Simulation& s = s_;
     nodes_.clear();
-    for (int j = 1; j <= s.Doc.NumNodes; ++j) {
-        RBDNodeObj& n = s.Node(j);
-        nodes_.push_back(&n);
+    s.PathState.NodesById.clear();
+    for (int j = 1; j <= s.Doc.NumNodes; ++j)
+        nodes_.push_back(&s.Node(j));
+    // From here on the nodes are found by index.
+    s.PathState.NodesById = nodes_;
+    for (RBDNodeObj* node : nodes_) {
+        RBDNodeObj& n = *node;
         n.InitForRun(s);
         if (n.UsesPhases && s.PhaseSimulationOn)
             s.PhasedNodes.push_back(&n);

@@ -67,9 +67,14 @@ RBDBlockObj& Simulation::Block(int id) const
     return *b;
 }
 
+RBDNodeObj* Simulation::FindRunNode(int id) const
+{
+    return PathState.NodesById.empty() ? Doc.FindNode(id) : PathState.NodeById(id);
+}
+
 RBDNodeObj& Simulation::Node(int id) const
 {
-    RBDNodeObj* n = Doc.FindNode(id);
+    RBDNodeObj* n = FindRunNode(id);
     if (!n)
         throw std::logic_error("no node " + std::to_string(id) + " in the diagram");
     return *n;

@@ -179,6 +179,8 @@ class RBDSimControlObj : public sim::SimControlObj {
 public:
     using sim::SimControlObj::SimControlObj;
     std::size_t ChooseNextActivity(const std::vector<sim::ActivityInfo>& list) override;
+    bool DefersByName() const override { return true; }
+    bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
 };
 
 // The run-time units of one pool of the diagram (spares, cold standbys or a
@@ -316,6 +318,9 @@ public:
     // ---- element lookups by number ------------------------------------------------------------------
     RBDBlockObj& Block(int id) const;
     RBDNodeObj& Node(int id) const;
+    // The node of that number, by index once the run's node table is built
+    // (PathState.NodesById); nullptr when there is none.
+    RBDNodeObj* FindRunNode(int id) const;
 
     // ---- the event log ------------------------------------------------------------------------------
     // Writes one line in the column layout (time, name, message); withSystem adds

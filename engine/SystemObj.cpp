@@ -122,7 +122,7 @@ sim::Task<> SystemObj::CallEndSimulation(bool endedEarly, bool resultsWanted)
 std::size_t RBDSimControlObj::ChooseNextActivity(const std::vector<sim::ActivityInfo>& list)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].name != "EndSimulation")
+        if (!Deferred(list[i].name))
             return i;
     return list.size() - 1;
 }

@@ -516,7 +516,7 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
         if (BlockStock(b).FreeUnits() == 0) {
             LogLine(b.BlockName, "  ***No spare in stock*** ", false);
             if (b.EmergencyTime > kTimeEpsilon)
-                TellBlock(b, "OrderASpare", 0.0);
+                TellBlock(b, methods::OrderASpare, 0.0);
             else if (!SparesCanArrive(b.NewSpares, b.ArrivalInterval))
                 downForGood(true);
         }
@@ -526,7 +526,7 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
         if (RunPool(*this, b.SparePoolIndex).FreeUnits() == 0) {
             LogLine(b.BlockName, "  ***No spare in stock*** ", false);
             if (record.PoolEmergencyTime > kTimeEpsilon)
-                TellPool(b.SparePoolIndex, "OrderASpare", 0.0);
+                TellPool(b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
             else if (!SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
                 downForGood(false);
         }

@@ -167,7 +167,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
                 SetBlockStatus(b, StatusOnColdStandby);
                 if (b.ActiveInPhase)
                     SignalUp(b);
-                TellBlock(b, "RepairCold", 0.0);
+                TellBlock(b, methods::RepairCold, 0.0);
                 LogLine(b.BlockName, SwitchText(d.manual), true);
             }
         } else if (pool.FreeUnits() > 0) {
@@ -182,7 +182,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             }
             UpdatePoolLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
-            TellBlock(b, "RepairCold", 0.0);
+            TellBlock(b, methods::RepairCold, 0.0);
             if (Options.EventLogOn)
                 LogLine(b.BlockName, FailedText(b), true);
             LogLine(b.BlockName, SwitchText(d.manual), true);
@@ -197,7 +197,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         // No standby was free: the failed unit goes to repair and the block
         // waits for whichever comes first, a unit of the pool or its own unit
         // back from "RepairCold" (which withdraws the request).
-        TellBlock(b, "RepairCold", 0.0);
+        TellBlock(b, methods::RepairCold, 0.0);
         WaitResult got = WaitResult::Interrupted;
         for (;;) {
             ColdState(b).AwaitingStandby = true;

@@ -350,7 +350,7 @@ void RunDriver::StartRun()
     ScheduleRunControl();
     s.Host.SetArrowCursor();
     if (s.PhaseSimulationOn)
-        s.TellSystem("ControlPhaseChanges", 0.0);
+        s.TellSystem(methods::ControlPhaseChanges, 0.0);
     s.SetSimEnded(false);
 }
 
@@ -363,12 +363,7 @@ void RunDriver::PrepareBlocks()
         s.ResetBlockForRun(*b);
         if (haveStocks)
             *s.BlockStockLevels[at] = b->InitialStock;
-        if (b->IsEvent)
-            s.TellBlock(*b, "ConductEvent", 0.0);
-        else if (b->SparingType == SparingColdPool)
-            s.TellBlock(*b, "OperateWithColdStandbys", 0.0);
-        else
-            s.TellBlock(*b, "Operate", 0.0);
+        s.TellBlock(*b, b->IsEvent ? methods::ConductEvent : methods::BlockLife(*b), 0.0);
 
         if (b->SparingType == SparingOwnStock && haveStocks) {
             sim::ResourceObj& stock = *s.BlockSpareStock[at];
@@ -378,7 +373,7 @@ void RunDriver::PrepareBlocks()
             level = stock.FreeUnits();
             level.Stats.Reset();
             if (SparesCanArrive(b->NewSpares, b->ArrivalInterval))
-                s.TellBlock(*b, "GenerateSpares", 0.0);
+                s.TellBlock(*b, methods::GenerateSpares, 0.0);
         }
     }
 }
@@ -398,7 +393,7 @@ void RunDriver::PreparePools()
         level = pool.FreeUnits();
         level.Stats.Reset();
         if (SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
-            s.TellPool(j, "GenerateSpares", 0.0);
+            s.TellPool(j, methods::PoolGenerateSpares, 0.0);
         pool.ResetCounter();
         if (s.Options.CostAnalysisOn)
             s.PoolSpareCost[at] = 0.0;
@@ -419,15 +414,15 @@ void RunDriver::ScheduleRunControl()
                 s.Host.AddChartPoint(ChartId::AoChart, set, 0.0, 1.0);
             s.Host.RedrawChart(ChartId::AoChart);
         }
-        s.TellSystem("GenerateAoPlotData", 0.0);
+        s.TellSystem(methods::GenerateAoPlotData, 0.0);
     }
 
     if (StopsByTime()) {
         if (s.PerRunDisplays)
-            s.TellSystem("UpdateSimStatus", 0.0);
+            s.TellUpdateSimStatus(0.0);
         s.TellCallEndSimulation(s.RunStopValue, false, true);
         if (s.RunStatsStart > 0.0000001)
-            s.TellSystem("ResetAllStatistics", s.RunStatsStart);
+            s.TellSystem(methods::ResetAllStatistics, s.RunStatsStart);
         else
             s.GatheringStats = 1;
     } else if (rnd::TruncToInt64(s.RunStatsStart) == 0) {

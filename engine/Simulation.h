@@ -27,12 +27,30 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvor {
 
 class Simulation;
+class SystemObj;
+class PoolObj;
 class TextTable; // engine/Reports.h
+
+// A method in simulated time: its name (the kernel's activity name, which the
+// chooser and the interrupts look for) and the member it runs.
+struct BlockMethod {
+    std::string_view Name;
+    sim::Task<> (Simulation::*Run)(RBDBlockObj&);
+};
+struct SystemMethod {
+    std::string_view Name;
+    sim::Task<> (SystemObj::*Run)();
+};
+struct PoolMethod {
+    std::string_view Name;
+    sim::Task<> (PoolObj::*Run)(int poolIndex);
+};
 
 // Whether regular arrivals can still bring a spare: some spares per arrival and
 // an arrival interval above 0.00001. Block life and the run driver both decide
@@ -180,7 +198,7 @@ public:
     using sim::SimControlObj::SimControlObj;
     std::size_t ChooseNextActivity(const std::vector<sim::ActivityInfo>& list) override;
     bool DefersByName() const override { return true; }
-    bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
+    bool Deferred(std::string_view name) const override;
 };
 
 // The run-time units of one pool of the diagram (spares, cold standbys or a
@@ -406,17 +424,18 @@ public:
     // PhaseUpNodes and PhaseDownNodes.
     void ClassifyPhaseChange(int fromPhase, int toPhase);
 
-    // ---- scheduling by name ---------------------------------------------------------------------------
-    // Block methods: "Operate", "OperateWithColdStandbys", "RepairCold",
-    // "ConductEvent", "GenerateSpares", "OrderASpare".
-    void TellBlock(RBDBlockObj& b, const char* method, double delay);
-    // System methods without arguments ("ResetAllStatistics", "GenerateAoPlotData",
-    // "ControlPhaseChanges") and "UpdateSimStatus", which gets RunStopValue as
-    // the run length.
-    void TellSystem(const char* method, double delay);
+    // ---- scheduling (the methods and their names: see `methods` below) ------------------------
+    // A method of the block, the block being the activity's object.
+    void TellBlock(RBDBlockObj& b, const BlockMethod& method, double delay);
+    // A method of the system object without arguments.
+    void TellSystem(const SystemMethod& method, double delay);
+    // "UpdateSimStatus" with RunStopValue as the run length.
+    void TellUpdateSimStatus(double delay);
     void TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted);
-    // Pool methods: "GenerateSpares", "OrderASpare" (with the pool index).
-    void TellPool(int poolIndex, const char* method, double delay);
+    // A method of a pool, given the pool index.
+    void TellPool(int poolIndex, const PoolMethod& method, double delay);
+    // The system object, to schedule `method` on.
+    SystemObj& System(std::string_view method);
 
     // The simulation menu's requests, made while a run is under way: an early
     // end keeps the results of the runs so far, an abort shows none.
@@ -425,5 +444,37 @@ public:
     // SimEnded for the blocks and for the nodes' path state at once.
     void SetSimEnded(bool ended);
 };
+
+// Every method the engine schedules, each name written once.
+namespace methods {
+inline constexpr BlockMethod Operate{"Operate", &Simulation::Operate};
+inline constexpr BlockMethod OperateWithColdStandbys{"OperateWithColdStandbys",
+                                                     &Simulation::OperateWithColdStandbys};
+inline constexpr BlockMethod RepairCold{"RepairCold", &Simulation::RepairCold};
+inline constexpr BlockMethod ConductEvent{"ConductEvent", &Simulation::ConductEvent};
+inline constexpr BlockMethod GenerateSpares{"GenerateSpares", &Simulation::GenerateSpares};
+inline constexpr BlockMethod OrderASpare{"OrderASpare", &Simulation::OrderASpare};
+// The life of an ordinary block: what a stop of the system or a phase
+// change interrupts.
+inline const BlockMethod& BlockLife(const RBDBlockObj& b)
+{
+    return b.SparingType == SparingColdPool ? OperateWithColdStandbys : Operate;
+}
+
+inline constexpr SystemMethod ResetAllStatistics{"ResetAllStatistics",
+                                                 &SystemObj::ResetAllStatistics};
+inline constexpr SystemMethod GenerateAoPlotData{"GenerateAoPlotData",
+                                                 &SystemObj::GenerateAoPlotData};
+inline constexpr SystemMethod ControlPhaseChanges{"ControlPhaseChanges",
+                                                  &SystemObj::ControlPhaseChanges};
+// These take arguments (TellUpdateSimStatus, TellCallEndSimulation).
+inline constexpr std::string_view UpdateSimStatus = "UpdateSimStatus";
+inline constexpr std::string_view CallEndSimulation = "CallEndSimulation";
+// Scheduled by CallEndSimulation; the chooser runs it last at its instant.
+inline constexpr std::string_view EndSimulation = "EndSimulation";
+
+inline constexpr PoolMethod PoolGenerateSpares{"GenerateSpares", &PoolObj::GenerateSpares};
+inline constexpr PoolMethod PoolOrderASpare{"OrderASpare", &PoolObj::OrderASpare};
+} // namespace methods
 
 } // namespace kelvor

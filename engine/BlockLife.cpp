@@ -235,7 +235,7 @@ void Simulation::NegativeDrawWarning()
 
 sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
 {
-    auto& stock = RunPathState::Entry(BlockSpareStock, b.Id, "spare stock of block");
+    auto& stock = RunOf(b).SpareStock;
     if (!stock)
         throw std::logic_error("block " + b.BlockName + " has no spare stock");
     return *stock;
@@ -243,7 +243,7 @@ sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
 
 void Simulation::UpdateBlockStockLevel(const RBDBlockObj& b)
 {
-    auto& level = RunPathState::Entry(BlockStockLevels, b.Id, "stock level of block");
+    auto& level = RunOf(b).StockLevel;
     if (level)
         *level = BlockStock(b).FreeUnits();
 }

@@ -57,19 +57,6 @@ struct SwitchDecision {
 
 } // namespace
 
-Simulation::ColdStandbyState& Simulation::ColdState(const RBDBlockObj& b)
-{
-    if (b.Id < 1)
-        throw std::logic_error("block " + b.BlockName + " has no number");
-    // Sized for every block at once, so the entries never move during a run.
-    const auto at = static_cast<std::size_t>(b.Id - 1);
-    if (ColdStandbys.size() <= at) {
-        const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
-        ColdStandbys.resize(std::max(at + 1, blocks));
-    }
-    return ColdStandbys[at];
-}
-
 void Simulation::GreenCheck()
 {
     if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)

@@ -152,10 +152,8 @@ void RunDriver::SetUp()
     }
 
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
-    s.BlockFailureGens.clear();
-    s.BlockFailureGens.resize(numBlocks);
-    s.BlockRepairGens.clear();
-    s.BlockRepairGens.resize(numBlocks);
+    s.BlockRuns.clear();
+    s.BlockRuns.resize(numBlocks);
     s.BlockPhaseTriggers.clear();
     if (s.Doc.NumPhases > 0)
         s.BlockPhaseTriggers.resize(numBlocks);
@@ -227,13 +225,14 @@ void RunDriver::SetUpBlocks()
         }
         if (b.SparingType == SparingOwnStock)
             s.CustomStockBlocks.push_back(&b);
+        Simulation::BlockRun& run = s.BlockRuns[at];
         if (b.FailureStream < kFirstSystemStream) {
-            s.BlockFailureGens[at] = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-            s.BlockFailureGens[at]->SetSeed(rnd::FetchSeed(b.FailureStream));
+            run.FailureGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
+            run.FailureGen->SetSeed(rnd::FetchSeed(b.FailureStream));
         }
         if (b.RepairStream < kFirstSystemStream) {
-            s.BlockRepairGens[at] = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-            s.BlockRepairGens[at]->SetSeed(rnd::FetchSeed(b.RepairStream));
+            run.RepairGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
+            run.RepairGen->SetSeed(rnd::FetchSeed(b.RepairStream));
         }
     }
 }
@@ -261,8 +260,10 @@ void RunDriver::SetUpStocksAndPools()
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
     const int numPools = s.NumPools();
 
-    s.BlockSpareStock.clear();
-    s.BlockStockLevels.clear();
+    for (Simulation::BlockRun& run : s.BlockRuns) {
+        run.SpareStock.reset();
+        run.StockLevel.reset();
+    }
     s.PoolObjects.clear();
     s.PoolLevels.clear();
     for (auto* list : {&s.SpareAvgStats, &s.SpareMinStats, &s.SpareMaxStats, &s.SpareWaitStats,
@@ -275,12 +276,10 @@ void RunDriver::SetUpStocksAndPools()
             list->assign(numBlocks + static_cast<std::size_t>(numPools), stats::SampleStatistic());
     }
     if (!s.CustomStockBlocks.empty()) {
-        s.BlockSpareStock.resize(numBlocks);
         for (std::size_t i = 0; i < numBlocks; ++i)
-            s.BlockStockLevels.push_back(NewLevel());
+            s.BlockRuns[i].StockLevel = NewLevel();
         for (RBDBlockObj* b : s.CustomStockBlocks)
-            s.BlockSpareStock[static_cast<std::size_t>(b->Id - 1)] =
-                std::make_unique<sim::ResourceObj>(s.Kernel);
+            s.RunOf(*b).SpareStock = std::make_unique<sim::ResourceObj>(s.Kernel);
     }
     if (numPools >= 1) {
         s.HasPools = 1;
@@ -359,17 +358,17 @@ void RunDriver::PrepareBlocks()
     Simulation& s = s_;
     const bool haveStocks = !s.CustomStockBlocks.empty();
     for (RBDBlockObj* b : blocks_) {
-        const auto at = static_cast<std::size_t>(b->Id - 1);
+        Simulation::BlockRun& run = s.RunOf(*b);
         s.ResetBlockForRun(*b);
         if (haveStocks)
-            *s.BlockStockLevels[at] = b->InitialStock;
+            *run.StockLevel = b->InitialStock;
         s.TellBlock(*b, b->IsEvent ? methods::ConductEvent : methods::BlockLife(*b), 0.0);
 
         if (b->SparingType == SparingOwnStock && haveStocks) {
-            sim::ResourceObj& stock = *s.BlockSpareStock[at];
+            sim::ResourceObj& stock = *run.SpareStock;
             stock.Create(b->InitialStock);
             stock.SetRequestStatistics(true);
-            ObservedLevel& level = *s.BlockStockLevels[at];
+            ObservedLevel& level = *run.StockLevel;
             level = stock.FreeUnits();
             level.Stats.Reset();
             if (SparesCanArrive(b->NewSpares, b->ArrivalInterval))
@@ -588,8 +587,7 @@ void RunDriver::RestoreColours()
 void RunDriver::DisposeRunObjects()
 {
     Simulation& s = s_;
-    s.BlockSpareStock.clear();
-    s.BlockStockLevels.clear();
+    s.BlockRuns.clear();
     s.PoolObjects.clear();
     s.PoolLevels.clear();
     s.SystemDependents.clear();
@@ -601,8 +599,6 @@ void RunDriver::DisposeRunObjects()
             n->ShowKofN(n->NodeK, n->InLinks);
         s.PhasedNodes.clear();
     }
-    s.BlockFailureGens.clear();
-    s.BlockRepairGens.clear();
     CloseOutputFiles();
     for (auto* queue : {&s.PhasedBlocks, &s.PhaseUpBlocks, &s.PhaseDownBlocks,
                         &s.PhaseStressBlocks})

@@ -47,7 +47,7 @@ Simulation::~Simulation()
     // The kernel outlives nothing that waits on it: drop the run objects first.
     SimChooser.reset();
     PoolObjects.clear();
-    BlockSpareStock.clear();
+    BlockRuns.clear();
     BlockPhaseTriggers.clear();
     SystemUpTrigger.reset();
     SimSystem.reset();
@@ -74,12 +74,24 @@ RBDNodeObj& Simulation::Node(int id) const
     return *n;
 }
 
+Simulation::BlockRun& Simulation::RunOf(const RBDBlockObj& b)
+{
+    if (b.Id < 1)
+        throw std::logic_error("block " + b.BlockName + " has no number");
+    const auto at = static_cast<std::size_t>(b.Id - 1);
+    if (BlockRuns.size() <= at) {
+        const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
+        BlockRuns.resize(std::max(at + 1, blocks));
+    }
+    return BlockRuns[at];
+}
+
 RandomGenObj& Simulation::FailureGen(const RBDBlockObj& block)
 {
     const int stream = block.FailureStream;
     if (stream >= kFirstSystemStream && stream <= kLastSystemStream)
         return *SystemGens[static_cast<std::size_t>(stream - kFirstSystemStream)];
-    auto& gen = RunPathState::Entry(BlockFailureGens, block.Id, "failure generator of block");
+    auto& gen = RunOf(block).FailureGen;
     if (!gen)
         throw std::logic_error("block " + block.BlockName + " has no failure generator");
     return *gen;
@@ -90,7 +102,7 @@ RandomGenObj& Simulation::RepairGen(const RBDBlockObj& block)
     const int stream = block.RepairStream;
     if (stream >= kFirstSystemStream && stream <= kLastSystemStream)
         return *SystemGens[static_cast<std::size_t>(stream - kFirstSystemStream)];
-    auto& gen = RunPathState::Entry(BlockRepairGens, block.Id, "repair generator of block");
+    auto& gen = RunOf(block).RepairGen;
     if (!gen)
         throw std::logic_error("block " + block.BlockName + " has no repair generator");
     return *gen;

@@ -299,17 +299,38 @@ public:
     // shown once per simulation).
     RepeatAlertFilter DrawAlerts;
     std::array<std::unique_ptr<RandomGenObj>, 4> SystemGens; // SystemGen1..4: streams 7..10
-    std::vector<std::unique_ptr<RandomGenObj>> BlockFailureGens; // by block number, may be null
-    std::vector<std::unique_ptr<RandomGenObj>> BlockRepairGens;
+    // A block's own generators are in its run record; the system streams here.
     RandomGenObj& FailureGen(const RBDBlockObj& block);
     RandomGenObj& RepairGen(const RBDBlockObj& block);
 
     // ---- path counters and node timing (RunHooks) ------------------------------------------------
     RunPathState PathState;
 
-    // ---- stocks and pools ---------------------------------------------------------------------------
-    std::vector<std::unique_ptr<sim::ResourceObj>> BlockSpareStock; // by block number, may be null
-    std::vector<std::unique_ptr<ObservedLevel>> BlockStockLevels;   // by block number, may be null
+    // ---- the blocks' run records -------------------------------------------------------------------
+    // Per block: whether it waits for a standby (a repaired unit of its own
+    // may end that wait), and the repair time of the unit that ended it.
+    struct ColdStandbyState {
+        bool AwaitingStandby = false;
+        double ColdRepairTime = 0.0;
+    };
+    // What one block has for a simulation besides its own fields: its
+    // generators (null: it draws from a system stream), its own spare stock
+    // and the stock's level (null unless some block has its own stock), and
+    // its cold-standby state. Costs and phase triggers have lists of their
+    // own below, which the reports read by block.
+    struct BlockRun {
+        std::unique_ptr<RandomGenObj> FailureGen;
+        std::unique_ptr<RandomGenObj> RepairGen;
+        std::unique_ptr<sim::ResourceObj> SpareStock;
+        std::unique_ptr<ObservedLevel> StockLevel;
+        ColdStandbyState Cold;
+    };
+    // By block number, built once per simulation for every block at once, so
+    // that records never move during a run.
+    std::vector<BlockRun> BlockRuns;
+    BlockRun& RunOf(const RBDBlockObj& b);
+
+    // ---- pools ------------------------------------------------------------------------------------------
     int HasPools = 0;
     std::vector<std::unique_ptr<PoolObj>> PoolObjects;        // by pool index
     std::vector<std::unique_ptr<ObservedLevel>> PoolLevels;   // by pool index
@@ -406,14 +427,7 @@ public:
     // of its failed unit ("RepairCold", scheduled on the block).
     sim::Task<> OperateWithColdStandbys(RBDBlockObj& b);
     sim::Task<> RepairCold(RBDBlockObj& b);
-    // Per block: whether it waits for a standby (a repaired unit of its own
-    // may end that wait), and the repair time of the unit that ended it.
-    struct ColdStandbyState {
-        bool AwaitingStandby = false;
-        double ColdRepairTime = 0.0;
-    };
-    std::vector<ColdStandbyState> ColdStandbys; // by block number
-    ColdStandbyState& ColdState(const RBDBlockObj& b);
+    ColdStandbyState& ColdState(const RBDBlockObj& b) { return RunOf(b).Cold; }
 
     // ---- phase changes ---------------------------------------------------------------------------------
     // A block or event block takes its value of the new phase; a node its k.

@@ -361,6 +361,14 @@ bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
     return lossPossible;
 }
 
+// Whether AwaitReadyToOperate would change nothing and return at once (the
+// usual case, which then needs no step of its own).
+bool Simulation::ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const
+{
+    return !(b.DependsOnSystem && SimSystem->Status == 2) && b.BlockStatus != StatusIdleSystemDown &&
+           !(coldStandby && b.BlockStatus == StatusIdleStandby) && b.ActiveInPhase;
+}
+
 // Repeated until the block may operate: a dependent block idles while the
 // system is red (3 -> 7 on its own unit; on a cold standby also 10 -> 9); a
 // block out of use in this phase is parked on its phase trigger.
@@ -411,7 +419,8 @@ sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
     b.OperatingTime = 0.0;
     b.OperatingUncharged = 1;
     for (;;) {
-        co_await AwaitReadyToOperate(b, coldStandby);
+        if (!ReadyToOperate(b, coldStandby))
+            co_await AwaitReadyToOperate(b, coldStandby);
 
         const double stress = b.PhaseStress;
         b.OperatingStart = Kernel.SimTime();

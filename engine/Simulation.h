@@ -404,6 +404,7 @@ public:
     // set-up returns whether the block can lose its path for good.
     bool SetUpBlockPhases(RBDBlockObj& b);
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
+    bool ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const;
     sim::Task<> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
     sim::Task<> ObtainSpare(RBDBlockObj& b);
     sim::Task<> RepairBlock(RBDBlockObj& b, bool withSpare);

@@ -296,11 +296,14 @@ void RBDNodeObj::SetStatus(RunHooks& run, int status)
 
 int RBDNodeObj::CountInputsAtOne(const std::vector<int>& counts) const
 {
+    // Counted without a branch on the counter: whether an input is at 1
+    // changes from call to call.
     int n = 0;
-    for (int link : InLinkList)
-        if (link >= 1 && static_cast<std::size_t>(link) <= counts.size() &&
-            counts[static_cast<std::size_t>(link - 1)] == 1)
-            ++n;
+    for (int link : InLinkList) {
+        const std::size_t at = static_cast<std::size_t>(link) - 1; // huge for link < 1
+        if (at < counts.size())
+            n += static_cast<int>(counts[at] == 1);
+    }
     return n;
 }
 

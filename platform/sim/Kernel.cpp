@@ -81,8 +81,10 @@ void Kernel::ResetSimTime(double t)
             events_.push(instant_[i]);
         instant_.clear();
         instantHead_ = 0;
-        for (Entry& e : events_)
+        for (Entry& e : events_) {
             e.time += shift;
+            e.SetKey(e.Seq());
+        }
         events_.Rebuild();
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/sim/Fatal.h"
 #include "platform/sim/Task.h"
 
+#include <bit>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -105,10 +106,23 @@ struct Activity {
 // An entry of the event list or of the yield lane. It is stale once the
 // activity has been scheduled anew (its seq no longer matches).
 struct Entry {
-    double time;
-    std::uint64_t seq;
-    Activity* activity;
-    bool Live() const { return activity->seq == seq; }
+    Entry() = default;
+    Entry(double t, std::uint64_t seq, Activity* a) : time(t), activity(a) { SetKey(seq); }
+
+    // (time, seq) as one unsigned number, so the event list compares once per
+    // entry: the bits of a time >= 0 order as the times do (-0 counts as 0).
+    unsigned __int128 key = 0;
+    double time = 0.0;
+    Activity* activity = nullptr;
+
+    std::uint64_t Seq() const { return static_cast<std::uint64_t>(key); }
+    bool Live() const { return activity->seq == Seq(); }
+    // After a change of time.
+    void SetKey(std::uint64_t seq)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(time + 0.0);
+        key = (static_cast<unsigned __int128>(bits) << 64) | seq;
+    }
 };
 
 } // namespace detail

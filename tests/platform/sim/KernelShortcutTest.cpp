@@ -3,6 +3,9 @@
 
 #include "SimTestSupport.h"
 
+#include <limits>
+#include <utility>
+
 namespace kelvor::sim::test {
 namespace {
 
@@ -153,6 +156,25 @@ TEST_F(KernelShortcut, ChooserDeferringByNamePicksAsItsListWould)
     EXPECT_EQ(byList, (Stamps{{5, "A"}, {5, "B"}, {5, "A2"}, {5, "A3"}, {5, "End1"}, {5, "End0"},
                              {6, "C"}}));
     EXPECT_EQ(byName, byList);
+}
+
+TEST_F(KernelShortcut, EventListOrdersByTimeThenSchedulingOrderAtEveryScale)
+{
+    // The list compares (time, sequence) as one number: -0 ties with 0, a
+    // denormal comes after 0, infinity last.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char*, double>> delays = {
+        {"inf", inf}, {"big", 1e300}, {"zero", 0.0}, {"tiny", tiny},
+        {"minus zero", -0.0}, {"one", 1.0}, {"big again", 1e300}, {"zero again", 0.0}};
+    for (const auto& [name, delay] : delays)
+        Tell(&obj[0], name, delay, [this, label = std::string(name)]() -> Task<> {
+            Note(label);
+            co_return;
+        });
+    k.StartSimulation();
+    EXPECT_EQ(log, (Stamps{{0, "zero"}, {0, "minus zero"}, {0, "zero again"}, {tiny, "tiny"},
+                           {1, "one"}, {1e300, "big"}, {1e300, "big again"}, {inf, "inf"}}));
 }
 
 } // namespace

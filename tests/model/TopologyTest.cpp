@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -267,21 +268,19 @@ TEST_F(Topology, ADownstreamEntryOfZeroIsReportedAndSkipped)
 
 TEST_F(Topology, OnePassDownstreamListsAreThoseOfEachElement)
 {
-    RBDNodeObj& s = Node(NodeTypeStart, "start");
-    RBDNodeObj& e = Node(NodeTypeEnd, "end");
-    RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
-    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
-    RBDBlockObj& a = Block("a");
-    RBDBlockObj& b = Block("b");
-    RBDBlockObj& c = Block("c");
-    Link(s, a);
-    Link(a, n1);
-    Link(n1, b);
-    Link(n1, c);
-    Link(b, n2);
-    Link(b, n2); // two links between the same two elements
-    Link(c, b);  // a block feeding a block
-    Link(n2, e);
+    std::map<std::string, RBDBasicObj*> at;
+    for (const auto& [name, type] : {std::pair{"s", NodeTypeStart}, {"e", NodeTypeEnd},
+                                     {"n1", NodeTypeConnect}, {"n2", NodeTypeConnect}})
+        at[name] = &Node(type, name);
+    for (const char* name : {"a", "b", "c"})
+        at[name] = &Block(name);
+    // Two links between the same two elements, a block feeding a block.
+    for (const auto& [from, to] : {std::pair{"s", "a"}, {"a", "n1"}, {"n1", "b"}, {"n1", "c"},
+                                   {"b", "n2"}, {"b", "n2"}, {"c", "b"}, {"n2", "e"}})
+        Link(*at[from], *at[to]);
+    RBDBasicObj& b = *at["b"];
+    RBDBasicObj& c = *at["c"];
+    const int n2 = Num(static_cast<RBDNodeObj&>(*at["n2"]));
     c.AdjustLinkCount(1); // an out-link that no link stands for
     auto lists = [this] {
         std::vector<std::pair<int, std::vector<int>>> all;
@@ -299,7 +298,7 @@ TEST_F(Topology, OnePassDownstreamListsAreThoseOfEachElement)
         x->SetDownstream(0, {}, {});
     BuildDownstreamLists(doc);
     EXPECT_EQ(lists(), each);
-    EXPECT_EQ(b.DownstreamNodes, (std::vector<int>{Num(n2), Num(n2)}));
+    EXPECT_EQ(b.DownstreamNodes, (std::vector<int>{n2, n2}));
     EXPECT_EQ(c.DownstreamNodes, (std::vector<int>{b.ElementNumber, 0}));
 }
 

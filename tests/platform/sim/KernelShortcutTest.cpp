@@ -19,21 +19,6 @@ public:
     bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
 };
 
-// Decides from the list it is given, and records the names on it.
-class ListRecorder : public EndLastChooser {
-public:
-    using EndLastChooser::EndLastChooser;
-    std::vector<std::string> lists;
-    std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list) override
-    {
-        std::string text;
-        for (const ActivityInfo& a : list)
-            text += std::string(a.name) + " ";
-        lists.push_back(text);
-        return EndLastChooser::ChooseNextActivity(list);
-    }
-};
-
 TEST_F(KernelShortcut, WaitOfZeroSavesItsStepOnlyWhenNothingCouldComeFirst)
 {
     struct Case {
@@ -94,7 +79,7 @@ TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingOrAChooserDecides)
 
     // A chooser with a will of its own is asked about the waiter.
     log.clear();
-    ListRecorder chooser(k);
+    RecordingChooser chooser(k);
     chooser.EnableChooseNextActivity(true);
     Tell(&obj[1], "B", 1.0, [this]() -> Task<> {
         Note("B1");

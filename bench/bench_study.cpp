@@ -37,6 +37,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -142,10 +143,10 @@ void BuildStudy(Document& doc, int groups)
     Link(doc, *feed, end);
 }
 
-// What the topology analysis gives the study, made directly: every block
+// What the topology analysis must give the study, made directly: every block
 // enters its group's node; every connect node's path enters the end node
 // (through the last link), since each node feeds the whole rest of the
-// series. The analysis itself takes hours for 10,000 blocks.
+// series.
 void WireStudy(Document& doc)
 {
     for (auto& l : doc.Links)
@@ -179,20 +180,18 @@ bool SameWiring(const Document& a, const Document& b)
 }
 
 // The Simulate command's checks and set-up; returns the pool table (empty:
-// the study has no pools). Up to 1,000 blocks the topology analysis runs and
-// must agree with WireStudy; beyond, WireStudy stands in for it.
+// the study has no pools). The topology analysis must agree with WireStudy.
 std::vector<const SparePoolObj*> PrepareStudy(Document& doc, int groups)
 {
     if (!CheckDiagram(doc).Passed())
         throw std::logic_error("the study diagram fails the diagram checks");
     if (!AssignKnownGoodPaths(doc).empty())
         throw std::logic_error("the study diagram has open good paths");
-    if (groups * kGroupSize > 1000) {
-        WireStudy(doc);
-        return {};
-    }
     std::ostringstream diagnostics;
+    const auto start = std::chrono::steady_clock::now();
     TopologyResult topology = PrepareTopology(doc, diagnostics);
+    std::fprintf(stderr, "%d blocks: topology %.3f s\n", groups * kGroupSize,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (topology.Loop)
         throw std::logic_error("the study diagram has a loop");
     Document wired;

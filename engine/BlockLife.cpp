@@ -55,7 +55,7 @@ void PassDownstream(Simulation& sim, const RBDBlockObj& b, Pass pass)
     const std::size_t count = std::min({static_cast<std::size_t>(std::max(b.DownstreamCount, 0)),
                                         b.DownstreamNodes.size(), b.DownstreamLinks.size()});
     for (std::size_t i = 0; i < count; ++i) {
-        RBDNodeObj* node = sim.Doc.FindNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
+        RBDNodeObj* node = sim.FindRunNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
         if (!node)
             throw std::logic_error("downstream node " + std::to_string(b.DownstreamNodes[i]) +
                                    " of block " + b.BlockName + " does not exist");
@@ -235,7 +235,7 @@ void Simulation::NegativeDrawWarning()
 
 sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
 {
-    auto& stock = RunPathState::Entry(BlockSpareStock, b.Id, "spare stock of block");
+    auto& stock = RunOf(b).SpareStock;
     if (!stock)
         throw std::logic_error("block " + b.BlockName + " has no spare stock");
     return *stock;
@@ -243,7 +243,7 @@ sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
 
 void Simulation::UpdateBlockStockLevel(const RBDBlockObj& b)
 {
-    auto& level = RunPathState::Entry(BlockStockLevels, b.Id, "stock level of block");
+    auto& level = RunOf(b).StockLevel;
     if (level)
         *level = BlockStock(b).FreeUnits();
 }
@@ -361,6 +361,14 @@ bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
     return lossPossible;
 }
 
+// Whether AwaitReadyToOperate would change nothing and return at once (the
+// usual case, which then needs no step of its own).
+bool Simulation::ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const
+{
+    return !(b.DependsOnSystem && SimSystem->Status == 2) && b.BlockStatus != StatusIdleSystemDown &&
+           !(coldStandby && b.BlockStatus == StatusIdleStandby) && b.ActiveInPhase;
+}
+
 // Repeated until the block may operate: a dependent block idles while the
 // system is red (3 -> 7 on its own unit; on a cold standby also 10 -> 9); a
 // block out of use in this phase is parked on its phase trigger.
@@ -411,7 +419,8 @@ sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
     b.OperatingTime = 0.0;
     b.OperatingUncharged = 1;
     for (;;) {
-        co_await AwaitReadyToOperate(b, coldStandby);
+        if (!ReadyToOperate(b, coldStandby))
+            co_await AwaitReadyToOperate(b, coldStandby);
 
         const double stress = b.PhaseStress;
         b.OperatingStart = Kernel.SimTime();
@@ -516,7 +525,7 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
         if (BlockStock(b).FreeUnits() == 0) {
             LogLine(b.BlockName, "  ***No spare in stock*** ", false);
             if (b.EmergencyTime > kTimeEpsilon)
-                TellBlock(b, "OrderASpare", 0.0);
+                TellBlock(b, methods::OrderASpare, 0.0);
             else if (!SparesCanArrive(b.NewSpares, b.ArrivalInterval))
                 downForGood(true);
         }
@@ -526,7 +535,7 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
         if (RunPool(*this, b.SparePoolIndex).FreeUnits() == 0) {
             LogLine(b.BlockName, "  ***No spare in stock*** ", false);
             if (record.PoolEmergencyTime > kTimeEpsilon)
-                TellPool(b.SparePoolIndex, "OrderASpare", 0.0);
+                TellPool(b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
             else if (!SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
                 downForGood(false);
         }

@@ -57,19 +57,6 @@ struct SwitchDecision {
 
 } // namespace
 
-Simulation::ColdStandbyState& Simulation::ColdState(const RBDBlockObj& b)
-{
-    if (b.Id < 1)
-        throw std::logic_error("block " + b.BlockName + " has no number");
-    // Sized for every block at once, so the entries never move during a run.
-    const auto at = static_cast<std::size_t>(b.Id - 1);
-    if (ColdStandbys.size() <= at) {
-        const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
-        ColdStandbys.resize(std::max(at + 1, blocks));
-    }
-    return ColdStandbys[at];
-}
-
 void Simulation::GreenCheck()
 {
     if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
@@ -167,7 +154,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
                 SetBlockStatus(b, StatusOnColdStandby);
                 if (b.ActiveInPhase)
                     SignalUp(b);
-                TellBlock(b, "RepairCold", 0.0);
+                TellBlock(b, methods::RepairCold, 0.0);
                 LogLine(b.BlockName, SwitchText(d.manual), true);
             }
         } else if (pool.FreeUnits() > 0) {
@@ -182,7 +169,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             }
             UpdatePoolLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
-            TellBlock(b, "RepairCold", 0.0);
+            TellBlock(b, methods::RepairCold, 0.0);
             if (Options.EventLogOn)
                 LogLine(b.BlockName, FailedText(b), true);
             LogLine(b.BlockName, SwitchText(d.manual), true);
@@ -197,7 +184,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         // No standby was free: the failed unit goes to repair and the block
         // waits for whichever comes first, a unit of the pool or its own unit
         // back from "RepairCold" (which withdraws the request).
-        TellBlock(b, "RepairCold", 0.0);
+        TellBlock(b, methods::RepairCold, 0.0);
         WaitResult got = WaitResult::Interrupted;
         for (;;) {
             ColdState(b).AwaitingStandby = true;

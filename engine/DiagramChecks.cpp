@@ -128,13 +128,8 @@ std::string InvalidRBDMessage(const LoopElement& loop)
 TopologyResult PrepareTopology(Document& doc, std::ostream& diagnostics)
 {
     TopologyResult result;
-    for (int k = 1; k <= doc.NumBlocks; ++k)
-        if (RBDBlockObj* block = doc.FindBlock(k))
-            block->BuildDownstreamFromLinks();
+    BuildDownstreamLists(doc);
     result.PoolTable = BuildAndBindPools(doc);
-    for (int k = 1; k <= doc.NumNodes; ++k)
-        if (RBDNodeObj* node = doc.FindNode(k))
-            node->BuildDownstreamFromLinks();
     result.Loop = AnalyzePaths(doc, diagnostics);
     return result;
 }

@@ -29,8 +29,7 @@ void Simulation::EndNodeDown(RBDNodeObj& /*endNode*/)
     // system itself when it starts).
     for (RBDBlockObj* b : SystemDependents) {
         if ((b->BlockStatus == StatusOperating || b->BlockStatus == StatusOnColdStandby) && b->ActiveInPhase)
-            Kernel.InterruptMethod(b, b->SparingType == SparingColdPool ? "OperateWithColdStandbys"
-                                                                        : "Operate");
+            Kernel.InterruptMethod(b, methods::BlockLife(*b).Name);
     }
 }
 
@@ -49,7 +48,7 @@ void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
         if (PerRunDisplays)
             Host.SetStatusPane(2, text::FormatInt(SystemFailures, 0) + " system failure(s)");
         if (SystemFailures == FailureCount(RunStatsStart))
-            TellSystem("ResetAllStatistics", 0.0);
+            TellSystem(methods::ResetAllStatistics, 0.0);
         if (SystemFailures == FailureCount(RunStopValue))
             TellCallEndSimulation(0.0, false, true);
     }

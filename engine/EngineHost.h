@@ -50,6 +50,11 @@ public:
     // RequestAbort of the Simulation) and pace simulated time by its
     // AnimationTimeScale. Headless: nothing.
     virtual void Step(double /*dueTime*/) {}
+    // Whether Step may change the run (schedule an activity, stop it), as the
+    // window's event pump may. A host whose Step only looks on, or does
+    // nothing, returns false: the kernel may then skip a step that nothing
+    // could have come before.
+    virtual bool StepChangesRun() const { return true; }
     // The final wait after the last run (not after an abort): returns when the
     // user leaves the simulation screen. Headless: at once.
     virtual void WaitForExit() {}

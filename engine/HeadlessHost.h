@@ -75,6 +75,7 @@ public:
     bool ShowNegativeDrawWarning() override;
     void SetArrowCursor() override { ++ArrowCursors; }
     void Step(double dueTime) override;
+    bool StepChangesRun() const override { return static_cast<bool>(OnStep); }
     void WaitForExit() override { ++ExitWaits; }
 };
 

@@ -91,8 +91,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
     };
     // The operating wait ends at once and is worked out again.
     auto interrupt = [&] {
-        Kernel.InterruptMethod(&b, b.SparingType == SparingColdPool ? "OperateWithColdStandbys"
-                                                                    : "Operate");
+        Kernel.InterruptMethod(&b, methods::BlockLife(b).Name);
     };
 
     b.PhaseStress = n * 0.01;

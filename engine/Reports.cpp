@@ -231,8 +231,9 @@ void RecordSparing(Simulation& s)
     }
 
     for (RBDBlockObj* b : s.CustomStockBlocks) {
-        auto& stock = RunPathState::Entry(s.BlockSpareStock, b->Id, "spare stock of block");
-        auto& level = RunPathState::Entry(s.BlockStockLevels, b->Id, "stock level of block");
+        Simulation::BlockRun& run = s.RunOf(*b);
+        auto& stock = run.SpareStock;
+        auto& level = run.StockLevel;
         if (!stock || !level)
             throw std::logic_error("block " + b->BlockName + " has no spare stock");
         const StockFigures f = RecordStock(s, b->Id, *stock, *level);

@@ -37,6 +37,7 @@ public:
         SetUp();
         while (s_.RunNumber <= runs_) {
             StartRun();
+            s_.Kernel.SetStepHookChangesRun(s_.Host.StepChangesRun());
             s_.Kernel.StartSimulation();
             EndRun();
         }
@@ -151,10 +152,8 @@ void RunDriver::SetUp()
     }
 
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
-    s.BlockFailureGens.clear();
-    s.BlockFailureGens.resize(numBlocks);
-    s.BlockRepairGens.clear();
-    s.BlockRepairGens.resize(numBlocks);
+    s.BlockRuns.clear();
+    s.BlockRuns.resize(numBlocks);
     s.BlockPhaseTriggers.clear();
     if (s.Doc.NumPhases > 0)
         s.BlockPhaseTriggers.resize(numBlocks);
@@ -226,13 +225,14 @@ void RunDriver::SetUpBlocks()
         }
         if (b.SparingType == SparingOwnStock)
             s.CustomStockBlocks.push_back(&b);
+        Simulation::BlockRun& run = s.BlockRuns[at];
         if (b.FailureStream < kFirstSystemStream) {
-            s.BlockFailureGens[at] = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-            s.BlockFailureGens[at]->SetSeed(rnd::FetchSeed(b.FailureStream));
+            run.FailureGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
+            run.FailureGen->SetSeed(rnd::FetchSeed(b.FailureStream));
         }
         if (b.RepairStream < kFirstSystemStream) {
-            s.BlockRepairGens[at] = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-            s.BlockRepairGens[at]->SetSeed(rnd::FetchSeed(b.RepairStream));
+            run.RepairGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
+            run.RepairGen->SetSeed(rnd::FetchSeed(b.RepairStream));
         }
     }
 }
@@ -241,9 +241,13 @@ void RunDriver::SetUpNodes()
 {
     Simulation& s = s_;
     nodes_.clear();
-    for (int j = 1; j <= s.Doc.NumNodes; ++j) {
-        RBDNodeObj& n = s.Node(j);
-        nodes_.push_back(&n);
+    s.PathState.NodesById.clear();
+    for (int j = 1; j <= s.Doc.NumNodes; ++j)
+        nodes_.push_back(&s.Node(j));
+    // From here on the nodes are found by index.
+    s.PathState.NodesById = nodes_;
+    for (RBDNodeObj* node : nodes_) {
+        RBDNodeObj& n = *node;
         n.InitForRun(s);
         if (n.UsesPhases && s.PhaseSimulationOn)
             s.PhasedNodes.push_back(&n);
@@ -256,8 +260,10 @@ void RunDriver::SetUpStocksAndPools()
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
     const int numPools = s.NumPools();
 
-    s.BlockSpareStock.clear();
-    s.BlockStockLevels.clear();
+    for (Simulation::BlockRun& run : s.BlockRuns) {
+        run.SpareStock.reset();
+        run.StockLevel.reset();
+    }
     s.PoolObjects.clear();
     s.PoolLevels.clear();
     for (auto* list : {&s.SpareAvgStats, &s.SpareMinStats, &s.SpareMaxStats, &s.SpareWaitStats,
@@ -270,12 +276,10 @@ void RunDriver::SetUpStocksAndPools()
             list->assign(numBlocks + static_cast<std::size_t>(numPools), stats::SampleStatistic());
     }
     if (!s.CustomStockBlocks.empty()) {
-        s.BlockSpareStock.resize(numBlocks);
         for (std::size_t i = 0; i < numBlocks; ++i)
-            s.BlockStockLevels.push_back(NewLevel());
+            s.BlockRuns[i].StockLevel = NewLevel();
         for (RBDBlockObj* b : s.CustomStockBlocks)
-            s.BlockSpareStock[static_cast<std::size_t>(b->Id - 1)] =
-                std::make_unique<sim::ResourceObj>(s.Kernel);
+            s.RunOf(*b).SpareStock = std::make_unique<sim::ResourceObj>(s.Kernel);
     }
     if (numPools >= 1) {
         s.HasPools = 1;
@@ -345,7 +349,7 @@ void RunDriver::StartRun()
     ScheduleRunControl();
     s.Host.SetArrowCursor();
     if (s.PhaseSimulationOn)
-        s.TellSystem("ControlPhaseChanges", 0.0);
+        s.TellSystem(methods::ControlPhaseChanges, 0.0);
     s.SetSimEnded(false);
 }
 
@@ -354,26 +358,21 @@ void RunDriver::PrepareBlocks()
     Simulation& s = s_;
     const bool haveStocks = !s.CustomStockBlocks.empty();
     for (RBDBlockObj* b : blocks_) {
-        const auto at = static_cast<std::size_t>(b->Id - 1);
+        Simulation::BlockRun& run = s.RunOf(*b);
         s.ResetBlockForRun(*b);
         if (haveStocks)
-            *s.BlockStockLevels[at] = b->InitialStock;
-        if (b->IsEvent)
-            s.TellBlock(*b, "ConductEvent", 0.0);
-        else if (b->SparingType == SparingColdPool)
-            s.TellBlock(*b, "OperateWithColdStandbys", 0.0);
-        else
-            s.TellBlock(*b, "Operate", 0.0);
+            *run.StockLevel = b->InitialStock;
+        s.TellBlock(*b, b->IsEvent ? methods::ConductEvent : methods::BlockLife(*b), 0.0);
 
         if (b->SparingType == SparingOwnStock && haveStocks) {
-            sim::ResourceObj& stock = *s.BlockSpareStock[at];
+            sim::ResourceObj& stock = *run.SpareStock;
             stock.Create(b->InitialStock);
             stock.SetRequestStatistics(true);
-            ObservedLevel& level = *s.BlockStockLevels[at];
+            ObservedLevel& level = *run.StockLevel;
             level = stock.FreeUnits();
             level.Stats.Reset();
             if (SparesCanArrive(b->NewSpares, b->ArrivalInterval))
-                s.TellBlock(*b, "GenerateSpares", 0.0);
+                s.TellBlock(*b, methods::GenerateSpares, 0.0);
         }
     }
 }
@@ -393,7 +392,7 @@ void RunDriver::PreparePools()
         level = pool.FreeUnits();
         level.Stats.Reset();
         if (SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
-            s.TellPool(j, "GenerateSpares", 0.0);
+            s.TellPool(j, methods::PoolGenerateSpares, 0.0);
         pool.ResetCounter();
         if (s.Options.CostAnalysisOn)
             s.PoolSpareCost[at] = 0.0;
@@ -414,15 +413,15 @@ void RunDriver::ScheduleRunControl()
                 s.Host.AddChartPoint(ChartId::AoChart, set, 0.0, 1.0);
             s.Host.RedrawChart(ChartId::AoChart);
         }
-        s.TellSystem("GenerateAoPlotData", 0.0);
+        s.TellSystem(methods::GenerateAoPlotData, 0.0);
     }
 
     if (StopsByTime()) {
         if (s.PerRunDisplays)
-            s.TellSystem("UpdateSimStatus", 0.0);
+            s.TellUpdateSimStatus(0.0);
         s.TellCallEndSimulation(s.RunStopValue, false, true);
         if (s.RunStatsStart > 0.0000001)
-            s.TellSystem("ResetAllStatistics", s.RunStatsStart);
+            s.TellSystem(methods::ResetAllStatistics, s.RunStatsStart);
         else
             s.GatheringStats = 1;
     } else if (rnd::TruncToInt64(s.RunStatsStart) == 0) {
@@ -588,8 +587,7 @@ void RunDriver::RestoreColours()
 void RunDriver::DisposeRunObjects()
 {
     Simulation& s = s_;
-    s.BlockSpareStock.clear();
-    s.BlockStockLevels.clear();
+    s.BlockRuns.clear();
     s.PoolObjects.clear();
     s.PoolLevels.clear();
     s.SystemDependents.clear();
@@ -601,8 +599,6 @@ void RunDriver::DisposeRunObjects()
             n->ShowKofN(n->NodeK, n->InLinks);
         s.PhasedNodes.clear();
     }
-    s.BlockFailureGens.clear();
-    s.BlockRepairGens.clear();
     CloseOutputFiles();
     for (auto* queue : {&s.PhasedBlocks, &s.PhaseUpBlocks, &s.PhaseDownBlocks,
                         &s.PhaseStressBlocks})

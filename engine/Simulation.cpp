@@ -21,12 +21,6 @@ constexpr std::size_t kNameColumn = 20;
 constexpr int kFirstSystemStream = 7;
 constexpr int kLastSystemStream = 10;
 
-[[noreturn]] void UnknownMethod(std::string_view owner, std::string_view method)
-{
-    sim::Fatal(std::string(owner) + " has no method \"" + std::string(method) +
-               "\" to schedule.");
-}
-
 } // namespace
 
 // ---- RepeatAlertFilter ------------------------------------------------------------------
@@ -53,7 +47,7 @@ Simulation::~Simulation()
     // The kernel outlives nothing that waits on it: drop the run objects first.
     SimChooser.reset();
     PoolObjects.clear();
-    BlockSpareStock.clear();
+    BlockRuns.clear();
     BlockPhaseTriggers.clear();
     SystemUpTrigger.reset();
     SimSystem.reset();
@@ -67,12 +61,29 @@ RBDBlockObj& Simulation::Block(int id) const
     return *b;
 }
 
+RBDNodeObj* Simulation::FindRunNode(int id) const
+{
+    return PathState.NodesById.empty() ? Doc.FindNode(id) : PathState.NodeById(id);
+}
+
 RBDNodeObj& Simulation::Node(int id) const
 {
-    RBDNodeObj* n = Doc.FindNode(id);
+    RBDNodeObj* n = FindRunNode(id);
     if (!n)
         throw std::logic_error("no node " + std::to_string(id) + " in the diagram");
     return *n;
+}
+
+Simulation::BlockRun& Simulation::RunOf(const RBDBlockObj& b)
+{
+    if (b.Id < 1)
+        throw std::logic_error("block " + b.BlockName + " has no number");
+    const auto at = static_cast<std::size_t>(b.Id - 1);
+    if (BlockRuns.size() <= at) {
+        const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
+        BlockRuns.resize(std::max(at + 1, blocks));
+    }
+    return BlockRuns[at];
 }
 
 RandomGenObj& Simulation::FailureGen(const RBDBlockObj& block)
@@ -80,7 +91,7 @@ RandomGenObj& Simulation::FailureGen(const RBDBlockObj& block)
     const int stream = block.FailureStream;
     if (stream >= kFirstSystemStream && stream <= kLastSystemStream)
         return *SystemGens[static_cast<std::size_t>(stream - kFirstSystemStream)];
-    auto& gen = RunPathState::Entry(BlockFailureGens, block.Id, "failure generator of block");
+    auto& gen = RunOf(block).FailureGen;
     if (!gen)
         throw std::logic_error("block " + block.BlockName + " has no failure generator");
     return *gen;
@@ -91,7 +102,7 @@ RandomGenObj& Simulation::RepairGen(const RBDBlockObj& block)
     const int stream = block.RepairStream;
     if (stream >= kFirstSystemStream && stream <= kLastSystemStream)
         return *SystemGens[static_cast<std::size_t>(stream - kFirstSystemStream)];
-    auto& gen = RunPathState::Entry(BlockRepairGens, block.Id, "repair generator of block");
+    auto& gen = RunOf(block).RepairGen;
     if (!gen)
         throw std::logic_error("block " + block.BlockName + " has no repair generator");
     return *gen;
@@ -129,82 +140,54 @@ void Simulation::LogLine(const std::string& name, const std::string& message, bo
     Files.EventLogFile.Write(line);
 }
 
-// ---- scheduling by name ------------------------------------------------------------------------
+// ---- scheduling -----------------------------------------------------------------------------------
 
-void Simulation::TellBlock(RBDBlockObj& b, const char* method, double delay)
+void Simulation::TellBlock(RBDBlockObj& b, const BlockMethod& method, double delay)
 {
     RBDBlockObj* block = &b;
-    const std::string_view name(method);
-    if (name == "Operate")
-        Kernel.TellMethod(block, "Operate", delay, [this, block] { return Operate(*block); });
-    else if (name == "OperateWithColdStandbys")
-        Kernel.TellMethod(block, "OperateWithColdStandbys", delay,
-                          [this, block] { return OperateWithColdStandbys(*block); });
-    else if (name == "RepairCold")
-        Kernel.TellMethod(block, "RepairCold", delay,
-                          [this, block] { return RepairCold(*block); });
-    else if (name == "ConductEvent")
-        Kernel.TellMethod(block, "ConductEvent", delay,
-                          [this, block] { return ConductEvent(*block); });
-    else if (name == "GenerateSpares")
-        Kernel.TellMethod(block, "GenerateSpares", delay,
-                          [this, block] { return GenerateSpares(*block); });
-    else if (name == "OrderASpare")
-        Kernel.TellMethod(block, "OrderASpare", delay,
-                          [this, block] { return OrderASpare(*block); });
-    else
-        UnknownMethod("A block", name);
+    const auto run = method.Run;
+    Kernel.TellMethod(block, method.Name, delay, [this, block, run] { return (this->*run)(*block); });
 }
 
-void Simulation::TellSystem(const char* method, double delay)
+SystemObj& Simulation::System(std::string_view method)
 {
-    SystemObj* system = SimSystem.get();
-    if (!system)
+    if (!SimSystem)
         throw std::logic_error("no system object to schedule \"" + std::string(method) + "\" on");
-    const std::string_view name(method);
-    if (name == "ResetAllStatistics") {
-        Kernel.TellMethod(system, "ResetAllStatistics", delay,
-                          [system] { return system->ResetAllStatistics(); });
-    } else if (name == "GenerateAoPlotData") {
-        Kernel.TellMethod(system, "GenerateAoPlotData", delay,
-                          [system] { return system->GenerateAoPlotData(); });
-    } else if (name == "UpdateSimStatus") {
-        const double runLength = RunStopValue;
-        Kernel.TellMethod(system, "UpdateSimStatus", delay,
-                          [system, runLength] { return system->UpdateSimStatus(runLength); });
-    } else if (name == "ControlPhaseChanges") {
-        Kernel.TellMethod(system, "ControlPhaseChanges", delay,
-                          [system] { return system->ControlPhaseChanges(); });
-    } else {
-        // "EndSimulation" and "CallEndSimulation" take arguments.
-        UnknownMethod("The system object", name);
-    }
+    return *SimSystem;
+}
+
+void Simulation::TellSystem(const SystemMethod& method, double delay)
+{
+    SystemObj* system = &System(method.Name);
+    const auto run = method.Run;
+    Kernel.TellMethod(system, method.Name, delay, [system, run] { return (system->*run)(); });
+}
+
+void Simulation::TellUpdateSimStatus(double delay)
+{
+    SystemObj* system = &System(methods::UpdateSimStatus);
+    const double runLength = RunStopValue;
+    Kernel.TellMethod(system, methods::UpdateSimStatus, delay,
+                      [system, runLength] { return system->UpdateSimStatus(runLength); });
 }
 
 void Simulation::TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted)
 {
-    SystemObj* system = SimSystem.get();
-    if (!system)
-        throw std::logic_error("no system object to end the run");
-    Kernel.TellMethod(system, "CallEndSimulation", delay, [system, endedEarly, resultsWanted] {
-        return system->CallEndSimulation(endedEarly, resultsWanted);
-    });
+    SystemObj* system = &System(methods::CallEndSimulation);
+    Kernel.TellMethod(system, methods::CallEndSimulation, delay,
+                      [system, endedEarly, resultsWanted] {
+                          return system->CallEndSimulation(endedEarly, resultsWanted);
+                      });
 }
 
-void Simulation::TellPool(int poolIndex, const char* method, double delay)
+void Simulation::TellPool(int poolIndex, const PoolMethod& method, double delay)
 {
     PoolObj* pool = RunPathState::Entry(PoolObjects, poolIndex, "run-time pool").get();
     if (!pool)
         throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
-    const std::string_view name(method);
-    if (name == "GenerateSpares")
-        Kernel.TellMethod(pool, "GenerateSpares", delay,
-                          [pool, poolIndex] { return pool->GenerateSpares(poolIndex); });
-    else if (name == "OrderASpare")
-        Kernel.TellMethod(pool, "OrderASpare", delay,
-                          [pool, poolIndex] { return pool->OrderASpare(poolIndex); });
-    else
-        UnknownMethod("A pool", name);
+    const auto run = method.Run;
+    Kernel.TellMethod(pool, method.Name, delay,
+                      [pool, run, poolIndex] { return (pool->*run)(poolIndex); });
 }
 
 // ---- requests of the simulation menu -----------------------------------------------------------

@@ -27,12 +27,30 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvor {
 
 class Simulation;
+class SystemObj;
+class PoolObj;
 class TextTable; // engine/Reports.h
+
+// A method in simulated time: its name (the kernel's activity name, which the
+// chooser and the interrupts look for) and the member it runs.
+struct BlockMethod {
+    std::string_view Name;
+    sim::Task<> (Simulation::*Run)(RBDBlockObj&);
+};
+struct SystemMethod {
+    std::string_view Name;
+    sim::Task<> (SystemObj::*Run)();
+};
+struct PoolMethod {
+    std::string_view Name;
+    sim::Task<> (PoolObj::*Run)(int poolIndex);
+};
 
 // Whether regular arrivals can still bring a spare: some spares per arrival and
 // an arrival interval above 0.00001. Block life and the run driver both decide
@@ -179,6 +197,8 @@ class RBDSimControlObj : public sim::SimControlObj {
 public:
     using sim::SimControlObj::SimControlObj;
     std::size_t ChooseNextActivity(const std::vector<sim::ActivityInfo>& list) override;
+    bool DefersByName() const override { return true; }
+    bool Deferred(std::string_view name) const override;
 };
 
 // The run-time units of one pool of the diagram (spares, cold standbys or a
@@ -279,17 +299,38 @@ public:
     // shown once per simulation).
     RepeatAlertFilter DrawAlerts;
     std::array<std::unique_ptr<RandomGenObj>, 4> SystemGens; // SystemGen1..4: streams 7..10
-    std::vector<std::unique_ptr<RandomGenObj>> BlockFailureGens; // by block number, may be null
-    std::vector<std::unique_ptr<RandomGenObj>> BlockRepairGens;
+    // A block's own generators are in its run record; the system streams here.
     RandomGenObj& FailureGen(const RBDBlockObj& block);
     RandomGenObj& RepairGen(const RBDBlockObj& block);
 
     // ---- path counters and node timing (RunHooks) ------------------------------------------------
     RunPathState PathState;
 
-    // ---- stocks and pools ---------------------------------------------------------------------------
-    std::vector<std::unique_ptr<sim::ResourceObj>> BlockSpareStock; // by block number, may be null
-    std::vector<std::unique_ptr<ObservedLevel>> BlockStockLevels;   // by block number, may be null
+    // ---- the blocks' run records -------------------------------------------------------------------
+    // Per block: whether it waits for a standby (a repaired unit of its own
+    // may end that wait), and the repair time of the unit that ended it.
+    struct ColdStandbyState {
+        bool AwaitingStandby = false;
+        double ColdRepairTime = 0.0;
+    };
+    // What one block has for a simulation besides its own fields: its
+    // generators (null: it draws from a system stream), its own spare stock
+    // and the stock's level (null unless some block has its own stock), and
+    // its cold-standby state. Costs and phase triggers have lists of their
+    // own below, which the reports read by block.
+    struct BlockRun {
+        std::unique_ptr<RandomGenObj> FailureGen;
+        std::unique_ptr<RandomGenObj> RepairGen;
+        std::unique_ptr<sim::ResourceObj> SpareStock;
+        std::unique_ptr<ObservedLevel> StockLevel;
+        ColdStandbyState Cold;
+    };
+    // By block number, built once per simulation for every block at once, so
+    // that records never move during a run.
+    std::vector<BlockRun> BlockRuns;
+    BlockRun& RunOf(const RBDBlockObj& b);
+
+    // ---- pools ------------------------------------------------------------------------------------------
     int HasPools = 0;
     std::vector<std::unique_ptr<PoolObj>> PoolObjects;        // by pool index
     std::vector<std::unique_ptr<ObservedLevel>> PoolLevels;   // by pool index
@@ -316,6 +357,9 @@ public:
     // ---- element lookups by number ------------------------------------------------------------------
     RBDBlockObj& Block(int id) const;
     RBDNodeObj& Node(int id) const;
+    // The node of that number, by index once the run's node table is built
+    // (PathState.NodesById); nullptr when there is none.
+    RBDNodeObj* FindRunNode(int id) const;
 
     // ---- the event log ------------------------------------------------------------------------------
     // Writes one line in the column layout (time, name, message); withSystem adds
@@ -360,6 +404,7 @@ public:
     // set-up returns whether the block can lose its path for good.
     bool SetUpBlockPhases(RBDBlockObj& b);
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
+    bool ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const;
     sim::Task<> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
     sim::Task<> ObtainSpare(RBDBlockObj& b);
     sim::Task<> RepairBlock(RBDBlockObj& b, bool withSpare);
@@ -383,14 +428,7 @@ public:
     // of its failed unit ("RepairCold", scheduled on the block).
     sim::Task<> OperateWithColdStandbys(RBDBlockObj& b);
     sim::Task<> RepairCold(RBDBlockObj& b);
-    // Per block: whether it waits for a standby (a repaired unit of its own
-    // may end that wait), and the repair time of the unit that ended it.
-    struct ColdStandbyState {
-        bool AwaitingStandby = false;
-        double ColdRepairTime = 0.0;
-    };
-    std::vector<ColdStandbyState> ColdStandbys; // by block number
-    ColdStandbyState& ColdState(const RBDBlockObj& b);
+    ColdStandbyState& ColdState(const RBDBlockObj& b) { return RunOf(b).Cold; }
 
     // ---- phase changes ---------------------------------------------------------------------------------
     // A block or event block takes its value of the new phase; a node its k.
@@ -401,17 +439,18 @@ public:
     // PhaseUpNodes and PhaseDownNodes.
     void ClassifyPhaseChange(int fromPhase, int toPhase);
 
-    // ---- scheduling by name ---------------------------------------------------------------------------
-    // Block methods: "Operate", "OperateWithColdStandbys", "RepairCold",
-    // "ConductEvent", "GenerateSpares", "OrderASpare".
-    void TellBlock(RBDBlockObj& b, const char* method, double delay);
-    // System methods without arguments ("ResetAllStatistics", "GenerateAoPlotData",
-    // "ControlPhaseChanges") and "UpdateSimStatus", which gets RunStopValue as
-    // the run length.
-    void TellSystem(const char* method, double delay);
+    // ---- scheduling (the methods and their names: see `methods` below) ------------------------
+    // A method of the block, the block being the activity's object.
+    void TellBlock(RBDBlockObj& b, const BlockMethod& method, double delay);
+    // A method of the system object without arguments.
+    void TellSystem(const SystemMethod& method, double delay);
+    // "UpdateSimStatus" with RunStopValue as the run length.
+    void TellUpdateSimStatus(double delay);
     void TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted);
-    // Pool methods: "GenerateSpares", "OrderASpare" (with the pool index).
-    void TellPool(int poolIndex, const char* method, double delay);
+    // A method of a pool, given the pool index.
+    void TellPool(int poolIndex, const PoolMethod& method, double delay);
+    // The system object, to schedule `method` on.
+    SystemObj& System(std::string_view method);
 
     // The simulation menu's requests, made while a run is under way: an early
     // end keeps the results of the runs so far, an abort shows none.
@@ -420,5 +459,37 @@ public:
     // SimEnded for the blocks and for the nodes' path state at once.
     void SetSimEnded(bool ended);
 };
+
+// Every method the engine schedules, each name written once.
+namespace methods {
+inline constexpr BlockMethod Operate{"Operate", &Simulation::Operate};
+inline constexpr BlockMethod OperateWithColdStandbys{"OperateWithColdStandbys",
+                                                     &Simulation::OperateWithColdStandbys};
+inline constexpr BlockMethod RepairCold{"RepairCold", &Simulation::RepairCold};
+inline constexpr BlockMethod ConductEvent{"ConductEvent", &Simulation::ConductEvent};
+inline constexpr BlockMethod GenerateSpares{"GenerateSpares", &Simulation::GenerateSpares};
+inline constexpr BlockMethod OrderASpare{"OrderASpare", &Simulation::OrderASpare};
+// The life of an ordinary block: what a stop of the system or a phase
+// change interrupts.
+inline const BlockMethod& BlockLife(const RBDBlockObj& b)
+{
+    return b.SparingType == SparingColdPool ? OperateWithColdStandbys : Operate;
+}
+
+inline constexpr SystemMethod ResetAllStatistics{"ResetAllStatistics",
+                                                 &SystemObj::ResetAllStatistics};
+inline constexpr SystemMethod GenerateAoPlotData{"GenerateAoPlotData",
+                                                 &SystemObj::GenerateAoPlotData};
+inline constexpr SystemMethod ControlPhaseChanges{"ControlPhaseChanges",
+                                                  &SystemObj::ControlPhaseChanges};
+// These take arguments (TellUpdateSimStatus, TellCallEndSimulation).
+inline constexpr std::string_view UpdateSimStatus = "UpdateSimStatus";
+inline constexpr std::string_view CallEndSimulation = "CallEndSimulation";
+// Scheduled by CallEndSimulation; the chooser runs it last at its instant.
+inline constexpr std::string_view EndSimulation = "EndSimulation";
+
+inline constexpr PoolMethod PoolGenerateSpares{"GenerateSpares", &PoolObj::GenerateSpares};
+inline constexpr PoolMethod PoolOrderASpare{"OrderASpare", &PoolObj::OrderASpare};
+} // namespace methods
 
 } // namespace kelvor

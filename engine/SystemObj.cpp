@@ -113,16 +113,21 @@ sim::Task<> SystemObj::CallEndSimulation(bool endedEarly, bool resultsWanted)
         s.SimChooser->EnableChooseNextActivity(true);
         s.ChooserActive = 1;
     }
-    s.Kernel.TellMethod(this, "EndSimulation", 0.0, [this, endedEarly, resultsWanted] {
+    s.Kernel.TellMethod(this, methods::EndSimulation, 0.0, [this, endedEarly, resultsWanted] {
         return EndSimulation(endedEarly, resultsWanted);
     });
     co_return;
 }
 
+bool RBDSimControlObj::Deferred(std::string_view name) const
+{
+    return name == methods::EndSimulation;
+}
+
 std::size_t RBDSimControlObj::ChooseNextActivity(const std::vector<sim::ActivityInfo>& list)
 {
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].name != "EndSimulation")
+        if (!Deferred(list[i].name))
             return i;
     return list.size() - 1;
 }

@@ -193,15 +193,25 @@ void RBDNodeObj::ShowAo()
 
 void RBDNodeObj::BuildInLinkList()
 {
+    std::vector<int> ending;
+    if (InLinks >= 1 && Doc) {
+        const auto wanted = static_cast<std::size_t>(InLinks);
+        for (int i = 1; i <= Doc->NumLinks && ending.size() < wanted; ++i) {
+            const LinkObj* link = Doc->FindLink(i);
+            if (link && link->ToKind == RefName && link->ToId == Id)
+                ending.push_back(i);
+        }
+    }
+    BuildInLinkList(ending);
+}
+
+void RBDNodeObj::BuildInLinkList(const std::vector<int>& linksEndingHere)
+{
     InLinkList.clear();
     if (InLinks < 1 || !Doc)
         return;
-    const auto wanted = static_cast<std::size_t>(InLinks);
-    for (int i = 1; i <= Doc->NumLinks && InLinkList.size() < wanted; ++i) {
-        const LinkObj* link = Doc->FindLink(i);
-        if (link && link->ToKind == RefName && link->ToId == Id)
-            InLinkList.push_back(i);
-    }
+    const auto n = std::min(static_cast<std::size_t>(InLinks), linksEndingHere.size());
+    InLinkList.assign(linksEndingHere.begin(), linksEndingHere.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 // ---- a simulation ----------------------------------------------------------------
@@ -286,22 +296,27 @@ void RBDNodeObj::SetStatus(RunHooks& run, int status)
 
 int RBDNodeObj::CountInputsAtOne(const std::vector<int>& counts) const
 {
+    // Counted without a branch on the counter: whether an input is at 1
+    // changes from call to call.
     int n = 0;
-    for (int link : InLinkList)
-        if (link >= 1 && static_cast<std::size_t>(link) <= counts.size() &&
-            counts[static_cast<std::size_t>(link - 1)] == 1)
-            ++n;
+    for (int link : InLinkList) {
+        const std::size_t at = static_cast<std::size_t>(link) - 1; // huge for link < 1
+        if (at < counts.size())
+            n += static_cast<int>(counts[at] == 1);
+    }
     return n;
 }
 
 template <typename Pass>
-void RBDNodeObj::PassOn(Pass pass)
+void RBDNodeObj::PassOn(const RunPathState& paths, Pass pass)
 {
     const int numBlocks = Doc ? Doc->NumBlocks : 0;
     const auto count = std::min({static_cast<std::size_t>(std::max(DownstreamCount, 0)),
                                  DownstreamNodes.size(), DownstreamLinks.size()});
     for (std::size_t i = 0; i < count; ++i) {
-        RBDNodeObj* next = Doc ? Doc->FindNode(DownstreamNodes[i] - numBlocks) : nullptr;
+        const int id = DownstreamNodes[i] - numBlocks;
+        RBDNodeObj* next = paths.NodesById.empty() ? (Doc ? Doc->FindNode(id) : nullptr)
+                                                    : paths.NodeById(id);
         if (!next)
             throw std::logic_error("downstream node " + std::to_string(DownstreamNodes[i]) +
                                    " of node " + NodeName + " does not exist");
@@ -332,7 +347,7 @@ void RBDNodeObj::PathLost(RunHooks& run, int link)
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, NodeDown);
-        PassOn([&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
     } else if (NodeStatus == NodeGood) {
         SetStatus(run, NodeDegraded);
     }
@@ -355,7 +370,7 @@ void RBDNodeObj::PathRestored(RunHooks& run, int link)
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, GoodInputs == InLinks ? NodeGood : NodeDegraded);
-        PassOn([&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
     } else if (NodeKind == NodeKindKofN && GoodInputs == InLinks) {
         SetStatus(run, NodeGood);
     }
@@ -377,22 +392,23 @@ void RBDNodeObj::PathDead(RunHooks& run, int link)
     }
     if (NodeKind == NodeKindKofN)
         SetStatus(run, NodePermanentlyDown);
-    PassOn([&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
+    PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
 }
 
 bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)
 {
     if (NodeKind != NodeKindKofN)
         return false;
+    const RunPathState& paths = run.Paths();
     K = newK;
-    if (run.Paths().AnimationOn)
+    if (paths.AnimationOn)
         ShowKofN(K, InLinks);
     if (GoodInputs < K && (NodeStatus == NodeGood || NodeStatus == NodeDegraded)) {
         SetStatus(run, NodeDown);
-        PassOn([&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
     } else if (GoodInputs >= K && NodeStatus == NodeDown) {
         SetStatus(run, NodeDegraded);
-        PassOn([&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
         return true;
     }
     return false;

@@ -18,6 +18,7 @@
 namespace kelvor {
 
 class RunHooks;
+struct RunPathState;
 
 // Node types as the user sets them.
 enum NodeTypeCode {
@@ -99,6 +100,9 @@ public:
     void ShowAo();
     // InLinkList from the links that end at the node, in link-number order.
     void BuildInLinkList();
+    // The same from those links found by the caller (every link ending here,
+    // in link-number order).
+    void BuildInLinkList(const std::vector<int>& linksEndingHere);
 
     // ---- a simulation --------------------------------------------------------------
     // Once per simulation, before the first run.
@@ -124,7 +128,7 @@ private:
     int CountInputsAtOne(const std::vector<int>& counts) const;
     // Calls `pass` on every downstream node with the link it is entered through.
     template <typename Pass>
-    void PassOn(Pass pass);
+    void PassOn(const RunPathState& paths, Pass pass);
     void SetLinkState(int link, int good);
 };
 

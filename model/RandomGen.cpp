@@ -148,11 +148,15 @@ double RandomGenObj::Empirical(const std::vector<double>& values)
 
 double RandomGenObj::LogNormal(double mean, double sd)
 {
-    const double m2 = mean * mean;
-    const double v = m2 + sd * sd;
-    const double mu = std::log(m2 / std::sqrt(v));
-    const double sigma = std::sqrt(std::log(v / m2));
-    return std::exp(Normal(mu, sigma));
+    if (!(mean == logMean_ && sd == logSd_)) {
+        const double m2 = mean * mean;
+        const double v = m2 + sd * sd;
+        logMu_ = std::log(m2 / std::sqrt(v));
+        logSigma_ = std::sqrt(std::log(v / m2));
+        logMean_ = mean;
+        logSd_ = sd;
+    }
+    return std::exp(Normal(logMu_, logSigma_));
 }
 
 std::int64_t RandomGenObj::Poisson(double mean)

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <vector>
 
 namespace kelvor {
@@ -58,6 +59,12 @@ private:
 
     AlertService* alerts_;
     std::ostream* out_;
+    // LogNormal's mu and sigma for the last mean and sd it was given: a
+    // generator usually draws one block's repair times again and again.
+    double logMean_ = std::numeric_limits<double>::quiet_NaN();
+    double logSd_ = std::numeric_limits<double>::quiet_NaN();
+    double logMu_ = 0.0;
+    double logSigma_ = 0.0;
 };
 
 } // namespace kelvor

@@ -28,6 +28,17 @@ struct RunPathState {
     std::vector<double> NodeYellowTime;
     std::vector<double> NodeRedTime;
 
+    // Per node: the node of Id j at [j - 1], filled once per simulation, so
+    // that passing a path change downstream is a lookup by index. Empty: the
+    // nodes look their successors up in the diagram.
+    std::vector<RBDNodeObj*> NodesById;
+    RBDNodeObj* NodeById(int id) const
+    {
+        return id >= 1 && static_cast<std::size_t>(id) <= NodesById.size()
+                   ? NodesById[static_cast<std::size_t>(id - 1)]
+                   : nullptr;
+    }
+
     // Run options and state the nodes read.
     bool AnimationOn = false;
     bool PhaseSimulationOn = false;

@@ -1,8 +1,11 @@
 #include "model/Topology.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <utility>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/Block.h"
@@ -80,13 +83,26 @@ private:
     EBlockObj& Element(int index) { return AnalysisElements[static_cast<std::size_t>(index - 1)]; }
     bool ValidIndex(int index) const { return index >= 1 && index <= AnalysisCount; }
 
+    void IndexLinks();
     void Visit(EBlockObj& r);
-    int FindLinkInto(const EBlockObj& from, const EBlockObj& to,
-                     const std::vector<int>& taken) const;
+    int FindLinkInto(const EBlockObj& from, const EBlockObj& to);
     void GiveDownstream(const EBlockObj& e);
 
     Document& doc_;
     std::ostream& diag_;
+
+    // The links into nodes by the kind (0 block, 1 node) and Id they start
+    // at: (Id of the node entered, link), by node, the highest link first.
+    std::array<std::vector<std::vector<std::pair<int, int>>>, 2> linksInto_;
+    // Per link: the visit that took it (an output of an element takes each
+    // link once). Per element: the visit that passed through it (nodes).
+    // Each element passes a visit on at most once, so the visit's number
+    // stands for the element's own list of links taken.
+    std::vector<int> linkTaken_;
+    std::vector<int> reached_;
+    int visitNumber_ = 0;
+    // Elements whose countdown the visit changed, to be reset after it.
+    std::vector<int> touched_;
 
     std::vector<EBlockObj> AnalysisElements; // [object number - 1]
     int AnalysisCount = 0;
@@ -94,9 +110,31 @@ private:
     int OriginVisits = 0;
     bool LoopFound = false;
     int OriginKind = 0;               // 1 block, 2 node
-    std::vector<int> ReachedNodes;    // object numbers of nodes that passed the visit on
     std::vector<int> FrontierLinks;   // links through which the visit entered a node
 };
+
+void PathAnalysis::IndexLinks()
+{
+    linkTaken_.assign(static_cast<std::size_t>(std::max(doc_.NumLinks, 0)) + 1, 0);
+    for (int i = doc_.NumLinks; i >= 1; --i) {
+        const LinkObj* link = doc_.FindLink(i);
+        if (!link || link->ToKind != "RBDNode" || link->FromId < 1)
+            continue;
+        const int kind = link->FromKind == "RBDBlock" ? 0 : link->FromKind == "RBDNode" ? 1 : -1;
+        if (kind < 0)
+            continue;
+        auto& byFrom = linksInto_[static_cast<std::size_t>(kind)];
+        const auto from = static_cast<std::size_t>(link->FromId);
+        if (byFrom.size() <= from)
+            byFrom.resize(from + 1);
+        byFrom[from].emplace_back(link->ToId, i);
+    }
+    // Sorted by the node entered; the highest link stays first among equals.
+    for (auto& byFrom : linksInto_)
+        for (auto& list : byFrom)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 LoopElement PathAnalysis::Run()
 {
@@ -118,12 +156,16 @@ LoopElement PathAnalysis::Run()
     for (int j = 1; j <= doc_.NumNodes; ++j)
         if (const RBDNodeObj* node = doc_.FindNode(j))
             place(node->ElementNumber, *node);
+    IndexLinks();
+    reached_.assign(AnalysisElements.size() + 1, 0);
 
     for (int l = AnalysisCount; l >= 1; --l) {
         EBlockObj& e = Element(l);
         if (e.Present && e.ElementKind != KindStartNode && e.ElementKind != KindEndNode) {
             AnalysisOrigin = l;
             OriginVisits = 0;
+            ++visitNumber_;
+            touched_.push_back(l);
             if (e.IsBlock()) {
                 OriginKind = 1;
             } else {
@@ -138,22 +180,33 @@ LoopElement PathAnalysis::Run()
                 result.Id = e.ElementId;
                 result.Name = e.ElementName;
                 FrontierLinks.clear();
-                ReachedNodes.clear();
                 break;
             }
             GiveDownstream(e);
-            for (EBlockObj& rec : AnalysisElements)
-                rec.ResetCountdownToInputs();
+            // Every countdown starts the next visit at the element's inputs.
+            for (int index : touched_)
+                Element(index).ResetCountdownToInputs();
+            touched_.clear();
             FrontierLinks.clear();
-            ReachedNodes.clear();
         }
         e.MarkVisited();
     }
 
-    if (!result.Found)
+    if (!result.Found) {
+        // The links ending at each node, in link-number order.
+        std::vector<std::vector<int>> ending(static_cast<std::size_t>(std::max(doc_.NumNodes, 0)) + 1);
+        for (int i = 1; i <= doc_.NumLinks; ++i) {
+            const LinkObj* link = doc_.FindLink(i);
+            if (link && link->ToKind == "RBDNode" && link->ToId >= 1 &&
+                link->ToId <= doc_.NumNodes)
+                ending[static_cast<std::size_t>(link->ToId)].push_back(i);
+        }
         for (int j = 1; j <= doc_.NumNodes; ++j)
             if (RBDNodeObj* node = doc_.FindNode(j))
-                node->BuildInLinkList();
+                node->BuildInLinkList(node->Id >= 1 && node->Id <= doc_.NumNodes
+                                          ? ending[static_cast<std::size_t>(node->Id)]
+                                          : std::vector<int>{});
+    }
     return result;
 }
 
@@ -166,7 +219,7 @@ void PathAnalysis::GiveDownstream(const EBlockObj& e)
     for (int linkId : FrontierLinks) {
         const LinkObj* link = doc_.FindLink(linkId);
         const int target = doc_.NumBlocks + link->ToId;
-        if (std::find(ReachedNodes.begin(), ReachedNodes.end(), target) != ReachedNodes.end())
+        if (ValidIndex(target) && reached_[static_cast<std::size_t>(target)] == visitNumber_)
             continue;
         nodes.push_back(target);
         links.push_back(linkId);
@@ -180,16 +233,20 @@ void PathAnalysis::GiveDownstream(const EBlockObj& e)
 // The highest-numbered link from `from` into node `to` that no earlier output
 // of `from` has used in this pass (two links between the same two nodes are two
 // inputs); 0 when there is none.
-int PathAnalysis::FindLinkInto(const EBlockObj& from, const EBlockObj& to,
-                               const std::vector<int>& taken) const
+int PathAnalysis::FindLinkInto(const EBlockObj& from, const EBlockObj& to)
 {
-    const char* fromKind = from.IsBlock() ? "RBDBlock" : "RBDNode";
-    for (int i = doc_.NumLinks; i >= 1; --i) {
-        const LinkObj* link = doc_.FindLink(i);
-        if (link && link->FromKind == fromKind && link->FromId == from.ElementId &&
-            link->ToKind == "RBDNode" && link->ToId == to.ElementId &&
-            std::find(taken.begin(), taken.end(), i) == taken.end())
-            return i;
+    const auto& byFrom = linksInto_[from.IsBlock() ? 0 : 1];
+    if (from.ElementId < 1 || static_cast<std::size_t>(from.ElementId) >= byFrom.size())
+        return 0;
+    const auto& list = byFrom[static_cast<std::size_t>(from.ElementId)];
+    auto it = std::lower_bound(list.begin(), list.end(), to.ElementId,
+                               [](const auto& entry, int id) { return entry.first < id; });
+    for (; it != list.end() && it->first == to.ElementId; ++it) {
+        int& taken = linkTaken_[static_cast<std::size_t>(it->second)];
+        if (taken != visitNumber_) {
+            taken = visitNumber_;
+            return it->second;
+        }
     }
     return 0;
 }
@@ -205,6 +262,7 @@ void PathAnalysis::Visit(EBlockObj& r)
         }
     }
 
+    touched_.push_back(r.ElementIndex);
     const int before = r.Countdown--;
     // A block passes on at its first arrival; a node only at the arrival that
     // uses up its inputs, and only when the visit started at a node.
@@ -214,8 +272,7 @@ void PathAnalysis::Visit(EBlockObj& r)
         return;
 
     if (!r.IsBlock())
-        ReachedNodes.push_back(r.ElementIndex);
-    std::vector<int> taken;
+        reached_[static_cast<std::size_t>(r.ElementIndex)] = visitNumber_;
     const auto outputs = std::min(static_cast<std::size_t>(std::max(r.OutputCount, 0)),
                                   r.Outputs.size());
     for (std::size_t k = 0; k < outputs; ++k) {
@@ -229,8 +286,7 @@ void PathAnalysis::Visit(EBlockObj& r)
             Visit(t);
             continue;
         }
-        if (const int link = FindLinkInto(r, t, taken)) {
-            taken.push_back(link);
+        if (const int link = FindLinkInto(r, t)) {
             FrontierLinks.push_back(link);
             Visit(t);
         }
@@ -238,6 +294,52 @@ void PathAnalysis::Visit(EBlockObj& r)
 }
 
 } // namespace
+
+void BuildDownstreamLists(Document& doc)
+{
+    // The links starting at each block and node, in link-number order.
+    std::array<std::vector<std::vector<const LinkObj*>>, 2> from;
+    from[0].resize(static_cast<std::size_t>(std::max(doc.NumBlocks, 0)) + 1);
+    from[1].resize(static_cast<std::size_t>(std::max(doc.NumNodes, 0)) + 1);
+    for (int i = 1; i <= doc.NumLinks; ++i) {
+        const LinkObj* link = doc.FindLink(i);
+        if (!link)
+            continue;
+        const int kind = link->FromKind == "RBDBlock" ? 0 : link->FromKind == "RBDNode" ? 1 : -1;
+        if (kind < 0 || link->FromId < 1 ||
+            static_cast<std::size_t>(link->FromId) >= from[static_cast<std::size_t>(kind)].size())
+            continue;
+        from[static_cast<std::size_t>(kind)][static_cast<std::size_t>(link->FromId)].push_back(link);
+    }
+    auto build = [&doc](RBDBasicObj& e, const std::vector<const LinkObj*>& links) {
+        e.DownstreamCount = e.OutLinks;
+        if (e.OutLinks < 1 || !e.Doc)
+            return;
+        e.DownstreamNodes.assign(static_cast<std::size_t>(e.OutLinks), 0);
+        const std::size_t n = std::min(links.size(), e.DownstreamNodes.size());
+        for (std::size_t k = 0; k < n; ++k) {
+            const RBDBasicObj* target = doc.FindElement(links[k]->ToKind, links[k]->ToId);
+            e.DownstreamNodes[k] = target ? target->ElementNumber : 0;
+        }
+    };
+    const std::vector<const LinkObj*> none;
+    auto linksOf = [&from, &none](const std::string& refName,
+                                  int id) -> const std::vector<const LinkObj*>& {
+        const int kind = refName == "RBDBlock" ? 0 : refName == "RBDNode" ? 1 : -1;
+        if (kind < 0)
+            return none;
+        const auto& list = from[static_cast<std::size_t>(kind)];
+        return id >= 1 && static_cast<std::size_t>(id) < list.size()
+                   ? list[static_cast<std::size_t>(id)]
+                   : none;
+    };
+    for (int k = 1; k <= doc.NumBlocks; ++k)
+        if (RBDBlockObj* block = doc.FindBlock(k))
+            build(*block, linksOf(block->RefName, block->Id));
+    for (int k = 1; k <= doc.NumNodes; ++k)
+        if (RBDNodeObj* node = doc.FindNode(k))
+            build(*node, linksOf(node->RefName, node->Id));
+}
 
 LoopElement AnalyzePaths(Document& doc, std::ostream& diagnostics)
 {

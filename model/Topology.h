@@ -5,9 +5,14 @@
 // simulation passes lost and restored paths along exactly these lists. When no
 // cycle is found every node also builds its list of in-links.
 //
-// Expects RBDBasicObj::BuildDownstreamFromLinks to have run on every block and
-// node, and the usual numbering: block i has object number i, node j has
-// NumBlocks + j.
+// Expects the downstream lists from the links (BuildDownstreamLists, or
+// RBDBasicObj::BuildDownstreamFromLinks on every block and node), and the
+// usual numbering: block i has object number i, node j has NumBlocks + j.
+//
+// Cost: every link and element is indexed once; the visit from each connect
+// node covers the part of the diagram the node feeds alone, so a long series
+// of groups costs the sum of those parts (some tens of millions of cheap
+// steps for 10,000 blocks), with no search over all links or elements.
 
 #include <iostream>
 #include <string>
@@ -25,6 +30,10 @@ struct LoopElement {
 
     explicit operator bool() const { return Found; }
 };
+
+// What RBDBasicObj::BuildDownstreamFromLinks gives every block and node
+// 1..NumBlocks, 1..NumNodes, in one pass over the links.
+void BuildDownstreamLists(Document& doc);
 
 // Analyses the paths of `doc`. Downstream entries that name no element are
 // reported on `diagnostics` (one line each: the element's name, " ObjNum=" and

@@ -1,5 +1,6 @@
 #pragma once
-// The kernel's event list: a 4-ary min-heap of entries ordered by (time, seq).
+// The kernel's event list: a 4-ary min-heap of entries ordered by (time, seq),
+// which each entry holds as one number (key).
 // Sequences are unique, so every correct heap gives the same order; this one
 // is shallower than a binary heap and picks the smallest child without
 // branches, which is what the run loop spends its time on.
@@ -51,11 +52,9 @@ public:
             SiftDown(0, last);
     }
 
-    // a comes before b: earlier time, or the same time and scheduled earlier.
-    static bool Before(const Entry& a, const Entry& b)
-    {
-        return (a.time < b.time) | ((a.time == b.time) & (a.seq < b.seq));
-    }
+    // a comes before b: earlier time, or the same time and scheduled earlier
+    // (Entry::key holds both).
+    static bool Before(const Entry& a, const Entry& b) { return a.key < b.key; }
 
 private:
     static constexpr std::size_t kArity = 4;

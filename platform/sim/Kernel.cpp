@@ -81,8 +81,10 @@ void Kernel::ResetSimTime(double t)
             events_.push(instant_[i]);
         instant_.clear();
         instantHead_ = 0;
-        for (Entry& e : events_)
+        for (Entry& e : events_) {
             e.time += shift;
+            e.SetKey(e.Seq());
+        }
         events_.Rebuild();
     }
 }
@@ -151,6 +153,30 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
     } else {
         PushEvent(a, now_ + duration);
     }
+}
+
+// Whether the running activity's wait of 0 would be the very next step, so it
+// may go on without suspending: nothing due now ahead of it, no earlier wait
+// of 0, and nothing that could schedule ahead of it before that step (a step
+// hook that may change the run, a chooser that decides for itself, a stop).
+bool Kernel::ContinueAtOnce() noexcept
+{
+    Activity* a = current_;
+    if (!a || a->state != Activity::State::Running || !running_ || stopRequested_)
+        return false;
+    if (stepHook_ && stepHookChangesRun_)
+        return false;
+    if (chooser_ && !chooser_->DefersByName())
+        return false;
+    for (const Entry& e : yield_)
+        if (e.Live())
+            return false;
+    DropStale();
+    const Entry* first = FirstEvent();
+    if (first && first->time <= now_)
+        return false;
+    a->result = WaitResult::Elapsed;
+    return true;
 }
 
 void Kernel::Wake(Activity* a, WaitResult result)
@@ -327,6 +353,8 @@ Kernel::Activity* Kernel::TakeChosen()
     double due = 0.0;
     if (!NextDueTime(due))
         return nullptr;
+    if (chooser_->DefersByName())
+        return TakeFirstNotDeferred(due);
     // Live batch entries first (stale ones dropped), then what the heap holds
     // for the same time, popped in (time, seq) order.
     std::size_t kept = 0;
@@ -362,6 +390,47 @@ Kernel::Activity* Kernel::TakeChosen()
     now_ = due;
     a->seq = 0;
     return a;
+}
+
+// The pick of a chooser that defers by name, in the list's order without
+// building it: the first live entry not deferred, else the last live one.
+// The batch is not compacted: the entry taken goes stale where it stands.
+Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
+{
+    while (!events_.empty() && events_.top().time == due) {
+        const Entry e = events_.top();
+        PopEvent();
+        if (e.Live())
+            instant_.push_back(e);
+    }
+    Activity* last = nullptr;
+    Activity* pick = nullptr;
+    for (std::size_t i = instantHead_; i < instant_.size() && !pick; ++i) {
+        const Entry& e = instant_[i];
+        if (!e.Live())
+            continue;
+        if (!chooser_->Deferred(e.activity->name))
+            pick = e.activity;
+        last = e.activity;
+    }
+    if (!pick && due == now_) {
+        for (const Entry& e : yield_) {
+            if (!e.Live())
+                continue;
+            if (!chooser_->Deferred(e.activity->name)) {
+                pick = e.activity;
+                break;
+            }
+            last = e.activity;
+        }
+    }
+    if (!pick)
+        pick = last;
+    if (!pick)
+        Fatal("ChooseNextActivity returned an entry outside the list.");
+    now_ = due;
+    pick->seq = 0;
+    return pick;
 }
 
 // ---- running ---------------------------------------------------------------------

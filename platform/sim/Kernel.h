@@ -9,12 +9,17 @@
 // Same-instant order: every ordinary activity due now, in (time, sequence)
 // order, runs before the "yield lane", which holds the activities that waited
 // for 0. So a wait of 0 goes behind everything due now, including what the
-// others schedule for now meanwhile.
+// others schedule for now meanwhile. When nothing else is due now, nothing
+// waits in the yield lane and nothing can be scheduled before the waiter's
+// next step (no step hook that may schedule, no chooser with a will of its
+// own, no stop requested), that next step would follow at once: the waiter
+// then goes on without suspending.
 
 #include "platform/sim/EventHeap.h"
 #include "platform/sim/Fatal.h"
 #include "platform/sim/Task.h"
 
+#include <bit>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +57,13 @@ public:
     // Returns the index of the entry to run; the list is never empty. The base
     // runs the first entry.
     virtual std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list);
+
+    // A chooser whose only rule is "the first activity whose name is not
+    // deferred, or the last one when every name is" says so by returning true
+    // from DefersByName; the kernel then picks for it by Deferred(name)
+    // without building the list, and ChooseNextActivity must agree with that.
+    virtual bool DefersByName() const { return false; }
+    virtual bool Deferred(std::string_view /*name*/) const { return false; }
 
     // Makes this object the kernel's chooser (on) or switches it off (off; a
     // no-op when another object is the chooser).
@@ -94,10 +106,23 @@ struct Activity {
 // An entry of the event list or of the yield lane. It is stale once the
 // activity has been scheduled anew (its seq no longer matches).
 struct Entry {
-    double time;
-    std::uint64_t seq;
-    Activity* activity;
-    bool Live() const { return activity->seq == seq; }
+    Entry() = default;
+    Entry(double t, std::uint64_t seq, Activity* a) : time(t), activity(a) { SetKey(seq); }
+
+    // (time, seq) as one unsigned number, so the event list compares once per
+    // entry: the bits of a time >= 0 order as the times do (-0 counts as 0).
+    unsigned __int128 key = 0;
+    double time = 0.0;
+    Activity* activity = nullptr;
+
+    std::uint64_t Seq() const { return static_cast<std::uint64_t>(key); }
+    bool Live() const { return activity->seq == Seq(); }
+    // After a change of time.
+    void SetKey(std::uint64_t seq)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(time + 0.0);
+        key = (static_cast<unsigned __int128>(bits) << 64) | seq;
+    }
 };
 
 } // namespace detail
@@ -150,7 +175,7 @@ public:
     struct WaitAwaiter {
         Kernel* kernel;
         double duration;
-        bool await_ready() const noexcept { return false; }
+        bool await_ready() noexcept { return duration == 0.0 && kernel->ContinueAtOnce(); }
         void await_suspend(std::coroutine_handle<> h) { kernel->SuspendForDelay(h, duration); }
         WaitResult await_resume() const noexcept { return kernel->current_->result; }
     };
@@ -185,8 +210,11 @@ public:
     SimControlObj* Chooser() const { return chooser_; }
 
     // Called before each step with the due time of the next step; it may
-    // schedule activities and stop the run.
+    // schedule activities and stop the run. A hook that only looks on
+    // (mayChangeRun false) lets a wait of 0 go on at once where nothing else
+    // is due; the hook is then not called for the step that saves.
     void SetStepHook(StepHook hook) { stepHook_ = std::move(hook); }
+    void SetStepHookChangesRun(bool mayChangeRun) { stepHookChangesRun_ = mayChangeRun; }
 
     // Activities not yet ended (not started, waiting, or running).
     std::size_t PendingActivities() const { return liveCount_; }
@@ -202,6 +230,7 @@ private:
     // Called by the waits of the kernel, triggers and resources.
     Activity* CurrentForWait(std::coroutine_handle<> h);
     void SuspendForDelay(std::coroutine_handle<> h, double duration);
+    bool ContinueAtOnce() noexcept;
     // Schedules a released or interrupted activity to resume now.
     void Wake(Activity* a, WaitResult result);
     void Interrupt(Activity* a);
@@ -215,6 +244,7 @@ private:
     bool NextDueTime(double& time);
     Activity* TakeNext();
     Activity* TakeChosen();
+    Activity* TakeFirstNotDeferred(double due);
     void RunStep(Activity* a);
     void DropAll();
 
@@ -236,6 +266,7 @@ private:
     Activity* current_ = nullptr;
     SimControlObj* chooser_ = nullptr;
     StepHook stepHook_;
+    bool stepHookChangesRun_ = true;
     std::vector<ActivityInfo> chooserList_;
     std::vector<Entry> chooserEntries_;
     bool running_ = false;

@@ -1,12 +1,14 @@
 #include "model/RandomGen.h"
 
 #include "model/Alerts.h"
+#include "model/Distributions.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using kelvor::RandomGenObj;
@@ -226,5 +228,26 @@ TEST(RandomGen, DrawMoments)
         m4 /= count;
         EXPECT_NEAR(mean, c.mean, 5 * std::sqrt(c.variance / count)) << "code " << c.code;
         EXPECT_NEAR(m2, c.variance, 5 * std::sqrt((m4 - m2 * m2) / count)) << "code " << c.code;
+    }
+}
+
+// The log-normal keeps mu and sigma for the parameters it was last given:
+// the draws are those of the formula, bit for bit, as the parameters change.
+TEST(RandomGen, LogNormalDrawsAreThoseOfTheFormulaAsParametersChange)
+{
+    RandomGenObj gen;
+    RandomGenObj reference;
+    gen.SetSeed(kelvor::rnd::FetchSeed(3));
+    reference.SetSeed(kelvor::rnd::FetchSeed(3));
+    const std::vector<std::pair<double, double>> params = {
+        {20, 10}, {20, 10}, {5, 1}, {20, 10}, {20, 0.5}, {20, 0.5}, {0.3, 2}, {20, 10}};
+    for (const auto& [mean, sd] : params) {
+        const double m2 = mean * mean;
+        const double v = m2 + sd * sd;
+        const double expected = reference.kelvor::rnd::RandomStream::LogNormal(
+            std::log(m2 / std::sqrt(v)), std::sqrt(std::log(v / m2)));
+        double drawn = 0.0;
+        gen.Draw(kelvor::LognormalDistCode, {mean, sd}, drawn);
+        EXPECT_EQ(drawn, expected) << mean << " " << sd;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -263,6 +264,82 @@ TEST_F(Topology, ADownstreamEntryOfZeroIsReportedAndSkipped)
     EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), into}}));
     // Reported once from the block's own analysis and once from n1's.
     EXPECT_EQ(diag.str(), "pump ObjNum=1\npump ObjNum=1\n");
+}
+
+TEST_F(Topology, OnePassDownstreamListsAreThoseOfEachElement)
+{
+    std::map<std::string, RBDBasicObj*> at;
+    for (const auto& [name, type] : {std::pair{"s", NodeTypeStart}, {"e", NodeTypeEnd},
+                                     {"n1", NodeTypeConnect}, {"n2", NodeTypeConnect}})
+        at[name] = &Node(type, name);
+    for (const char* name : {"a", "b", "c"})
+        at[name] = &Block(name);
+    // Two links between the same two elements, a block feeding a block.
+    for (const auto& [from, to] : {std::pair{"s", "a"}, {"a", "n1"}, {"n1", "b"}, {"n1", "c"},
+                                   {"b", "n2"}, {"b", "n2"}, {"c", "b"}, {"n2", "e"}})
+        Link(*at[from], *at[to]);
+    RBDBasicObj& b = *at["b"];
+    RBDBasicObj& c = *at["c"];
+    const int n2 = Num(static_cast<RBDNodeObj&>(*at["n2"]));
+    c.AdjustLinkCount(1); // an out-link that no link stands for
+    auto lists = [this] {
+        std::vector<std::pair<int, std::vector<int>>> all;
+        for (auto& x : doc.Blocks)
+            all.emplace_back(x->DownstreamCount, x->DownstreamNodes);
+        for (auto& x : doc.Nodes)
+            all.emplace_back(x->DownstreamCount, x->DownstreamNodes);
+        return all;
+    };
+    test::BuildDownstreamLists(doc);
+    const auto each = lists();
+    for (auto& x : doc.Blocks)
+        x->SetDownstream(0, {}, {});
+    for (auto& x : doc.Nodes)
+        x->SetDownstream(0, {}, {});
+    BuildDownstreamLists(doc);
+    EXPECT_EQ(lists(), each);
+    EXPECT_EQ(b.DownstreamNodes, (std::vector<int>{n2, n2}));
+    EXPECT_EQ(c.DownstreamNodes, (std::vector<int>{b.ElementNumber, 0}));
+}
+
+// Groups of four blocks, each group a node, the groups in series: every
+// block enters its group's node, and every group's node feeds the rest of
+// the series alone, so its path enters the end node through the last link.
+TEST_F(Topology, LongSeriesOfGroupsPassesEachNodeOnToTheEnd)
+{
+    constexpr int kGroups = 150;
+    std::vector<RBDBlockObj*> blocks;
+    for (int i = 0; i < 4 * kGroups; ++i)
+        blocks.push_back(&Block("b" + std::to_string(i)));
+    RBDNodeObj& s = Node(NodeTypeStart, "start");
+    RBDNodeObj& e = Node(NodeTypeEnd, "end");
+    std::vector<RBDNodeObj*> joins;
+    std::vector<std::vector<int>> into(kGroups);
+    RBDBasicObj* feed = &s;
+    for (int g = 0; g < kGroups; ++g) {
+        RBDNodeObj& join = Node(NodeTypeConnect, "n" + std::to_string(g));
+        join.SetK(2);
+        for (int i = 0; i < 4; ++i) {
+            Link(*feed, *blocks[static_cast<std::size_t>(4 * g + i)]);
+            into[static_cast<std::size_t>(g)].push_back(
+                Link(*blocks[static_cast<std::size_t>(4 * g + i)], join));
+        }
+        joins.push_back(&join);
+        feed = &join;
+    }
+    const int last = Link(*feed, e);
+    EXPECT_FALSE(Analyze());
+    for (int g = 0; g < kGroups; ++g) {
+        SCOPED_TRACE(g);
+        const RBDNodeObj& join = *joins[static_cast<std::size_t>(g)];
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Downstream(*blocks[static_cast<std::size_t>(4 * g + i)]),
+                      (Entries{{Num(join), into[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)]}}));
+        EXPECT_EQ(Downstream(join), (Entries{{Num(e), last}}));
+        EXPECT_EQ(join.InLinkList, into[static_cast<std::size_t>(g)]);
+    }
+    EXPECT_EQ(e.InLinkList, std::vector<int>{last});
+    EXPECT_TRUE(diag.str().empty());
 }
 
 } // namespace

@@ -104,21 +104,6 @@ TEST_F(KernelOrder, SubStepsRunInsideTheActivity)
                            {4, "sub-step failed"}}));
 }
 
-// Records every same-instant list it is given, then behaves like the program.
-class RecordingChooser : public EndLastChooser {
-public:
-    using EndLastChooser::EndLastChooser;
-    std::vector<std::string> lists;
-    std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list) override
-    {
-        std::string text;
-        for (const ActivityInfo& a : list)
-            text += std::string(a.name) + " ";
-        lists.push_back(text);
-        return EndLastChooser::ChooseNextActivity(list);
-    }
-};
-
 TEST_F(KernelOrder, ChooserRunsEndSimulationAfterEverythingElseOfItsInstant)
 {
     struct Case {

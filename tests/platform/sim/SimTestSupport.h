@@ -61,6 +61,21 @@ public:
     }
 };
 
+// Records every same-instant list it is given, then behaves like the program.
+class RecordingChooser : public EndLastChooser {
+public:
+    using EndLastChooser::EndLastChooser;
+    std::vector<std::string> lists;
+    std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list) override
+    {
+        std::string text;
+        for (const ActivityInfo& a : list)
+            text += std::string(a.name) + " ";
+        lists.push_back(text);
+        return EndLastChooser::ChooseNextActivity(list);
+    }
+};
+
 class SimTest : public ::testing::Test {
 public:
     Kernel k;

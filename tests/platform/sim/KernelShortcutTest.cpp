@@ -1,0 +1,166 @@
+// The kernel's shortcuts keep its order: a wait of 0 that goes on without a
+// step of its own, and a chooser served by deferred names without a list.
+
+#include "SimTestSupport.h"
+
+#include <limits>
+#include <utility>
+
+namespace kelvor::sim::test {
+namespace {
+
+using KernelShortcut = SimTest;
+
+// Defers "EndSimulation" by name: the same rule as EndLastChooser.
+class DeferringChooser : public EndLastChooser {
+public:
+    using EndLastChooser::EndLastChooser;
+    bool DefersByName() const override { return true; }
+    bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
+};
+
+TEST_F(KernelShortcut, WaitOfZeroSavesItsStepOnlyWhenNothingCouldComeFirst)
+{
+    struct Case {
+        const char* name;
+        bool hookChangesRun;
+        std::vector<double> hookTimes;
+    };
+    // The same order either way; a hook that only looks on misses the step
+    // of the first wait of 0, which nothing could have come before.
+    const Case cases[] = {
+        {"hook may change the run", true, {0, 0, 0, 0, 0, 1}},
+        {"hook looks on", false, {0, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kernel kernel;
+        Stamps stamps;
+        std::vector<double> hookTimes;
+        auto note = [&](const char* s) { stamps.push_back({kernel.SimTime(), s}); };
+        kernel.SetStepHook([&](double due) { hookTimes.push_back(due); });
+        kernel.SetStepHookChangesRun(c.hookChangesRun);
+        kernel.TellMethod(&obj[0], "A", 0.0, [&]() -> Task<> {
+            note("A1");
+            co_await kernel.Wait(0.0); // nothing else due now
+            note("A2");
+            kernel.TellMethod(&obj[1], "C", 0.0, [&]() -> Task<> {
+                note("C");
+                co_await kernel.Wait(0.0); // A waits in the yield lane
+                note("C2");
+            });
+            const WaitResult r = co_await kernel.Wait(0.0); // C is due now
+            note(r == WaitResult::Elapsed ? "A3" : "A3?");
+        });
+        kernel.TellMethod(&obj[2], "Later", 1.0, [&]() -> Task<> {
+            note("Later");
+            co_return;
+        });
+
+        kernel.StartSimulation();
+
+        EXPECT_EQ(stamps,
+                  (Stamps{{0, "A1"}, {0, "A2"}, {0, "C"}, {0, "A3"}, {0, "C2"}, {1, "Later"}}));
+        EXPECT_EQ(hookTimes, c.hookTimes);
+    }
+}
+
+TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingOrAChooserDecides)
+{
+    // A stop requested by the activity itself ends the run at its wait.
+    Tell(&obj[0], "A", 0.0, [this]() -> Task<> {
+        Note("A1");
+        k.StopSimulation();
+        co_await k.Wait(0.0);
+        Note("A2");
+    });
+    k.StartSimulation();
+    EXPECT_EQ(log, (Stamps{{0, "A1"}}));
+
+    // A chooser with a will of its own is asked about the waiter.
+    log.clear();
+    RecordingChooser chooser(k);
+    chooser.EnableChooseNextActivity(true);
+    Tell(&obj[1], "B", 1.0, [this]() -> Task<> {
+        Note("B1");
+        co_await k.Wait(0.0);
+        Note("B2");
+    });
+    k.StartSimulation();
+    EXPECT_EQ(log, (Stamps{{1, "B1"}, {1, "B2"}}));
+    EXPECT_EQ(chooser.lists, (std::vector<std::string>{"B ", "B "}));
+}
+
+TEST_F(KernelShortcut, ChooserDeferringByNamePicksAsItsListWould)
+{
+    // Two ends due at one instant, ordinary activities, one scheduled for now
+    // meanwhile and a wait of 0: the list rule and the deferred names agree.
+    auto scenario = [](Kernel& kernel, Stamps& stamps, int* objects) {
+        auto note = [&stamps, &kernel](std::string s) {
+            stamps.push_back({kernel.SimTime(), std::move(s)});
+        };
+        for (int i = 0; i < 2; ++i)
+            kernel.TellMethod(&objects[i], "EndSimulation", 5.0, [note, i]() -> Task<> {
+                note("End" + std::to_string(i));
+                co_return;
+            });
+        kernel.TellMethod(&objects[2], "A", 5.0, [&kernel, &objects, note]() -> Task<> {
+            note("A");
+            kernel.TellMethod(&objects[3], "A2", 0.0, [note]() -> Task<> {
+                note("A2");
+                co_return;
+            });
+            co_await kernel.Wait(0.0);
+            note("A3");
+        });
+        kernel.TellMethod(&objects[4], "B", 5.0, [note]() -> Task<> {
+            note("B");
+            co_return;
+        });
+        kernel.TellMethod(&objects[5], "C", 6.0, [note]() -> Task<> {
+            note("C");
+            co_return;
+        });
+    };
+    Stamps byList;
+    {
+        Kernel kernel;
+        EndLastChooser chooser(kernel);
+        chooser.EnableChooseNextActivity(true);
+        scenario(kernel, byList, obj);
+        kernel.StartSimulation();
+    }
+    Stamps byName;
+    {
+        Kernel kernel;
+        DeferringChooser chooser(kernel);
+        chooser.EnableChooseNextActivity(true);
+        scenario(kernel, byName, obj);
+        kernel.StartSimulation();
+    }
+    EXPECT_EQ(byList, (Stamps{{5, "A"}, {5, "B"}, {5, "A2"}, {5, "A3"}, {5, "End1"}, {5, "End0"},
+                             {6, "C"}}));
+    EXPECT_EQ(byName, byList);
+}
+
+TEST_F(KernelShortcut, EventListOrdersByTimeThenSchedulingOrderAtEveryScale)
+{
+    // The list compares (time, sequence) as one number: -0 ties with 0, a
+    // denormal comes after 0, infinity last.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char*, double>> delays = {
+        {"inf", inf}, {"big", 1e300}, {"zero", 0.0}, {"tiny", tiny},
+        {"minus zero", -0.0}, {"one", 1.0}, {"big again", 1e300}, {"zero again", 0.0}};
+    for (const auto& [name, delay] : delays)
+        Tell(&obj[0], name, delay, [this, label = std::string(name)]() -> Task<> {
+            Note(label);
+            co_return;
+        });
+    k.StartSimulation();
+    EXPECT_EQ(log, (Stamps{{0, "zero"}, {0, "minus zero"}, {0, "zero again"}, {tiny, "tiny"},
+                           {1, "one"}, {1e300, "big"}, {1e300, "big again"}, {inf, "inf"}}));
+}
+
+} // namespace
+} // namespace kelvor::sim::test

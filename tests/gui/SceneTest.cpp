@@ -321,6 +321,9 @@ TEST_F(SceneTest, RemovingAnElementThroughAnEditDropsItsItem)
             (l->ToKind == "RBDBlock" && l->ToId == coolerId))
             links.push_back(l.get());
     ASSERT_EQ(links.size(), 2u);
+    std::vector<int> linkIds; // the links themselves are gone after the commit
+    for (const LinkObj* l : links)
+        linkIds.push_back(l->Id);
     {
         DocumentEdit edit(editor->Doc());
         edit.Remove(*demo.cooler);
@@ -330,8 +333,8 @@ TEST_F(SceneTest, RemovingAnElementThroughAnEditDropsItsItem)
         EXPECT_NE(Scene().FindItem("RBDBlock", coolerId), nullptr);
     }
     EXPECT_EQ(Scene().FindItem("RBDBlock", coolerId), nullptr);
-    for (const LinkObj* l : links)
-        EXPECT_EQ(Scene().FindItem("RBDLink", l->Id), nullptr);
+    for (int id : linkIds)
+        EXPECT_EQ(Scene().FindItem("RBDLink", id), nullptr);
     EXPECT_EQ(Scene().ElementItems().size(), 16u);
     // Every item left shows an element of the document.
     EXPECT_EQ(ShownModels(Scene()), StackedModels(editor->Doc()));

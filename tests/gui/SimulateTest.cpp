@@ -122,6 +122,15 @@ void BuildOneBlock(Document& doc)
     doc.NumObjects = doc.NumBlocks + doc.NumNodes;
 }
 
+// Hands every call on to a recording printer that lives longer than it.
+struct ForwardingPrinter : TablePrinter {
+    explicit ForwardingPrinter(RecordingTablePrinter& to) : to(to) {}
+    bool Begin(const std::string& title) override { return to.Begin(title); }
+    void PrintPages(const PrintJob& job) override { to.PrintPages(job); }
+    void End() override { to.End(); }
+    RecordingTablePrinter& to;
+};
+
 class SimulateTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -154,10 +163,11 @@ protected:
                 // Return to the editor as the user would.
                 screen->PaletteButton("EarlyButton")->trigger();
             };
+            // Each printout gets a printer of its own that records into the
+            // fixture's, which outlives it.
             s.MakePrinter = [this] {
-                auto p = std::make_unique<RecordingTablePrinter>();
-                printer = p.get();
-                return p;
+                printer = &printed;
+                return std::make_unique<ForwardingPrinter>(printed);
             };
         };
     }
@@ -224,6 +234,7 @@ protected:
     SimScreen* screen = nullptr;
     std::function<void(SimScreen&, double)> onStep;
     std::function<void(SimScreen&)> onFinalWait;
+    RecordingTablePrinter printed;
     RecordingTablePrinter* printer = nullptr;
     std::shared_ptr<TextTable> headlessTable;
     int finalWaits = 0;

@@ -225,6 +225,8 @@ public:
         return true;
     }
     void SetArrowCursor() override {}
+    // Nothing is shown or paced between steps.
+    bool StepChangesRun() const override { return false; }
 
 private:
     std::set<std::string> asked_;

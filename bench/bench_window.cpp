@@ -1,0 +1,297 @@
+// The Simulate command in the window (offscreen) on the reference study,
+// against the engine alone on the same diagram, and the window's
+// responsiveness during an animated run at full speed.
+//
+// BM_WindowUnanimated runs the whole command through Simulate(editor): the
+// pipeline with the options box accepted by a scripted answer (animation
+// off), the simulation screen, the runs, the results box and the return from
+// the final wait. BM_EngineAlone runs the same diagram through
+// PrepareSimulation and the prepared run on a headless host, as kelvor-sim
+// does after reading the file. The program ends with their ratio.
+//
+// BM_WindowAnimated runs the study animated at the fastest speed for a few
+// runs and measures the gaps between two passes of the event loop, as a
+// zero-interval timer sees them (it fires once per pass): the longest a click
+// would wait.
+
+#include "bench/RatioReporter.h"
+#include "bench/StudyDiagram.h"
+#include "dialogs/AlertBox.h"
+#include "editor/Editor.h"
+#include "editor/Menus.h"
+#include "editor/SimScreen.h"
+#include "editor/Simulate.h"
+#include "engine/HeadlessHost.h"
+#include "engine/RunPipeline.h"
+#include "platform/qt/Services.h"
+#include "print/PrintTable.h"
+#include "print/ViewerHandOff.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace kelvor;
+using namespace kelvor::bench;
+
+constexpr int kGroups = 25;       // the reference study: 100 blocks
+constexpr int kAnimatedRuns = 20; // enough for some thousands of event-loop passes
+
+// Groups in rows of five across the world, the four blocks of a group one
+// above the other and its node to their right.
+void LayOutStudy(Document& doc)
+{
+    for (int g = 0; g < kGroups; ++g) {
+        const double x = 8.0 + 22.0 * (g % 5);
+        const double y = 76.0 - 15.0 * (g / 5);
+        for (int i = 0; i < kGroupSize; ++i) {
+            RBDBlockObj* b = doc.FindBlock(g * kGroupSize + i + 1);
+            b->PositionX = x;
+            b->PositionY = y - 3.0 * i;
+        }
+        RBDNodeObj* join = doc.FindNode(g + 3); // after the start and the end node
+        join->PositionX = x + 10.0;
+        join->PositionY = y - 4.5;
+    }
+    doc.FindNode(doc.StartNodeId)->PositionX = 2.0;
+    doc.FindNode(doc.StartNodeId)->PositionY = 40.0;
+    doc.FindNode(doc.EndNodeId)->PositionX = 117.0;
+    doc.FindNode(doc.EndNodeId)->PositionY = 40.0;
+    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+}
+
+// The study's run settings as stored in the document.
+void SetRunSettings(Document& doc, int runs, bool animated)
+{
+    doc.Sim.SimLength = kRunLength;
+    doc.Sim.SimRuns = runs;
+    doc.Sim.TimeBasedStop = 1;
+    doc.Sim.GraphicsOn = animated ? 1 : 0;
+    doc.Sim.TimeSlice = 10000000.0; // the fastest animation
+    doc.Sim.DebugColors = 0;
+}
+
+// An editor offscreen with the program's menu bar, every alert, prompt and
+// sound scripted, the options box accepted as it opens, the study open.
+class WindowStudy {
+public:
+    WindowStudy(int runs, bool animated)
+    {
+        if (!programDir_.isValid() || !configDir_.isValid())
+            throw std::runtime_error("no temporary folder");
+        EditorServices services;
+        services.Alerts = &alerts_;
+        services.FilePrompts = &filePrompts_;
+        services.Help = &help_;
+        services.Sounds = &sounds_;
+        services.ProgramDir = programDir_.path() + "/";
+        services.ConfigDir = configDir_.path() + "/";
+        services.IntroBoxMs = 0;
+        services.IntroFaceMs = 0;
+        services.MakeMenuBar = MakeMainMenu;
+        services.Exec = [](QDialog&) { return int(QDialog::Accepted); };
+        services.Tables = &tables_;
+        services.Viewer = &viewer_;
+        editor = std::make_unique<Editor>(services);
+        editor->Quit = [] {};
+        editor->StartUp();
+        Document& doc = editor->Doc();
+        BuildStudy(doc, kGroups);
+        LayOutStudy(doc);
+        SetRunSettings(doc, runs, animated);
+        editor->ModelOpen = 1;
+        editor->RefreshDrawing();
+        editor->MenuBar()->EnableAllItems();
+    }
+
+    std::unique_ptr<Editor> editor;
+
+private:
+    QTemporaryDir programDir_;
+    QTemporaryDir configDir_;
+    ScriptedAlertPrompt alertPrompt_;
+    AlertBox alerts_{alertPrompt_};
+    ScriptedFilePrompts filePrompts_;
+    RecordingHelpOpener help_;
+    ScriptedSoundLauncher sounds_;
+    RecordingTablePrinter tables_;
+    RecordingProcessLauncher viewer_;
+};
+
+// Accepts the options box as it opens, like the scripted Exec of the window.
+class AcceptOptions : public RunQuestions {
+public:
+    DialogPick AskGoodPaths(RBDNodeObj&, double&, bool) override { return DialogPick::Cancel; }
+    DialogPick AskRunOptions(RunOptionsRecord&) override { return DialogPick::OK; }
+    bool AsksAgain() const override { return false; }
+};
+
+void SetRunCounters(benchmark::State& state, std::int64_t runs, double meanAo)
+{
+    state.SetItemsProcessed(runs); // the ratio is read per run
+    state.counters["mean_ao"] = meanAo;
+}
+
+void BM_EngineAlone(benchmark::State& state)
+{
+    const int runs = RunsFor(kGroups * kGroupSize);
+    double meanAo = 0.0;
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        Document doc;
+        BuildStudy(doc, kGroups);
+        SetRunSettings(doc, runs, false);
+        HeadlessHost host;
+        AcceptOptions questions;
+        std::ostringstream diagnostics;
+        RunPreparation prep = PrepareSimulation(doc, host, questions, diagnostics);
+        if (!prep.Prepared() || !prep.Run->Run()) {
+            state.SkipWithError("the study was refused");
+            return;
+        }
+        meanAo = prep.Run->Sim().AoOverRuns.Stats.Mean();
+        done += runs;
+    }
+    SetRunCounters(state, done, meanAo);
+}
+
+void BM_WindowUnanimated(benchmark::State& state)
+{
+    const int runs = RunsFor(kGroups * kGroupSize);
+    WindowStudy study(runs, false);
+    Editor& editor = *study.editor;
+    QElapsedTimer clock;
+    qint64 firstStepNs = -1, finalWaitNs = 0, runsNs = 0;
+    editor.SimScreenOpened = [&](SimScreen& s) {
+        s.OnStep = [&](double) {
+            if (firstStepNs < 0)
+                firstStepNs = clock.nsecsElapsed();
+        };
+        s.OnFinalWait = [&] {
+            finalWaitNs = clock.nsecsElapsed();
+            s.PaletteButton("EarlyButton")->trigger(); // back to the editor
+        };
+    };
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        firstStepNs = -1;
+        clock.start();
+        Simulate(editor);
+        runsNs += finalWaitNs - firstStepNs;
+        if (!editor.ResultsAvailable || !editor.FinalResultsTable) {
+            state.SkipWithError("the window's simulation gave no results");
+            return;
+        }
+        done += runs;
+    }
+    SetRunCounters(state, done, 0.0);
+    // From the first step to the final wait: the runs alone, without the
+    // options box, the screen's set-up and the results box.
+    state.counters["runs_ms_per_run"] = static_cast<double>(runsNs) * 1e-6 / static_cast<double>(done);
+}
+
+double Percentile(const std::vector<double>& sorted, double p)
+{
+    if (sorted.empty())
+        return 0.0;
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+struct GapFigures {
+    double median = 0, p90 = 0, p99 = 0, max = 0;
+    std::size_t count = 0;
+} gapFigures;
+
+void BM_WindowAnimated(benchmark::State& state)
+{
+    WindowStudy study(kAnimatedRuns, true);
+    Editor& editor = *study.editor;
+    std::vector<double> gaps; // ms between two passes of the event loop
+    QElapsedTimer clock;
+    qint64 lastNs = -1;
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastNs >= 0)
+            gaps.push_back(static_cast<double>(now - lastNs) * 1e-6);
+        lastNs = now;
+    });
+    editor.SimScreenOpened = [&](SimScreen& s) {
+        // Counted from the first step: the set-up before it is not a run.
+        s.OnStep = [&](double) {
+            if (!pass.isActive()) {
+                clock.start();
+                lastNs = -1;
+                pass.start();
+            }
+        };
+        s.OnFinalWait = [&] {
+            pass.stop();
+            s.PaletteButton("EarlyButton")->trigger();
+        };
+    };
+    std::int64_t done = 0;
+    for (auto _ : state) {
+        Simulate(editor);
+        done += kAnimatedRuns;
+    }
+    SetRunCounters(state, done, 0.0);
+    std::sort(gaps.begin(), gaps.end());
+    gapFigures.count = gaps.size();
+    gapFigures.median = Percentile(gaps, 0.5);
+    gapFigures.p90 = Percentile(gaps, 0.9);
+    gapFigures.p99 = Percentile(gaps, 0.99);
+    gapFigures.max = gaps.empty() ? 0.0 : gaps.back();
+    state.counters["gaps"] = static_cast<double>(gapFigures.count);
+    state.counters["gap_median_ms"] = gapFigures.median;
+    state.counters["gap_p90_ms"] = gapFigures.p90;
+    state.counters["gap_p99_ms"] = gapFigures.p99;
+    state.counters["gap_max_ms"] = gapFigures.max;
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowUnanimated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowAnimated)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
+                                   ? QByteArray("offscreen")
+                                   : qgetenv("QT_QPA_PLATFORM"));
+    // Settings an editor writes without a folder of its own stay in this run.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    kelvor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double engine = reporter.NsPerEvent("BM_EngineAlone");
+    const double window = reporter.NsPerEvent("BM_WindowUnanimated");
+    if (engine > 0.0 && window > 0.0)
+        std::printf("unanimated: window %.2f ms per run, engine alone %.2f ms, ratio %.3f\n",
+                    window * 1e-6, engine * 1e-6, window / engine);
+    if (gapFigures.count > 0)
+        std::printf("animated: %zu event-loop gaps, median %.1f ms, 90th %.1f ms, 99th %.1f ms, "
+                    "max %.1f ms\n",
+                    gapFigures.count, gapFigures.median, gapFigures.p90, gapFigures.p99,
+                    gapFigures.max);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -839,6 +839,11 @@ void SimScreen::Step(double dueTime)
     Pace(dueTime);
 }
 
+bool SimScreen::StepChangesRun() const
+{
+    return editor_.Doc().Sim.GraphicsOn != 0;
+}
+
 void SimScreen::WaitForExit()
 {
     state_ = SimState::Finishing;

@@ -145,6 +145,10 @@ public:
     bool ShowNegativeDrawWarning() override;
     void SetArrowCursor() override;
     void Step(double dueTime) override;
+    // Unanimated runs: the event pump only takes the user's requests, which end
+    // the run at some step of the user's choosing, not at an exact instant; a
+    // wait of 0 may then go on in the same step. Animated runs are paced.
+    bool StepChangesRun() const override;
     void WaitForExit() override;
 
 private:

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <cmath>
@@ -542,6 +546,142 @@ TEST_F(SimulateTest, TheTablesViewShowsTheLastResults)
     Pick(TableItemId);
     EXPECT_EQ(ao.toStdString(), editor->FinalResultsTable->Cell(2, 2));
 }
+
+// ---- the window and the headless driver agree ----------------------------------------
+
+// The example diagrams and kelvor-sim beside the test program.
+const std::string kExamples = std::string(KELVOR_TEST_DATA) + "/../../resources/examples/";
+QString KelvorSimProgram()
+{
+    return QCoreApplication::applicationDirPath() + "/kelvor-sim";
+}
+
+// Runs kelvor-sim on `model` with `args` before it; its standard output.
+QByteArray RunKelvorSim(const QStringList& args, const std::string& model)
+{
+    QProcess p;
+    p.start(KelvorSimProgram(), QStringList(args) << QString::fromStdString(model));
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+// kelvor-sim's printed table read back: one row a line, columns split at tabs.
+TextTable ParsePrintedTable(const QByteArray& printed)
+{
+    QList<QByteArray> lines = printed.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    TextTable table(6, static_cast<int>(lines.size()));
+    for (int r = 1; r <= table.Rows(); ++r) {
+        const QList<QByteArray> cells = lines[r - 1].split('\t');
+        EXPECT_EQ(cells.size(), 6) << r;
+        for (int c = 1; c <= 6 && c <= cells.size(); ++c)
+            table.Cell(c, r) = cells[c - 1].toStdString();
+    }
+    return table;
+}
+
+// The final results table printed as kelvor-sim prints it.
+std::string PrintedTable(const TextTable& table)
+{
+    std::string out;
+    for (int r = 1; r <= table.Rows(); ++r) {
+        for (int c = 1; c <= table.Columns(); ++c)
+            out += (c > 1 ? "\t" : "") + table.Cell(c, r);
+        out += '\n';
+    }
+    return out;
+}
+
+// The headings (line 0) and cells of a shown table, by line and column.
+using ShownTable = std::vector<std::vector<std::string>>;
+ShownTable Shown(const QTableWidget& w)
+{
+    ShownTable t(w.rowCount() + 1);
+    for (int c = 0; c < w.columnCount(); ++c) {
+        t[0].push_back(w.horizontalHeaderItem(c)->text().toStdString());
+        for (int r = 0; r < w.rowCount(); ++r)
+            t[r + 1].push_back(w.item(r, c)->text().toStdString());
+    }
+    return t;
+}
+// The same of a cell table (its column 0 is not shown).
+ShownTable Shown(const CellTable& t)
+{
+    ShownTable s(t.Lines());
+    for (int c = 1; c < t.Columns(); ++c)
+        for (int r = 0; r < t.Lines(); ++r)
+            s[r].push_back(t.Cell(c, r));
+    return s;
+}
+
+class SimulateLessonTest : public SimulateTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Opens an example through the Open command and simulates it from the menu
+    // for `runs` runs without animation; the output files switched on are
+    // `files` (check box names), their prompts answered with `names`. The
+    // results box as the final wait shows it is kept.
+    void SimulateLesson(const std::string& lesson, int runs,
+                        const std::vector<std::string>& files = {},
+                        const std::vector<QString>& names = {})
+    {
+        filePrompts.answers.push_back(QString::fromStdString(kExamples + lesson));
+        Pick(OpenItemId);
+        ASSERT_EQ(editor->ModelOpen, 1) << lesson;
+        filePrompts.answers.insert(filePrompts.answers.end(), names.begin(), names.end());
+        script.push_back([runs, files](QDialog& d) {
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->objectName() != "PhaseSimBox")
+                    box->setChecked(false);
+            for (const std::string& f : files)
+                d.findChild<QCheckBox*>(QString::fromStdString(f))->setChecked(true);
+            d.findChild<QLineEdit*>("SimRunsValBox")->setText(QString::number(runs));
+            d.findChild<QLineEdit*>("SampleBox")->setText("10");
+            return int(QDialog::Accepted);
+        });
+        onFinalWait = [this](SimScreen& s) {
+            ASSERT_NE(s.ResultsBox(), nullptr);
+            s.PaletteButton("ViewButton")->trigger();
+            results = Shown(*s.ResultsBox()->ResultsTable());
+            spares = Shown(*s.ResultsBox()->SparesTable());
+            for (const char* label : {"ResultsLabel", "SparesLabel", "MRLabel"})
+                labels.push_back(s.ResultsBox()->findChild<QLabel*>(label)->text().toStdString());
+        };
+        Pick(SimulateItemId);
+        EXPECT_EQ(dialogs, std::vector<std::string>{"SimOptionsBox"}) << lesson;
+        EXPECT_EQ(finalWaits, 1) << lesson;
+        EXPECT_TRUE(filePrompts.answers.empty()) << lesson;
+        EXPECT_EQ(editor->EditState(), EditIdle);
+    }
+
+    // The results box as the final wait showed it.
+    ShownTable results, spares;
+    std::vector<std::string> labels;
+};
+
+TEST_P(SimulateLessonTest, TheResultsBoxShowsWhatKelvorSimPrints)
+{
+    if (!QFile::exists(KelvorSimProgram()))
+        GTEST_SKIP() << "no kelvor-sim beside the tests";
+    const std::string lesson = GetParam();
+    SimulateLesson(lesson, 10);
+    ASSERT_EQ(editor->ResultsAvailable, 1);
+
+    const QByteArray printed = RunKelvorSim({"--runs", "10"}, kExamples + lesson);
+    EXPECT_EQ(PrintedTable(*editor->FinalResultsTable), printed.toStdString());
+    const ResultsTables expected =
+        FillResultsTables(ParsePrintedTable(printed), editor->ResultsNumPools);
+    EXPECT_EQ(results, Shown(expected.Results));
+    EXPECT_EQ(spares, Shown(expected.Spares));
+    EXPECT_EQ(labels, (std::vector<std::string>{expected.ResultsLabel, expected.SparesLabel,
+                                                expected.MRLabel}));
+    EXPECT_EQ(expected.ResultsLabel, "Results from 10 run(s):");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SimulateLessonTest,
+                         ::testing::Values("Lesson1.rbd", "Lesson2.rbd", "Lesson3.rbd",
+                                           "Lesson4.rbd"));
 
 } // namespace
 } // namespace kelvor::testing

@@ -44,6 +44,8 @@ namespace {
 // Window events are processed at most this often while the runs go on, and
 // no pacing wait is longer.
 constexpr int kEventsMs = 15;
+// Steps between two looks at the clock for the event loop.
+constexpr int kStepsPerClockRead = 8;
 constexpr double kScaleTolerance = 1e-9;
 
 struct ButtonRow {
@@ -831,8 +833,13 @@ void SimScreen::Step(double dueTime)
     lastDue_ = dueTime;
     if (OnStep)
         OnStep(dueTime);
-    if (clock_.elapsed() - lastEvents_ >= kEventsMs)
-        ProcessEvents();
+    // The clock is read every few steps: a step takes well under a
+    // microsecond, far less than the 15 ms between passes of the event loop.
+    if (++stepsSinceClock_ >= kStepsPerClockRead) {
+        stepsSinceClock_ = 0;
+        if (clock_.elapsed() - lastEvents_ >= kEventsMs)
+            ProcessEvents();
+    }
     if (state_ == SimState::Paused)
         RunPauseLoop();
     ApplyEndRequest();

@@ -196,6 +196,7 @@ private:
     // Pacing and event processing.
     QElapsedTimer clock_;
     qint64 lastEvents_ = -1000; // ms on clock_ of the last event processing
+    int stepsSinceClock_ = 0;   // steps since the clock was last read
     double anchorSim_ = 0.0;
     qint64 anchorWallNs_ = 0;
     double anchorScale_ = 0.0;

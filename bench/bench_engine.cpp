@@ -7,6 +7,7 @@
 
 #include "bench/BareHeap.h"
 #include "bench/RatioReporter.h"
+#include "bench/StudyDiagram.h"
 #include "engine/HeadlessHost.h"
 #include "engine/PreRunChecks.h"
 #include "engine/RunSimulation.h"
@@ -66,24 +67,9 @@ RBDBlockObj& NewBlock(Document& doc, int n)
     return b;
 }
 
-RBDNodeObj& NewNode(Document& doc, int type, int k)
-{
-    RBDNodeObj& node = doc.NewNode();
-    node.SetType(type);
-    std::string name = "n";
-    name += std::to_string(node.Id);
-    node.SetName(name);
-    node.SetK(k);
-    return node;
-}
-
-void Link(Document& doc, RBDBasicObj& from, RBDBasicObj& to)
-{
-    LinkObj& l = doc.NewLink();
-    l.SetEnds(from.Id, to.Id, from.RefName, to.RefName);
-    from.AdjustLinkCount(1);
-    to.AdjustLinkCount(0);
-}
+// Nodes and links as the study benchmark makes them.
+using bench::Link;
+using bench::NewNode;
 
 // Ten groups in series. Each group: five paths of two blocks in series into a
 // k-of-5 node (k from 1 to 4), fed by the previous group's node.

@@ -1,5 +1,6 @@
 #include "editor/SimScreen.h"
 
+#include "platform/qt/VectorState.h"
 #include "platform/qt/WindowPlacement.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ namespace {
 // no pacing wait is longer.
 constexpr int kEventsMs = 15;
 // Steps between two looks at the clock for the event loop.
-constexpr int kStepsPerClockRead = 8;
+constexpr int kStepsPerClockRead = 32;
 constexpr double kScaleTolerance = 1e-9;
 
 struct ButtonRow {
@@ -844,6 +845,10 @@ void SimScreen::Step(double dueTime)
         RunPauseLoop();
     ApplyEndRequest();
     Pace(dueTime);
+    // Whatever window code ran since the last step (events, the host's
+    // panes and colours) may have left the vector state that slows the
+    // engine's arithmetic; the step's events run after this.
+    ClearUpperVectorState();
 }
 
 bool SimScreen::StepChangesRun() const

@@ -89,8 +89,14 @@ void MainWindow::SetupStatusBar()
     for (int i = 0; i < count; ++i) {
         auto* pane = new QLabel(bar);
         pane->setObjectName(QStringLiteral("StatusPane%1").arg(i));
-        pane->setMinimumWidth((editor_.Simulating ? simWidths[i] : 10) * 6);
         pane->setContentsMargins(6, 0, 6, 0);
+        int width = (editor_.Simulating ? simWidths[i] : 10) * 6;
+        // The speed pane is narrow by its share but must show the whole
+        // speed ("Sim Speed : " and eight characters).
+        if (editor_.Simulating && i == 0)
+            width = std::max(width, pane->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("Sim Speed : 00.00000")) + 12);
+        pane->setMinimumWidth(width);
         bar->addWidget(pane, editor_.Simulating ? simWidths[i] : 1);
         panes_.push_back(pane);
     }

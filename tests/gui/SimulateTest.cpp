@@ -762,6 +762,11 @@ struct ExitCase {
     const char* answer; // the button of the save question
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << (c.fromMenu ? "menu, " : "palette, ") << c.answer;
+}
+
 class SimulateExitTest : public SimulateTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
@@ -835,6 +840,9 @@ TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
     } else {
         EXPECT_TRUE(editor->Closed);
         EXPECT_FALSE(editor->Window()->isVisible());
+        EXPECT_EQ(editor->ModelOpen, 0);
+        EXPECT_EQ(editor->ResultsAvailable, 0);
+        EXPECT_EQ(editor->FinalResultsTable, nullptr);
     }
 }
 

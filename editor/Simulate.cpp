@@ -176,8 +176,9 @@ void Simulate(Editor& editor)
     editor.SetEditState(EditBusy);
     run.Run();
 
-    // The restore.
-    if (sim.ResultsAvailable && sim.FinalResultsTable) {
+    // The restore. A model closed from the final wait (the program ends) takes
+    // no results with it.
+    if (!editor.Closed && sim.ResultsAvailable && sim.FinalResultsTable) {
         editor.ResultsAvailable = 1;
         editor.FinalResultsTable = sim.FinalResultsTable;
         editor.ResultsNumPools = sim.NumPools();

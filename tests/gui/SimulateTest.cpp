@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QLabel>
@@ -15,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -23,6 +27,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "dialogs/NodePathBox.h"
@@ -165,7 +170,8 @@ protected:
                 if (onFinalWait)
                     onFinalWait(*screen);
                 // Return to the editor as the user would.
-                screen->PaletteButton("EarlyButton")->trigger();
+                if (returnAtFinalWait)
+                    screen->PaletteButton("EarlyButton")->trigger();
             };
             // Each printout gets a printer of its own that records into the
             // fixture's, which outlives it.
@@ -242,6 +248,8 @@ protected:
     RecordingTablePrinter* printer = nullptr;
     std::shared_ptr<TextTable> headlessTable;
     int finalWaits = 0;
+    // Off: the test leaves the final wait itself.
+    bool returnAtFinalWait = true;
 };
 
 TEST_F(SimulateTest, AnEmptyDiagramIsRefusedWithOneErrorList)
@@ -547,6 +555,303 @@ TEST_F(SimulateTest, TheTablesViewShowsTheLastResults)
     EXPECT_EQ(ao.toStdString(), editor->FinalResultsTable->Cell(2, 2));
 }
 
+// ---- the options box's limits ------------------------------------------------------------
+
+// Brings the page that holds `control` to the front of the options box.
+void ShowPageOf(QDialog& d, QWidget& control)
+{
+    auto* tabs = d.findChild<QTabWidget*>("Tabs");
+    for (QWidget* w = &control; w && tabs; w = w->parentWidget())
+        if (const int i = tabs->indexOf(w); i >= 0) {
+            tabs->setCurrentIndex(i);
+            return;
+        }
+}
+
+// One entry of the user in the options box: a value typed into a value box,
+// or (no text) a click on a button.
+struct BoxEntry {
+    const char* control;
+    const char* text = nullptr;
+};
+
+void Enter(QDialog& d, const BoxEntry& e)
+{
+    if (!e.text) {
+        auto* button = d.findChild<QAbstractButton*>(e.control);
+        ASSERT_NE(button, nullptr) << e.control;
+        ShowPageOf(d, *button);
+        const int h = button->height() / 2;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(h, h));
+        return;
+    }
+    auto* box = d.findChild<QLineEdit*>(e.control);
+    ASSERT_NE(box, nullptr) << e.control;
+    ShowPageOf(d, *box);
+    ASSERT_TRUE(box->isEnabled()) << e.control;
+    box->selectAll();
+    QTest::keyClicks(box, e.text);
+}
+
+struct OptionsLimitCase {
+    std::vector<BoxEntry> entered;    // before the first OK
+    std::vector<AlertButton> answers; // to the questions that OK raises
+    std::vector<std::string> alert;   // the one alert it shows
+    bool isError;
+    std::vector<BoxEntry> shown;      // value boxes as the box shows them again
+    std::vector<BoxEntry> corrected;  // before the second OK, which passes
+};
+
+TEST_F(SimulateTest, TheOptionsBoxRefusesValuesOutsideTheLimitsAndStaysOpen)
+{
+    const auto tail = [](const char* text) { return std::string(text) + "!     "; };
+    const OptionsLimitCase cases[] = {
+        {{{"SimRunsValBox", "0.5"}}, {},
+         {tail("Number of runs must be between 1 and 999,999,999")}, true,
+         {{"SimRunsValBox", "1"}}, {{"SimRunsValBox", "2"}}},
+        {{{"SimLengthValBox", "1000000000"}}, {},
+         {tail("Stop simulation time must be between 0.000001 and 999,999,999.999999")}, true,
+         {{"SimLengthValBox", "1000"}}, {{"SimLengthValBox", "500"}}},
+        {{{"SimLengthValBox", "100"}, {"StartTimeValBox", "100"}}, {},
+         {tail("Start statistics time must be less than stop simulation time")}, true,
+         {{"SimLengthValBox", "100"}, {"StartTimeValBox", "0"}}, {{"StartTimeValBox", "99.5"}}},
+        {{{"FailRadButton"}, {"SimFailValBox", "1000000000"}}, {},
+         {tail("Stop simulation failure must be between 1 and 999,999,999")}, true,
+         {{"SimFailValBox", "25"}}, {{"SimFailValBox", "3"}}},
+        // Two faults of one OK: one list.
+        {{{"FailRadButton"}, {"StartFailValBox", "999999999"}}, {},
+         {ErrorListHeading, "",
+          "   1. " + tail("Start statisics failure must be between 0 and 999,999,998"),
+          "   2. " + tail("Start statistics failure must be less than stop simulation failure")},
+         true, {{"SimFailValBox", "25"}, {"StartFailValBox", "0"}}, {{"StartFailValBox", "2"}}},
+        // The sample interval is set to 10 or to a tenth of the stop value.
+        {{{"SampleBox", "0"}}, {},
+         {tail("Ao plot sample rate must be between 0.000001 and 999,999,999.999998")}, true,
+         {{"SampleBox", "10"}}, {}},
+        {{{"AvailGraphBox"}, {"SampleBox", "2000"}}, {},
+         {tail("Ao plot sample rate must be less than the simulation length")}, true,
+         {{"SampleBox", "100"}}, {}},
+        // No to the question of too many samples keeps the box without an error.
+        {{{"AvailGraphBox"}, {"SimLengthValBox", "10000"}, {"SampleBox", "1"}}, {AlertButton::No},
+         {"Sample rate too low; graph cannot exceed 1000 data points.",
+          "Maximum sample rate for full length graph is 10.     ",
+          "Do you wish to continue with the current settings?"},
+         false, {{"SimLengthValBox", "10000"}, {"SampleBox", "1"}},
+         {{"SampleBox", "10"}}},
+        {{{"GraphicsCheckBox"}, {"TimeSliceValBox", "0"}}, {},
+         {tail("Time slice must be between 0.000001 and 10,000,000")}, true,
+         {{"TimeSliceValBox", "10000000"}}, {{"GraphicsCheckBox"}}},
+    };
+    OneBlockModel(false);
+    const SimSettings settings = Doc().Sim;
+    int runs = 0;
+    for (const OptionsLimitCase& c : cases) {
+        const std::string name = std::string(c.entered.back().control) + " " +
+                                 (c.entered.back().text ? c.entered.back().text : "");
+        Doc().Sim = settings;
+        editor->AoSampleInterval = 0.0;
+        dialogs.clear();
+        const std::size_t alertsBefore = Alerts().size();
+        alertPrompt.answers.assign(c.answers.begin(), c.answers.end());
+        std::vector<std::vector<std::string>> alertsSeen;
+        script.push_back([&](QDialog& d) {
+            d.show();
+            for (const BoxEntry& e : c.entered)
+                Enter(d, e);
+            QTest::mouseClick(d.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+            d.hide();
+            return d.result();
+        });
+        script.push_back([&](QDialog& d) {
+            d.show();
+            for (std::size_t i = alertsBefore; i < Alerts().size(); ++i)
+                alertsSeen.push_back(Alerts()[i].lines);
+            for (const BoxEntry& e : c.shown)
+                EXPECT_EQ(d.findChild<QLineEdit*>(e.control)->text().toStdString(), e.text)
+                    << name << ": " << e.control;
+            for (const BoxEntry& e : c.corrected)
+                Enter(d, e);
+            QTest::mouseClick(d.findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+            d.hide();
+            return d.result();
+        });
+        Pick(SimulateItemId);
+        EXPECT_TRUE(script.empty()) << name;
+        script.clear();
+        EXPECT_EQ(dialogs, (std::vector<std::string>{"SimOptionsBox", "SimOptionsBox"})) << name;
+        ASSERT_EQ(alertsSeen.size(), 1u) << name;
+        EXPECT_EQ(alertsSeen[0], c.alert) << name;
+        EXPECT_EQ(Alerts()[alertsBefore].isError, c.isError) << name;
+        EXPECT_EQ(Alerts().size(), alertsBefore + 1) << name;
+        // The second OK passed: the runs went and the editor is back.
+        EXPECT_EQ(finalWaits, ++runs) << name;
+        EXPECT_EQ(editor->ResultsAvailable, 1) << name;
+        EXPECT_EQ(editor->EditState(), EditIdle) << name;
+    }
+    // The last values that passed are the model's.
+    EXPECT_EQ(Doc().Sim.TimeSlice, 10000000.0);
+    EXPECT_EQ(Doc().Sim.GraphicsOn, 0);
+}
+
+// ---- early end and return from the menu --------------------------------------------------
+
+// Early end from the menu during the last of three runs, then the return
+// from the menu: the two whole runs are the results (a run cut short after
+// the first is left out), the editor is idle again.
+TEST_F(SimulateTest, EarlyEndFromTheMenuDuringTheLastRunThenReturnFromTheMenu)
+{
+    OneBlockModel(false);
+    const Names before = Enabled();
+    returnAtFinalWait = false;
+    script.push_back([](QDialog& d) {
+        d.findChild<QLineEdit*>("SimRunsValBox")->setText("3");
+        return int(QDialog::Accepted);
+    });
+    // Each run starts again at time 0.
+    int run = 1;
+    double last = -1.0, lastRunEnd = 0.0;
+    bool finishedAtOnce = false;
+    onStep = [&](SimScreen& s, double t) {
+        if (t == 0.0 && last > 0.0)
+            ++run;
+        last = t;
+        if (run == 3)
+            lastRunEnd = std::max(lastRunEnd, t);
+        if (run == 3 && t >= 300.0 && s.State() == SimState::Running && !s.RunsFinished()) {
+            s.Menu()->Item(EarlyTermItemId)->trigger();
+            // The menu is in its finished state at once, the print item grey.
+            finishedAtOnce = s.RunsFinished() && s.Menu()->MenuEnabled(3) &&
+                             !s.Menu()->MenuEnabled(1) &&
+                             !s.Menu()->Item(ResultsPrintItemId)->isEnabled();
+        }
+    };
+    std::string pane, label;
+    onFinalWait = [&](SimScreen& s) {
+        pane = Pane(1);
+        s.Menu()->Item(ViewItemId)->trigger();
+        ASSERT_NE(s.ResultsBox(), nullptr);
+        EXPECT_TRUE(s.ResultsBox()->isVisible());
+        label = s.ResultsBox()->findChild<QLabel*>("ResultsLabel")->text().toStdString();
+        s.Menu()->Item(ReturnItemId)->trigger();
+        EXPECT_EQ(s.ResultsBox(), nullptr);
+    };
+    Pick(SimulateItemId);
+    EXPECT_EQ(run, 3);
+    EXPECT_TRUE(finishedAtOnce);
+    EXPECT_GE(lastRunEnd, 300.0);
+    EXPECT_LT(lastRunEnd, 1000.0); // the last run was cut short
+    EXPECT_EQ(finalWaits, 1);
+    EXPECT_EQ(pane, "Simulation Abridged");
+    EXPECT_EQ(label, "Results from 2 run(s):");
+    ASSERT_EQ(editor->ResultsAvailable, 1);
+    EXPECT_EQ(editor->FinalResultsTable->Cell(1, 2), "2");
+    EXPECT_EQ(editor->Simulating, 0);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+    EXPECT_EQ(Enabled(), before);
+    EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
+    EXPECT_TRUE(editor->Window()->findChildren<QToolBar*>().isEmpty());
+}
+
+// ---- exit from the final wait -----------------------------------------------------------
+
+// Exit from the final wait, from the palette or the menu, with the diagram
+// changed: the save question is asked; Cancel keeps the simulation screen
+// waiting until the return, No ends the program.
+struct ExitCase {
+    bool fromMenu;
+    const char* answer; // the button of the save question
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << (c.fromMenu ? "menu, " : "palette, ") << c.answer;
+}
+
+class SimulateExitTest : public SimulateTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
+{
+    const ExitCase c = GetParam();
+    const bool cancel = std::string(c.answer) == "CancelButton";
+    OneBlockModel(false);
+    AcceptOptions();
+    // A change of the diagram, not saved.
+    Doc().FindBlock(1)->PositionX = 25;
+    Doc().DiagramModified = 1;
+    const Names before = Enabled();
+    returnAtFinalWait = false;
+    std::string question;
+    script.push_back([&](QDialog& d) {
+        question = d.findChild<QLabel*>("QuestionText")->text().toStdString();
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton*>(c.answer), Qt::LeftButton);
+        d.hide();
+        return d.result();
+    });
+    bool waitingOn = false, confirmed = false;
+    int quitsAtExit = -1;
+    onFinalWait = [&](SimScreen& s) {
+        // Picked inside the final wait, as the user does.
+        SimScreen* shown = &s;
+        QTimer::singleShot(0, shown, [&, shown] {
+            SimScreen& s = *shown;
+            if (c.fromMenu)
+                s.Menu()->Item(ExitProgramItemId)->trigger();
+            else
+                s.PaletteButton("AbortButton")->trigger();
+            quitsAtExit = quits;
+            confirmed = s.ProgramExitConfirmed();
+            if (!cancel)
+                return;
+            // Still the simulation screen, waiting, its menus shown.
+            waitingOn = s.State() == SimState::Finishing && editor->Simulating == 1 &&
+                        editor->EditState() == EditBusy && s.Menu()->MenuEnabled(3) &&
+                        s.Menu()->MenuAt(3)->menuAction()->isVisible() && !editor->Closed;
+            if (c.fromMenu)
+                s.Menu()->Item(ReturnItemId)->trigger();
+            else
+                s.PaletteButton("EarlyButton")->trigger();
+        });
+    };
+    Pick(SimulateItemId);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"SimOptionsBox", "CloseFileBox"}));
+    EXPECT_NE(question.find("The diagram has been changed."), std::string::npos);
+    EXPECT_EQ(finalWaits, 1);
+    EXPECT_EQ(confirmed, !cancel);
+    EXPECT_EQ(quitsAtExit, cancel ? 0 : 1);
+    EXPECT_EQ(quits, cancel ? 0 : 1);
+    // Nothing of the simulation is left.
+    EXPECT_EQ(editor->Simulating, 0);
+    EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
+    EXPECT_TRUE(editor->Window()->findChildren<QToolBar*>().isEmpty());
+    EXPECT_TRUE(editor->Window()->findChildren<ResultsBoxObj*>().isEmpty());
+    for (QAction* a : editor->Window()->menuBar()->actions())
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+    EXPECT_EQ(editor->EditState(), EditIdle);
+    if (cancel) {
+        // Returned: the editor as before the Simulate, the change kept.
+        EXPECT_TRUE(waitingOn);
+        EXPECT_EQ(Enabled(), before);
+        EXPECT_FALSE(editor->Closed);
+        EXPECT_EQ(editor->ModelOpen, 1);
+        EXPECT_EQ(Doc().DiagramModified, 1);
+        EXPECT_EQ(Doc().FindBlock(1)->PositionX, 25.0);
+        EXPECT_EQ(editor->ResultsAvailable, 1);
+    } else {
+        EXPECT_TRUE(editor->Closed);
+        EXPECT_FALSE(editor->Window()->isVisible());
+        EXPECT_EQ(editor->ModelOpen, 0);
+        EXPECT_EQ(editor->ResultsAvailable, 0);
+        EXPECT_EQ(editor->FinalResultsTable, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SimulateExitTest,
+                         ::testing::Values(ExitCase{false, "CancelButton"},
+                                           ExitCase{true, "CancelButton"},
+                                           ExitCase{false, "NoButton"},
+                                           ExitCase{true, "NoButton"}));
+
 // ---- the window and the headless driver agree ----------------------------------------
 
 // The example diagrams and kelvor-sim beside the test program.
@@ -626,16 +931,35 @@ protected:
                         const std::vector<std::string>& files = {},
                         const std::vector<QString>& names = {})
     {
+        OpenLesson(lesson);
+        SimulateOpenLesson(lesson, runs, files, names);
+    }
+
+    void OpenLesson(const std::string& lesson)
+    {
         filePrompts.answers.push_back(QString::fromStdString(kExamples + lesson));
         Pick(OpenItemId);
         ASSERT_EQ(editor->ModelOpen, 1) << lesson;
+    }
+
+    // SimulateLesson on the lesson already open.
+    void SimulateOpenLesson(const std::string& lesson, int runs,
+                            const std::vector<std::string>& files,
+                            const std::vector<QString>& names)
+    {
         filePrompts.answers.insert(filePrompts.answers.end(), names.begin(), names.end());
         script.push_back([runs, files](QDialog& d) {
             for (QCheckBox* box : d.findChildren<QCheckBox*>())
                 if (box->objectName() != "PhaseSimBox")
                     box->setChecked(false);
-            for (const std::string& f : files)
-                d.findChild<QCheckBox*>(QString::fromStdString(f))->setChecked(true);
+            // The output files are chosen on the file tab.
+            for (const std::string& f : files) {
+                QCheckBox* box =
+                    d.findChild<QWidget*>("FileTab")->findChild<QCheckBox*>(QString::fromStdString(f));
+                EXPECT_NE(box, nullptr) << f;
+                if (box)
+                    box->setChecked(true);
+            }
             d.findChild<QLineEdit*>("SimRunsValBox")->setText(QString::number(runs));
             d.findChild<QLineEdit*>("SampleBox")->setText("10");
             return int(QDialog::Accepted);
@@ -677,6 +1001,87 @@ TEST_P(SimulateLessonTest, TheResultsBoxShowsWhatKelvorSimPrints)
     EXPECT_EQ(labels, (std::vector<std::string>{expected.ResultsLabel, expected.SparesLabel,
                                                 expected.MRLabel}));
     EXPECT_EQ(expected.ResultsLabel, "Results from 10 run(s):");
+}
+
+// The output files: the check box on the options box's file tab, the title
+// of its name prompt, and kelvor-sim's name for it; in the order of the prompts.
+struct OutputFileBox {
+    const char* box;
+    const char* prompt;
+    const char* kind;
+};
+const OutputFileBox kOutputFileBoxes[] = {
+    {"AoFCheckBox", "Ao Data File Name", "ao"},
+    {"MTBCFFCheckBox", "MTBDE Data File Name", "mtbde"},
+    {"MDTFCheckBox", "MDT Data File Name", "mdt"},
+    {"MTBMFCheckBox", "MTBM Data File Name", "mtbm"},
+    {"MRTFCheckBox", "MRT Data File Name", "mrt"},
+    {"FailTimesCheckBox", "System Failure Times Data File Name", "failtimes"},
+    {"RepairTimesCheckBox", "System Down Times Data File Name", "downtimes"},
+    {"SparesCheckBox", "Spare Data File Name", "spares"},
+    {"EventsCheckBox", "Event Log File Name", "eventlog"},
+    {"EOROutCheckBox", "End Of Run Data File Name", "endofrun"},
+    {"EndSimTimesCheckBox", "Ending Sim Time File Name", "endtimes"},
+    {"NodeAvailBox", "Node Report File Name", "nodes"},
+    {"CostReportBox", "Cost Report File Name", "costs"},
+    {"AvailPlotBox", "Availability Plot File Name", "plot"},
+};
+
+// The files of a folder, each with its bytes.
+std::map<std::string, QByteArray> FolderFiles(const QString& folder)
+{
+    std::map<std::string, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        files[name.toStdString()] = f.readAll();
+    }
+    return files;
+}
+
+TEST_P(SimulateLessonTest, TheOutputFilesAreWhatKelvorSimWrites)
+{
+    if (!QFile::exists(KelvorSimProgram()))
+        GTEST_SKIP() << "no kelvor-sim beside the tests";
+    const std::string lesson = GetParam();
+    QTemporaryDir fromWindow, fromSim;
+    ASSERT_TRUE(fromWindow.isValid() && fromSim.isValid());
+    OpenLesson(lesson);
+    // Every file the box offers: the plot file only with a stop by time.
+    const bool byTime = Doc().Sim.TimeBasedStop != 0;
+    std::vector<std::string> boxes, prompts;
+    std::vector<QString> names;
+    for (const OutputFileBox& f : kOutputFileBoxes) {
+        if (std::string(f.kind) == "plot" && !byTime)
+            continue;
+        boxes.push_back(f.box);
+        prompts.push_back(f.prompt);
+        names.push_back(fromWindow.path() + "/" + f.kind + ".OUT");
+    }
+    const std::size_t opened = filePrompts.prompts.size();
+    SimulateOpenLesson(lesson, 4, boxes, names);
+    ASSERT_EQ(editor->ResultsAvailable, 1);
+
+    std::vector<std::string> asked;
+    for (std::size_t i = opened; i < filePrompts.prompts.size(); ++i) {
+        EXPECT_TRUE(filePrompts.prompts[i].save);
+        asked.push_back(filePrompts.prompts[i].caption.toStdString());
+    }
+    EXPECT_EQ(asked, prompts) << lesson;
+
+    const QByteArray printed =
+        RunKelvorSim({"--runs", "4", "--out", fromSim.path(), "--files", "all"}, kExamples + lesson);
+    EXPECT_EQ(PrintedTable(*editor->FinalResultsTable), printed.toStdString());
+    const std::map<std::string, QByteArray> window = FolderFiles(fromWindow.path());
+    const std::map<std::string, QByteArray> sim = FolderFiles(fromSim.path());
+    EXPECT_EQ(window.size(), boxes.size()) << lesson;
+    ASSERT_EQ(window.size(), sim.size()) << lesson;
+    for (const auto& [name, bytes] : sim) {
+        const auto it = window.find(name);
+        ASSERT_NE(it, window.end()) << lesson << " " << name;
+        EXPECT_FALSE(bytes.isEmpty()) << lesson << " " << name;
+        EXPECT_TRUE(it->second == bytes) << lesson << " " << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SimulateLessonTest,

@@ -324,6 +324,79 @@ TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
 
+// Two nodes with k open: the box's own Go Back and Cancel buttons steer the
+// questions (Go Back only from the second node on), and Cancel ends Simulate
+// before the options with the view put back.
+TEST_F(SimulateTest, GoBackAndCancelOfTheGoodPathBoxSteerTheQuestions)
+{
+    Document& doc = Doc();
+    DiagramBuilder build(doc);
+    RBDNodeObj& s = build.Start();
+    RBDNodeObj& j1 = build.Join(0, "first");
+    RBDNodeObj& j2 = build.Join(0, "second");
+    RBDNodeObj& e = build.End();
+    for (int i = 0; i < 2; ++i) {
+        RBDBlockObj& a = build.Block("a" + std::to_string(i), Fixed(100), Fixed(10));
+        build.Link(s, a);
+        build.Link(a, j1);
+        RBDBlockObj& b = build.Block("b" + std::to_string(i), Fixed(100), Fixed(10));
+        build.Link(j1, b);
+        build.Link(b, j2);
+    }
+    build.Link(j2, e);
+    j1.KofNText.clear();
+    j2.KofNText.clear();
+    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+    editor->ModelOpen = 1;
+    editor->RefreshDrawing();
+    doc.Companion.Zoom = 48;
+    editor->SetView(5, 70);
+    menu->EnableAllItems();
+    const double x0 = doc.Companion.ViewOriginX, y0 = doc.Companion.ViewOriginY;
+
+    struct Asked {
+        std::string text;
+        bool goBack;
+    };
+    std::vector<Asked> asked;
+    auto step = [&](const char* value, const char* button) {
+        script.push_back([&, value, button](QDialog& d) {
+            asked.push_back({d.findChild<QLabel*>("Text1Label")->text().toStdString(),
+                             d.findChild<QPushButton*>("GoBack")->isEnabled()});
+            if (value)
+                d.findChild<QLineEdit*>("PathValueBox")->setText(value);
+            d.findChild<QPushButton*>(button)->click();
+            return d.result();
+        });
+    };
+    step("1", "OKButton");
+    step(nullptr, "GoBack");
+    step("2", "OKButton");
+    step("1", "CancelButton");
+    Pick(SimulateItemId);
+
+    EXPECT_EQ(dialogs, (std::vector<std::string>(4, "NodePathBox")));
+    ASSERT_EQ(asked.size(), 4u);
+    const std::string first = "Node 'first' has 2 paths connecting into it.";
+    const std::string second = "Node 'second' has 2 paths connecting into it.";
+    EXPECT_EQ(asked[0].text, first);
+    EXPECT_FALSE(asked[0].goBack);
+    EXPECT_EQ(asked[1].text, second);
+    EXPECT_TRUE(asked[1].goBack);
+    EXPECT_EQ(asked[2].text, first);
+    EXPECT_FALSE(asked[2].goBack);
+    EXPECT_EQ(asked[3].text, second);
+    EXPECT_TRUE(asked[3].goBack);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(j1.NodeK, 2);
+    EXPECT_EQ(j2.NodeK, 0);
+    EXPECT_FALSE(editor->ResultsAvailable);
+    EXPECT_EQ(doc.Companion.Zoom, 48.0);
+    EXPECT_EQ(doc.Companion.ViewOriginX, x0);
+    EXPECT_EQ(doc.Companion.ViewOriginY, y0);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+}
+
 TEST_F(SimulateTest, AnUnanimatedRunShowsTheResultsAndGivesTheEditorBack)
 {
     OneBlockModel(false);

@@ -197,6 +197,19 @@ protected:
         menu->EnableAllItems();
     }
 
+    // The diagram built in the document, open in the editor at zoom 48 with
+    // the view moved away from its start (the good-path box changes both).
+    void ShowAtZoom48()
+    {
+        Document& doc = Doc();
+        doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+        editor->ModelOpen = 1;
+        editor->RefreshDrawing();
+        doc.Companion.Zoom = 48;
+        editor->SetView(5, 70);
+        menu->EnableAllItems();
+    }
+
     // Accepts the options box, optionally with the graph on at `sample`.
     void AcceptOptions(double sample = 0.0)
     {
@@ -284,12 +297,7 @@ TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
     j.KofNText.clear(); // k still open
     j.PositionX = 40;
     j.PositionY = 30;
-    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
-    editor->ModelOpen = 1;
-    editor->RefreshDrawing();
-    doc.Companion.Zoom = 48;
-    editor->SetView(5, 70);
-    menu->EnableAllItems();
+    ShowAtZoom48();
     const double x0 = doc.Companion.ViewOriginX, y0 = doc.Companion.ViewOriginY;
 
     std::vector<std::string> texts;
@@ -346,12 +354,7 @@ TEST_F(SimulateTest, GoBackAndCancelOfTheGoodPathBoxSteerTheQuestions)
     build.Link(j2, e);
     j1.KofNText.clear();
     j2.KofNText.clear();
-    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
-    editor->ModelOpen = 1;
-    editor->RefreshDrawing();
-    doc.Companion.Zoom = 48;
-    editor->SetView(5, 70);
-    menu->EnableAllItems();
+    ShowAtZoom48();
     const double x0 = doc.Companion.ViewOriginX, y0 = doc.Companion.ViewOriginY;
 
     struct Asked {

@@ -766,6 +766,7 @@ void SimScreen::Reanchor()
     anchorSim_ = sim_ ? sim_->Kernel.SimTime() : 0.0;
     anchorWallNs_ = clock_.nsecsElapsed();
     anchorScale_ = TimeScale();
+    paced_ = anchorScale_ > MinTimeScale && !SameScale(anchorScale_, MinTimeScale);
 }
 
 void SimScreen::WaitSlice(int ms)
@@ -843,8 +844,11 @@ void SimScreen::Step(double dueTime)
     }
     if (state_ == SimState::Paused)
         RunPauseLoop();
-    ApplyEndRequest();
-    Pace(dueTime);
+    if (endRequest_ != EndRequest::None)
+        ApplyEndRequest();
+    // The speed steps re-anchor, so the flag follows every change of scale.
+    if (paced_)
+        Pace(dueTime);
     // Whatever window code ran since the last step (events, the host's
     // panes and colours) may have left the vector state that slows the
     // engine's arithmetic; the step's events run after this.

@@ -200,6 +200,7 @@ private:
     double anchorSim_ = 0.0;
     qint64 anchorWallNs_ = 0;
     double anchorScale_ = 0.0;
+    bool paced_ = false; // the anchored scale is slower than the fastest
     double lastDue_ = -1.0;
     QEventLoop* pauseLoop_ = nullptr;
     QEventLoop* waitLoop_ = nullptr;

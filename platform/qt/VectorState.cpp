@@ -2,7 +2,6 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
-#include <immintrin.h>
 #endif
 
 namespace kelvor {
@@ -11,9 +10,10 @@ namespace kelvor {
 
 namespace {
 
-__attribute__((target("avx"))) void ZeroUpper()
+bool DetectAvx()
 {
-    _mm256_zeroupper();
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
 }
 
 // XGETBV with ECX = 1 reports which state components are in use; bit 2 is
@@ -24,17 +24,12 @@ bool CanReadStateInUse()
     if (__get_cpuid_max(0, nullptr) < 0xD)
         return false;
     __cpuid_count(0xD, 1, a, b, c, d);
-    return (a & (1u << 2)) != 0 && __builtin_cpu_supports("avx");
+    return (a & (1u << 2)) != 0 && detail::HasAvx;
 }
 
 } // namespace
 
-void ClearUpperVectorState()
-{
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        ZeroUpper();
-}
+const bool detail::HasAvx = DetectAvx();
 
 bool UpperVectorStateInUse()
 {
@@ -48,8 +43,12 @@ bool UpperVectorStateInUse()
 
 #else
 
-void ClearUpperVectorState() {}
-bool UpperVectorStateInUse() { return false; }
+const bool detail::HasAvx = false;
+
+bool UpperVectorStateInUse()
+{
+    return false;
+}
 
 #endif
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -549,6 +550,31 @@ TEST_F(SimulateTest, EarlyEndFromThePaletteKeepsTheFirstRun)
     EXPECT_EQ(runs, "Simulation Abridged");
     ASSERT_EQ(editor->ResultsAvailable, 1);
     EXPECT_EQ(editor->FinalResultsTable->Cell(1, 2), "1");
+}
+
+// At a time slice of 1000 (a run of 1000 in about a second) the steps wait
+// for the wall clock: 150 ms into the first run its simulated time is still
+// far from the end. Unpaced, the run would be over long before.
+TEST_F(SimulateTest, AnAnimatedRunFollowsTheWallClockAtItsSpeed)
+{
+    OneBlockModel(true);
+    Doc().Sim.TimeSlice = 1000.0;
+    AcceptOptions();
+    QElapsedTimer wall;
+    double endedAt = -1.0;
+    onStep = [&](SimScreen& s, double t) {
+        if (!wall.isValid())
+            wall.start();
+        if (endedAt < 0.0 && wall.elapsed() >= 150 && s.State() == SimState::Running) {
+            endedAt = t;
+            s.PaletteButton("EarlyButton")->trigger();
+        }
+    };
+    Pick(SimulateItemId);
+    EXPECT_EQ(finalWaits, 1);
+    EXPECT_GE(endedAt, 0.0);
+    EXPECT_LT(endedAt, 900.0);
+    EXPECT_EQ(Doc().Sim.TimeSlice, 1000.0);
 }
 
 TEST_F(SimulateTest, PausedThenAbortedFromTheMenuShowsNoResults)

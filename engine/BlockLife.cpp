@@ -116,11 +116,8 @@ void Simulation::ResetBlockForRun(RBDBlockObj& b)
     }
 
     if (Options.CostAnalysisOn) {
-        const int id = b.Id;
-        RunPathState::Entry(BlockOpCost, id, "operating cost of block") = 0.0;
-        RunPathState::Entry(BlockRepairCost, id, "repair cost of block") = 0.0;
-        RunPathState::Entry(BlockSpareCost, id, "spare cost of block") =
-            b.SparingType == SparingOwnStock ? b.InitialStock * b.SpareCost : 0.0;
+        RunOf(b).Costs = {0.0, 0.0,
+                          b.SparingType == SparingOwnStock ? b.InitialStock * b.SpareCost : 0.0};
     }
 }
 
@@ -289,8 +286,7 @@ void Simulation::CountBlockFailure(RBDBlockObj& b)
     b.OperatingTime += now - b.OperatingStart;
     b.OperatingUncharged = 0;
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(BlockOpCost, b.Id, "operating cost of block") +=
-            b.OperatingCost * b.OperatingTime;
+        RunOf(b).Costs.Operating += b.OperatingCost * b.OperatingTime;
     SysStats.ComponentFailureGap = now - LastComponentFailure;
     LastComponentFailure = now;
     ++NumFailedBlocks;
@@ -397,10 +393,7 @@ sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
                 co_return;
         }
         // Out of use in this phase: parked until a phase change fires it.
-        auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
-        if (!trigger)
-            throw std::logic_error("block " + b.BlockName + " is out of use but has no phase trigger");
-        co_await sim::NoInterrupt(trigger->Wait());
+        co_await sim::NoInterrupt(PhaseTrigger(b, " is out of use but has no phase trigger").Wait());
     }
 }
 
@@ -466,7 +459,7 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
     if (withSpare && (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool))
         co_await ObtainSpare(b);
     else if (withSpare && b.SparingType == SparingInfinite && Options.CostAnalysisOn)
-        RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost * b.NewSpares;
+        RunOf(b).Costs.Spare += b.SpareCost * b.NewSpares;
 
     if (b.UsesResources) {
         SetBlockStatus(b, StatusAwaitingUnits);
@@ -478,7 +471,7 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
 
     const double rt = DrawRepairTime(b);
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
+        RunOf(b).Costs.Repair += b.RepairCost * rt;
     co_await sim::NoInterrupt(Kernel.Wait(rt));
     RecordBlockRepair(b, rt);
 }

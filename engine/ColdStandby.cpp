@@ -237,7 +237,7 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
             SetBlockStatus(b, StatusFailed);
     }
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost * rt;
+        RunOf(b).Costs.Repair += b.RepairCost * rt;
 
     co_await sim::NoInterrupt(Kernel.Wait(rt));
 

@@ -62,10 +62,7 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
         if (!phased)
             co_return;
         // A phase change fires the event again.
-        auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
-        if (!trigger)
-            throw std::logic_error("event " + b.BlockName + " uses phases but has no phase trigger");
-        co_await sim::NoInterrupt(trigger->Wait());
+        co_await sim::NoInterrupt(PhaseTrigger(b, " uses phases but has no phase trigger").Wait());
     }
 }
 
@@ -113,7 +110,7 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
         break;
     }
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(BlockOpCost, b.Id, "operating cost of block") += b.OperatingCost;
+        RunOf(b).Costs.Operating += b.OperatingCost;
 }
 
 void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible)
@@ -167,7 +164,7 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
         break;
     }
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(BlockRepairCost, b.Id, "repair cost of block") += b.RepairCost;
+        RunOf(b).Costs.Repair += b.RepairCost;
 }
 
 sim::Task<> Simulation::GenerateSpares(RBDBlockObj& b)
@@ -175,8 +172,7 @@ sim::Task<> Simulation::GenerateSpares(RBDBlockObj& b)
     for (;;) {
         co_await sim::NoInterrupt(Kernel.Wait(b.ArrivalInterval));
         if (Options.CostAnalysisOn)
-            RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") +=
-                b.SpareCost * b.NewSpares;
+            RunOf(b).Costs.Spare += b.SpareCost * b.NewSpares;
         BlockStock(b).IncrementResources(b.NewSpares);
         UpdateBlockStockLevel(b);
         LogLine(b.BlockName, "  " + std::to_string(b.NewSpares) + " new spare(s) arrived", false);
@@ -187,7 +183,7 @@ sim::Task<> Simulation::OrderASpare(RBDBlockObj& b)
 {
     // The ordered spare is paid when it is ordered.
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(BlockSpareCost, b.Id, "spare cost of block") += b.SpareCost;
+        RunOf(b).Costs.Spare += b.SpareCost;
     LogLine(b.BlockName, "  spare ordered ", false);
     co_await sim::NoInterrupt(Kernel.Wait(b.EmergencyTime));
     LogLine(b.BlockName, "  ordered spare arrives ", false);

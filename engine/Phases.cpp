@@ -84,10 +84,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
     const int status = b.BlockStatus;
     auto recolour = [&] { SetBlockStatus(b, b.BlockStatus); };
     auto fire = [&] {
-        auto& trigger = RunPathState::Entry(BlockPhaseTriggers, b.Id, "phase trigger of block");
-        if (!trigger)
-            throw std::logic_error("block " + b.BlockName + " uses phases but has no phase trigger");
-        trigger->Trigger();
+        PhaseTrigger(b, " uses phases but has no phase trigger").Trigger();
     };
     // The operating wait ends at once and is worked out again.
     auto interrupt = [&] {

@@ -290,12 +290,10 @@ void RecordNodeShares(Simulation& s)
 void RecordCosts(Simulation& s)
 {
     for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
-        RunPathState::Entry(s.BlockOpCostStats, i, "cost statistics")
-            .Observe(RunPathState::Entry(s.BlockOpCost, i, "operating cost of block"));
-        RunPathState::Entry(s.BlockRepairCostStats, i, "cost statistics")
-            .Observe(RunPathState::Entry(s.BlockRepairCost, i, "repair cost of block"));
-        RunPathState::Entry(s.BlockSpareCostStats, i, "cost statistics")
-            .Observe(RunPathState::Entry(s.BlockSpareCost, i, "spare cost of block"));
+        const Simulation::BlockCosts& costs = s.RunOf(i).Costs;
+        RunPathState::Entry(s.BlockOpCostStats, i, "cost statistics").Observe(costs.Operating);
+        RunPathState::Entry(s.BlockRepairCostStats, i, "cost statistics").Observe(costs.Repair);
+        RunPathState::Entry(s.BlockSpareCostStats, i, "cost statistics").Observe(costs.Spare);
     }
     if (!s.HasPools)
         return;
@@ -428,13 +426,13 @@ void WriteRunCostData(Simulation& s)
     out.WriteLn();
     Line(out, "Cost Data");
     out.WriteLn();
-    auto byBlock = [](std::vector<double>& list, const char* what) {
-        return [&list, what](int i) { return RunPathState::Entry(list, i, what); };
-    };
-    CostAmounts amounts{byBlock(s.BlockOpCost, "operating cost of block"),
-                        byBlock(s.BlockRepairCost, "repair cost of block"),
-                        byBlock(s.BlockSpareCost, "spare cost of block"),
-                        byBlock(s.PoolSpareCost, "spare cost of pool"), false};
+    CostAmounts amounts{[&s](int i) { return s.RunOf(i).Costs.Operating; },
+                        [&s](int i) { return s.RunOf(i).Costs.Repair; },
+                        [&s](int i) { return s.RunOf(i).Costs.Spare; },
+                        [&s](int j) {
+                            return RunPathState::Entry(s.PoolSpareCost, j, "spare cost of pool");
+                        },
+                        false};
     WriteCostSections(s, out, amounts);
 }
 

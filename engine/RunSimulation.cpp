@@ -154,9 +154,6 @@ void RunDriver::SetUp()
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
     s.BlockRuns.clear();
     s.BlockRuns.resize(numBlocks);
-    s.BlockPhaseTriggers.clear();
-    if (s.Doc.NumPhases > 0)
-        s.BlockPhaseTriggers.resize(numBlocks);
     paths.ResetLinkCounts(s.Doc.NumLinks);
 
     OpenOutputFiles();
@@ -173,8 +170,6 @@ void RunDriver::SetUp()
             list->assign(numNodes, stats::SampleStatistic());
     }
     if (s.Options.CostAnalysisOn) {
-        for (auto* list : {&s.BlockOpCost, &s.BlockRepairCost, &s.BlockSpareCost})
-            list->assign(numBlocks, 0.0);
         for (auto* list : {&s.BlockOpCostStats, &s.BlockRepairCostStats, &s.BlockSpareCostStats})
             list->assign(numBlocks, stats::SampleStatistic());
         if (s.HasPools) {
@@ -218,14 +213,14 @@ void RunDriver::SetUpBlocks()
         blocks_.push_back(&b);
         s.InitBlockForRun(b);
         const auto at = static_cast<std::size_t>(i - 1);
+        Simulation::BlockRun& run = s.BlockRuns[at];
         if (b.UsesPhases && s.PhaseSimulationOn) {
             s.PhasedBlocks.push_back(&b);
-            if (at < s.BlockPhaseTriggers.size())
-                s.BlockPhaseTriggers[at] = std::make_unique<sim::TriggerObj>(s.Kernel);
+            if (s.Doc.NumPhases > 0)
+                run.PhaseTrigger = std::make_unique<sim::TriggerObj>(s.Kernel);
         }
         if (b.SparingType == SparingOwnStock)
             s.CustomStockBlocks.push_back(&b);
-        Simulation::BlockRun& run = s.BlockRuns[at];
         if (b.FailureStream < kFirstSystemStream) {
             run.FailureGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
             run.FailureGen->SetSeed(rnd::FetchSeed(b.FailureStream));
@@ -587,13 +582,16 @@ void RunDriver::RestoreColours()
 void RunDriver::DisposeRunObjects()
 {
     Simulation& s = s_;
-    s.BlockRuns.clear();
+    for (Simulation::BlockRun& run : s.BlockRuns) {
+        const Simulation::BlockCosts costs = run.Costs;
+        run = Simulation::BlockRun{};
+        run.Costs = costs;
+    }
     s.PoolObjects.clear();
     s.PoolLevels.clear();
     s.SystemDependents.clear();
     s.CustomStockBlocks.clear();
     if (s.PhaseSimulationOn) {
-        s.BlockPhaseTriggers.clear();
         s.PhasedBlocks.clear();
         for (RBDNodeObj* n : s.PhasedNodes)
             n->ShowKofN(n->NodeK, n->InLinks);
@@ -605,7 +603,6 @@ void RunDriver::DisposeRunObjects()
         queue->clear();
     for (auto* queue : {&s.PhasedNodes, &s.PhaseUpNodes, &s.PhaseDownNodes})
         queue->clear();
-    s.BlockPhaseTriggers.clear();
     s.SystemUpTrigger.reset();
     s.SimSystem.reset();
     for (auto& gen : s.SystemGens)

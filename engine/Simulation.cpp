@@ -48,7 +48,6 @@ Simulation::~Simulation()
     SimChooser.reset();
     PoolObjects.clear();
     BlockRuns.clear();
-    BlockPhaseTriggers.clear();
     SystemUpTrigger.reset();
     SimSystem.reset();
 }
@@ -78,12 +77,27 @@ Simulation::BlockRun& Simulation::RunOf(const RBDBlockObj& b)
 {
     if (b.Id < 1)
         throw std::logic_error("block " + b.BlockName + " has no number");
-    const auto at = static_cast<std::size_t>(b.Id - 1);
+    return RunOf(b.Id);
+}
+
+Simulation::BlockRun& Simulation::RunOf(int id)
+{
+    if (id < 1)
+        throw std::logic_error("no block " + std::to_string(id) + " in the diagram");
+    const auto at = static_cast<std::size_t>(id - 1);
     if (BlockRuns.size() <= at) {
         const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
         BlockRuns.resize(std::max(at + 1, blocks));
     }
     return BlockRuns[at];
+}
+
+sim::TriggerObj& Simulation::PhaseTrigger(const RBDBlockObj& b, const char* missing)
+{
+    auto& trigger = RunOf(b).PhaseTrigger;
+    if (!trigger)
+        throw std::logic_error((b.IsEvent ? "event " : "block ") + b.BlockName + missing);
+    return *trigger;
 }
 
 RandomGenObj& Simulation::FailureGen(const RBDBlockObj& block)

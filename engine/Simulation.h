@@ -290,7 +290,6 @@ public:
     int CostHasBlocks = 0;
 
     // ---- phases ----------------------------------------------------------------------------------
-    std::vector<std::unique_ptr<sim::TriggerObj>> BlockPhaseTriggers; // by block number
     std::vector<RBDBlockObj*> PhasedBlocks, PhaseUpBlocks, PhaseDownBlocks, PhaseStressBlocks;
     std::vector<RBDNodeObj*> PhasedNodes, PhaseUpNodes, PhaseDownNodes;
 
@@ -313,31 +312,44 @@ public:
         bool AwaitingStandby = false;
         double ColdRepairTime = 0.0;
     };
+    // A block's costs in the current run (kept with the cost analysis on).
+    struct BlockCosts {
+        double Operating = 0.0;
+        double Repair = 0.0;
+        double Spare = 0.0;
+    };
     // What one block has for a simulation besides its own fields: its
     // generators (null: it draws from a system stream), its own spare stock
-    // and the stock's level (null unless some block has its own stock), and
-    // its cold-standby state. Costs and phase triggers have lists of their
-    // own below, which the reports read by block.
+    // and the stock's level (null unless some block has its own stock), its
+    // phase trigger (null unless it is phased), its cold-standby state and
+    // its costs.
     struct BlockRun {
         std::unique_ptr<RandomGenObj> FailureGen;
         std::unique_ptr<RandomGenObj> RepairGen;
         std::unique_ptr<sim::ResourceObj> SpareStock;
         std::unique_ptr<ObservedLevel> StockLevel;
+        std::unique_ptr<sim::TriggerObj> PhaseTrigger;
         ColdStandbyState Cold;
+        BlockCosts Costs;
     };
     // By block number, built once per simulation for every block at once, so
-    // that records never move during a run.
+    // that records never move during a run. After the last run only the
+    // costs stay.
     std::vector<BlockRun> BlockRuns;
     BlockRun& RunOf(const RBDBlockObj& b);
+    // The run record of block number id (1-based).
+    BlockRun& RunOf(int id);
+    // The phase trigger of a phased block; `missing` ends the error's text
+    // when it has none.
+    sim::TriggerObj& PhaseTrigger(const RBDBlockObj& b, const char* missing);
 
     // ---- pools ------------------------------------------------------------------------------------------
     int HasPools = 0;
     std::vector<std::unique_ptr<PoolObj>> PoolObjects;        // by pool index
     std::vector<std::unique_ptr<ObservedLevel>> PoolLevels;   // by pool index
 
-    // ---- costs -------------------------------------------------------------------------------------------
-    std::vector<double> BlockOpCost, BlockRepairCost, BlockSpareCost; // by block number
-    std::vector<double> PoolSpareCost;                                // by pool index
+    // ---- costs (a block's are in its run record) ----------------------------------------------------------
+    std::vector<double> PoolSpareCost; // by pool index
 
     // ---- statistics over runs ---------------------------------------------------------------------
     ObservedReal AoOverRuns, MTBDEOverRuns, MDTOverRuns, MTBMOverRuns, MRTOverRuns,

@@ -90,8 +90,7 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
             // down) is still charged the time it operated before it stopped.
             const double stretch = b.InFailureWait ? now - b.OperatingStart : 0.0;
             if (b.OperatingUncharged)
-                RunPathState::Entry(s.BlockOpCost, i, "operating cost of block") +=
-                    b.OperatingCost * (stretch + b.OperatingTime);
+                s.RunOf(i).Costs.Operating += b.OperatingCost * (stretch + b.OperatingTime);
         }
     }
 
@@ -99,7 +98,7 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
     s.SystemUpTrigger->Trigger();
     if (s.PhaseSimulationOn)
         for (RBDBlockObj* b : s.PhasedBlocks)
-            if (auto& trigger = s.BlockPhaseTriggers[static_cast<std::size_t>(b->Id - 1)])
+            if (auto& trigger = s.RunOf(*b).PhaseTrigger)
                 trigger->Trigger();
 
     s.Kernel.StopSimulation();

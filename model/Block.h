@@ -100,30 +100,45 @@ public:
     const char* TypeName() const override { return "RBDBlockObj"; }
     std::unique_ptr<RBDBasicObj> Clone() const override;
 
-    // ---- fields, in the order the block keeps them ----------------------------
+    // ---- fields ---------------------------------------------------------------
+    // What a failure and a repair read and write comes first, right behind the
+    // element's own run-time fields, so that an event touches few cache lines.
     int BlockStatus = 0;      // 0 event ready .. 10 operating on a cold standby
-    int StatusAtFailure = 0;  // status (3 or 10) at the last failure of a cold-standby block
-    std::string BlockName;
-    std::string SparePoolName;    // "unnamed" when none
-    std::string ResourcePoolName; // "unnamed" when none
     int FailureDist = 0;       // distribution code of the time to failure
-    int FailureParamCount = 0;
     int FailureStream = 0;     // 1..10
     int RepairDist = 0;        // 18: no repair
-    int RepairParamCount = 0;
     int RepairStream = 0;
+    int SparingType = 0;       // see SparingTypeCode
+    int FailureCount = 0;
+    int DependsOnSystem = 0;
+    int UsesResources = 0;
+    int DegradationOn = 0;
+    int ActiveInPhase = 0;
+    int InFailureWait = 0;
+    int OperatingUncharged = 0; // run time: OperatingTime not yet charged as operating cost
+    int IsEvent = 0;
+    double PhaseStress = 0.0;
+    double OperatingStart = 0.0;
+    double OperatingTime = 0.0;
+    double LogisticsDelay = 0.0;
+    std::vector<double> FailureParams;
+    std::vector<double> RepairParams;
+
+    int StatusAtFailure = 0;  // status (3 or 10) at the last failure of a cold-standby block
+    int FailureParamCount = 0;
+    int RepairParamCount = 0;
     int InitialStock = 0;
     int NewSpares = 0;
     int ResourcesNeeded = 0;
     int SparePoolIndex = 0;
     int ResourcePoolIndex = 0;
-    int FailureCount = 0;
-    int SparingType = 0;       // see SparingTypeCode
+    std::string BlockName;
+    std::string SparePoolName;    // "unnamed" when none
+    std::string ResourcePoolName; // "unnamed" when none
     double ArrivalInterval = 0.0;
     double FailureMean = 0.0;
     double RepairMean = 0.0;
     double EmergencyTime = 0.0;
-    double LogisticsDelay = 0.0;
     double AutoSwitchProb = 0.0;
     double AutoSwitchTime = 0.0;
     double ManualSwitchTime = 0.0;
@@ -132,25 +147,13 @@ public:
     double OperatingCost = 0.0;
     double RepairCost = 0.0;
     double SpareCost = 0.0;
-    double PhaseStress = 0.0;
-    double OperatingStart = 0.0;
-    double OperatingTime = 0.0;
     int ConnectsToNode = 0;
-    int DependsOnSystem = 0;
-    int UsesResources = 0;
     int InfiniteSpares = 0;
-    int IsEvent = 0;
     int AutoSwitch = 0;
     int ManualSwitch = 0;
-    int DegradationOn = 0;
-    int ActiveInPhase = 0;
     int CutInPhase = 0;
     int LinkedInPhase = 0;
-    int InFailureWait = 0;
-    int OperatingUncharged = 0; // run time: OperatingTime not yet charged as operating cost
     int SwitchPlanned = 0;
-    std::vector<double> FailureParams;
-    std::vector<double> RepairParams;
 
     // ---- what the picture shows (drawn by the GUI) ----------------------------
     std::string LabelText;   // the label below the block ("RBDBlockLabel")

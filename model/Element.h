@@ -47,22 +47,23 @@ public:
     // A copy with every field, the lists included.
     virtual std::unique_ptr<RBDBasicObj> Clone() const;
 
-    // Fields, in the order the element keeps them.
+    // Fields. What a run reads at every event comes last, next to the
+    // derived element's own run-time fields, so that it shares few cache lines.
     int ElementNumber = 0;     // object number: a block's number, or NumBlocks + node number
-    int InLinks = 0;           // links that end here
     int OutLinks = 0;          // links that start here
-    int DownstreamCount = 0;   // entries of DownstreamNodes and DownstreamLinks
     int AuxValue = 0;          // on a clipboard copy: the Id the copied element had
+    int SelectedMark = 0;      // 1 while selected
+    double PositionX = 0.0;    // drawing position, world units
+    double PositionY = 0.0;
+    int UsesPhases = 0;        // 1 when the element carries its own per-phase values
+    std::vector<int> PhaseValues;     // one value per mission phase (0-based)
+    int InLinks = 0;           // links that end here
+    int DownstreamCount = 0;   // entries of DownstreamNodes and DownstreamLinks
     int K = 0;                 // good inputs needed to pass a good path on
     int KPermanent = 0;        // live inputs needed not to be lost for good
     int GoodInputs = 0;        // inputs that are good now (run time)
     int LiveInputs = 0;        // inputs not lost for good (run time)
-    double PositionX = 0.0;    // drawing position, world units
-    double PositionY = 0.0;
-    int SelectedMark = 0;      // 1 while selected
-    int UsesPhases = 0;        // 1 when the element carries its own per-phase values
     std::vector<int> DownstreamNodes; // object numbers of the downstream nodes
-    std::vector<int> PhaseValues;     // one value per mission phase (0-based)
     std::vector<int> DownstreamLinks; // link Id through which each downstream node is entered
 
     // Sets the kind name, the number within the kind and the object number.

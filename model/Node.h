@@ -52,16 +52,16 @@ public:
     const char* TypeName() const override { return "RBDNodeObj"; }
     std::unique_ptr<RBDBasicObj> Clone() const override;
 
-    // ---- fields, in the order the node keeps them ------------------------------
+    // ---- fields (what a run reads at every change of a path first) -------------
+    int NodeStatus = 0;     // see NodeStatusCode
+    int NodeKind = 0;       // see NodeKindCode; set for each simulation
+    std::vector<int> InLinkList; // numbers of the links that end here, in link-number order
     std::string NodeName;   // shown in the number label
     std::string NumberText; // "start", "end", or "n" and the node's number among the connect nodes
     int NodeType = 0;       // see NodeTypeCode
     int NodeK = 0;          // good inputs needed, as the user set it (0 until set)
-    std::vector<int> InLinkList; // numbers of the links that end here, in link-number order
     double AoValue = 0.0;   // the node's availability
     int AskForK = 0;        // the Simulate command must ask the user for k
-    int NodeStatus = 0;     // see NodeStatusCode
-    int NodeKind = 0;       // see NodeKindCode; set for each simulation
 
     // ---- what the picture shows (drawn by the GUI) ----------------------------
     int SymbolColour = 0;      // the node symbol ("Node", 602)

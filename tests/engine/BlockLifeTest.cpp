@@ -86,9 +86,9 @@ TEST(BlockLife, CostsOfARun)
         run.sim.Options.CostAnalysisOn = 1;
         ASSERT_TRUE(run.Run(250.0));
         // Operated 0..100, 110..210, 220..250.
-        EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[0], 2.0 * 230.0);
-        EXPECT_DOUBLE_EQ(run.sim.BlockRepairCost[0], 3.0 * 20.0);
-        EXPECT_DOUBLE_EQ(run.sim.BlockSpareCost[0], c.spareCost);
+        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 2.0 * 230.0);
+        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, 3.0 * 20.0);
+        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Spare, c.spareCost);
         EXPECT_EQ(run.sim.CostHasBlocks, 1);
         EXPECT_EQ(run.sim.CostHasEvents, 0);
     }
@@ -121,7 +121,7 @@ TEST(BlockLife, DependentBlockIdlesWhileTheSystemIsRed)
                   FailedLine(230.0, "A", 100.0, kRed) + RepairedLine(260.0, "A", 30.0, kGreen) +
                   RunEndText(1, 300.0));
     // B: 150 to its failure at 180, 190..230, and 260..300 still running at the end.
-    EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[1], 150.0 + 40.0 + 40.0);
+    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(1).Costs.Operating, 150.0 + 40.0 + 40.0);
 }
 
 // Each failure multiplies the next time to failure by the degradation factor.
@@ -338,7 +338,7 @@ TEST(BlockLife, NoOperatingCostCarriedIntoTheNextRun)
     ASSERT_GT(text.find("Event Fired - Failure"), run2);
     EXPECT_EQ(b.BlockStatus, 7);
     EXPECT_EQ(b.InFailureWait, 0);
-    EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[1], 0.0);
+    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(1).Costs.Operating, 0.0);
 }
 
 // ---- colours ---------------------------------------------------------------------------------

@@ -129,8 +129,7 @@ struct PhaseBench {
         d.Finish();
         sim.SimSystem = std::make_unique<SystemObj>(sim);
         sim.SystemUpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
-        sim.BlockPhaseTriggers.resize(1);
-        sim.BlockPhaseTriggers[0] = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.RunOf(*b).PhaseTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
         sim.PathState.ResetLinkCounts(doc.NumLinks);
         for (int j = 1; j <= doc.NumNodes; ++j) {
             sim.Node(j).InitForRun(sim);
@@ -175,7 +174,7 @@ struct PhaseBench {
         sim.Kernel.TellMethod(b, method, 0.0,
                               [this, &operated] { return WaitAndRecord(sim.Kernel, 100.0, operated); });
         sim.Kernel.TellMethod(&tag, "Parked", 0.0, [this] {
-            return WaitOnTrigger(*sim.BlockPhaseTriggers[0], released);
+            return WaitOnTrigger(*sim.RunOf(*b).PhaseTrigger, released);
         });
         sim.Kernel.TellMethod(&tag, "Change", 1.0,
                               [this, oldValue, newValue] {
@@ -377,7 +376,7 @@ TEST(PhasedMission, ParkedBlockIsChargedTheTimeItOperated)
         run.sim.PhaseSimulationOn = 1;
         run.sim.Options.CostAnalysisOn = 1;
         ASSERT_TRUE(run.Run(stop));
-        EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[0], cost);
+        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, cost);
     }
 }
 
@@ -530,8 +529,8 @@ TEST(PhasedMission, EventFiresAgainWhereItsValueIsTwo)
     ASSERT_GT(returns, 0);
     EXPECT_EQ(test::ReadFile(log), WholeLog(65.0, lines));
     EXPECT_EQ(e.LiveInputs, 1); // never lost for good
-    EXPECT_DOUBLE_EQ(run.sim.BlockOpCost[0], 5.0 * successes);
-    EXPECT_DOUBLE_EQ(run.sim.BlockRepairCost[0], 8.0 * failures);
+    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 5.0 * successes);
+    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, 8.0 * failures);
 }
 
 // Every run ends at 50, the time of the first phase change. In run 1 the

@@ -36,10 +36,41 @@ int RepeatAlertFilter::ShowAlert(const std::vector<std::string>& lines, bool off
 
 // ---- Simulation ----------------------------------------------------------------------------
 
+namespace {
+
+// Where the fields a block's failure and repair use lie within the block:
+// from the element's run-time fields to the block's parameter lists.
+struct HotLines {
+    std::uintptr_t begin = 0, end = 0;
+    HotLines()
+    {
+        const RBDBlockObj b;
+        const auto at = [&b](const void* field) {
+            return reinterpret_cast<std::uintptr_t>(field) - reinterpret_cast<std::uintptr_t>(&b);
+        };
+        begin = at(&b.InLinks);
+        end = at(&b.RepairParams) + sizeof(b.RepairParams);
+    }
+};
+
+// The kernel's hint for the activity due next. Its object may also be the
+// system or a pool; a prefetch never faults, so lines past a smaller object
+// cost nothing but the asking.
+void PrefetchBlockLines(const void* object)
+{
+    static const HotLines hot;
+    const auto base = reinterpret_cast<std::uintptr_t>(object);
+    for (std::uintptr_t at = (base + hot.begin) & ~std::uintptr_t(63); at < base + hot.end; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
+} // namespace
+
 Simulation::Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats)
     : Doc(doc), Host(host), SysStats(systemStats), DrawAlerts(host)
 {
     Kernel.SetStepHook([this](double dueTime) { Host.Step(dueTime); });
+    Kernel.SetPrefetchHint(&PrefetchBlockLines);
 }
 
 Simulation::~Simulation()

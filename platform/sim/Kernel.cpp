@@ -332,6 +332,8 @@ Kernel::Activity* Kernel::TakeNext()
             PopEvent();
         now_ = e.time;
         e.activity->seq = 0;
+        if (const Entry* next = FirstEvent())
+            __builtin_prefetch(next->activity);
         return e.activity;
     }
     if (!yield_.empty()) {
@@ -452,6 +454,7 @@ void Kernel::RunStep(Activity* a)
     }
     a->resumePoint.resume();
     current_ = nullptr;
+    PrefetchNext();
     if (a->root.done()) {
         std::exception_ptr error = a->root.promise().error;
         Finish(a);
@@ -460,6 +463,20 @@ void Kernel::RunStep(Activity* a)
     } else if (a->state == Activity::State::Running) {
         Fatal("Activity \"" + a->name + "\" suspended outside the kernel's waits.");
     }
+}
+
+// The record of the activity due next was asked for when the current one was
+// taken; by now it is in the cache, and its frame and object can follow.
+void Kernel::PrefetchNext() const
+{
+    const Entry* next = FirstEvent();
+    if (!next)
+        return;
+    const Activity* a = next->activity;
+    if (a->resumePoint)
+        __builtin_prefetch(a->resumePoint.address());
+    if (prefetchHint_)
+        prefetchHint_(a->object);
 }
 
 // End of a run: nothing is resumed again. Waits are detached first, so that

@@ -215,6 +215,10 @@ public:
     // is due; the hook is then not called for the step that saves.
     void SetStepHook(StepHook hook) { stepHook_ = std::move(hook); }
     void SetStepHookChangesRun(bool mayChangeRun) { stepHookChangesRun_ = mayChangeRun; }
+    // Called with the object of the activity due next, while the current
+    // one has just run: a chance to bring what it will read into the cache.
+    using PrefetchHint = void (*)(const void* object);
+    void SetPrefetchHint(PrefetchHint hint) { prefetchHint_ = hint; }
 
     // Activities not yet ended (not started, waiting, or running).
     std::size_t PendingActivities() const { return liveCount_; }
@@ -266,6 +270,8 @@ private:
     Activity* current_ = nullptr;
     SimControlObj* chooser_ = nullptr;
     StepHook stepHook_;
+    PrefetchHint prefetchHint_ = nullptr;
+    void PrefetchNext() const;
     bool stepHookChangesRun_ = true;
     std::vector<ActivityInfo> chooserList_;
     std::vector<Entry> chooserEntries_;

@@ -63,6 +63,70 @@ void PassDownstream(Simulation& sim, const RBDBlockObj& b, Pass pass)
     }
 }
 
+// One stretch of operation at the block's stress, as a wait of the activity
+// itself (no step of its own): co_await gives true when the block has failed
+// at its end, false when the wait was interrupted, and ttf then holds the
+// time to failure still left, in unstressed time.
+class OperatingStretch {
+public:
+    OperatingStretch(Simulation& s, RBDBlockObj& b, double& ttf)
+        : s_(s), b_(b), ttf_(ttf), stress_(b.PhaseStress)
+    {
+        b.OperatingStart = s.Kernel.SimTime();
+        plannedEnd_ = b.OperatingStart + ttf / stress_;
+        b.InFailureWait = 1;
+        wait_ = s.Kernel.Wait(ttf / stress_);
+    }
+    bool await_ready() { return wait_.await_ready(); }
+    void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }
+    bool await_resume()
+    {
+        const WaitResult operated = wait_.await_resume();
+        b_.InFailureWait = 0;
+        if (operated == WaitResult::Elapsed)
+            return true;
+        // Interrupted (the system went down, or a phase change): keep the
+        // rest of the time to failure.
+        const double now = s_.Kernel.SimTime();
+        ttf_ = (plannedEnd_ - now) * stress_;
+        b_.OperatingTime += now - b_.OperatingStart;
+        return false;
+    }
+
+private:
+    Simulation& s_;
+    RBDBlockObj& b_;
+    double& ttf_;
+    double stress_;
+    double plannedEnd_ = 0.0;
+    sim::Kernel::WaitAwaiter wait_{};
+};
+
+// The repair time itself, drawn and charged as the awaiter is made; the
+// repair is recorded when the wait ends (it cannot be interrupted).
+class RepairTime {
+public:
+    RepairTime(Simulation& s, RBDBlockObj& b) : s_(s), b_(b), rt_(s.DrawRepairTime(b))
+    {
+        if (s.Options.CostAnalysisOn)
+            s.RunOf(b).Costs.Repair += b.RepairCost * rt_;
+        wait_ = s.Kernel.Wait(rt_);
+    }
+    bool await_ready() { return wait_.await_ready(); }
+    void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }
+    void await_resume()
+    {
+        sim::CheckNotInterrupted(wait_.await_resume());
+        s_.RecordBlockRepair(b_, rt_);
+    }
+
+private:
+    Simulation& s_;
+    RBDBlockObj& b_;
+    double rt_;
+    sim::Kernel::WaitAwaiter wait_{};
+};
+
 } // namespace
 
 // ---- set-up ------------------------------------------------------------------------------
@@ -397,6 +461,22 @@ sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
     }
 }
 
+// A new operating stretch: a new time to failure, nothing operated yet.
+double Simulation::BeginOperating(RBDBlockObj& b)
+{
+    const double ttf = DrawTimeToFailure(b);
+    b.OperatingTime = 0.0;
+    b.OperatingUncharged = 1;
+    return ttf;
+}
+
+// Whether a block that starts to operate needs no wait before its stretch
+// (not idling for the system, in use in this phase).
+bool Simulation::OperatesAtOnce(const RBDBlockObj& b, bool coldStandby) const
+{
+    return !(b.DependsOnSystem && SimSystem->Status == 2) && ReadyToOperate(b, coldStandby);
+}
+
 // One operating stretch, from its start to the block's failure.
 sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
 {
@@ -406,28 +486,19 @@ sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
         SetBlockStatus(b, StatusIdleSystemDown);
         co_await SystemUpTrigger->Wait();
     }
+    co_await KeepOperating(b, coldStandby, BeginOperating(b));
+}
 
-    // ttf: the remaining time to failure, in unstressed time.
-    double ttf = DrawTimeToFailure(b);
-    b.OperatingTime = 0.0;
-    b.OperatingUncharged = 1;
+// The rest of a stretch with ttf to go: waits for the block to be ready,
+// operates, and starts again after each interruption.
+sim::Task<> Simulation::KeepOperating(RBDBlockObj& b, bool coldStandby, double ttf)
+{
     for (;;) {
         if (!ReadyToOperate(b, coldStandby))
             co_await AwaitReadyToOperate(b, coldStandby);
-
-        const double stress = b.PhaseStress;
-        b.OperatingStart = Kernel.SimTime();
-        const double plannedEnd = b.OperatingStart + ttf / stress;
-        b.InFailureWait = 1;
-        const WaitResult operated = co_await Kernel.Wait(ttf / stress);
-        b.InFailureWait = 0;
-        if (operated == WaitResult::Elapsed)
+        const bool failed = co_await OperatingStretch(*this, b, ttf);
+        if (failed)
             co_return;
-        // Interrupted (the system went down, or a phase change): keep the
-        // rest of the time to failure.
-        const double now = Kernel.SimTime();
-        ttf = (plannedEnd - now) * stress;
-        b.OperatingTime += now - b.OperatingStart;
     }
 }
 
@@ -455,11 +526,10 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
 {
     co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
 
-    // Infinite spares need no wait (and no step of their own), only their cost.
-    if (withSpare && (b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool))
+    if (withSpare && SparesWaitedFor(b))
         co_await ObtainSpare(b);
-    else if (withSpare && b.SparingType == SparingInfinite && Options.CostAnalysisOn)
-        RunOf(b).Costs.Spare += b.SpareCost * b.NewSpares;
+    else if (withSpare)
+        ChargeInfiniteSpare(b);
 
     if (b.UsesResources) {
         SetBlockStatus(b, StatusAwaitingUnits);
@@ -469,19 +539,38 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
         SetBlockStatus(b, StatusFailed);
     }
 
-    const double rt = DrawRepairTime(b);
-    if (Options.CostAnalysisOn)
-        RunOf(b).Costs.Repair += b.RepairCost * rt;
-    co_await sim::NoInterrupt(Kernel.Wait(rt));
-    RecordBlockRepair(b, rt);
+    co_await RepairTime(*this, b);
+}
+
+// Whether a repair's spare may have to be waited for (a stock or a pool).
+bool Simulation::SparesWaitedFor(const RBDBlockObj& b) const
+{
+    return b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool;
+}
+
+// Infinite spares need no wait (and no step of their own), only their cost.
+void Simulation::ChargeInfiniteSpare(RBDBlockObj& b)
+{
+    if (b.SparingType == SparingInfinite && Options.CostAnalysisOn)
+        RunOf(b).Costs.Spare += b.SpareCost * b.NewSpares;
 }
 
 sim::Task<> Simulation::Operate(RBDBlockObj& b)
 {
     const bool lossPossible = SetUpBlockPhases(b);
 
+    // The usual stretch and repair wait in this frame, without a sub-step
+    // (a block's life is most of what a simulation runs); anything else goes
+    // the general way.
     while (b.BlockStatus == StatusOperating) {
-        co_await OperateUntilFailure(b, false);
+        if (OperatesAtOnce(b, false)) {
+            double ttf = BeginOperating(b);
+            const bool failed = co_await OperatingStretch(*this, b, ttf);
+            if (!failed)
+                co_await KeepOperating(b, false, ttf);
+        } else {
+            co_await OperateUntilFailure(b, false);
+        }
 
         RecordBlockFailure(b);
         if (b.RepairDist == NoRepairDistCode) {
@@ -494,7 +583,13 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
         if (b.BlockStatus != StatusFailed)
             break; // permanently down
 
-        co_await RepairBlock(b, true);
+        if (SparesWaitedFor(b) || b.UsesResources) {
+            co_await RepairBlock(b, true);
+        } else {
+            co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+            ChargeInfiniteSpare(b);
+            co_await RepairTime(*this, b);
+        }
     }
 }
 

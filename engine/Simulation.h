@@ -417,9 +417,14 @@ public:
     bool SetUpBlockPhases(RBDBlockObj& b);
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
     bool ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const;
+    bool OperatesAtOnce(const RBDBlockObj& b, bool coldStandby) const;
+    double BeginOperating(RBDBlockObj& b);
     sim::Task<> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
+    sim::Task<> KeepOperating(RBDBlockObj& b, bool coldStandby, double ttf);
     sim::Task<> ObtainSpare(RBDBlockObj& b);
     sim::Task<> RepairBlock(RBDBlockObj& b, bool withSpare);
+    bool SparesWaitedFor(const RBDBlockObj& b) const;
+    void ChargeInfiniteSpare(RBDBlockObj& b);
     // A failure's accounting (operating time and cost, failure gap and counts);
     // the block going down in a status (path lost, system yellow, logged); the
     // repair resources given back with their cost.

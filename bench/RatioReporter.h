@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@
 namespace kelvor::bench {
 
 // Keeps the nanoseconds per item of every benchmark by its name
-// ("BM_Engine", or "BM_Engine/100" with an argument): the mean over
-// repetitions, or the "mean" aggregate when only aggregates are reported.
+// ("BM_Engine", or "BM_Engine/100" with an argument): the least over its
+// repetitions, since a busy machine only ever adds time; the "mean"
+// aggregate when only aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -27,8 +29,9 @@ public:
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
             if (run.run_type == Run::RT_Iteration) {
-                sums_[name] += ns;
-                ++counts_[name];
+                const auto [least, added] = least_.emplace(name, ns);
+                if (!added)
+                    least->second = std::min(least->second, ns);
             } else if (run.aggregate_name == "mean") {
                 means_[name] = ns;
             }
@@ -39,15 +42,14 @@ public:
     // Nanoseconds per item of a benchmark; 0 when it did not run.
     double NsPerEvent(const std::string& name) const
     {
-        if (const auto m = means_.find(name); m != means_.end())
-            return m->second;
-        const auto c = counts_.find(name);
-        return c == counts_.end() ? 0.0 : sums_.at(name) / c->second;
+        if (const auto l = least_.find(name); l != least_.end())
+            return l->second;
+        const auto m = means_.find(name);
+        return m == means_.end() ? 0.0 : m->second;
     }
 
 private:
-    std::map<std::string, double> sums_;
-    std::map<std::string, int> counts_;
+    std::map<std::string, double> least_;
     std::map<std::string, double> means_;
 };
 

@@ -38,30 +38,41 @@ int RepeatAlertFilter::ShowAlert(const std::vector<std::string>& lines, bool off
 
 namespace {
 
-// Where the fields a block's failure and repair use lie within the block:
-// from the element's run-time fields to the block's parameter lists.
+// Where the fields a run reads at every event lie within an element: from
+// the element's run-time fields to the block's parameter lists, or to the
+// node's list of in-links.
 struct HotLines {
     std::uintptr_t begin = 0, end = 0;
-    HotLines()
+    template <class Element, class Last>
+    HotLines(const Element& e, const Last& last)
     {
-        const RBDBlockObj b;
-        const auto at = [&b](const void* field) {
-            return reinterpret_cast<std::uintptr_t>(field) - reinterpret_cast<std::uintptr_t>(&b);
+        const auto at = [&e](const void* field) {
+            return reinterpret_cast<std::uintptr_t>(field) - reinterpret_cast<std::uintptr_t>(&e);
         };
-        begin = at(&b.InLinks);
-        end = at(&b.RepairParams) + sizeof(b.RepairParams);
+        begin = at(&e.InLinks);
+        end = at(&last) + sizeof(Last);
+    }
+    void Prefetch(const void* element) const
+    {
+        const auto base = reinterpret_cast<std::uintptr_t>(element);
+        for (std::uintptr_t at = (base + begin) & ~std::uintptr_t(63); at < base + end; at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
     }
 };
 
-// The kernel's hint for the activity due next. Its object may also be the
-// system or a pool; a prefetch never faults, so lines past a smaller object
-// cost nothing but the asking.
-void PrefetchBlockLines(const void* object)
+// The kernel's hint for the activity due next: a block's run-time lines and
+// those of the node it feeds. The object may also be the system or a pool; a
+// prefetch never faults, so lines past a smaller object cost nothing but the
+// asking.
+void PrefetchBlockLines(const void* object, const void* companion)
 {
-    static const HotLines hot;
-    const auto base = reinterpret_cast<std::uintptr_t>(object);
-    for (std::uintptr_t at = (base + hot.begin) & ~std::uintptr_t(63); at < base + hot.end; at += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(at));
+    static const RBDBlockObj block;
+    static const HotLines blockLines(block, block.RepairParams);
+    static const RBDNodeObj node;
+    static const HotLines nodeLines(node, node.InLinkList);
+    blockLines.Prefetch(object);
+    if (companion)
+        nodeLines.Prefetch(companion);
 }
 
 } // namespace
@@ -191,7 +202,12 @@ void Simulation::TellBlock(RBDBlockObj& b, const BlockMethod& method, double del
 {
     RBDBlockObj* block = &b;
     const auto run = method.Run;
-    Kernel.TellMethod(block, method.Name, delay, [this, block, run] { return (this->*run)(*block); });
+    // The node the block feeds, when it feeds one, for fetching ahead.
+    const RBDNodeObj* feeds = nullptr;
+    if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty() && !PathState.NodesById.empty())
+        feeds = FindRunNode(b.DownstreamNodes.front() - Doc.NumBlocks);
+    Kernel.TellMethod(block, method.Name, delay, [this, block, run] { return (this->*run)(*block); },
+                      feeds);
 }
 
 SystemObj& Simulation::System(std::string_view method)

@@ -36,12 +36,14 @@ Kernel::~Kernel()
     DropAll();
 }
 
-void Kernel::TellMethod(const void* object, std::string_view name, double delay, Factory factory)
+void Kernel::TellMethod(const void* object, std::string_view name, double delay, Factory factory,
+                        const void* companion)
 {
     if (!(delay >= 0.0))
         Fatal("TellMethod called with a negative delay.");
     Activity* a = NewActivity();
     a->object = object;
+    a->companion = companion;
     a->name.assign(name.data(), name.size());
     a->factory = std::move(factory);
     a->state = Activity::State::NotStarted;
@@ -256,6 +258,7 @@ void Kernel::Finish(Activity* a)
     a->seq = 0;
     a->waitObject = nullptr;
     a->sameObject = nullptr;
+    a->companion = nullptr;
     a->resumePoint = {};
     if (auto root = std::exchange(a->root, {}))
         root.destroy(); // frees the frames of the whole chain of steps
@@ -476,7 +479,7 @@ void Kernel::PrefetchNext() const
     if (a->resumePoint)
         __builtin_prefetch(a->resumePoint.address());
     if (prefetchHint_)
-        prefetchHint_(a->object);
+        prefetchHint_(a->object, a->companion);
 }
 
 // End of a run: nothing is resumed again. Waits are detached first, so that

@@ -89,6 +89,7 @@ struct Activity {
     enum class WaitKind : std::uint8_t { None, Delay, Trigger, Resource };
 
     const void* object = nullptr;
+    const void* companion = nullptr; // something its steps read too (a hint only)
     std::string name;
     std::function<Task<>()> factory;
     std::coroutine_handle<Task<>::promise_type> root;
@@ -142,7 +143,10 @@ public:
     // activity starts, so an activity dropped before its start never has a
     // frame. The factory is kept until the activity ends: a coroutine lambda
     // may serve as factory, its captures live as long as its frame.
-    void TellMethod(const void* object, std::string_view name, double delay, Factory factory);
+    // `companion`, when given, is something else the activity's steps will
+    // read (for a block, the node it feeds): only a hint for fetching ahead.
+    void TellMethod(const void* object, std::string_view name, double delay, Factory factory,
+                    const void* companion = nullptr);
 
     // The same for a member function, copying the arguments now:
     //     k.TellMethod(block, "Operate", 0.0, &Block::Operate);
@@ -215,9 +219,10 @@ public:
     // is due; the hook is then not called for the step that saves.
     void SetStepHook(StepHook hook) { stepHook_ = std::move(hook); }
     void SetStepHookChangesRun(bool mayChangeRun) { stepHookChangesRun_ = mayChangeRun; }
-    // Called with the object of the activity due next, while the current
-    // one has just run: a chance to bring what it will read into the cache.
-    using PrefetchHint = void (*)(const void* object);
+    // Called with the object and companion of the activity due next, while
+    // the current one has just run: a chance to bring what it will read into
+    // the cache.
+    using PrefetchHint = void (*)(const void* object, const void* companion);
     void SetPrefetchHint(PrefetchHint hint) { prefetchHint_ = hint; }
 
     // Activities not yet ended (not started, waiting, or running).

@@ -335,8 +335,9 @@ Kernel::Activity* Kernel::TakeNext()
             PopEvent();
         now_ = e.time;
         e.activity->seq = 0;
-        if (const Entry* next = FirstEvent())
-            __builtin_prefetch(next->activity);
+        if (events_.size() >= kPrefetchFromEvents)
+            if (const Entry* next = FirstEvent())
+                __builtin_prefetch(next->activity);
         return e.activity;
     }
     if (!yield_.empty()) {
@@ -472,6 +473,9 @@ void Kernel::RunStep(Activity* a)
 // taken; by now it is in the cache, and its frame and object can follow.
 void Kernel::PrefetchNext() const
 {
+    // With few pending events what they touch stays in the cache anyway.
+    if (events_.size() < kPrefetchFromEvents)
+        return;
     const Entry* next = FirstEvent();
     if (!next)
         return;

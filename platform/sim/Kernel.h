@@ -276,6 +276,9 @@ private:
     SimControlObj* chooser_ = nullptr;
     StepHook stepHook_;
     PrefetchHint prefetchHint_ = nullptr;
+    // Pending events from which the look-ahead fetches: below it, what the
+    // activities touch fits in the cache.
+    static constexpr std::size_t kPrefetchFromEvents = 1024;
     void PrefetchNext() const;
     bool stepHookChangesRun_ = true;
     std::vector<ActivityInfo> chooserList_;

@@ -45,6 +45,22 @@ inline RBDNodeObj& NewNode(Document& doc, int type, int k)
     return node;
 }
 
+// The diagram's start and end node, made in that order and recorded.
+struct Ends {
+    RBDNodeObj& start;
+    RBDNodeObj& end;
+};
+inline Ends NewStartAndEnd(Document& doc)
+{
+    RBDNodeObj& start = NewNode(doc, NodeTypeStart, 0);
+    doc.StartNodeId = start.Id;
+    doc.HasStartNode = 1;
+    RBDNodeObj& end = NewNode(doc, NodeTypeEnd, 1);
+    doc.EndNodeId = end.Id;
+    doc.HasEndNode = 1;
+    return {start, end};
+}
+
 inline RBDBlockObj& NewBlock(Document& doc, int group, int n)
 {
     BlockDataRecord r = DefaultBlockTemplateData();
@@ -83,13 +99,8 @@ inline void BuildStudy(Document& doc, int groups)
     for (int g = 0; g < groups; ++g)
         for (int i = 0; i < kGroupSize; ++i)
             blocks.push_back(&NewBlock(doc, g, g * kGroupSize + i + 1));
-    RBDNodeObj& start = NewNode(doc, NodeTypeStart, 0);
-    doc.StartNodeId = start.Id;
-    doc.HasStartNode = 1;
-    RBDNodeObj& end = NewNode(doc, NodeTypeEnd, 1);
-    doc.EndNodeId = end.Id;
-    doc.HasEndNode = 1;
-    RBDBasicObj* feed = &start;
+    const Ends ends = NewStartAndEnd(doc);
+    RBDBasicObj* feed = &ends.start;
     for (int g = 0; g < groups; ++g) {
         RBDNodeObj& join = NewNode(doc, NodeTypeConnect, kGoodPaths);
         for (int i = 0; i < kGroupSize; ++i) {
@@ -100,7 +111,7 @@ inline void BuildStudy(Document& doc, int groups)
         join.ShowKofN(kGoodPaths, kGroupSize); // as a file that was saved after the question
         feed = &join;
     }
-    Link(doc, *feed, end);
+    Link(doc, *feed, ends.end);
 }
 
 } // namespace kelvor::bench

@@ -68,20 +68,17 @@ RBDBlockObj& NewBlock(Document& doc, int n)
 }
 
 // Nodes and links as the study benchmark makes them.
+using bench::Ends;
 using bench::Link;
 using bench::NewNode;
+using bench::NewStartAndEnd;
 
 // Ten groups in series. Each group: five paths of two blocks in series into a
 // k-of-5 node (k from 1 to 4), fed by the previous group's node.
 void BuildDiagram(Document& doc)
 {
-    RBDNodeObj& start = NewNode(doc, NodeTypeStart, 0);
-    doc.StartNodeId = start.Id;
-    doc.HasStartNode = 1;
-    RBDNodeObj& end = NewNode(doc, NodeTypeEnd, 1);
-    doc.EndNodeId = end.Id;
-    doc.HasEndNode = 1;
-    RBDBasicObj* feed = &start;
+    const Ends ends = NewStartAndEnd(doc);
+    RBDBasicObj* feed = &ends.start;
     int n = 0;
     for (int g = 0; g < 10; ++g) {
         RBDNodeObj& join = NewNode(doc, NodeTypeConnect, 1 + g % 4);
@@ -94,7 +91,7 @@ void BuildDiagram(Document& doc)
         }
         feed = &join;
     }
-    Link(doc, *feed, end);
+    Link(doc, *feed, ends.end);
     for (auto& b : doc.Blocks)
         b->BuildDownstreamFromLinks();
     for (auto& node : doc.Nodes)

@@ -470,13 +470,6 @@ double Simulation::BeginOperating(RBDBlockObj& b)
     return ttf;
 }
 
-// Whether a block that starts to operate needs no wait before its stretch
-// (not idling for the system, in use in this phase).
-bool Simulation::OperatesAtOnce(const RBDBlockObj& b, bool coldStandby) const
-{
-    return !(b.DependsOnSystem && SimSystem->Status == 2) && ReadyToOperate(b, coldStandby);
-}
-
 // One operating stretch, from its start to the block's failure.
 sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
 {
@@ -563,7 +556,7 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
     // (a block's life is most of what a simulation runs); anything else goes
     // the general way.
     while (b.BlockStatus == StatusOperating) {
-        if (OperatesAtOnce(b, false)) {
+        if (ReadyToOperate(b, false)) {
             double ttf = BeginOperating(b);
             const bool failed = co_await OperatingStretch(*this, b, ttf);
             if (!failed)

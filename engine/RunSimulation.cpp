@@ -255,10 +255,7 @@ void RunDriver::SetUpStocksAndPools()
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
     const int numPools = s.NumPools();
 
-    for (Simulation::BlockRun& run : s.BlockRuns) {
-        run.SpareStock.reset();
-        run.StockLevel.reset();
-    }
+    // The block records are fresh (made in SetUp); the pools are made here.
     s.PoolObjects.clear();
     s.PoolLevels.clear();
     for (auto* list : {&s.SpareAvgStats, &s.SpareMinStats, &s.SpareMaxStats, &s.SpareWaitStats,

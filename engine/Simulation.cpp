@@ -204,8 +204,8 @@ void Simulation::TellBlock(RBDBlockObj& b, const BlockMethod& method, double del
     const auto run = method.Run;
     // The node the block feeds, when it feeds one, for fetching ahead.
     const RBDNodeObj* feeds = nullptr;
-    if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty() && !PathState.NodesById.empty())
-        feeds = FindRunNode(b.DownstreamNodes.front() - Doc.NumBlocks);
+    if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty())
+        feeds = PathState.NodeById(b.DownstreamNodes.front() - Doc.NumBlocks);
     Kernel.TellMethod(block, method.Name, delay, [this, block, run] { return (this->*run)(*block); },
                       feeds);
 }

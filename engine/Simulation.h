@@ -417,7 +417,6 @@ public:
     bool SetUpBlockPhases(RBDBlockObj& b);
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
     bool ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const;
-    bool OperatesAtOnce(const RBDBlockObj& b, bool coldStandby) const;
     double BeginOperating(RBDBlockObj& b);
     sim::Task<> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
     sim::Task<> KeepOperating(RBDBlockObj& b, bool coldStandby, double ttf);

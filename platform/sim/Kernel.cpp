@@ -170,10 +170,9 @@ bool Kernel::ContinueAtOnce() noexcept
         return false;
     if (chooser_ && !chooser_->DefersByName())
         return false;
-    for (const Entry& e : yield_)
-        if (e.Live())
-            return false;
-    DropStale();
+    DropStale(); // after it, the yield lane is empty or starts with a live entry
+    if (!yield_.empty())
+        return false;
     const Entry* first = FirstEvent();
     if (first && first->time <= now_)
         return false;
@@ -369,12 +368,7 @@ Kernel::Activity* Kernel::TakeChosen()
             instant_[kept++] = instant_[i];
     instant_.resize(kept);
     instantHead_ = 0;
-    while (!events_.empty() && events_.top().time == due) {
-        const Entry e = events_.top();
-        PopEvent();
-        if (e.Live())
-            instant_.push_back(e);
-    }
+    GatherDue(due);
 
     chooserEntries_.clear();
     chooserList_.clear();
@@ -401,7 +395,9 @@ Kernel::Activity* Kernel::TakeChosen()
 // The pick of a chooser that defers by name, in the list's order without
 // building it: the first live entry not deferred, else the last live one.
 // The batch is not compacted: the entry taken goes stale where it stands.
-Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
+// Moves the heap's live entries due at `due` to the end of the same-instant
+// batch, in (time, seq) order; stale ones are dropped.
+void Kernel::GatherDue(double due)
 {
     while (!events_.empty() && events_.top().time == due) {
         const Entry e = events_.top();
@@ -409,6 +405,11 @@ Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
         if (e.Live())
             instant_.push_back(e);
     }
+}
+
+Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
+{
+    GatherDue(due);
     Activity* last = nullptr;
     Activity* pick = nullptr;
     for (std::size_t i = instantHead_; i < instant_.size() && !pick; ++i) {

@@ -254,6 +254,7 @@ private:
     Activity* TakeNext();
     Activity* TakeChosen();
     Activity* TakeFirstNotDeferred(double due);
+    void GatherDue(double due);
     void RunStep(Activity* a);
     void DropAll();
 

@@ -952,11 +952,11 @@ void Mouse::DropElement(QPointF world)
             Document& doc = editor_.Doc();
             DocumentEdit edit(doc);
             element->DrawAt(p.x(), p.y());
-            element->MoveLinks(doc.NumLinks, element->Id, p.x(), p.y(), element->RefName, false);
+            // The edit's commit redraws the links it was told of.
+            element->MoveLinks(doc.NumLinks, element->Id, p.x(), p.y(), element->RefName, true);
             edit.Changed(*element);
             for (const auto& link : doc.Links)
-                if ((link->FromId == element->Id && link->FromKind == element->RefName) ||
-                    (link->ToId == element->Id && link->ToKind == element->RefName))
+                if (link->Touches(*element))
                     edit.Changed(*link);
         }
     }
@@ -1031,8 +1031,7 @@ void Mouse::DropGroup(QPointF world)
         for (RBDBasicObj* m : sel.Members()) {
             m->MoveLinks(doc.NumLinks, m->Id, m->PositionX, m->PositionY, m->RefName, true);
             for (const auto& link : doc.Links)
-                if ((link->FromId == m->Id && link->FromKind == m->RefName) ||
-                    (link->ToId == m->Id && link->ToKind == m->RefName))
+                if (link->Touches(*m))
                     edit.Changed(*link);
         }
     }

@@ -22,16 +22,6 @@ void Drop(std::vector<LinkObj*>& group, const LinkObj* link)
     group.erase(std::remove(group.begin(), group.end(), link), group.end());
 }
 
-bool Starts(const LinkObj& link, const RBDBasicObj& e)
-{
-    return link.FromId == e.Id && link.FromKind == e.RefName;
-}
-
-bool Ends(const LinkObj& link, const RBDBasicObj& e)
-{
-    return link.ToId == e.Id && link.ToKind == e.RefName;
-}
-
 } // namespace
 
 bool Selection::Contains(const RBDBasicObj& element) const
@@ -113,7 +103,7 @@ void Selection::CollectLinks(const RBDBasicObj& element, bool adding)
 {
     for (const auto& owned : editor_.Doc().Links) {
         LinkObj* link = owned.get();
-        if (Starts(*link, element)) {
+        if (link->StartsAt(element)) {
             if (adding) {
                 if (IsIn(into_, link)) {
                     Drop(into_, link);
@@ -127,7 +117,7 @@ void Selection::CollectLinks(const RBDBasicObj& element, bool adding)
             } else {
                 Drop(from_, link);
             }
-        } else if (Ends(*link, element)) {
+        } else if (link->EndsAt(element)) {
             if (adding) {
                 if (IsIn(from_, link)) {
                     Drop(from_, link);

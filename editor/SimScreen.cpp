@@ -232,6 +232,10 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
         statusDisplayOn_ = true;
         const QString set = QString::fromStdString(doc.Companion.FaceName).left(4);
         faceSet_ = QFile::exists(ImagePath(set + "_G")) ? set : QStringLiteral("Face");
+        // Drawn once: the face changes with every change of the system status.
+        static const char* const suffix[] = {"_G", "_Y", "_R"};
+        for (std::size_t i = 0; i < facePictures_.size(); ++i)
+            facePictures_[i] = RenderSvg(ImagePath(faceSet_ + suffix[i]), 56);
         if (window) {
             face_ = new QLabel(window->View()->viewport());
             face_->setObjectName("StatusFace");
@@ -409,9 +413,8 @@ void SimScreen::ShowFace(int face)
         currentFace_ = face;
     if (!face_)
         return;
-    static const char* const suffix[] = {"_G", "_Y", "_R"};
     face_->setProperty("face", currentFace_);
-    face_->setPixmap(RenderSvg(ImagePath(faceSet_ + suffix[currentFace_ - 1]), 56));
+    face_->setPixmap(facePictures_[static_cast<std::size_t>(currentFace_ - 1)]);
     face_->resize(56, 56);
     PositionFace();
     face_->setVisible(statusDisplayOn_);

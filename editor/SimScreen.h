@@ -12,8 +12,10 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,6 +192,7 @@ private:
     QToolBar* smallBar_ = nullptr;
     QLabel* face_ = nullptr;
     QString faceSet_;
+    std::array<QPixmap, 3> facePictures_; // green, yellow, red
     ResultsBoxObj* results_ = nullptr;
     graphWindowObj* graph_ = nullptr;
 

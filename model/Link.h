@@ -48,6 +48,10 @@ public:
     void SetIdentity(const std::string& name, int id);
     void SetSelectedMark(int flag);
     void SetEnds(int fromId, int toId, const std::string& fromKind, const std::string& toKind);
+    // Whether the link starts at, ends at, or touches element e.
+    bool StartsAt(const RBDBasicObj& e) const { return FromId == e.Id && FromKind == e.RefName; }
+    bool EndsAt(const RBDBasicObj& e) const { return ToId == e.Id && ToKind == e.RefName; }
+    bool Touches(const RBDBasicObj& e) const { return StartsAt(e) || EndsAt(e); }
 
     // Whether the link under construction may start (direction 1) or end
     // (direction 0) at target. The caller has already counted the link in the

@@ -28,25 +28,6 @@ std::vector<RBDBasicObj*> InSelectionOrder(std::vector<RBDBasicObj*> elements)
     return elements;
 }
 
-// The link anchor of an element at its drawing position.
-Point Anchor(const RBDBasicObj& element)
-{
-    return {element.PositionX + RBDBasicObj::AnchorOffsetX,
-            element.PositionY + RBDBasicObj::AnchorOffsetY};
-}
-
-// The six points of a link between two anchors.
-void RouteLink(LinkObj& link, Point from, Point to)
-{
-    std::array<Point, 6> p;
-    p[0] = from;
-    ComputeArrowHead(link.ToKind, from.x, from.y, to.x, to.y, p[1].x, p[1].y, p[2].x, p[2].y,
-                     p[3].x, p[3].y);
-    p[4] = p[1];
-    p[5] = to;
-    link.Points = p;
-}
-
 // Index (1-based) of the copy whose AuxValue is `id`; 0 when there is none.
 template <class T>
 int CopyIndex(const std::vector<std::unique_ptr<T>>& copies, int id)
@@ -211,7 +192,7 @@ PastedGroup Clipboard::Paste(Document& doc) const
         link.SetEnds(from->Id, to->Id, c->FromKind, c->ToKind);
         if (auto* block = dynamic_cast<RBDBlockObj*>(from); block && c->ToKind == "RBDNode")
             block->SetConnectsToNode(1);
-        RouteLink(link, Anchor(*from), Anchor(*to));
+        link.Route(AnchorOf(*from), AnchorOf(*to));
         group.Links.insert(group.Links.begin(), &link);
     }
 

@@ -41,8 +41,8 @@ constexpr double NodeGrabX = -3.2, NodeGrabY = 2.4;
 
 QPointF Centre(const RBDBasicObj& e)
 {
-    return QPointF(e.PositionX + RBDBasicObj::AnchorOffsetX,
-                   e.PositionY + RBDBasicObj::AnchorOffsetY);
+    const Point anchor = AnchorOf(e);
+    return QPointF(anchor.x, anchor.y);
 }
 
 bool IsBlock(const RBDBasicObj& e)
@@ -686,12 +686,7 @@ void Mouse::FinishLink(RBDBasicObj& end)
         end.AdjustLinkCount(0);
         LinkObj& link = edit.NewLink();
         link.SetEnds(start.Id, end.Id, start.RefName, end.RefName);
-        const QPointF a = Centre(start);
-        const QPointF z = Centre(end);
-        Point tip, w1, w2;
-        ComputeArrowHead(end.RefName, a.x(), a.y(), z.x(), z.y(), tip.x, tip.y, w1.x, w1.y, w2.x,
-                         w2.y);
-        link.Points = {Point{a.x(), a.y()}, tip, w1, w2, tip, Point{z.x(), z.y()}};
+        link.Route(AnchorOf(start), AnchorOf(end));
         if (toNode) {
             if (auto* block = dynamic_cast<RBDBlockObj*>(&start))
                 block->SetConnectsToNode(1);

@@ -68,14 +68,7 @@ void SetLinkPoints(const Document& doc, LinkObj& link)
 {
     const RBDBasicObj* from = doc.FindElement(link.FromKind, link.FromId);
     const RBDBasicObj* to = doc.FindElement(link.ToKind, link.ToId);
-    std::array<Point, 6> p{};
-    p[0] = {from->PositionX + RBDBasicObj::AnchorOffsetX,
-            from->PositionY + RBDBasicObj::AnchorOffsetY};
-    p[5] = {to->PositionX + RBDBasicObj::AnchorOffsetX, to->PositionY + RBDBasicObj::AnchorOffsetY};
-    ComputeArrowHead(link.ToKind, p[0].x, p[0].y, p[5].x, p[5].y, p[1].x, p[1].y, p[2].x,
-                     p[2].y, p[3].x, p[3].y);
-    p[4] = p[1];
-    link.Points = p;
+    link.Route(AnchorOf(*from), AnchorOf(*to));
 }
 
 // Builds the diagram of one file into a fresh document through the elements'

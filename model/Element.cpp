@@ -92,13 +92,7 @@ void RBDBasicObj::MoveLinks(int linkCount, int elementId, double x, double y,
         } else {
             continue;
         }
-        std::array<Point, 6> points;
-        points[0] = from;
-        ComputeArrowHead(link->ToKind, from.x, from.y, to.x, to.y, points[1].x, points[1].y,
-                         points[2].x, points[2].y, points[3].x, points[3].y);
-        points[4] = points[1];
-        points[5] = to;
-        link->Points = points;
+        link->Route(from, to);
         if (!noRedraw)
             Doc->Refresh(*link);
     }

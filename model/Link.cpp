@@ -60,6 +60,15 @@ void LinkObj::SetEnds(int fromId, int toId, const std::string& fromKind,
     ToKind = toKind;
 }
 
+void LinkObj::Route(Point from, Point to)
+{
+    Points[0] = from;
+    ComputeArrowHead(ToKind, from.x, from.y, to.x, to.y, Points[1].x, Points[1].y, Points[2].x,
+                     Points[2].y, Points[3].x, Points[3].y);
+    Points[4] = Points[1];
+    Points[5] = to;
+}
+
 void LinkObj::CheckConnection(const RBDBasicObj* target, int& ok, std::string& message,
                               int direction) const
 {

@@ -48,6 +48,10 @@ public:
     void SetIdentity(const std::string& name, int id);
     void SetSelectedMark(int flag);
     void SetEnds(int fromId, int toId, const std::string& fromKind, const std::string& toKind);
+    // Sets the six points for a link from anchor `from` to anchor `to`: the
+    // arrowhead for the kind of element it ends at (ToKind).
+    void Route(Point from, Point to);
+
     // Whether the link starts at, ends at, or touches element e.
     bool StartsAt(const RBDBasicObj& e) const { return FromId == e.Id && FromKind == e.RefName; }
     bool EndsAt(const RBDBasicObj& e) const { return ToId == e.Id && ToKind == e.RefName; }
@@ -65,6 +69,12 @@ public:
     // on, the link is also coloured (1 good, 2 failed) and refreshed.
     void SetState(int good);
 };
+
+// The link anchor of an element at its drawing position.
+inline Point AnchorOf(const RBDBasicObj& e)
+{
+    return {e.PositionX + RBDBasicObj::AnchorOffsetX, e.PositionY + RBDBasicObj::AnchorOffsetY};
+}
 
 // Arrowhead of a link from anchor (x1, y1) to anchor (x2, y2) that ends at an
 // element of kind targetKind ("RBDBlock" or "RBDNode"). The tip is pulled back

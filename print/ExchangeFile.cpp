@@ -321,14 +321,7 @@ void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
         const RBDBasicObj* to = byNumber.at(el.To);
         LinkObj& l = doc.NewLink();
         l.SetEnds(from->Id, to->Id, from->RefName, to->RefName);
-        const double x1 = from->PositionX + RBDBasicObj::AnchorOffsetX;
-        const double y1 = from->PositionY + RBDBasicObj::AnchorOffsetY;
-        const double x2 = to->PositionX + RBDBasicObj::AnchorOffsetX;
-        const double y2 = to->PositionY + RBDBasicObj::AnchorOffsetY;
-        double tx, ty, w1x, w1y, w2x, w2y;
-        ComputeArrowHead(to->RefName, x1, y1, x2, y2, tx, ty, w1x, w1y, w2x, w2y);
-        l.Points = {Point{x1, y1}, Point{tx, ty}, Point{w1x, w1y}, Point{w2x, w2y}, Point{tx, ty},
-                    Point{x2, y2}};
+        l.Route(AnchorOf(*from), AnchorOf(*to));
     }
 }
 

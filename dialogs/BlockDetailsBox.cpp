@@ -11,6 +11,7 @@
 
 #include "dialogs/EmpDataBox.h"
 #include "dialogs/ErrorList.h"
+#include "dialogs/FormSupport.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "ui_BlockDetailsBox.h"
@@ -200,8 +201,7 @@ void DetailsBoxObj::TryAccept()
     BlockDetailsCheck check = logic_.Check();
     ShowControls();
     if (!check.Clean()) {
-        if (ctx_.Alerts)
-            ShowErrorList(*ctx_.Alerts, check.Messages);
+        ShowErrors(ctx_, check.Messages);
         if (QWidget* focus = Control(check.Focus)) {
             // Bring the page of the control forward before it takes the focus.
             for (QWidget* p = focus->parentWidget(); p; p = p->parentWidget())

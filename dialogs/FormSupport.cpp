@@ -36,8 +36,8 @@ void SetUpButtonRow(QDialog& dialog, QDialogButtonBox& row, const DialogContext&
 
 void ShowErrors(const DialogContext& ctx, const std::vector<std::string>& messages)
 {
-    if (!messages.empty())
-        ctx.Alert(FormatErrorLines(messages), false, false, true);
+    if (ctx.Alerts)
+        ShowErrorList(*ctx.Alerts, messages);
 }
 
 void FocusControl(QWidget& dialog, int id)

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "dialogs/ErrorList.h"
+#include "dialogs/FormSupport.h"
 #include "dialogs/FormButtons.h"
 #include "model/Document.h"
 #include "ui_PhaseBox.h"
@@ -99,8 +100,7 @@ PhaseBoxObj::~PhaseBoxObj() = default;
 
 void PhaseBoxObj::ShowErrors()
 {
-    if (state_.Errors.Count() > 0 && ctx_.Alerts)
-        ShowErrorList(*ctx_.Alerts, state_.Errors);
+    kelvor::ShowErrors(ctx_, state_.Errors.Messages());
 }
 
 void PhaseBoxObj::PickDefine(int id)

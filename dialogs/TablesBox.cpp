@@ -264,8 +264,7 @@ void TablesBoxObj::Apply()
     for (std::size_t i = 0; i < 8; ++i)
         v[i] = values_[i]->value();
     const std::vector<std::string> errors = view_.ApplyDistRow(distRow_, v);
-    if (ctx_.Alerts)
-        ShowErrorList(*ctx_.Alerts, errors);
+    ShowErrors(ctx_, errors);
     ShowCellTable(*tables_["DistroTable"], view_.DistroTable);
     TablesDistEditor off = editor_;
     off.Enabled.fill(false);

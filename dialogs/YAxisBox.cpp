@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "dialogs/ErrorList.h"
+#include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_YAxisBox.h"
 
@@ -63,8 +64,7 @@ bool AskYAxisRange(const DialogContext& context, double& minimum, double& maximu
             maximum = hi;
             return true;
         }
-        if (context.Alerts)
-            ShowErrorList(*context.Alerts, messages);
+        ShowErrors(context, messages);
     }
 }
 

@@ -139,15 +139,6 @@ bool Contains(const std::vector<std::string>& list, const std::string& name)
     return false;
 }
 
-// The first pool of `type` called `name`.
-const SparePoolObj* FindPool(const Document& doc, const std::string& name, int type)
-{
-    for (const auto& pool : doc.PoolGroup)
-        if (pool->PoolType == type && pool->PoolName == name)
-            return pool.get();
-    return nullptr;
-}
-
 
 } // namespace
 

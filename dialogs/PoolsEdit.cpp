@@ -37,7 +37,7 @@ std::vector<std::string>& NameListOf(Document& doc, int kind)
 }
 
 // The pool of the document with this name and kind; PoolGroup.end() when none.
-auto FindPool(Document& doc, const std::string& name, int kind)
+auto PoolEntry(Document& doc, const std::string& name, int kind)
 {
     return std::find_if(doc.PoolGroup.begin(), doc.PoolGroup.end(), [&](const auto& pool) {
         return pool->PoolName == name && pool->PoolType == kind;
@@ -141,7 +141,7 @@ void PoolsEditor::NameChosen(const std::string& chosen)
     int newSpares = 0;
     double interval = 0.0;
     double emergency = 0.0;
-    const auto it = FindPool(doc_, State.Name, State.Kind);
+    const auto it = PoolEntry(doc_, State.Name, State.Kind);
     if (it != doc_.PoolGroup.end()) {
         State.Value1 = (*it)->PoolUnits;
         State.Cost = (*it)->PoolCost;
@@ -250,7 +250,7 @@ bool PoolsEditor::CreateOrUpdate(bool closing)
     }
 
     if (accepted) {
-        const auto existing = FindPool(doc_, name, kind);
+        const auto existing = PoolEntry(doc_, name, kind);
         bool store = true;
         if (existing != doc_.PoolGroup.end()) {
             store = Alert({"Pool '" + name + "' already exists, do you     ",
@@ -311,7 +311,7 @@ bool PoolsEditor::Delete()
     const int kind = State.Kind;
     if (name == "unnamed")
         return true;
-    const auto pool = FindPool(doc_, name, kind);
+    const auto pool = PoolEntry(doc_, name, kind);
     if (pool == doc_.PoolGroup.end()) {
         // Only a pool that exists can be deleted: its name stays out of the lists
         // and no count goes down.

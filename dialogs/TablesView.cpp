@@ -34,14 +34,6 @@ std::string StreamText(int stream)
     return std::to_string(stream);
 }
 
-const SparePoolObj* FindPool(const Document& doc, const std::string& name, int type)
-{
-    for (const auto& p : doc.PoolGroup)
-        if (p && p->PoolType == type && p->PoolName == name)
-            return p.get();
-    return nullptr;
-}
-
 std::string Param(const std::vector<double>& params, int i)
 {
     return i < static_cast<int>(params.size()) ? Cut(Fixed6(params[static_cast<std::size_t>(i)]), 7)

@@ -118,4 +118,12 @@ void RebuildPoolNameLists(Document& doc, std::vector<std::string>& spareNames,
     refill(resourceNames, doc.NumResourcePools, std::move(resource));
 }
 
+const SparePoolObj* FindPool(const Document& doc, const std::string& name, int type)
+{
+    for (const auto& pool : doc.PoolGroup)
+        if (pool && pool->PoolType == type && pool->PoolName == name)
+            return pool.get();
+    return nullptr;
+}
+
 } // namespace kelvor

@@ -47,6 +47,9 @@ public:
     static void RemovePoolName(Document& doc, const std::string& name, int type);
 };
 
+// The first pool of `type` called `name` in the document; null when none.
+const SparePoolObj* FindPool(const Document& doc, const std::string& name, int type);
+
 // Refills each list whose type has pools with the names of PoolGroup, in group
 // order. A list whose type has no pool keeps its entries.
 void RebuildPoolNameLists(Document& doc, std::vector<std::string>& spareNames,

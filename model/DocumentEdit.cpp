@@ -1,6 +1,7 @@
 #include "model/DocumentEdit.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "model/Block.h"
 #include "model/Document.h"
@@ -9,20 +10,23 @@
 
 namespace kelvor {
 
+namespace {
+
+enum { ListAdded, ListChanged, ListRemoved };
+
+} // namespace
+
 struct DocumentEdit::Pending {
     EditChanges changes;
+    // Which of the three lists each recorded item is in: an edit of the
+    // whole diagram records every element, and a search of the lists per
+    // item would make it quadratic.
+    std::unordered_map<const DiagramItem*, int> listOf;
     bool modifies = false;
     std::vector<std::unique_ptr<DiagramItem>> removed; // kept alive until reported
 };
 
 namespace {
-
-enum { ListAdded, ListChanged, ListRemoved };
-
-bool Contains(const std::vector<const DiagramItem*>& list, const DiagramItem* item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 void Erase(std::vector<const DiagramItem*>& list, const DiagramItem* item)
 {
@@ -57,21 +61,31 @@ DocumentEdit* DocumentEdit::Root()
 
 void DocumentEdit::Record(const DiagramItem* item, int list)
 {
-    EditChanges& c = Root()->pending_->changes;
+    Pending& p = *Root()->pending_;
+    EditChanges& c = p.changes;
+    const auto known = p.listOf.find(item);
+    const int in = known == p.listOf.end() ? -1 : known->second;
     switch (list) {
     case ListAdded:
         c.Added.push_back(item);
+        p.listOf[item] = ListAdded;
         break;
     case ListChanged:
-        if (!Contains(c.Added, item) && !Contains(c.Changed, item) && !Contains(c.Removed, item))
+        if (in < 0) {
             c.Changed.push_back(item);
+            p.listOf.emplace(item, ListChanged);
+        }
         break;
     case ListRemoved:
-        Erase(c.Changed, item);
-        if (Contains(c.Added, item))
+        if (in == ListChanged)
+            Erase(c.Changed, item);
+        if (in == ListAdded) {
             Erase(c.Added, item); // came and went within the edit: nobody saw it
-        else
+            p.listOf.erase(known);
+        } else {
             c.Removed.push_back(item);
+            p.listOf[item] = ListRemoved;
+        }
         c.Restacked = true;
         break;
     }

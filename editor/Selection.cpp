@@ -69,6 +69,12 @@ void Selection::UnselectLink()
 
 void Selection::Add(RBDBasicObj& element)
 {
+    if (AddMember(element))
+        CollectLinks(element, true);
+}
+
+bool Selection::AddMember(RBDBasicObj& element)
+{
     // A link is selected only on its own: it leaves before an element joins.
     if (link_) {
         UnselectLink();
@@ -78,14 +84,14 @@ void Selection::Add(RBDBasicObj& element)
     selectedKind_ = element.RefName;
     selectedId_ = element.Id;
     if (Contains(element))
-        return;
+        return false;
     Mark(element, 1);
     // Highest object number first; an equal number goes before the older member.
     const auto at = std::find_if(members_.begin(), members_.end(), [&element](const RBDBasicObj* m) {
         return element.ElementNumber >= m->ElementNumber;
     });
     members_.insert(at, &element);
-    CollectLinks(element, true);
+    return true;
 }
 
 void Selection::Remove(RBDBasicObj& element)
@@ -177,14 +183,11 @@ void Selection::SelectAll()
     DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
     for (int i = 1; i <= doc.NumBlocks; ++i)
         if (RBDBlockObj* block = doc.FindBlock(i))
-            Add(*block);
+            AddMember(*block);
     for (int i = 1; i <= doc.NumNodes; ++i)
         if (RBDNodeObj* node = doc.FindNode(i))
-            Add(*node);
+            AddMember(*node);
     // Every link lies within the selection now; keep them in number order.
-    from_.clear();
-    into_.clear();
-    inner_.clear();
     for (int i = 1; i <= doc.NumLinks; ++i)
         if (LinkObj* link = doc.FindLink(i))
             inner_.push_back(link);
@@ -211,13 +214,14 @@ void Selection::SelectInside(double x0, double y0, double x1, double y1)
                e.PositionY <= y1;
     };
     Document& doc = editor_.Doc();
+    // The link groups are rebuilt once at the end, not after every element.
     DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
     for (int i = doc.NumNodes; i >= 1; --i)
         if (RBDNodeObj* node = doc.FindNode(i); node && inside(*node))
-            Add(*node);
+            AddMember(*node);
     for (int i = doc.NumBlocks; i >= 1; --i)
         if (RBDBlockObj* block = doc.FindBlock(i); block && inside(*block))
-            Add(*block);
+            AddMember(*block);
     edit.Commit();
     RebuildLinkGroups();
 }

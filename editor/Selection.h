@@ -86,6 +86,9 @@ public:
     void EnableSelectionItems();
 
 private:
+    // Marks and places one element (what Add does before the link groups);
+    // false when it was already selected.
+    bool AddMember(RBDBasicObj& element);
     void Mark(RBDBasicObj& element, int flag);
     void UnselectLink();
     // Brings the link groups up to date after `element` joined (adding) or left.

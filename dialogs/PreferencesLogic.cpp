@@ -13,13 +13,8 @@ PreferencesRecord LoadPreferences(const PreferencesValues& values, const Documen
     rec.GridShown = values.GridShown != 0 ? 1 : 0;
     rec.SoundOn = values.SoundOn != 0 ? 1 : 0;
     rec.FaceName = values.FaceName;
-    const int step = ZoomStep(values.Zoom);
-    if (step > 0) {
-        rec.ZoomButton = FirstZoomButtonId + step - 1;
-    } else {
-        rec.ZoomButton = CustomZoomButtonId;
-        rec.ZoomValue = values.Zoom * ZoomToPercent;
-    }
+    LoadZoomChoice(values.Zoom, {FirstZoomButtonId, CustomZoomButtonId}, rec.ZoomButton,
+                   rec.ZoomValue);
     rec.Streams = doc.SystemStreams;
     return rec;
 }
@@ -29,19 +24,13 @@ PreferencesCheck CheckPreferences(const DialogContext& ctx, PreferencesRecord& r
 {
     PreferencesCheck check;
     check.Done = true;
-    if (rec.ZoomButton >= FirstZoomButtonId && rec.ZoomButton < CustomZoomButtonId) {
-        check.Zoom = StepZoom(rec.ZoomButton - FirstZoomButtonId + 1);
+    if (const std::optional<double> zoom = ChosenZoom(rec.ZoomButton, rec.ZoomValue, opening.Zoom,
+                                                      {FirstZoomButtonId, CustomZoomButtonId})) {
+        check.Zoom = *zoom;
     } else {
-        const double v = rec.ZoomValue;
-        if (v < MinCustomPercent || v > MaxCustomPercent) {
-            ctx.Alert({PrefsZoomMessage}, false, false, true);
-            rec.ZoomValue = 30.0;
-            check.Done = false;
-        } else if (ZoomStep(opening.Zoom) == 0 && v == opening.Zoom * ZoomToPercent) {
-            check.Zoom = opening.Zoom; // the custom zoom it opened with, unchanged
-        } else {
-            check.Zoom = v * CustomZoomFactor;
-        }
+        ctx.Alert({PrefsZoomMessage}, false, false, true);
+        rec.ZoomValue = 30.0;
+        check.Done = false;
     }
     const auto& s = rec.Streams;
     if (static_cast<long long>(s[0]) * s[1] * s[2] * s[3] == 5040) {

@@ -7,30 +7,17 @@ namespace kelvor {
 ZoomBoxRecord LoadZoomBox(double zoom)
 {
     ZoomBoxRecord rec;
-    const int step = ZoomStep(zoom);
-    if (step > 0) {
-        rec.Button = FirstZoomBoxButtonId + step - 1;
-    } else {
-        rec.Button = CustomZoomBoxButtonId;
-        rec.CustomVal = zoom * ZoomToPercent;
-    }
+    LoadZoomChoice(zoom, {FirstZoomBoxButtonId, CustomZoomBoxButtonId}, rec.Button, rec.CustomVal);
     return rec;
 }
 
 std::optional<double> CheckZoomBox(const ZoomBoxRecord& rec, double openingZoom,
                                    std::string& message)
 {
-    message.clear();
-    if (rec.Button >= FirstZoomBoxButtonId && rec.Button < CustomZoomBoxButtonId)
-        return StepZoom(rec.Button - FirstZoomBoxButtonId + 1);
-    const double v = rec.CustomVal;
-    if (v < MinCustomPercent || v > MaxCustomPercent) {
-        message = CustomZoomMessage;
-        return std::nullopt;
-    }
-    if (ZoomStep(openingZoom) == 0 && v == openingZoom * ZoomToPercent)
-        return openingZoom;
-    return v * CustomZoomFactor;
+    const std::optional<double> zoom = ChosenZoom(rec.Button, rec.CustomVal, openingZoom,
+                                                  {FirstZoomBoxButtonId, CustomZoomBoxButtonId});
+    message = zoom ? std::string() : std::string(CustomZoomMessage);
+    return zoom;
 }
 
 CenterZoomView CenterZoomOrigin(double cx, double cy, double zoom)

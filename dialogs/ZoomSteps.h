@@ -2,6 +2,8 @@
 // The zoom choices that the preferences and zoom dialogs offer: five fixed steps
 // and a custom percentage. Zoom is 1.2 times the percentage shown (120 is 100 %).
 
+#include <optional>
+
 namespace kelvor {
 
 // A custom percentage becomes a zoom by this factor (the double just above 1.2)...
@@ -25,6 +27,42 @@ inline int ZoomStep(double zoom)
 inline double StepZoom(int step)
 {
     return 24.0 * step;
+}
+
+// The radio buttons of a dialog that offers the choices: the five steps from
+// FirstId on, then Custom with its percentage box.
+struct ZoomButtons {
+    int FirstId;
+    int CustomId;
+};
+
+// How a dialog opens on `zoom`: the button of its step, or Custom with the
+// percentage shown (percent is left alone for a step).
+inline void LoadZoomChoice(double zoom, ZoomButtons ids, int& button, double& percent)
+{
+    const int step = ZoomStep(zoom);
+    if (step > 0) {
+        button = ids.FirstId + step - 1;
+    } else {
+        button = ids.CustomId;
+        percent = zoom * ZoomToPercent;
+    }
+}
+
+// The zoom chosen: a step's zoom, or the custom percentage as a zoom (the
+// zoom the dialog opened with when that was custom and the percentage is
+// unchanged, so that it is kept exactly); nothing when the percentage is
+// outside 4 to 100.
+inline std::optional<double> ChosenZoom(int button, double percent, double openingZoom,
+                                        ZoomButtons ids)
+{
+    if (button >= ids.FirstId && button < ids.CustomId)
+        return StepZoom(button - ids.FirstId + 1);
+    if (percent < MinCustomPercent || percent > MaxCustomPercent)
+        return std::nullopt;
+    if (ZoomStep(openingZoom) == 0 && percent == openingZoom * ZoomToPercent)
+        return openingZoom;
+    return percent * CustomZoomFactor;
 }
 
 } // namespace kelvor

@@ -24,6 +24,7 @@
 #include "dialogs/ResultsTables.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
+#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/GraphWindow.h"
@@ -556,17 +557,11 @@ void SimScreen::PrintResults()
 {
     if (state_ != SimState::Finishing || !results_)
         return;
-    std::unique_ptr<TablePrinter> printer =
-        MakePrinter ? MakePrinter() : std::make_unique<QtTablePrinter>(editor_.Window());
-    PrintTableContext ctx;
-    ctx.Printer = printer.get();
-    ctx.Alerts = editor_.Alerts();
-    ctx.ProgramDir = editor_.ProgramDir.toStdString();
-    ctx.Settings = MakePageSettings(editor_.Doc(), sim_ ? sim_->FinalResultsTable.get() : nullptr);
+    const EditorTablePrinting printing(editor_, sim_ ? sim_->FinalResultsTable.get() : nullptr);
     const ResultsTables& t = results_->Tables();
     std::vector<nameObj> names(1);
     names[0].SetName("RESULTS");
-    PrintTable(ctx, {&t.Results, &t.Spares}, names, "PRINTER");
+    PrintTable(printing.Context(), {&t.Results, &t.Spares}, names, "PRINTER");
 }
 
 void SimScreen::Help()

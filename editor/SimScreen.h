@@ -33,7 +33,6 @@ class Document;
 class Editor;
 class ResultsBoxObj;
 class Simulation;
-class TablePrinter;
 class graphWindowObj;
 class simMenuObj;
 
@@ -129,8 +128,6 @@ public:
     std::function<void(double dueTime)> OnStep;
     // Called when the final wait begins, before its event loop.
     std::function<void()> OnFinalWait;
-    // The printer of the results; empty: Qt's print dialog over the window.
-    std::function<std::unique_ptr<TablePrinter>()> MakePrinter;
 
     // ---- EngineHost ---------------------------------------------------------------------
     int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,

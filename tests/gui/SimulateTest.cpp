@@ -132,15 +132,6 @@ void BuildOneBlock(Document& doc)
     doc.NumObjects = doc.NumBlocks + doc.NumNodes;
 }
 
-// Hands every call on to a recording printer that lives longer than it.
-struct ForwardingPrinter : TablePrinter {
-    explicit ForwardingPrinter(RecordingTablePrinter& to) : to(to) {}
-    bool Begin(const std::string& title) override { return to.Begin(title); }
-    void PrintPages(const PrintJob& job) override { to.PrintPages(job); }
-    void End() override { to.End(); }
-    RecordingTablePrinter& to;
-};
-
 class SimulateTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -173,12 +164,6 @@ protected:
                 // Return to the editor as the user would.
                 if (returnAtFinalWait)
                     screen->PaletteButton("EarlyButton")->trigger();
-            };
-            // Each printout gets a printer of its own that records into the
-            // fixture's, which outlives it.
-            s.MakePrinter = [this] {
-                printer = &printed;
-                return std::make_unique<ForwardingPrinter>(printed);
             };
         };
     }
@@ -258,8 +243,8 @@ protected:
     SimScreen* screen = nullptr;
     std::function<void(SimScreen&, double)> onStep;
     std::function<void(SimScreen&)> onFinalWait;
-    RecordingTablePrinter printed;
-    RecordingTablePrinter* printer = nullptr;
+    // The results box prints through the editor's table printer.
+    RecordingTablePrinter* printer = &tablePrinter;
     std::shared_ptr<TextTable> headlessTable;
     int finalWaits = 0;
     // Off: the test leaves the final wait itself.

@@ -114,17 +114,25 @@ void RBDBasicObj::SetDownstream(int count, const std::vector<int>& nodes,
 
 void RBDBasicObj::BuildDownstreamFromLinks()
 {
+    std::vector<const LinkObj*> links;
+    if (OutLinks >= 1 && Doc)
+        for (int i = 1; i <= Doc->NumLinks && links.size() < static_cast<std::size_t>(OutLinks); ++i)
+            if (const LinkObj* link = Doc->FindLink(i); link && link->StartsAt(*this))
+                links.push_back(link);
+    BuildDownstreamFromLinks(links);
+}
+
+void RBDBasicObj::BuildDownstreamFromLinks(const std::vector<const LinkObj*>& linksFromHere)
+{
     DownstreamCount = OutLinks;
     if (OutLinks < 1 || !Doc)
         return;
     DownstreamNodes.assign(static_cast<std::size_t>(OutLinks), 0);
-    std::size_t filled = 0;
-    for (int i = 1; i <= Doc->NumLinks && filled < DownstreamNodes.size(); ++i) {
-        const LinkObj* link = Doc->FindLink(i);
-        if (!link || link->FromKind != RefName || link->FromId != Id)
-            continue;
-        const RBDBasicObj* target = Doc->FindElement(link->ToKind, link->ToId);
-        DownstreamNodes[filled++] = target ? target->ElementNumber : 0;
+    const std::size_t n = std::min(linksFromHere.size(), DownstreamNodes.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const LinkObj& link = *linksFromHere[k];
+        const RBDBasicObj* target = Doc->FindElement(link.ToKind, link.ToId);
+        DownstreamNodes[k] = target ? target->ElementNumber : 0;
     }
 }
 

@@ -12,6 +12,7 @@
 namespace kelvor {
 
 class Document;
+class LinkObj;
 
 // What the drawing knows of any picture in it: its kind name ("RBDBlock",
 // "RBDNode", "RBDLink"), its number within the kind, and a name text. Blocks,
@@ -85,8 +86,10 @@ public:
     // Replaces both downstream lists by the first `count` entries of nodes and links.
     void SetDownstream(int count, const std::vector<int>& nodes, const std::vector<int>& links);
 
-    // DownstreamNodes from the element's out-links, in link-number order.
+    // DownstreamNodes from the element's out-links, in link-number order; the
+    // second form from those links, already found by the caller.
     void BuildDownstreamFromLinks();
+    void BuildDownstreamFromLinks(const std::vector<const LinkObj*>& linksFromHere);
 
     // Places the element; keeps the position in PositionX and PositionY.
     virtual void DrawAt(double x, double y);

@@ -17,6 +17,13 @@ namespace kelvor {
 
 namespace {
 
+// 0 for a block, 1 for a node, -1 for anything else: the index of the
+// per-kind tables below.
+int KindIndex(const std::string& refName)
+{
+    return refName == "RBDBlock" ? 0 : refName == "RBDNode" ? 1 : -1;
+}
+
 enum ElementKindCode {
     KindStartNode = 0,
     KindBlock = 1,
@@ -120,7 +127,7 @@ void PathAnalysis::IndexLinks()
         const LinkObj* link = doc_.FindLink(i);
         if (!link || link->ToKind != "RBDNode" || link->FromId < 1)
             continue;
-        const int kind = link->FromKind == "RBDBlock" ? 0 : link->FromKind == "RBDNode" ? 1 : -1;
+        const int kind = KindIndex(link->FromKind);
         if (kind < 0)
             continue;
         auto& byFrom = linksInto_[static_cast<std::size_t>(kind)];
@@ -305,27 +312,16 @@ void BuildDownstreamLists(Document& doc)
         const LinkObj* link = doc.FindLink(i);
         if (!link)
             continue;
-        const int kind = link->FromKind == "RBDBlock" ? 0 : link->FromKind == "RBDNode" ? 1 : -1;
+        const int kind = KindIndex(link->FromKind);
         if (kind < 0 || link->FromId < 1 ||
             static_cast<std::size_t>(link->FromId) >= from[static_cast<std::size_t>(kind)].size())
             continue;
         from[static_cast<std::size_t>(kind)][static_cast<std::size_t>(link->FromId)].push_back(link);
     }
-    auto build = [&doc](RBDBasicObj& e, const std::vector<const LinkObj*>& links) {
-        e.DownstreamCount = e.OutLinks;
-        if (e.OutLinks < 1 || !e.Doc)
-            return;
-        e.DownstreamNodes.assign(static_cast<std::size_t>(e.OutLinks), 0);
-        const std::size_t n = std::min(links.size(), e.DownstreamNodes.size());
-        for (std::size_t k = 0; k < n; ++k) {
-            const RBDBasicObj* target = doc.FindElement(links[k]->ToKind, links[k]->ToId);
-            e.DownstreamNodes[k] = target ? target->ElementNumber : 0;
-        }
-    };
     const std::vector<const LinkObj*> none;
     auto linksOf = [&from, &none](const std::string& refName,
                                   int id) -> const std::vector<const LinkObj*>& {
-        const int kind = refName == "RBDBlock" ? 0 : refName == "RBDNode" ? 1 : -1;
+        const int kind = KindIndex(refName);
         if (kind < 0)
             return none;
         const auto& list = from[static_cast<std::size_t>(kind)];
@@ -335,10 +331,10 @@ void BuildDownstreamLists(Document& doc)
     };
     for (int k = 1; k <= doc.NumBlocks; ++k)
         if (RBDBlockObj* block = doc.FindBlock(k))
-            build(*block, linksOf(block->RefName, block->Id));
+            block->BuildDownstreamFromLinks(linksOf(block->RefName, block->Id));
     for (int k = 1; k <= doc.NumNodes; ++k)
         if (RBDNodeObj* node = doc.FindNode(k))
-            build(*node, linksOf(node->RefName, node->Id));
+            node->BuildDownstreamFromLinks(linksOf(node->RefName, node->Id));
 }
 
 LoopElement AnalyzePaths(Document& doc, std::ostream& diagnostics)

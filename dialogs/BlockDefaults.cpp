@@ -6,14 +6,6 @@
 
 namespace kelvor {
 
-namespace {
-
-bool HasFile(const std::string& name)
-{
-    return name != "NoFile" && name != "Unnamed RBD";
-}
-
-} // namespace
 
 std::vector<std::string> BlockDefaultsSaveQuestion()
 {
@@ -29,10 +21,10 @@ bool SaveAfterBlockDefaults(const DialogContext& ctx, Document& doc, std::string
         return false;
     const std::string notedName = doc.ModelName;
     const std::string notedDir = modelDir;
-    if (!HasFile(doc.ModelName) && ctx.Alert(BlockDefaultsSaveQuestion(), false, true, false) == 1 &&
+    if (!NamesAFile(doc.ModelName) && ctx.Alert(BlockDefaultsSaveQuestion(), false, true, false) == 1 &&
         saving.SelectSaveFileName)
         saving.SelectSaveFileName(doc.ModelName, modelDir);
-    if (HasFile(doc.ModelName) && saving.WriteDiagram && saving.WriteDiagram(modelDir)) {
+    if (NamesAFile(doc.ModelName) && saving.WriteDiagram && saving.WriteDiagram(modelDir)) {
         doc.FileFromVersion3 = 0;
         doc.FileFromVersion2 = 0;
         return true;

@@ -181,7 +181,7 @@ void Editor::SetRecentFiles(const std::array<RecentFile, 4>& entries)
 
 void Editor::AddRecentFile(const QString& folder, const QString& name)
 {
-    if (name == QLatin1String("Unnamed RBD") || name == QLatin1String("NoFile"))
+    if (!NamesAFile(name.toStdString()))
         return;
     SetRecentFiles(PushRecent(RecentFiles, folder, name));
     // A settings file that cannot be written is skipped; the list stays for the run.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "model/Document.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OutStream.h"
 #include "platform/text/TokenReader.h"
@@ -101,7 +102,7 @@ QString RecentLabel(const RecentFile& entry)
 
 RecentList PushRecent(const RecentList& list, const QString& folder, const QString& name)
 {
-    if (name == QLatin1String("Unnamed RBD") || name == QLatin1String("NoFile"))
+    if (!NamesAFile(name.toStdString()))
         return list;
     const QString key = folder + name;
     const RecentFile top{folder, name};

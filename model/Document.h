@@ -180,4 +180,12 @@ private:
     void RemoveFromChildOrder(const DiagramItem* item);
 };
 
+// Whether a model name names a file: not the name of a diagram never saved
+// ("Unnamed RBD") nor the answer of a file prompt left without a choice
+// ("NoFile").
+inline bool NamesAFile(const std::string& modelName)
+{
+    return modelName != "Unnamed RBD" && modelName != "NoFile";
+}
+
 } // namespace kelvor

@@ -30,6 +30,14 @@ public:
         }
     }
 
+    // Removes the entries for which drop(entry) holds.
+    template <class Pred>
+    void EraseIf(Pred drop)
+    {
+        std::erase_if(items_, drop);
+        Rebuild();
+    }
+
     void push(const Entry& e)
     {
         std::size_t hole = items_.size();
@@ -44,12 +52,43 @@ public:
         items_[hole] = e;
     }
 
+    // The hole left at the top goes down the path of smallest children to
+    // the bottom, and the last entry rises into it from there: an event list
+    // mostly pushes late entries, so the last one seldom rises far, and the
+    // way down needs no comparison with it.
     void pop()
     {
         const Entry last = items_.back();
         items_.pop_back();
-        if (!items_.empty())
-            SiftDown(0, last);
+        const std::size_t n = items_.size();
+        if (n == 0)
+            return;
+        std::size_t hole = 0;
+        for (;;) {
+            const std::size_t first = hole * kArity + 1;
+            if (first + kArity > n) {
+                if (first < n) {
+                    std::size_t best = first;
+                    for (std::size_t c = first + 1; c < n; ++c)
+                        if (Before(items_[c], items_[best]))
+                            best = c;
+                    items_[hole] = items_[best];
+                    hole = best;
+                }
+                break;
+            }
+            const std::size_t best = SmallestOfFour(first);
+            items_[hole] = items_[best];
+            hole = best;
+        }
+        while (hole > 0) {
+            const std::size_t parent = (hole - 1) / kArity;
+            if (!Before(last, items_[parent]))
+                break;
+            items_[hole] = items_[parent];
+            hole = parent;
+        }
+        items_[hole] = last;
     }
 
     // a comes before b: earlier time, or the same time and scheduled earlier
@@ -58,6 +97,17 @@ public:
 
 private:
     static constexpr std::size_t kArity = 4;
+
+    // The smallest of the four children from `first` on, without branches.
+    std::size_t SmallestOfFour(std::size_t first) const
+    {
+        const std::size_t a = first + Before(items_[first + 1], items_[first]);
+        const std::size_t b = first + 2 + Before(items_[first + 3], items_[first + 2]);
+        // A select by mask: the compiler would make a jump of "? :", and
+        // which pair holds the smallest is a coin toss.
+        const std::size_t takeB = std::size_t{0} - std::size_t{Before(items_[b], items_[a])};
+        return a ^ ((a ^ b) & takeB);
+    }
 
     // Puts e at hole or below it, moving smaller children up.
     void SiftDown(std::size_t hole, const Entry& e)
@@ -69,10 +119,7 @@ private:
                 break;
             std::size_t best = first;
             if (first + kArity <= n) {
-                // All four children: the smallest without branches.
-                const std::size_t a = first + Before(items_[first + 1], items_[first]);
-                const std::size_t b = first + 2 + Before(items_[first + 3], items_[first + 2]);
-                best = Before(items_[b], items_[a]) ? b : a;
+                best = SmallestOfFour(first);
             } else {
                 for (std::size_t c = first + 1; c < n; ++c)
                     if (Before(items_[c], items_[best]))

@@ -83,10 +83,8 @@ void Kernel::ResetSimTime(double t)
             events_.push(instant_[i]);
         instant_.clear();
         instantHead_ = 0;
-        for (Entry& e : events_) {
-            e.time += shift;
-            e.SetKey(e.Seq());
-        }
+        for (Entry& e : events_)
+            e = Entry(e.Time() + shift, e.Seq(), e.Index());
         events_.Rebuild();
     }
 }
@@ -98,17 +96,33 @@ void Kernel::StartSimulation()
     running_ = true;
     stopRequested_ = false;
     try {
-        double due = 0.0;
-        while (!stopRequested_ && NextDueTime(due)) {
+        while (!stopRequested_) {
+            // What runs next: the earliest ordinary entry when it is due now
+            // or nothing waits in the yield lane, else the yield lane's first.
+            DropStale();
+            const Entry* first = FirstEvent();
+            const bool ordinary = first && (first->Time() <= now_ || yield_.empty());
+            if (!ordinary && yield_.empty())
+                break;
             if (stepHook_) {
-                stepHook_(due);
+                const std::uint64_t scheduled = seq_;
+                stepHook_(ordinary ? first->Time() : now_);
                 if (stopRequested_)
                     break;
+                if (seq_ != scheduled) {
+                    // The hook scheduled something: look again.
+                    if (Activity* a = TakeNext())
+                        RunStep(a);
+                    continue;
+                }
             }
-            Activity* a = TakeNext();
-            if (!a)
-                break;
-            RunStep(a);
+            if (chooser_) {
+                if (Activity* a = TakeChosen())
+                    RunStep(a);
+            } else if (ordinary)
+                RunStep(TakeEvent(*first));
+            else
+                RunStep(TakeYielded());
         }
     } catch (...) {
         DropAll();
@@ -150,8 +164,8 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
     Activity* a = CurrentForWait(h);
     a->kind = Activity::WaitKind::Delay;
     if (duration == 0.0) {
-        a->seq = ++seq_;
-        yield_.push_back(Entry{now_, a->seq, a});
+        a->seq = NextSeq();
+        yield_.push_back(Entry{now_, a->seq, a->index});
     } else {
         PushEvent(a, now_ + duration);
     }
@@ -174,7 +188,7 @@ bool Kernel::ContinueAtOnce() noexcept
     if (!yield_.empty())
         return false;
     const Entry* first = FirstEvent();
-    if (first && first->time <= now_)
+    if (first && first->Time() <= now_)
         return false;
     a->result = WaitResult::Elapsed;
     return true;
@@ -213,6 +227,44 @@ void Kernel::Interrupt(Activity* a)
     }
 }
 
+// The sequence numbers ran out: stale entries go, and the live ones are
+// numbered afresh from 1 in the order of their sequences, which keeps every
+// comparison between them as it was.
+void Kernel::Renumber()
+{
+    const auto stale = [this](const Entry& e) { return !Live(e); };
+    instant_.erase(instant_.begin(), instant_.begin() + static_cast<std::ptrdiff_t>(instantHead_));
+    instantHead_ = 0;
+    std::erase_if(instant_, stale);
+    std::erase_if(yield_, stale);
+    events_.EraseIf(stale);
+
+    std::vector<Entry*> live;
+    live.reserve(instant_.size() + yield_.size() + events_.size());
+    for (Entry& e : instant_)
+        live.push_back(&e);
+    for (Entry& e : yield_)
+        live.push_back(&e);
+    for (Entry& e : events_)
+        live.push_back(&e);
+    std::sort(live.begin(), live.end(),
+              [](const Entry* a, const Entry* b) { return a->Seq() < b->Seq(); });
+    seq_ = 0;
+    for (Entry* e : live) {
+        *e = Entry(e->Time(), ++seq_, e->Index());
+        Of(*e)->seq = seq_;
+    }
+}
+
+void Kernel::ContinueSequenceFrom(std::uint64_t seq)
+{
+    if (running_)
+        Fatal("ContinueSequenceFrom called while the simulation is running.");
+    if (seq > Entry::kMaxSeq || seq < seq_)
+        Fatal("ContinueSequenceFrom called with a sequence outside the numbers left.");
+    seq_ = seq;
+}
+
 // ---- activity records ----------------------------------------------------------
 
 Kernel::Activity* Kernel::NewActivity()
@@ -222,7 +274,11 @@ Kernel::Activity* Kernel::NewActivity()
         a = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
+        if (records_.size() > Entry::kMaxIndex)
+            Fatal("Too many activities at once.");
         a = &slots_.emplace_back();
+        a->index = static_cast<std::uint32_t>(records_.size());
+        records_.push_back(a);
     }
     a->prevLive = liveTail_;
     a->nextLive = nullptr;
@@ -271,26 +327,23 @@ void Kernel::Finish(Activity* a)
 
 void Kernel::PushEvent(Activity* a, double time)
 {
-    a->seq = ++seq_;
-    events_.push(Entry{time, a->seq, a});
+    a->seq = NextSeq();
+    events_.push(Entry{time, a->seq, a->index});
 }
 
-void Kernel::PopEvent()
+void Kernel::DropStaleInstant()
 {
-    events_.pop();
-}
-
-void Kernel::DropStale()
-{
-    while (instantHead_ < instant_.size() && !instant_[instantHead_].Live())
+    while (instantHead_ < instant_.size() && !Live(instant_[instantHead_]))
         ++instantHead_;
-    if (instantHead_ == instant_.size() && instantHead_ != 0) {
+    if (instantHead_ == instant_.size()) {
         instant_.clear();
         instantHead_ = 0;
     }
-    while (!events_.empty() && !events_.top().Live())
-        PopEvent();
-    while (!yield_.empty() && !yield_.front().Live())
+}
+
+void Kernel::DropStaleYield()
+{
+    while (!yield_.empty() && !Live(yield_.front()))
         yield_.pop_front();
 }
 
@@ -309,8 +362,8 @@ bool Kernel::NextDueTime(double& time)
 {
     DropStale();
     const Entry* first = FirstEvent();
-    if (first && (first->time <= now_ || yield_.empty())) {
-        time = first->time;
+    if (first && (first->Time() <= now_ || yield_.empty())) {
+        time = first->Time();
         return true;
     }
     if (!yield_.empty()) {
@@ -326,26 +379,37 @@ Kernel::Activity* Kernel::TakeNext()
         return TakeChosen();
     DropStale();
     const Entry* first = FirstEvent();
-    if (first && (first->time <= now_ || yield_.empty())) {
-        const Entry e = *first;
-        if (instantHead_ < instant_.size())
-            ++instantHead_;
-        else
-            PopEvent();
-        now_ = e.time;
-        e.activity->seq = 0;
-        if (events_.size() >= kPrefetchFromEvents)
-            if (const Entry* next = FirstEvent())
-                __builtin_prefetch(next->activity);
-        return e.activity;
-    }
-    if (!yield_.empty()) {
-        Entry e = yield_.front();
-        yield_.pop_front();
-        e.activity->seq = 0;
-        return e.activity;
-    }
+    if (first && (first->Time() <= now_ || yield_.empty()))
+        return TakeEvent(*first);
+    if (!yield_.empty())
+        return TakeYielded();
     return nullptr;
+}
+
+// Takes `first`, the earliest live ordinary entry, and moves the clock to it.
+Kernel::Activity* Kernel::TakeEvent(const Entry& first)
+{
+    const Entry e = first;
+    if (instantHead_ < instant_.size())
+        ++instantHead_;
+    else
+        PopEvent();
+    now_ = e.Time();
+    Activity* a = Of(e);
+    a->seq = 0;
+    if (events_.size() >= kPrefetchFromEvents)
+        if (const Entry* next = FirstEvent())
+            __builtin_prefetch(Of(*next));
+    return a;
+}
+
+// Takes the first entry of the yield lane, which is live after DropStale.
+Kernel::Activity* Kernel::TakeYielded()
+{
+    Activity* a = Of(yield_.front());
+    yield_.pop_front();
+    a->seq = 0;
+    return a;
 }
 
 // Builds the same-instant list (ordinary activities due now in (time, seq)
@@ -364,7 +428,7 @@ Kernel::Activity* Kernel::TakeChosen()
     // for the same time, popped in (time, seq) order.
     std::size_t kept = 0;
     for (std::size_t i = instantHead_; i < instant_.size(); ++i)
-        if (instant_[i].Live())
+        if (Live(instant_[i]))
             instant_[kept++] = instant_[i];
     instant_.resize(kept);
     instantHead_ = 0;
@@ -374,19 +438,20 @@ Kernel::Activity* Kernel::TakeChosen()
     chooserList_.clear();
     auto offer = [this](const Entry& e) {
         chooserEntries_.push_back(e);
-        chooserList_.push_back(ActivityInfo{e.activity->object, e.activity->name, e.time});
+        const Activity* a = Of(e);
+        chooserList_.push_back(ActivityInfo{a->object, a->name, e.Time()});
     };
     for (const Entry& e : instant_)
         offer(e);
     if (due == now_)
         for (const Entry& e : yield_)
-            if (e.Live())
+            if (Live(e))
                 offer(e);
 
     const std::size_t pick = chooser_->ChooseNextActivity(chooserList_);
     if (pick >= chooserEntries_.size())
         Fatal("ChooseNextActivity returned an entry outside the list.");
-    Activity* a = chooserEntries_[pick].activity;
+    Activity* a = Of(chooserEntries_[pick]);
     now_ = due;
     a->seq = 0;
     return a;
@@ -399,10 +464,10 @@ Kernel::Activity* Kernel::TakeChosen()
 // batch, in (time, seq) order; stale ones are dropped.
 void Kernel::GatherDue(double due)
 {
-    while (!events_.empty() && events_.top().time == due) {
+    while (!events_.empty() && events_.top().Time() == due) {
         const Entry e = events_.top();
         PopEvent();
-        if (e.Live())
+        if (Live(e))
             instant_.push_back(e);
     }
 }
@@ -413,22 +478,23 @@ Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
     Activity* last = nullptr;
     Activity* pick = nullptr;
     for (std::size_t i = instantHead_; i < instant_.size() && !pick; ++i) {
-        const Entry& e = instant_[i];
-        if (!e.Live())
+        Activity* a = Of(instant_[i]);
+        if (a->seq != instant_[i].Seq())
             continue;
-        if (!chooser_->Deferred(e.activity->name))
-            pick = e.activity;
-        last = e.activity;
+        if (!chooser_->Deferred(a->name))
+            pick = a;
+        last = a;
     }
     if (!pick && due == now_) {
         for (const Entry& e : yield_) {
-            if (!e.Live())
+            if (!Live(e))
                 continue;
-            if (!chooser_->Deferred(e.activity->name)) {
-                pick = e.activity;
+            Activity* a = Of(e);
+            if (!chooser_->Deferred(a->name)) {
+                pick = a;
                 break;
             }
-            last = e.activity;
+            last = a;
         }
     }
     if (!pick)
@@ -480,7 +546,7 @@ void Kernel::PrefetchNext() const
     const Entry* next = FirstEvent();
     if (!next)
         return;
-    const Activity* a = next->activity;
+    const Activity* a = Of(*next);
     if (a->resumePoint)
         __builtin_prefetch(a->resumePoint.address());
     if (prefetchHint_)

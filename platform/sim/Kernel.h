@@ -92,6 +92,7 @@ struct Activity {
     const void* companion = nullptr; // something its steps read too (a hint only)
     std::string name;
     std::function<Task<>()> factory;
+    std::uint32_t index = 0;             // number of this record (Entry::Index)
     std::coroutine_handle<Task<>::promise_type> root;
     std::coroutine_handle<> resumePoint; // innermost suspended step
     std::uint64_t seq = 0;               // sequence of its live schedule entry, 0 for none
@@ -104,26 +105,30 @@ struct Activity {
     Activity* nextLive = nullptr;
 };
 
-// An entry of the event list or of the yield lane. It is stale once the
-// activity has been scheduled anew (its seq no longer matches).
+// An entry of the event list or of the yield lane: due time, scheduling
+// sequence and the activity's record number packed into one 128-bit number,
+// so that the event list compares two entries once and four siblings share a
+// cache line. The bits of a time >= 0 order as the times do (-0 counts as 0);
+// below them the sequence, then the record number, which never decides since
+// sequences are unique. An entry is stale once its activity has been
+// scheduled anew (the activity's seq no longer matches).
 struct Entry {
+    static constexpr int kIndexBits = 24;
+    static constexpr std::uint32_t kMaxIndex = (std::uint32_t{1} << kIndexBits) - 1;
+    static constexpr std::uint64_t kMaxSeq = (std::uint64_t{1} << (64 - kIndexBits)) - 1;
+
     Entry() = default;
-    Entry(double t, std::uint64_t seq, Activity* a) : time(t), activity(a) { SetKey(seq); }
-
-    // (time, seq) as one unsigned number, so the event list compares once per
-    // entry: the bits of a time >= 0 order as the times do (-0 counts as 0).
-    unsigned __int128 key = 0;
-    double time = 0.0;
-    Activity* activity = nullptr;
-
-    std::uint64_t Seq() const { return static_cast<std::uint64_t>(key); }
-    bool Live() const { return activity->seq == Seq(); }
-    // After a change of time.
-    void SetKey(std::uint64_t seq)
+    Entry(double t, std::uint64_t seq, std::uint32_t index)
+        : key((static_cast<unsigned __int128>(std::bit_cast<std::uint64_t>(t + 0.0)) << 64) |
+              (seq << kIndexBits) | index)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(time + 0.0);
-        key = (static_cast<unsigned __int128>(bits) << 64) | seq;
     }
+
+    unsigned __int128 key = 0;
+
+    double Time() const { return std::bit_cast<double>(static_cast<std::uint64_t>(key >> 64)); }
+    std::uint64_t Seq() const { return static_cast<std::uint64_t>(key) >> kIndexBits; }
+    std::uint32_t Index() const { return static_cast<std::uint32_t>(key) & kMaxIndex; }
 };
 
 } // namespace detail
@@ -225,6 +230,10 @@ public:
     using PrefetchHint = void (*)(const void* object, const void* companion);
     void SetPrefetchHint(PrefetchHint hint) { prefetchHint_ = hint; }
 
+    // For tests: the next scheduling sequence will be seq + 1, so a test can
+    // reach the end of the sequence numbers. Only while no run is under way.
+    void ContinueSequenceFrom(std::uint64_t seq);
+
     // Activities not yet ended (not started, waiting, or running).
     std::size_t PendingActivities() const { return liveCount_; }
     // Name of the running activity; empty between steps.
@@ -244,14 +253,40 @@ private:
     void Wake(Activity* a, WaitResult result);
     void Interrupt(Activity* a);
 
+    Activity* Of(const Entry& e) const { return records_[e.Index()]; }
+    bool Live(const Entry& e) const { return Of(e)->seq == e.Seq(); }
+    // The next scheduling sequence; numbers the live entries afresh when the
+    // sequences run out.
+    std::uint64_t NextSeq()
+    {
+        if (seq_ == Entry::kMaxSeq) [[unlikely]]
+            Renumber();
+        return ++seq_;
+    }
+    void Renumber();
+
     Activity* NewActivity();
     void Finish(Activity* a);
     void PushEvent(Activity* a, double time);
-    void PopEvent();
-    void DropStale();
+    void PopEvent() { events_.pop(); }
+    // Drops stale entries from the fronts of the same-instant batch, the
+    // event list and the yield lane.
+    void DropStale()
+    {
+        if (instantHead_ < instant_.size()) [[unlikely]]
+            DropStaleInstant();
+        while (!events_.empty() && !Live(events_.top()))
+            PopEvent();
+        if (!yield_.empty()) [[unlikely]]
+            DropStaleYield();
+    }
+    void DropStaleInstant();
+    void DropStaleYield();
     const Entry* FirstEvent() const;
     bool NextDueTime(double& time);
     Activity* TakeNext();
+    Activity* TakeEvent(const Entry& first);
+    Activity* TakeYielded();
     Activity* TakeChosen();
     Activity* TakeFirstNotDeferred(double due);
     void GatherDue(double due);
@@ -267,6 +302,7 @@ private:
     std::size_t instantHead_ = 0;
     std::deque<Entry> yield_;   // waits of 0, in order
     std::deque<Activity> slots_;
+    std::vector<Activity*> records_; // by Activity::index
     std::vector<Activity*> freeSlots_;
     Activity* liveHead_ = nullptr;
     Activity* liveTail_ = nullptr;

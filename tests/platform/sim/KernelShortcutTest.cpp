@@ -3,6 +3,7 @@
 
 #include "SimTestSupport.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -160,6 +161,48 @@ TEST_F(KernelShortcut, EventListOrdersByTimeThenSchedulingOrderAtEveryScale)
     k.StartSimulation();
     EXPECT_EQ(log, (Stamps{{0, "zero"}, {0, "minus zero"}, {0, "zero again"}, {tiny, "tiny"},
                            {1, "one"}, {1e300, "big"}, {1e300, "big again"}, {inf, "inf"}}));
+}
+
+// Five workers wait delays from a table with many ties and waits of 0; a
+// watcher interrupts two of them now and then, leaving stale entries behind.
+// Returns the log of the whole run.
+Stamps RunWorkers(std::uint64_t firstSeq)
+{
+    Kernel k;
+    if (firstSeq != 0)
+        k.ContinueSequenceFrom(firstSeq);
+    Stamps log;
+    int obj[6] = {};
+    const double delays[] = {1.0, 0.0, 2.0, 1.0, 0.0, 0.5, 1.5, 0.0};
+    for (int w = 0; w < 5; ++w)
+        k.TellMethod(&obj[w], "Work", 0.0, [&k, &log, &delays, w]() -> Task<> {
+            for (int i = 0; i < 12; ++i) {
+                const WaitResult r = co_await k.Wait(delays[(i + w) % 8]);
+                log.push_back({k.SimTime(), std::to_string(w) + (r == WaitResult::Interrupted ? "!" : ".")});
+            }
+        });
+    k.TellMethod(&obj[5], "Watch", 0.0, [&k, &obj]() -> Task<> {
+        for (int i = 0; i < 8; ++i) {
+            co_await k.Wait(0.75);
+            k.InterruptMethod(&obj[i % 2], "Work");
+        }
+    });
+    k.StartSimulation();
+    return log;
+}
+
+TEST_F(KernelShortcut, RunningOutOfSequenceNumbersKeepsTheOrder)
+{
+    const Stamps fresh = RunWorkers(0);
+    ASSERT_EQ(fresh.size(), 60u);
+    ASSERT_GE(std::count_if(fresh.begin(), fresh.end(),
+                            [](const Stamp& s) { return s.label.back() == '!'; }),
+              4);
+    // The numbers run out before the run, early in it, and in its middle,
+    // with entries in the event list, the yield lane and stale ones.
+    constexpr std::uint64_t last = detail::Entry::kMaxSeq;
+    for (std::uint64_t left : {0u, 3u, 17u, 40u, 60u})
+        EXPECT_EQ(RunWorkers(last - left), fresh) << left << " numbers left";
 }
 
 } // namespace

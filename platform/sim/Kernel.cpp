@@ -325,12 +325,6 @@ void Kernel::Finish(Activity* a)
 
 // ---- event list ----------------------------------------------------------------
 
-void Kernel::PushEvent(Activity* a, double time)
-{
-    a->seq = NextSeq();
-    events_.push(Entry{time, a->seq, a->index});
-}
-
 void Kernel::DropStaleInstant()
 {
     while (instantHead_ < instant_.size() && !Live(instant_[instantHead_]))

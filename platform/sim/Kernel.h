@@ -78,7 +78,7 @@ private:
 namespace detail {
 
 // The kernel's record of one activity.
-struct Activity {
+struct alignas(64) Activity {
     enum class State : std::uint8_t {
         Free,       // slot unused
         NotStarted, // scheduled, no frame yet
@@ -88,18 +88,20 @@ struct Activity {
     };
     enum class WaitKind : std::uint8_t { None, Delay, Trigger, Resource };
 
+    // What every step reads, on the record's first cache line.
+    std::uint64_t seq = 0;               // sequence of its live schedule entry, 0 for none
+    std::coroutine_handle<> resumePoint; // innermost suspended step
+    std::coroutine_handle<Task<>::promise_type> root;
     const void* object = nullptr;
     const void* companion = nullptr; // something its steps read too (a hint only)
-    std::string name;
-    std::function<Task<>()> factory;
-    std::uint32_t index = 0;             // number of this record (Entry::Index)
-    std::coroutine_handle<Task<>::promise_type> root;
-    std::coroutine_handle<> resumePoint; // innermost suspended step
-    std::uint64_t seq = 0;               // sequence of its live schedule entry, 0 for none
+    void* waitObject = nullptr;      // TriggerObj or ResourceObj waited on
+    std::uint32_t index = 0;         // number of this record (Entry::Index)
     State state = State::Free;
     WaitKind kind = WaitKind::None;
     WaitResult result = WaitResult::Elapsed;
-    void* waitObject = nullptr;                   // TriggerObj or ResourceObj waited on
+
+    std::string name;
+    std::function<Task<>()> factory;
     std::vector<Activity*>* sameObject = nullptr; // the object's activities, scheduling order
     Activity* prevLive = nullptr;
     Activity* nextLive = nullptr;
@@ -267,7 +269,11 @@ private:
 
     Activity* NewActivity();
     void Finish(Activity* a);
-    void PushEvent(Activity* a, double time);
+    void PushEvent(Activity* a, double time)
+    {
+        a->seq = NextSeq();
+        events_.push(Entry{time, a->seq, a->index});
+    }
     void PopEvent() { events_.pop(); }
     // Drops stale entries from the fronts of the same-instant batch, the
     // event list and the yield lane.

@@ -73,9 +73,12 @@ public:
         : s_(s), b_(b), ttf_(ttf), stress_(b.PhaseStress)
     {
         b.OperatingStart = s.Kernel.SimTime();
-        plannedEnd_ = b.OperatingStart + ttf / stress_;
+        // Most blocks run at stress 1, where the division (slow, and first
+        // in line before the wait) would give ttf itself.
+        const double stretch = stress_ == 1.0 ? ttf : ttf / stress_;
+        plannedEnd_ = b.OperatingStart + stretch;
         b.InFailureWait = 1;
-        wait_ = s.Kernel.Wait(ttf / stress_);
+        wait_ = s.Kernel.Wait(stretch);
     }
     bool await_ready() { return wait_.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }

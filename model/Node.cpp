@@ -231,6 +231,7 @@ void RBDNodeObj::ResetForRun(RunHooks& run)
 {
     RunPathState& paths = run.Paths();
     GoodInputs = LiveInputs = InLinks;
+    InputsCountedByChange = InputsListedOnce(paths.LinkGoodCount.size());
     K = NodeK;
     SetStatus(run, NodeGood);
     if (UsesPhases && paths.PhaseSimulationOn && !PhaseValues.empty()) {
@@ -307,6 +308,27 @@ int RBDNodeObj::CountInputsAtOne(const std::vector<int>& counts) const
     return n;
 }
 
+bool RBDNodeObj::InputsListedOnce(std::size_t links) const
+{
+    if (InLinkList.size() != static_cast<std::size_t>(std::max(InLinks, 0)))
+        return false;
+    std::vector<int> sorted = InLinkList;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return false;
+    return sorted.empty() ||
+           (sorted.front() >= 1 && static_cast<std::size_t>(sorted.back()) <= links);
+}
+
+int RBDNodeObj::GoodInputsAfter(const RunPathState& paths, int before, int after) const
+{
+    // The link changed is one of the node's inputs (the paths reach a node
+    // through the links that end at it).
+    if (InputsCountedByChange)
+        return GoodInputs + static_cast<int>(after == 1) - static_cast<int>(before == 1);
+    return CountInputsAtOne(paths.LinkGoodCount);
+}
+
 template <typename Pass>
 void RBDNodeObj::PassOn(const RunPathState& paths, Pass pass)
 {
@@ -334,9 +356,10 @@ void RBDNodeObj::PathLost(RunHooks& run, int link)
 {
     RunPathState& paths = run.Paths();
     const int old = GoodInputs;
-    if (--paths.GoodCount(link) == 0 && paths.AnimationOn)
+    const int count = --paths.GoodCount(link);
+    if (count == 0 && paths.AnimationOn)
         SetLinkState(link, 0);
-    GoodInputs = CountInputsAtOne(paths.LinkGoodCount);
+    GoodInputs = GoodInputsAfter(paths, count + 1, count);
 
     if (GoodInputs == K - 1 && GoodInputs != old) {
         // The node has just gone down.
@@ -357,9 +380,10 @@ void RBDNodeObj::PathRestored(RunHooks& run, int link)
 {
     RunPathState& paths = run.Paths();
     const int old = GoodInputs;
-    if (++paths.GoodCount(link) == 1 && paths.AnimationOn)
+    const int count = ++paths.GoodCount(link);
+    if (count == 1 && paths.AnimationOn)
         SetLinkState(link, 1);
-    GoodInputs = CountInputsAtOne(paths.LinkGoodCount);
+    GoodInputs = GoodInputsAfter(paths, count - 1, count);
 
     if (GoodInputs == K && GoodInputs != old) {
         // The node has just come back up.

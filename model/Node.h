@@ -55,6 +55,9 @@ public:
     // ---- fields (what a run reads at every change of a path first) -------------
     int NodeStatus = 0;     // see NodeStatusCode
     int NodeKind = 0;       // see NodeKindCode; set for each simulation
+    // Set for each run: every input listed once, so a change of one input's
+    // counter changes GoodInputs by that input's own change.
+    bool InputsCountedByChange = false;
     std::vector<int> InLinkList; // numbers of the links that end here, in link-number order
     std::string NodeName;   // shown in the number label
     std::string NumberText; // "start", "end", or "n" and the node's number among the connect nodes
@@ -126,6 +129,11 @@ public:
 private:
     // Inputs in InLinkList whose counter in `counts` is exactly 1.
     int CountInputsAtOne(const std::vector<int>& counts) const;
+    // Whether InLinkList holds InLinks different links, each with a counter
+    // among `links`.
+    bool InputsListedOnce(std::size_t links) const;
+    // GoodInputs after the counter of `link` went from `before` to `after`.
+    int GoodInputsAfter(const RunPathState& paths, int before, int after) const;
     // Calls `pass` on every downstream node with the link it is entered through.
     template <typename Pass>
     void PassOn(const RunPathState& paths, Pass pass);

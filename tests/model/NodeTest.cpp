@@ -52,6 +52,11 @@ protected:
     {
         test::BuildDownstreamLists(doc);
         ASSERT_FALSE(AnalyzePaths(doc));
+        ResetRun();
+    }
+
+    void ResetRun()
+    {
         run.paths.ResetLinkCounts(doc.NumLinks);
         run.paths.ResetNodeTimes(doc.NumNodes);
         for (auto& n : doc.Nodes)
@@ -349,6 +354,23 @@ TEST_F(TwoOfThree, SeveralElementsOnOneLinkHoldItDownUntilAllAreBack)
     EXPECT_EQ(kofn->NodeStatus, NodeDegraded);
     kofn->PathRestored(run, in[0]);
     EXPECT_EQ(l->LinkState, 1);
+    EXPECT_EQ(kofn->GoodInputs, 3);
+    EXPECT_EQ(kofn->NodeStatus, NodeGood);
+}
+
+TEST_F(TwoOfThree, AnInputListedTwiceIsCountedAtEveryChange)
+{
+    // A list that does not hold each input once: the inputs at 1 are counted
+    // anew after a change, as they always were.
+    test::BuildDownstreamLists(doc);
+    ASSERT_FALSE(AnalyzePaths(doc));
+    kofn->InLinkList = {in[0], in[0], in[1]};
+    ResetRun();
+    EXPECT_EQ(kofn->GoodInputs, 3);
+    kofn->PathLost(run, in[0]);
+    EXPECT_EQ(kofn->GoodInputs, 1);
+    EXPECT_EQ(kofn->NodeStatus, NodeDown);
+    kofn->PathRestored(run, in[0]);
     EXPECT_EQ(kofn->GoodInputs, 3);
     EXPECT_EQ(kofn->NodeStatus, NodeGood);
 }

@@ -40,16 +40,8 @@ public:
 
     void push(const Entry& e)
     {
-        std::size_t hole = items_.size();
         items_.push_back(e);
-        while (hole > 0) {
-            const std::size_t parent = (hole - 1) / kArity;
-            if (!Before(e, items_[parent]))
-                break;
-            items_[hole] = items_[parent];
-            hole = parent;
-        }
-        items_[hole] = e;
+        SiftUp(items_.size() - 1, e);
     }
 
     // The hole left at the top goes down the path of smallest children to
@@ -66,29 +58,13 @@ public:
         std::size_t hole = 0;
         for (;;) {
             const std::size_t first = hole * kArity + 1;
-            if (first + kArity > n) {
-                if (first < n) {
-                    std::size_t best = first;
-                    for (std::size_t c = first + 1; c < n; ++c)
-                        if (Before(items_[c], items_[best]))
-                            best = c;
-                    items_[hole] = items_[best];
-                    hole = best;
-                }
+            if (first >= n)
                 break;
-            }
-            const std::size_t best = SmallestOfFour(first);
+            const std::size_t best = SmallestChild(first, n);
             items_[hole] = items_[best];
             hole = best;
         }
-        while (hole > 0) {
-            const std::size_t parent = (hole - 1) / kArity;
-            if (!Before(last, items_[parent]))
-                break;
-            items_[hole] = items_[parent];
-            hole = parent;
-        }
-        items_[hole] = last;
+        SiftUp(hole, last);
     }
 
     // a comes before b: earlier time, or the same time and scheduled earlier
@@ -98,7 +74,20 @@ public:
 private:
     static constexpr std::size_t kArity = 4;
 
-    // The smallest of the four children from `first` on, without branches.
+    // The smallest of the children from `first` on (first < n): the four of
+    // an inner node without branches, the few of the last one by a loop.
+    std::size_t SmallestChild(std::size_t first, std::size_t n) const
+    {
+        if (first + kArity <= n) [[likely]]
+            return SmallestOfFour(first);
+        std::size_t best = first;
+        for (std::size_t c = first + 1; c < n; ++c)
+            if (Before(items_[c], items_[best]))
+                best = c;
+        return best;
+    }
+
+    // The smallest of the four children from `first` on.
     std::size_t SmallestOfFour(std::size_t first) const
     {
         const std::size_t a = first + Before(items_[first + 1], items_[first]);
@@ -109,6 +98,19 @@ private:
         return a ^ ((a ^ b) & takeB);
     }
 
+    // Puts e at hole or above it, moving later parents down.
+    void SiftUp(std::size_t hole, const Entry& e)
+    {
+        while (hole > 0) {
+            const std::size_t parent = (hole - 1) / kArity;
+            if (!Before(e, items_[parent]))
+                break;
+            items_[hole] = items_[parent];
+            hole = parent;
+        }
+        items_[hole] = e;
+    }
+
     // Puts e at hole or below it, moving smaller children up.
     void SiftDown(std::size_t hole, const Entry& e)
     {
@@ -117,14 +119,7 @@ private:
             const std::size_t first = hole * kArity + 1;
             if (first >= n)
                 break;
-            std::size_t best = first;
-            if (first + kArity <= n) {
-                best = SmallestOfFour(first);
-            } else {
-                for (std::size_t c = first + 1; c < n; ++c)
-                    if (Before(items_[c], items_[best]))
-                        best = c;
-            }
+            const std::size_t best = SmallestChild(first, n);
             if (!Before(items_[best], e))
                 break;
             items_[hole] = items_[best];

@@ -279,7 +279,7 @@ private:
     // event list and the yield lane.
     void DropStale()
     {
-        if (instantHead_ < instant_.size()) [[unlikely]]
+        if (!instant_.empty()) [[unlikely]]
             DropStaleInstant();
         while (!events_.empty() && !Live(events_.top()))
             PopEvent();

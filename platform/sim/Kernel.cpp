@@ -472,9 +472,9 @@ Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
     Activity* last = nullptr;
     Activity* pick = nullptr;
     for (std::size_t i = instantHead_; i < instant_.size() && !pick; ++i) {
-        Activity* a = Of(instant_[i]);
-        if (a->seq != instant_[i].Seq())
+        if (!Live(instant_[i]))
             continue;
+        Activity* a = Of(instant_[i]);
         if (!chooser_->Deferred(a->name))
             pick = a;
         last = a;

@@ -225,13 +225,15 @@ void RBDNodeObj::InitForRun(RunHooks& run)
         KPermanent = *std::min_element(PhaseValues.begin(), PhaseValues.end());
     else
         KPermanent = NodeK;
+    // The inputs and the links do not change during a simulation.
+    const int links = Doc ? Doc->NumLinks : 0;
+    InputsCountedByChange = InputsListedOnce(static_cast<std::size_t>(std::max(links, 0)));
 }
 
 void RBDNodeObj::ResetForRun(RunHooks& run)
 {
     RunPathState& paths = run.Paths();
     GoodInputs = LiveInputs = InLinks;
-    InputsCountedByChange = InputsListedOnce(paths.LinkGoodCount.size());
     K = NodeK;
     SetStatus(run, NodeGood);
     if (UsesPhases && paths.PhaseSimulationOn && !PhaseValues.empty()) {

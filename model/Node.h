@@ -55,8 +55,8 @@ public:
     // ---- fields (what a run reads at every change of a path first) -------------
     int NodeStatus = 0;     // see NodeStatusCode
     int NodeKind = 0;       // see NodeKindCode; set for each simulation
-    // Set for each run: every input listed once, so a change of one input's
-    // counter changes GoodInputs by that input's own change.
+    // Set for each simulation: every input listed once, so a change of one
+    // input's counter changes GoodInputs by that input's own change.
     bool InputsCountedByChange = false;
     std::vector<int> InLinkList; // numbers of the links that end here, in link-number order
     std::string NodeName;   // shown in the number label

@@ -1,0 +1,27 @@
+#pragma once
+// UTF-8 text that comes from files and goes to a terminal or an output file:
+// cutting without splitting a character, and making text safe to show.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelvor::text {
+
+// The length in bytes of the longest start of `text` that is at most
+// `maxBytes` long and does not end inside a UTF-8 character.
+std::size_t Utf8Cut(std::string_view text, std::size_t maxBytes);
+
+// `text` with every control character (C0, DEL, C1; tab and line ends too) and
+// every byte that is not part of valid UTF-8 replaced by U+FFFD, so that a
+// name from a file can never move a terminal's cursor, colour it, or break a
+// line of an output file. Valid printable text comes back unchanged.
+std::string PrintableText(std::string_view text);
+
+// `text` for an error message that quotes a damaged line: control characters
+// and invalid bytes as "\xNN", a backslash as "\\", and, when the result would
+// be longer than `maxChars` characters, cut there (never inside an escape or a
+// character) with "..." appended.
+std::string EscapedText(std::string_view text, std::size_t maxChars = 80);
+
+} // namespace kelvor::text

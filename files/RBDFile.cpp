@@ -11,6 +11,7 @@
 #include "files/FieldText.h"
 #include "files/FileIO.h"
 #include "files/FileNames.h"
+#include "files/FileTokens.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -407,6 +408,32 @@ std::vector<std::string> Version2Lines(const std::string& name)
             "Please choose another document.     "};
 }
 
+// Every name the files hold whole must read back: one longer than a reader
+// takes is refused here, before anything is written.
+void CheckNameLengths(const Document& doc)
+{
+    auto check = [](const std::string& name, const std::string& what) {
+        const std::size_t length = files::CharacterCount(name);
+        if (length > files::MaxNameChars)
+            throw std::runtime_error(what + " is " + std::to_string(length) +
+                                     " characters long; a name may have " +
+                                     std::to_string(files::MaxNameChars) + " at most.");
+    };
+    for (const auto& block : doc.Blocks) {
+        const std::string of = " of block " + std::to_string(block->Id);
+        check(block->BlockName, "The name" + of);
+        check(block->SparePoolName, "The spare pool name" + of);
+        check(block->ResourcePoolName, "The resource pool name" + of);
+    }
+    for (const auto& pool : doc.PoolGroup)
+        check(pool->PoolName, "The name of a pool");
+    const RBDBlockObj& templ = *doc.DefaultBlock;
+    check(templ.BlockName, "The default block's name");
+    check(templ.SparePoolName, "The default block's spare pool name");
+    check(templ.ResourcePoolName, "The default block's resource pool name");
+    check(doc.Companion.FaceName, "The face set's name");
+}
+
 } // namespace
 
 std::string DiagramFileText(Document& doc)
@@ -449,6 +476,7 @@ SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::str
     };
     std::vector<files::FileContent> contents;
     try {
+        CheckNameLengths(doc);
         // The diagram takes its place first: a save cut short between the two
         // renames leaves the new diagram in place and only its settings in a
         // temporary file, which the next open names.

@@ -21,7 +21,7 @@
 #include "model/Document.h"
 #include "platform/text/InputFile.h"
 #include "platform/text/TokenReader.h"
-#include "tests/files/ChildProcess.h"
+#include "tests/files/HangGuards.h"
 #include "tests/files/FilesTestSupport.h"
 
 namespace kelvor {

@@ -313,5 +313,33 @@ TEST(WriteRBDFile, InconsistentDiagramIsReportedNotWritten)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "A.DEF"));
 }
 
+// A name is written whole only when it reads back: at the readers' limit it
+// does, one character more is refused before anything is written.
+TEST(WriteRBDFile, ANameTooLongToReadBackIsRefusedBeforeWriting)
+{
+    TempDir dir;
+    Document doc;
+    BuildGoldenDiagram(doc);
+    const std::string longest(1000, 'N');
+    doc.FindBlock(2)->SetName(longest, {1});
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "OK.RBD").ok);
+    Document back;
+    ASSERT_EQ(ReadRBDFile(back, dir.Folder(), "OK.RBD").status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(back.FindBlock(2)->BlockName, longest);
+
+    doc.FindBlock(2)->SetName(longest + "N", {1});
+    doc.DiagramModified = 1;
+    const SaveResult result = WriteRBDFile(doc, dir.Folder(), "LONG.RBD");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.alertLines,
+              (std::vector<std::string>{"KELVOR cannot save the document '" + dir.Folder() +
+                                            "LONG.RBD'.",
+                                        "The name of block 2 is 1001 characters long; a name may "
+                                        "have 1000 at most.     "}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LONG.RBD"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LONG.DEF"));
+    EXPECT_EQ(doc.DiagramModified, 1);
+}
+
 } // namespace
 } // namespace kelvor

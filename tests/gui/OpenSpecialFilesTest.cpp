@@ -5,19 +5,13 @@
 
 #include "MenuTestFixture.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "dialogs/EmpiricalTable.h"
 #include "files/FileIO.h"
+#include "tests/files/HangGuards.h"
 
 using namespace kelvor;
 using namespace kelvor::testing;
@@ -32,35 +26,6 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// A named pipe whose other end is opened and closed again and again while the
-// guard lives, so that a reader that waits for a writer (as a plain open of a
-// named pipe does) is released and fails its test instead of hanging it.
-class PipeGuard {
-public:
-    explicit PipeGuard(std::string path) : path_(std::move(path))
-    {
-        EXPECT_EQ(::mkfifo(path_.c_str(), 0644), 0);
-        thread_ = std::thread([this] {
-            while (!done_) {
-                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-    }
-    ~PipeGuard()
-    {
-        done_ = true;
-        thread_.join();
-    }
-
-private:
-    std::string path_;
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
-
 class OpenSpecialFilesTest : public EditorFixture {
 protected:
     std::string Golden(const std::string& file)
@@ -73,6 +38,7 @@ TEST_F(OpenSpecialFilesTest, ACompanionFileThatIsANamedPipeIsRefusedAndNamed)
 {
     WriteFile("M.RBD", Golden("GOLDEN.RBD"));
     const PipeGuard pipe(ProgramDir + "M.DEF");
+    ASSERT_TRUE(pipe.Made());
     filePrompts.answers = {QString::fromStdString(ProgramDir + "M.RBD")};
     Pick(OpenItemId);
 
@@ -133,6 +99,7 @@ TEST_F(OpenSpecialFilesTest, AnEmpiricalDataFileThatIsANamedPipeIsRefusedAndName
 {
     const std::string path = ProgramDir + "PTS.DAT";
     const PipeGuard pipe(path);
+    ASSERT_TRUE(pipe.Made());
     EmpiricalTable table({}, false);
     std::vector<std::string> messages;
     EmpiricalFileServices services;

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/files/ChildProcess.h"
+#include "tests/files/HangGuards.h"
 #include "tests/tools/ToolsTestSupport.h"
 
 namespace kelvor {

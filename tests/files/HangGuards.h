@@ -1,15 +1,23 @@
 #pragma once
-// Runs a piece of a test in a child process with a watchdog and a memory cap,
-// so that a reader that waits for ever or reads without end fails its test
-// instead of hanging the run or exhausting the machine. What the child writes
-// to its descriptor comes back as text.
+// Keeps a test of a reader from hanging when the reader regresses: a piece of
+// a test run in a child process with a watchdog and a memory cap (a reader
+// that waits for ever or reads without end fails its test instead of hanging
+// the run or exhausting the machine), and a named pipe whose other end keeps
+// being opened (a reader that waits for a writer is released).
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
+#include <utility>
 
 namespace kelvor::testing {
 
@@ -71,5 +79,40 @@ inline void WriteAll(int fd, const std::string& text)
         done += static_cast<std::size_t>(n);
     }
 }
+
+// A named pipe made at `path` whose other end is opened and closed again and
+// again while the guard lives, so that a reader that waits for a writer (as a
+// plain open of a named pipe does) is released and fails its test instead of
+// hanging it. The pipe stays when the guard goes.
+class PipeGuard {
+public:
+    explicit PipeGuard(std::string path) : path_(std::move(path))
+    {
+        made_ = ::mkfifo(path_.c_str(), 0644) == 0;
+        thread_ = std::thread([this] {
+            while (!done_) {
+                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~PipeGuard()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    PipeGuard(const PipeGuard&) = delete;
+    PipeGuard& operator=(const PipeGuard&) = delete;
+
+    bool Made() const { return made_; }
+
+private:
+    std::string path_;
+    bool made_ = false;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 } // namespace kelvor::testing

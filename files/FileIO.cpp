@@ -1,6 +1,7 @@
 #include "files/FileIO.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -85,14 +86,16 @@ void SyncFolder(const std::filesystem::path& file)
     }
 }
 
-// Six random letters and digits.
+constexpr std::size_t kRandomLength = 6;
+
+// Random letters and digits.
 std::string RandomPart()
 {
     static constexpr char kChars[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-    std::string part(6, ' ');
+    std::string part(kRandomLength, ' ');
     for (char& c : part)
         c = kChars[pick(generator)];
     return part;
@@ -129,11 +132,17 @@ std::vector<std::filesystem::path> LeftTemporaryFiles(const std::filesystem::pat
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        // ".NAME.tmp" is the fixed name that earlier versions of the program used.
-        const bool matches = name == prefix + "tmp" ||
-                             (name.size() > prefix.size() + suffix.size() &&
-                              name.compare(0, prefix.size(), prefix) == 0 &&
-                              name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0);
+        // ".NAME.tmp" is the fixed name that earlier versions of the program used;
+        // the random part is exactly as CreateTemporaryFile makes it, so that the
+        // files of "NAME.bak" are not taken for those of "NAME".
+        const bool matches =
+            name == prefix + "tmp" ||
+            (name.size() == prefix.size() + kRandomLength + suffix.size() &&
+             name.compare(0, prefix.size(), prefix) == 0 &&
+             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                         name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }));
         std::error_code typeError;
         if (matches && it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
             found.push_back(it->path());

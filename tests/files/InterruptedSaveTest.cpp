@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,7 +117,13 @@ TEST(InterruptedSave, APlantedLinkIsNeverFollowed)
     ::close(a);
     ::close(b);
     EXPECT_NE(first, second);
-    EXPECT_EQ(files::LeftTemporaryFiles(dir.Path() / "X.RBD").size(), 2u);
+    // Only the files of X.RBD count as its own, not those of X.RBD.bak.
+    fs::path other;
+    const int c = files::CreateTemporaryFile(dir.Path() / "X.RBD.bak", other);
+    ASSERT_GE(c, 0);
+    ::close(c);
+    EXPECT_EQ(files::LeftTemporaryFiles(dir.Path() / "X.RBD"),
+              (std::vector<fs::path>{std::min(first, second), std::max(first, second)}));
 }
 
 } // namespace

@@ -6,11 +6,10 @@
 #include "MenuTestFixture.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "dialogs/EmpiricalTable.h"
 #include "files/FileIO.h"
+#include "tests/files/FilesTestSupport.h"
 #include "tests/files/HangGuards.h"
 
 using namespace kelvor;
@@ -18,19 +17,11 @@ using namespace kelvor::testing;
 
 namespace {
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class OpenSpecialFilesTest : public EditorFixture {
 protected:
     std::string Golden(const std::string& file)
     {
-        return ReadText(std::string(KELVOR_TEST_DATA) + "/files/golden/" + file);
+        return ReadBytes(std::string(KELVOR_TEST_DATA) + "/files/golden/" + file);
     }
 };
 
@@ -91,7 +82,7 @@ TEST_F(OpenSpecialFilesTest, AnOpenNamesTheFilesAnInterruptedSaveLeft)
     // Saving does not touch it.
     Doc().DiagramModified = 1;
     Pick(SaveItemId);
-    EXPECT_EQ(ReadText(left), "newer settings");
+    EXPECT_EQ(ReadBytes(left), "newer settings");
     EXPECT_EQ(Alerts().size(), 1u);
 }
 

@@ -4,12 +4,14 @@
 
 #include "dialogs/AlertBox.h"
 #include "editor/Editor.h"
+#include "editor/EventGuard.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // No exception leaves an event handler: the application reports it.
+    kelvor::KelvorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KELVOR 4"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     QApplication::setStyle(QStringLiteral("Fusion"));

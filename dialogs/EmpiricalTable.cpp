@@ -1,7 +1,6 @@
 #include "dialogs/EmpiricalTable.h"
 
 #include <charconv>
-#include <fstream>
 
 #include "model/Document.h"
 
@@ -168,13 +167,15 @@ void LoadEmpiricalFile(EmpiricalTable& table, Document& doc, const EmpiricalFile
             services.Alert("Not a valid data file!     ", true);
         return finish();
     }
-    if (!std::ifstream(path, std::ios::binary).is_open()) {
+    // One open and read: a named pipe or device is refused, never waited on.
+    const EmpiricalFileResult file = ReadEmpiricalFile(doc, path);
+    if (!file.opened) {
         if (services.Alert)
-            services.Alert("Cannot find specified file!     ", true);
+            services.Alert(file.message, true);
         return finish();
     }
     const int shownBefore = table.Count();
-    const int dropped = table.Load(ReadEmpiricalData(doc, path), append);
+    const int dropped = table.Load(file.points, append);
     if (dropped > 0 && services.Alert)
         services.Alert("The table holds 999 points at most; the last " +
                            std::to_string(dropped) + " points of the file were left out after " +

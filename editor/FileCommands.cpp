@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "dialogs/HelpBox.h"
 #include "editor/Clipboard.h"
@@ -258,12 +259,14 @@ bool FileCommands::CloseRBDFile()
     if (!editor_.ModelOpen) {
         doc.DiagramModified = 0;
         doc.OptionsModified = 0;
+        doc.NodeAoAvailable = 0;
         return false;
     }
     if ((doc.DiagramModified || doc.OptionsModified) && doc.NumObjects > 0) {
         const int diagramModified = doc.DiagramModified;
         const int optionsModified = doc.OptionsModified;
         if (AskSaveChanges()) {
+            doc.NodeAoAvailable = 0;
             doc.DiagramModified = diagramModified;
             doc.OptionsModified = optionsModified;
             return true;
@@ -318,7 +321,7 @@ bool FileCommands::NewRBDFile()
     return false;
 }
 
-bool FileCommands::ReadPresetFile()
+bool FileCommands::ReadPresetFile(std::vector<std::string>& notice)
 {
     Document& doc = editor_.Doc();
     const std::string dir = editor_.PresetFileDir.toStdString();
@@ -326,8 +329,10 @@ bool FileCommands::ReadPresetFile()
     SetWaitCursor(true);
     DiagramOpenResult result = ReadRBDFile(doc, dir, name);
     SetWaitCursor(false);
-    if (result.status == DiagramOpenStatus::Opened)
+    if (result.status == DiagramOpenStatus::Opened) {
+        notice = std::move(result.noticeLines);
         return true;
+    }
     Alert(result.alertLines, result.alertIsError);
     SetTitle("KELVOR");
     if (MainMenu* menu = Menu())
@@ -336,7 +341,7 @@ bool FileCommands::ReadPresetFile()
     return false;
 }
 
-bool FileCommands::ReadChosenFile()
+bool FileCommands::ReadChosenFile(std::vector<std::string>& notice)
 {
     Document& doc = editor_.Doc();
     for (;;) {
@@ -354,8 +359,10 @@ bool FileCommands::ReadChosenFile()
         SetWaitCursor(true);
         DiagramOpenResult result = ReadRBDFile(doc, dir, name);
         SetWaitCursor(false);
-        if (result.status == DiagramOpenStatus::Opened)
+        if (result.status == DiagramOpenStatus::Opened) {
+            notice = std::move(result.noticeLines);
             return true;
+        }
         // The file could not be read: nothing of it is kept and the dialog comes again.
         Alert(result.alertLines, result.alertIsError);
     }
@@ -365,7 +372,8 @@ bool FileCommands::OpenRBDFile()
 {
     if (CloseRBDFile())
         return true;
-    const bool read = editor_.PresetFileRequested ? ReadPresetFile() : ReadChosenFile();
+    std::vector<std::string> notice;
+    const bool read = editor_.PresetFileRequested ? ReadPresetFile(notice) : ReadChosenFile(notice);
     if (!read)
         return false;
 
@@ -377,6 +385,9 @@ bool FileCommands::OpenRBDFile()
     doc.DiagramModified = 0;
     doc.OptionsModified = 0;
     Redraw();
+    // Files that an interrupted save left beside the diagram are named once it shows.
+    if (!notice.empty())
+        Alert(notice, false);
     return false;
 }
 

@@ -90,8 +90,9 @@ private:
     // Takes every element and pool out of the diagram.
     void ClearDiagram();
     void RemovePools();
-    bool ReadPresetFile();
-    bool ReadChosenFile();
+    // Read the diagram; `notice` gets the information alert to show after it.
+    bool ReadPresetFile(std::vector<std::string>& notice);
+    bool ReadChosenFile(std::vector<std::string>& notice);
     void AfterOpen(bool cancelled, int notedNodeAoShown);
     void SaveCommand(bool saveAs);
     // The edit state a command leaves: idle with a diagram open, busy without.

@@ -11,12 +11,12 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/HelpBox.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EventGuard.h"
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
 #include "editor/PopupMenu.h"
 #include "editor/Settings.h"
 #include "model/Node.h"
-#include "platform/sim/Fatal.h"
 #include "model/Pools.h"
 
 namespace kelvor {
@@ -303,12 +303,8 @@ void mainMenuObj::Selected(int id)
             row->command(bracket);
         else
             NotYetAvailable(id);
-    } catch (const sim::FatalError& e) {
-        EndProgramAfterFatalError(editor_, e.what());
-    } catch (const std::exception& e) {
-        ShowInternalError(id, e.what());
     } catch (...) {
-        ShowInternalError(id, "unknown exception");
+        ShowCaughtException(editor_, ItemLabel(id).toStdString());
     }
 }
 
@@ -316,15 +312,6 @@ QString mainMenuObj::ItemLabel(int id) const
 {
     QAction* item = ItemById(id);
     return item ? item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")) : QString();
-}
-
-void mainMenuObj::ShowInternalError(int id, const std::string& what)
-{
-    const QString name = ItemLabel(id);
-    EditorAlert(editor_,
-                {"ERROR: Internal error in \"" + name.toStdString() + "\": " + what + "     ",
-                 "The command was stopped; the diagram is still open.     "},
-                false, false, true);
 }
 
 void EndProgramAfterFatalError(Editor& editor, const std::string& text)

@@ -121,7 +121,6 @@ private:
     void SwitchGroup(MenuGroup group, bool enable);
     // The item's label without its mnemonic and dots.
     QString ItemLabel(int id) const;
-    void ShowInternalError(int id, const std::string& what);
 
     Editor& editor_;
     std::vector<QMenu*> menus_;

@@ -1,10 +1,17 @@
 #include "editor/Settings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "files/FileTokens.h"
 #include "model/Document.h"
+#include "platform/text/InputFile.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OutStream.h"
 #include "platform/text/TokenReader.h"
@@ -13,12 +20,23 @@ namespace kelvor {
 
 namespace {
 
-std::optional<QByteArray> ReadWhole(const QString& path)
+// The most a settings file may hold: far above the few lines either file has.
+constexpr std::size_t MaxSettingsBytes = 1024u * 1024u;
+// The longest line of "paths.cfg" taken: a folder or file name of the system.
+constexpr int MaxPathLine = 4096;
+
+// Reads a settings file as every reader of the program does: a regular file of
+// bounded size, never waiting on a named pipe.
+std::optional<std::string> ReadWhole(const QString& path, text::InputFileResult* result = nullptr)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    std::string bytes;
+    const text::InputFileResult read =
+        text::ReadInputFile(QFile::encodeName(path).toStdString(), bytes, MaxSettingsBytes);
+    if (result)
+        *result = read;
+    if (!read.Ok())
         return std::nullopt;
-    return f.readAll();
+    return bytes;
 }
 
 bool WriteWhole(const QString& path, const std::string& text)
@@ -41,19 +59,18 @@ Preferences ReadPrefs(const QString& path, PrefsSource* source)
         if (source)
             *source = s;
     };
-    if (!QFileInfo::exists(path)) {
-        set(PrefsSource::Missing);
-        return prefs;
-    }
-    const auto bytes = ReadWhole(path);
+    text::InputFileResult read;
+    const auto bytes = ReadWhole(path, &read);
     if (!bytes) {
-        set(PrefsSource::Unreadable);
+        set(read.status == text::InputFileStatus::Missing ? PrefsSource::Missing
+                                                          : PrefsSource::Unreadable);
         return prefs;
     }
     set(PrefsSource::Read);
-    text::TokenReader in(bytes->toStdString());
+    text::TokenReader in(*bytes);
     const std::string face = in.ReadString();
-    if (in.Failed())
+    // A face set is a short name; anything else in its place is no face set.
+    if (in.Failed() || files::CharacterCount(face) > files::MaxNameChars)
         return prefs;
     prefs.FaceName = QString::fromStdString(face);
     const long long sound = in.ReadInt();
@@ -84,6 +101,25 @@ std::string FormatPrefs(const Preferences& prefs)
 bool WritePrefs(const QString& path, const Preferences& prefs)
 {
     return WriteWhole(path, FormatPrefs(prefs));
+}
+
+QString SettingsFolderProblem(const QString& folder)
+{
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec)
+        return QString::fromStdString(ec.message());
+    if (::access(path.c_str(), W_OK | X_OK) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+std::vector<std::string> SettingsNotKeptLines(const QString& folder, const QString& reason)
+{
+    return {"KELVOR cannot keep its settings: the folder '" + folder.toStdString() +
+                "' cannot be written (" + reason.toStdString() + ").     ",
+            "Preferences and recent files apply to this session only.     "};
 }
 
 bool IsEmptyRecent(const RecentFile& entry)
@@ -149,7 +185,7 @@ std::optional<RecentList> ReadPathsCfg(const QString& path)
     // Split into lines (CR LF, LF or a lone CR).
     QStringList lines;
     QString current;
-    const QString all = QString::fromUtf8(*bytes);
+    const QString all = QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
     for (int i = 0; i < all.size(); ++i) {
         const QChar c = all[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
@@ -166,6 +202,10 @@ std::optional<RecentList> ReadPathsCfg(const QString& path)
     if (first.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) !=
         QLatin1String("Version4"))
         return std::nullopt;
+    // A line longer than any path is not a list the program wrote.
+    for (int i = 1; i < lines.size() && i <= 8; ++i)
+        if (lines[i].size() > MaxPathLine)
+            return std::nullopt;
     RecentList list;
     for (int i = 0; i < 4; ++i) {
         const int folderLine = 1 + 2 * i;

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/Editor.h"
 
@@ -29,9 +30,10 @@ enum class PrefsSource {
     Read,       // read; values missing from a short file kept their defaults
 };
 
-// Reads "PREFS.CFG" at `path`. Each value the file lacks (or that does not
-// parse) keeps its default, so an empty or short file never gives an empty face
-// set.
+// Reads "PREFS.CFG" at `path` (only a regular file of bounded size; see
+// text::ReadInputFile). Each value the file lacks (or that does not parse, or a
+// face set longer than a name may be) keeps its default, so an empty or short
+// file never gives an empty face set.
 Preferences ReadPrefs(const QString& path, PrefsSource* source = nullptr);
 // The file's text: the face set, one blank, then 1/0 (sound), 0, 0, 1/0 (grid)
 // and 0, each right-aligned in six characters, no line end.
@@ -39,6 +41,12 @@ std::string FormatPrefs(const Preferences& prefs);
 // Writes the file; false when it could not be written (the caller keeps the
 // preferences for the run).
 bool WritePrefs(const QString& path, const Preferences& prefs);
+
+// Makes the user's settings folder when it is missing; empty when the program
+// can write there, otherwise the system's reason.
+QString SettingsFolderProblem(const QString& folder);
+// The notice, shown once at start-up, that settings cannot be kept.
+std::vector<std::string> SettingsNotKeptLines(const QString& folder, const QString& reason);
 
 using RecentList = std::array<RecentFile, 4>;
 
@@ -57,8 +65,9 @@ RecentList PushRecent(const RecentList& list, const QString& folder, const QStri
 // then a 0 right-aligned in six characters with no line end.
 std::string FormatPathsCfg(const RecentList& list);
 bool WritePathsCfg(const QString& path, const RecentList& list);
-// Reads a "paths.cfg"; nothing when it cannot be opened or its first token is
-// not "Version4". Lines missing at the end give empty entries.
+// Reads a "paths.cfg"; nothing when it cannot be opened (only a regular file of
+// bounded size is read), its first token is not "Version4" or one of its entries
+// is longer than a path may be. Lines missing at the end give empty entries.
 std::optional<RecentList> ReadPathsCfg(const QString& path);
 
 } // namespace kelvor

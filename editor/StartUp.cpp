@@ -251,6 +251,12 @@ void Editor::StartUp()
     // 24. No popup menu is showing.
     // 25. Close requests are taken from now on.
     CloseBlocked = 0;
+
+    // A settings folder that cannot be written is said once, here; the writes
+    // that fail later are skipped without a word.
+    const QString problem = SettingsFolderProblem(ConfigDir);
+    if (!problem.isEmpty())
+        doc_->ShowAlert(SettingsNotKeptLines(ConfigDir, problem), false, false, false);
 }
 
 } // namespace kelvor

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "files/FileIO.h"
 #include "model/Document.h"
+#include "platform/text/InputFile.h"
 #include "platform/text/TokenReader.h"
 
 namespace kelvor {
@@ -79,12 +79,28 @@ std::vector<double> ReadEmpiricalText(Document& doc, std::string text)
     return points;
 }
 
+EmpiricalFileResult ReadEmpiricalFile(Document& doc, const std::filesystem::path& path)
+{
+    EmpiricalFileResult result;
+    std::string text;
+    const text::InputFileResult read = text::ReadInputFile(path, text);
+    if (read.status == text::InputFileStatus::Missing) {
+        result.message = CannotFindDataFileMessage;
+        return result;
+    }
+    if (!read.Ok()) {
+        result.message = "Cannot read the data file '" + path.string() + "': " + read.Reason() +
+                         ".     ";
+        return result;
+    }
+    result.opened = true;
+    result.points = ReadEmpiricalText(doc, std::move(text));
+    return result;
+}
+
 std::vector<double> ReadEmpiricalData(Document& doc, const std::filesystem::path& path)
 {
-    std::string text;
-    if (!files::ReadWholeFile(path, text))
-        return {};
-    return ReadEmpiricalText(doc, std::move(text));
+    return ReadEmpiricalFile(doc, path).points;
 }
 
 } // namespace kelvor

@@ -1,11 +1,12 @@
 #include "files/FileIO.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -28,14 +29,22 @@ std::optional<struct stat> ExistingFile(const std::filesystem::path& path)
     return st;
 }
 
-// Writes and syncs one file; empty on success. `like`: the file it will
-// replace, whose owner, group and permissions it takes.
-std::string WriteWhole(const std::filesystem::path& path, const std::string& bytes,
+bool IsFolder(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes and syncs one file on the open descriptor `fd`, which it closes;
+// empty on success, else the reason naming `path`. `like`: the file it will replace, whose owner, group and
+// permissions it takes.
+std::string WriteWhole(int fd, const std::filesystem::path& path, const std::string& bytes,
                        const std::optional<struct stat>& like)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Reason(path, "create", errno);
+    auto failed = [&](int error) {
+        ::close(fd);
+        return Reason(path, "write", error);
+    };
     if (like) {
         // Owner and group first: a change of owner clears some permission bits.
         // Only the superuser (or a member of the group) may give them away; a
@@ -45,11 +54,8 @@ std::string WriteWhole(const std::filesystem::path& path, const std::string& byt
             ::fchown(fd, static_cast<uid_t>(-1), like->st_gid) != 0) {
             // Neither could be given away: the file stays the user's own.
         }
-        if (::fchmod(fd, like->st_mode & 07777) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return Reason(path, "write", error);
-        }
+        if (::fchmod(fd, like->st_mode & 07777) != 0)
+            return failed(errno);
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -57,17 +63,12 @@ std::string WriteWhole(const std::filesystem::path& path, const std::string& byt
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            return Reason(path, "write", error);
+            return failed(errno);
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Reason(path, "write", error);
-    }
+    if (::fsync(fd) != 0)
+        return failed(errno);
     if (::close(fd) != 0)
         return Reason(path, "write", errno);
     return {};
@@ -85,35 +86,74 @@ void SyncFolder(const std::filesystem::path& file)
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+constexpr std::size_t kRandomLength = 6;
+
+// Random letters and digits.
+std::string RandomPart()
+{
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    std::string part(kRandomLength, ' ');
+    for (char& c : part)
+        c = kChars[pick(generator)];
+    return part;
+}
 
 } // namespace
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
+int CreateTemporaryFile(const std::filesystem::path& path, std::filesystem::path& temp)
 {
-    bytes.clear();
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return false;
-    char chunk[64 * 1024];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.append(chunk, got);
-    // A folder opens but cannot be read.
-    if (std::ferror(file.get())) {
-        bytes.clear();
-        return false;
+    const std::string prefix = "." + path.filename().string() + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path;
+        temp.replace_filename(prefix + RandomPart() + ".tmp");
+        // O_EXCL: the name must be new; with it a symbolic link of that name,
+        // even one that points nowhere, is refused rather than followed.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    return true;
+    errno = EEXIST;
+    return -1;
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path)
+std::vector<std::filesystem::path> LeftTemporaryFiles(const std::filesystem::path& path)
 {
-    std::filesystem::path temp = path;
-    temp.replace_filename("." + path.filename().string() + ".tmp");
-    return temp;
+    const std::string prefix = "." + path.filename().string() + ".";
+    const std::string suffix = ".tmp";
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // ".NAME.tmp" is the fixed name that earlier versions of the program used;
+        // the random part is exactly as CreateTemporaryFile makes it, so that the
+        // files of "NAME.bak" are not taken for those of "NAME".
+        const bool matches =
+            name == prefix + "tmp" ||
+            (name.size() == prefix.size() + kRandomLength + suffix.size() &&
+             name.compare(0, prefix.size(), prefix) == 0 &&
+             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                         name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }));
+        std::error_code typeError;
+        if (matches && it->symlink_status(typeError).type() == std::filesystem::file_type::regular)
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    return text::ReadInputFile(path, bytes).Ok();
 }
 
 bool IsWriteProtected(const std::filesystem::path& path)
@@ -126,12 +166,16 @@ bool IsWriteProtected(const std::filesystem::path& path)
     return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 
-std::string WriteFilesTogether(const std::vector<FileContent>& files)
+std::string WriteFilesTogether(const std::vector<FileContent>& files, const PlacedHook& afterPlaced)
 {
-    // Every file is checked before anything is written.
-    for (const FileContent& file : files)
+    // Every file is checked before anything is written: once the first file has
+    // taken its place, the others must follow.
+    for (const FileContent& file : files) {
         if (IsWriteProtected(file.path))
             return "Cannot replace '" + file.path.string() + "': the file is read-only";
+        if (IsFolder(file.path))
+            return "Cannot replace '" + file.path.string() + "': it is a folder";
+    }
 
     std::vector<std::filesystem::path> temps;
     auto removeTemps = [&temps](std::size_t from) {
@@ -141,15 +185,17 @@ std::string WriteFilesTogether(const std::vector<FileContent>& files)
     };
 
     for (const FileContent& file : files) {
-        temps.push_back(TemporaryPathFor(file.path));
-        const std::string error = WriteWhole(temps.back(), file.bytes, ExistingFile(file.path));
+        std::filesystem::path temp;
+        const int fd = CreateTemporaryFile(file.path, temp);
+        if (fd < 0) {
+            const int error = errno;
+            removeTemps(0);
+            return Reason(file.path, "write", error);
+        }
+        temps.push_back(temp);
+        // Messages name the user's file, not its hidden temporary one.
+        const std::string error = WriteWhole(fd, file.path, file.bytes, ExistingFile(file.path));
         if (!error.empty()) {
-            // The temporary file that failed is removed only when this save made
-            // it (a folder of that name is left alone).
-            std::error_code ec;
-            if (!std::filesystem::is_directory(temps.back(), ec))
-                std::filesystem::remove(temps.back(), ec);
-            temps.pop_back();
             removeTemps(0);
             return error;
         }
@@ -160,6 +206,8 @@ std::string WriteFilesTogether(const std::vector<FileContent>& files)
             removeTemps(i);
             return Reason(files[i].path, "replace", error);
         }
+        if (afterPlaced)
+            afterPlaced(i + 1);
     }
     if (!files.empty())
         SyncFolder(files.front().path);

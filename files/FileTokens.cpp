@@ -3,17 +3,26 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/text/Utf8Text.h"
+
 namespace kelvor::files {
 
 std::string Quoted(std::string_view token)
 {
     if (token.empty())
         return "the end of the file";
-    // A binary file could hold very long tokens; the message needs only the start.
-    constexpr std::size_t shown = 40;
-    if (token.size() > shown)
-        return "'" + std::string(token.substr(0, shown)) + "...'";
-    return "'" + std::string(token) + "'";
+    // A damaged or binary file may hold anything: the message shows the start of
+    // the token, with control characters and stray bytes escaped.
+    return "'" + text::EscapedText(token, 40) + "'";
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
 }
 
 void FileTokens::Fail(const std::string& message) const
@@ -32,7 +41,12 @@ std::string FileTokens::Word(std::string_view what)
 {
     if (reader_.AtEnd())
         Fail("expected " + std::string(what) + ", found the end of the file");
-    return reader_.ReadString();
+    std::string word = reader_.ReadString();
+    const std::size_t length = CharacterCount(word);
+    if (length > MaxNameChars)
+        Fail(std::string(what) + " is " + std::to_string(length) +
+             " characters long; a name may have " + std::to_string(MaxNameChars) + " at most");
+    return word;
 }
 
 void FileTokens::Expect(std::string_view token)

@@ -3,6 +3,7 @@
 // expects, and a token that is missing, not a number, not finite or out of
 // range stops the read with a FileFormatError that says where and what.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "platform/text/TokenReader.h"
 
 namespace kelvor::files {
+
+// The longest name (or any other word) a model file may hold, in characters.
+// Names the program writes stay far below it; a longer one is refused.
+inline constexpr std::size_t MaxNameChars = 1000;
 
 class FileFormatError : public std::runtime_error {
 public:
@@ -20,7 +25,7 @@ class FileTokens {
 public:
     explicit FileTokens(text::TokenReader& reader) : reader_(reader) {}
 
-    // The next token, whatever it is.
+    // The next token, whatever it is, of at most MaxNameChars characters.
     std::string Word(std::string_view what);
     // The next token, which must be exactly `token`.
     void Expect(std::string_view token);
@@ -45,7 +50,11 @@ private:
     text::TokenReader& reader_;
 };
 
-// "'text'" for a token, or "the end of the file" for none.
+// "'text'" for a token (escaped and cut for a message), or "the end of the
+// file" for none.
 std::string Quoted(std::string_view token);
+
+// The number of UTF-8 characters of `text` (a stray byte counts as one).
+std::size_t CharacterCount(std::string_view text);
 
 } // namespace kelvor::files

@@ -1,5 +1,6 @@
 #include "files/RBDFile.h"
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -10,12 +11,14 @@
 #include "files/FieldText.h"
 #include "files/FileIO.h"
 #include "files/FileNames.h"
+#include "files/FileTokens.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/Pools.h"
+#include "platform/text/InputFile.h"
 
 namespace kelvor {
 
@@ -345,10 +348,50 @@ void MoveDiagram(Document& from, Document& to)
     to.OptionsModified = 0;
 }
 
+DiagramOpenResult Refused(DiagramOpenStatus status, std::vector<std::string> lines,
+                          bool isError = true)
+{
+    DiagramOpenResult result;
+    result.status = status;
+    result.alertLines = std::move(lines);
+    result.alertIsError = isError;
+    return result;
+}
+
 std::vector<std::string> CannotOpenLines(const std::string& folder, const std::string& name)
 {
     return {"KELVOR cannot open the document '" + folder + name + "'.",
             "It may have been moved or deleted from the current directory.     "};
+}
+
+// A diagram or companion file (`file`: how the second line names it) that
+// exists but cannot be read.
+std::vector<std::string> CannotReadLines(const std::string& folder, const std::string& name,
+                                         const std::string& file,
+                                         const text::InputFileResult& read)
+{
+    return {"KELVOR cannot open the document '" + folder + name + "'.",
+            file + " cannot be read: " + read.Reason() + ".     "};
+}
+
+// The notice after an open when a save of the diagram or of its companion file
+// was interrupted and left its temporary files behind: they may hold newer
+// data, so they are named and left alone.
+std::vector<std::string> LeftBehindLines(const std::string& folder, const std::string& name,
+                                         const std::string& companion)
+{
+    std::vector<std::string> lines;
+    for (const std::string& file : {name, companion})
+        for (const std::filesystem::path& left : files::LeftTemporaryFiles(FilePath(folder, file)))
+            lines.push_back("   '" + left.string() + "', a copy of '" + file +
+                            "' that may be newer     ");
+    if (lines.empty())
+        return lines;
+    lines.insert(lines.begin(), "A save of '" + folder + name +
+                                    "' did not finish and left these files behind:     ");
+    lines.push_back("To use a copy, rename it to the name it is a copy of; otherwise delete "
+                    "it. KELVOR never writes over these files.     ");
+    return lines;
 }
 
 std::vector<std::string> DamagedLines(const std::string& folder, const std::string& document,
@@ -363,6 +406,32 @@ std::vector<std::string> Version2Lines(const std::string& name)
     return {"The document '" + name + "' is a KELVOR 2.0 file.     ",
             "This version of KELVOR cannot read files     ", "of version 2.0.     ",
             "Please choose another document.     "};
+}
+
+// Every name the files hold whole must read back: one longer than a reader
+// takes is refused here, before anything is written.
+void CheckNameLengths(const Document& doc)
+{
+    auto check = [](const std::string& name, const std::string& what) {
+        const std::size_t length = files::CharacterCount(name);
+        if (length > files::MaxNameChars)
+            throw std::runtime_error(what + " is " + std::to_string(length) +
+                                     " characters long; a name may have " +
+                                     std::to_string(files::MaxNameChars) + " at most.");
+    };
+    for (const auto& block : doc.Blocks) {
+        const std::string of = " of block " + std::to_string(block->Id);
+        check(block->BlockName, "The name" + of);
+        check(block->SparePoolName, "The spare pool name" + of);
+        check(block->ResourcePoolName, "The resource pool name" + of);
+    }
+    for (const auto& pool : doc.PoolGroup)
+        check(pool->PoolName, "The name of a pool");
+    const RBDBlockObj& templ = *doc.DefaultBlock;
+    check(templ.BlockName, "The default block's name");
+    check(templ.SparePoolName, "The default block's spare pool name");
+    check(templ.ResourcePoolName, "The default block's resource pool name");
+    check(doc.Companion.FaceName, "The face set's name");
 }
 
 } // namespace
@@ -396,7 +465,8 @@ std::string DiagramFileText(Document& doc)
     return f.Take();
 }
 
-SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name)
+SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name,
+                        const files::PlacedHook& afterPlaced)
 {
     const std::string dir = FolderWithSeparator(folder);
     auto failed = [&](const std::string& reason) {
@@ -406,13 +476,16 @@ SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::str
     };
     std::vector<files::FileContent> contents;
     try {
-        // The companion file goes first, as it is read first.
-        contents.push_back({FilePath(dir, ResolveCompanionName(dir, name)), DefFileText(doc)});
+        CheckNameLengths(doc);
+        // The diagram takes its place first: a save cut short between the two
+        // renames leaves the new diagram in place and only its settings in a
+        // temporary file, which the next open names.
         contents.push_back({FilePath(dir, name), DiagramFileText(doc)});
+        contents.push_back({FilePath(dir, ResolveCompanionName(dir, name)), DefFileText(doc)});
     } catch (const std::runtime_error& e) {
         return failed(e.what());
     }
-    const std::string error = files::WriteFilesTogether(contents);
+    const std::string error = files::WriteFilesTogether(contents, afterPlaced);
     if (!error.empty())
         return failed(error);
     doc.DiagramModified = 0;
@@ -433,14 +506,14 @@ DiagramOpenResult ReadTexts(Document& doc, std::string companionText, std::strin
 
     const DefReadResult def = ReadDefText(fresh, std::move(companionText));
     if (def.status == DefReadStatus::Version2)
-        return {DiagramOpenStatus::Version2, Version2Lines(name), false};
+        return Refused(DiagramOpenStatus::Version2, Version2Lines(name), false);
     if (def.status == DefReadStatus::Malformed)
-        return {DiagramOpenStatus::Malformed, DamagedLines(dir, name, companion, def.error), true};
+        return Refused(DiagramOpenStatus::Malformed, DamagedLines(dir, name, companion, def.error));
 
     try {
         files::ReadDiagramText(fresh, std::move(diagramText));
     } catch (const FileFormatError& e) {
-        return {DiagramOpenStatus::Malformed, DamagedLines(dir, name, name, e.what()), true};
+        return Refused(DiagramOpenStatus::Malformed, DamagedLines(dir, name, name, e.what()));
     }
 
     fresh.ModelDir = dir;
@@ -461,13 +534,33 @@ DiagramOpenResult ReadRBDTexts(Document& doc, std::string companionText, std::st
 DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name)
 {
     const std::string dir = FolderWithSeparator(folder);
-    std::string companionText;
-    std::string diagramText;
     const std::string companion = ResolveCompanionName(dir, name);
-    if (!files::ReadWholeFile(FilePath(dir, companion), companionText) ||
-        !files::ReadWholeFile(FilePath(dir, name), diagramText))
-        return {DiagramOpenStatus::CannotOpen, CannotOpenLines(dir, name), true};
-    return ReadTexts(doc, std::move(companionText), std::move(diagramText), dir, name, companion);
+    // The diagram first, so that a missing diagram is never reported as its
+    // missing companion file.
+    std::string diagramText;
+    const text::InputFileResult diagram = text::ReadInputFile(FilePath(dir, name), diagramText);
+    if (diagram.status == text::InputFileStatus::Missing)
+        return Refused(DiagramOpenStatus::CannotOpen, CannotOpenLines(dir, name));
+    if (!diagram.Ok())
+        return Refused(DiagramOpenStatus::CannotOpen,
+                       CannotReadLines(dir, name, "The file '" + dir + name + "'", diagram));
+    std::string companionText;
+    const text::InputFileResult settings =
+        text::ReadInputFile(FilePath(dir, companion), companionText);
+    const std::string companionFile = "Its companion file '" + dir + companion + "'";
+    if (settings.status == text::InputFileStatus::Missing)
+        return Refused(DiagramOpenStatus::CannotOpen,
+                       {"KELVOR cannot open the document '" + dir + name + "'.",
+                        companionFile +
+                            " may have been moved or deleted from the current directory.     "});
+    if (!settings.Ok())
+        return Refused(DiagramOpenStatus::CannotOpen,
+                       CannotReadLines(dir, name, companionFile, settings));
+    DiagramOpenResult result =
+        ReadTexts(doc, std::move(companionText), std::move(diagramText), dir, name, companion);
+    if (result.status == DiagramOpenStatus::Opened)
+        result.noticeLines = LeftBehindLines(dir, name, companion);
+    return result;
 }
 
 } // namespace kelvor

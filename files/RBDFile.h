@@ -13,13 +13,16 @@
 //      kind) and, from the dialog, asks again; from a recent file sets the
 //      title "KELVOR" and enables menu group 6,
 //   4. on success sets the grid mode, rebuilds its scene from the document,
-//      applies the view (SetView with ViewOriginX, ViewOriginY) and refreshes the
-//      model state (title, pool name lists, menus).
+//      applies the view (SetView with ViewOriginX, ViewOriginY), refreshes the
+//      model state (title, pool name lists, menus) and shows noticeLines, if
+//      any, as an information alert.
 // The Save commands call WriteRBDFile with the wait cursor shown and report a
 // failure with alertLines as an error alert.
 
 #include <string>
 #include <vector>
+
+#include "files/FileIO.h"
 
 namespace kelvor {
 
@@ -38,11 +41,13 @@ struct SaveResult {
 };
 
 // Saves the document as folder + name with its companion settings file. Both are
-// written to temporary files first and take the place of the old files only when
-// both are complete, so a failed save leaves the old files as they were. On
-// success the change flags (DiagramModified, OptionsModified) are cleared; on
-// failure they stay as they are.
-SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name);
+// written to fresh temporary files first and take the place of the old files
+// only when both are complete, the diagram first, so a failed save leaves the
+// old files as they were. On success the change flags (DiagramModified,
+// OptionsModified) are cleared; on failure they stay as they are. `afterPlaced`
+// is the test seam of files::WriteFilesTogether.
+SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name,
+                        const files::PlacedHook& afterPlaced = {});
 
 enum class DiagramOpenStatus {
     Opened,
@@ -55,11 +60,15 @@ struct DiagramOpenResult {
     DiagramOpenStatus status = DiagramOpenStatus::Opened;
     std::vector<std::string> alertLines; // the alert to show; empty when opened
     bool alertIsError = true;            // the version 2.0 alert is information
+    // When opened: an information alert to show after it, or empty. It names
+    // the temporary files that an interrupted save of these files left behind.
+    std::vector<std::string> noticeLines;
 };
 
 // Reads folder + name and its companion settings file into the document. Both
-// files are read completely and checked before anything changes: on any failure
-// the document is left exactly as it was. On success the document holds the new
+// files are read completely (only regular files of bounded size; see
+// text::ReadInputFile) and checked before anything changes: on any failure the
+// document is left exactly as it was, and the alert names the file at fault. On success the document holds the new
 // diagram and settings (its earlier elements and pools are gone), ModelName and
 // ModelDir name the file, and the change flags are clear. The editor then
 // rebuilds its drawing from the document and applies the view (Zoom, ViewOriginX,

@@ -1,9 +1,9 @@
 #include "platform/text/TokenReader.h"
 
+#include "platform/text/InputFile.h"
+
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -33,34 +33,16 @@ bool ParseWhole(std::string_view token, T& value, Format... format)
     return result.ec == std::errc() && result.ptr == last;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 } // namespace
 
 TokenReader::TokenReader(std::string text) : text_(std::move(text)), open_(true) {}
 
 OpenResult TokenReader::Open(const std::filesystem::path& path)
 {
-    text_.clear();
     pos_ = 0;
     failed_ = false;
-    open_ = false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return OpenResult::CannotOpen;
-    char chunk[64 * 1024];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        text_.append(chunk, got);
-    // A folder opens on Linux but cannot be read.
-    if (std::ferror(file.get())) {
-        text_.clear();
-        return OpenResult::CannotOpen;
-    }
-    open_ = true;
-    return OpenResult::Ok;
+    open_ = ReadInputFile(path, text_).Ok();
+    return open_ ? OpenResult::Ok : OpenResult::CannotOpen;
 }
 
 std::size_t TokenReader::SkipWhitespace(std::size_t pos) const

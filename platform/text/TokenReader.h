@@ -18,7 +18,8 @@ public:
     // Reads from the given text (for tests and in-memory data).
     explicit TokenReader(std::string text);
 
-    // Loads the whole file; on failure the reader is empty and not open.
+    // Loads the whole file through ReadInputFile (a regular file of bounded
+    // size); on failure the reader is empty and not open.
     OpenResult Open(const std::filesystem::path& path);
     bool IsOpen() const { return open_; }
 

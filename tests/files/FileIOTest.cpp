@@ -78,8 +78,8 @@ TEST(FileIO, AFileWithoutWriteBitsIsRefusedAndNothingIsWritten)
         EXPECT_EQ(Read(rbd), "old diagram");
         EXPECT_EQ(Mode(def), defProtected ? 0444u : 0644u);
         EXPECT_EQ(Mode(rbd), defProtected ? 0644u : 0444u);
-        EXPECT_FALSE(fs::exists(files::TemporaryPathFor(def)));
-        EXPECT_FALSE(fs::exists(files::TemporaryPathFor(rbd)));
+        EXPECT_TRUE(files::LeftTemporaryFiles(def).empty());
+        EXPECT_TRUE(files::LeftTemporaryFiles(rbd).empty());
     }
     EXPECT_FALSE(files::IsWriteProtected(dir.Path() / "missing.RBD"));
 }

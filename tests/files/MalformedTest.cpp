@@ -105,6 +105,13 @@ const Damage Cases[] = {
      [](const std::string& t) { return Replace(t, "      12.500000", "    1.25000e+07"); },
      "'T.RBD' is damaged at line 12: the x position of block 1 must lie within -1000000 and "
      "1000000"},
+    {"control characters and stray bytes in a token", false,
+     [](const std::string& t) { return Replace(t, "Phases=", "Ph\x1b[2J\xff\\ases="); },
+     "'T.RBD' is damaged at line 2: expected 'Phases=', found 'Ph\\x1B[2J\\xFF\\\\ases='"},
+    {"binary garbage in place of a count", false,
+     [](const std::string& t) { return Replace(t, "      2\r\nNodes=", std::string(60, '\x01') + "\r\nNodes="); },
+     "'T.RBD' is damaged at line 3: expected the number of blocks (a whole number), found "
+     "'\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01...'"},
     {"older layout with a word for a count", false,
      [](const std::string&) { return std::string("Version3 0 0 0\r\n"); },
      "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "

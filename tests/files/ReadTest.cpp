@@ -242,10 +242,14 @@ TEST(ReadRBDFile, MissingFilesCannotBeOpenedAndChangeNothing)
         const std::string before = testing::Snapshot(doc);
         const DiagramOpenResult result = ReadRBDFile(doc, dir.Folder(), name);
         EXPECT_EQ(result.status, DiagramOpenStatus::CannotOpen);
+        // A.RBD is there but its companion file is not: the message names it.
+        const std::string missing = name == std::string("A.RBD")
+                                        ? "Its companion file '" + dir.Folder() + "A.DEF' may"
+                                        : "It may";
         EXPECT_EQ(result.alertLines,
                   (std::vector<std::string>{
                       "KELVOR cannot open the document '" + dir.Folder() + name + "'.",
-                      "It may have been moved or deleted from the current directory.     "}));
+                      missing + " have been moved or deleted from the current directory.     "}));
         EXPECT_TRUE(result.alertIsError);
         EXPECT_EQ(testing::Snapshot(doc), before);
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "files/DefFile.h"
 #include "files/FileIO.h"
 #include "files/FileNames.h"
@@ -216,40 +219,74 @@ TEST(WriteRBDFile, SaveBesideALowerCaseCompanionKeepsUsingIt)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pump.DEF"));
 }
 
-// Makes the temporary file of `name` impossible to create (a folder holds its
-// name), which works even for the superuser.
-void BlockTemporaryFile(const TempDir& dir, const std::string& name)
-{
-    std::filesystem::create_directory(files::TemporaryPathFor(dir.Path() / name));
-}
+// Makes every write of more than a few bytes fail with "File too large" while
+// it lives: the file-size limit holds for the superuser too.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old_;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
 
 TEST(WriteRBDFile, FailedSaveLeavesBothOldFilesAndTheChangeFlags)
 {
-    for (const char* blocked : {"PUMP.DEF", "PUMP.RBD"}) {
+    // A write that fails, and each of the two files that cannot be replaced
+    // because a folder holds its name.
+    for (const char* blocked : {"", "PUMP.DEF", "PUMP.RBD"}) {
         SCOPED_TRACE(blocked);
         TempDir dir;
-        WriteBytes(dir.Path() / "PUMP.RBD", "old diagram");
-        WriteBytes(dir.Path() / "PUMP.DEF", "old settings");
-        BlockTemporaryFile(dir, blocked);
+        const std::string blockedName = blocked;
+        for (const char* name : {"PUMP.RBD", "PUMP.DEF"}) {
+            if (name == blockedName)
+                std::filesystem::create_directory(dir.Path() / name);
+            else
+                WriteBytes(dir.Path() / name, std::string("old ") + name);
+        }
         Document doc;
         BuildGoldenDiagram(doc);
         doc.DiagramModified = 1;
         doc.OptionsModified = 1;
 
-        const SaveResult result = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD");
+        SaveResult result;
+        if (blockedName.empty()) {
+            const FileSizeLimit limit;
+            result = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD");
+        } else {
+            result = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD");
+        }
 
         EXPECT_FALSE(result.ok);
         ASSERT_EQ(result.alertLines.size(), 2u);
         EXPECT_EQ(result.alertLines[0], "KELVOR cannot save the document '" + dir.Folder() + "PUMP.RBD'.");
-        EXPECT_NE(result.alertLines[1].find("Is a directory"), std::string::npos);
-        EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.RBD"), "old diagram");
-        EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.DEF"), "old settings");
+        EXPECT_EQ(result.alertLines[1],
+                  blockedName.empty()
+                      ? "Cannot write '" + dir.Folder() + "PUMP.RBD': File too large     "
+                      : "Cannot replace '" + dir.Folder() + blockedName + "': it is a folder     ");
+        for (const char* name : {"PUMP.RBD", "PUMP.DEF"}) {
+            if (name != blockedName) {
+                EXPECT_EQ(ReadBytes(dir.Path() / name), std::string("old ") + name);
+            }
+        }
         EXPECT_EQ(doc.DiagramModified, 1);
         EXPECT_EQ(doc.OptionsModified, 1);
-        // No temporary file is left behind (only the blocking folder).
+        // No temporary file is left behind.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                                 std::filesystem::directory_iterator()),
-                  3);
+                  2);
     }
 }
 
@@ -274,6 +311,34 @@ TEST(WriteRBDFile, InconsistentDiagramIsReportedNotWritten)
     EXPECT_EQ(result.alertLines[1], "Block 2 of the diagram is missing.     ");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "A.RBD"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "A.DEF"));
+}
+
+// A name is written whole only when it reads back: at the readers' limit it
+// does, one character more is refused before anything is written.
+TEST(WriteRBDFile, ANameTooLongToReadBackIsRefusedBeforeWriting)
+{
+    TempDir dir;
+    Document doc;
+    BuildGoldenDiagram(doc);
+    const std::string longest(1000, 'N');
+    doc.FindBlock(2)->SetName(longest, {1});
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "OK.RBD").ok);
+    Document back;
+    ASSERT_EQ(ReadRBDFile(back, dir.Folder(), "OK.RBD").status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(back.FindBlock(2)->BlockName, longest);
+
+    doc.FindBlock(2)->SetName(longest + "N", {1});
+    doc.DiagramModified = 1;
+    const SaveResult result = WriteRBDFile(doc, dir.Folder(), "LONG.RBD");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.alertLines,
+              (std::vector<std::string>{"KELVOR cannot save the document '" + dir.Folder() +
+                                            "LONG.RBD'.",
+                                        "The name of block 2 is 1001 characters long; a name may "
+                                        "have 1000 at most.     "}));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LONG.RBD"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LONG.DEF"));
+    EXPECT_EQ(doc.DiagramModified, 1);
 }
 
 } // namespace

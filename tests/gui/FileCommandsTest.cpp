@@ -710,7 +710,7 @@ TEST_F(FileCommandsTest, SaveRefusesReadOnlyFilesAndKeepsPermissions)
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_EQ(Alerts()[0].lines,
               (std::vector<std::string>{"KELVOR cannot save the document '" + rbd + "'.",
-                                        "Cannot replace '" + def +
+                                        "Cannot replace '" + rbd +
                                             "': the file is read-only     "}));
     EXPECT_TRUE(Alerts()[0].isError);
     EXPECT_EQ(ReadText(rbd), rbdBytes);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/EventGuard.h"
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
@@ -15,7 +17,8 @@ int main(int argc, char** argv)
     // this run, never into the user's configuration.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    // The program's own application type, so the tests go through its event guard.
+    kelvor::KelvorApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,12 @@
 // "PREFS.CFG", "paths.cfg", the recent-file list and the sound player.
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "editor/Settings.h"
 #include "editor/Sounds.h"
 #include "platform/qt/ProcessSoundLauncher.h"
+#include "tests/files/HangGuards.h"
 #include "tests/gui/WindowTestSupport.h"
 
 namespace kelvor {
@@ -53,6 +55,41 @@ TEST(PrefsTest, WrittenPrefsReadBack)
 TEST(PrefsTest, UnwritablePrefsAreSkipped)
 {
     EXPECT_FALSE(WritePrefs("/nonexistent-folder/PREFS.CFG", Preferences{}));
+}
+
+// Settings files are read like every other file: a named pipe is refused at
+// once (the guard releases a reader that would wait on it), and a face set or a
+// line longer than any the program writes is not taken.
+TEST(PrefsTest, PipesAndOverlongValuesAreNotTaken)
+{
+    QTemporaryDir dir;
+    const QString prefs = dir.path() + "/PREFS.CFG";
+    const QString paths = dir.path() + "/paths.cfg";
+    {
+        const testing::PipeGuard prefsPipe(prefs.toStdString());
+        const testing::PipeGuard pathsPipe(paths.toStdString());
+        ASSERT_TRUE(prefsPipe.Made() && pathsPipe.Made());
+        PrefsSource source{};
+        EXPECT_EQ(ReadPrefs(prefs, &source).FaceName, "Face");
+        EXPECT_EQ(source, PrefsSource::Unreadable);
+        EXPECT_FALSE(ReadPathsCfg(paths).has_value());
+    }
+    QFile::remove(prefs);
+    QFile::remove(paths);
+
+    const std::string longFace(1001, 'F');
+    for (const std::string& face : {std::string(1000, 'F'), longFace}) {
+        QFile f(prefs);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray::fromStdString(face + "      0     0     0     0     0"));
+        f.close();
+        EXPECT_EQ(ReadPrefs(prefs).FaceName.toStdString(), face == longFace ? "Face" : face);
+    }
+    for (const int length : {4096, 4097}) {
+        RecentList list{RecentFile{"/" + QString(length - 1, 'd'), "P.RBD"}, P(2), P(3), P(4)};
+        ASSERT_TRUE(WritePathsCfg(paths, list));
+        EXPECT_EQ(ReadPathsCfg(paths).has_value(), length == 4096) << length;
+    }
 }
 
 // ---- recent files -----------------------------------------------------------------------
@@ -189,6 +226,55 @@ TEST_F(RecentFilesEditorTest, ClosingANamedDiagramRewritesPathsCfg)
     ASSERT_TRUE(ReadPathsCfg(path).has_value());
     EXPECT_EQ(*ReadPathsCfg(path), e.RecentFiles);
     EXPECT_FALSE(QFile::exists(ProgramDir() + "paths.cfg"));
+}
+
+// A settings folder that cannot be written is said once, at start-up; the
+// settings are kept for the session and later writes fail without a word.
+TEST_F(RecentFilesEditorTest, ASettingsFolderThatCannotBeWrittenIsSaidOnce)
+{
+    // A file where a folder of the path should be: no one can make the folder,
+    // the superuser neither.
+    WriteProgramFile("blocker", "a file");
+    EditorServices s;
+    s.Alerts = &alerts;
+    s.FilePrompts = &prompts;
+    s.Sounds = &sounds;
+    s.ProgramDir = ProgramDir();
+    s.ConfigDir = ProgramDir() + "blocker/KELVOR 4/";
+    s.IntroBoxMs = 0;
+    s.IntroFaceMs = 0;
+    editor = std::make_unique<Editor>(s);
+    editor->StartUp();
+
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].lines,
+              (std::vector<std::string>{"KELVOR cannot keep its settings: the folder '" +
+                                            ProgramDir().toStdString() +
+                                            "blocker/KELVOR 4/' cannot be written (Not a "
+                                            "directory).     ",
+                                        "Preferences and recent files apply to this session "
+                                        "only.     "}));
+    EXPECT_FALSE(alerts.alerts[0].isError);
+
+    editor->AddRecentFile("/d/", "PUMP.RBD");
+    EXPECT_EQ(editor->RecentFiles[0], (RecentFile{"/d/", "PUMP.RBD"}));
+    EXPECT_EQ(alerts.alerts.size(), 1u);
+}
+
+TEST_F(RecentFilesEditorTest, AWritableSettingsFolderIsMadeAndSaysNothing)
+{
+    const QString config = ConfigDir() + "new/";
+    EditorServices s;
+    s.Alerts = &alerts;
+    s.Sounds = &sounds;
+    s.ProgramDir = ProgramDir();
+    s.ConfigDir = config;
+    s.IntroBoxMs = 0;
+    s.IntroFaceMs = 0;
+    editor = std::make_unique<Editor>(s);
+    editor->StartUp();
+    EXPECT_TRUE(alerts.alerts.empty());
+    EXPECT_TRUE(QFileInfo(config).isDir());
 }
 
 // ---- sounds -----------------------------------------------------------------------------

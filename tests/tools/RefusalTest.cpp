@@ -167,7 +167,8 @@ TEST(Refusal, FilesThatCannotBeRead)
         {"BAD.RBD", "KELVOR cannot read the document '" + folder + "BAD.RBD'.\n"
                     "The file 'BAD.RBD' is damaged at line 2"},
         {"NODEF.RBD", "KELVOR cannot open the document '" + folder + "NODEF.RBD'.\n"
-                      "It may have been moved or deleted from the current directory.     \n"},
+                      "Its companion file '" + folder + "NODEF.DEF' may have been moved or "
+                      "deleted from the current directory.     \n"},
         {"MISSING.RBD", "KELVOR cannot open the document '" + folder + "MISSING.RBD'.\n"
                         "It may have been moved or deleted from the current directory.     \n"},
         {"GOOD.TXT", "Not a valid RBD file!     \n"},

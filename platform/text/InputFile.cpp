@@ -1,0 +1,126 @@
+#include "platform/text/InputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvor::text {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { ::close(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+InputFileResult Refused(InputFileStatus status, int error = 0)
+{
+    InputFileResult r;
+    r.status = status;
+    r.error = error;
+    return r;
+}
+
+InputFileStatus KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return InputFileStatus::Folder;
+    if (S_ISFIFO(mode))
+        return InputFileStatus::Pipe;
+    if (S_ISSOCK(mode))
+        return InputFileStatus::Socket;
+    return InputFileStatus::Device;
+}
+
+std::string SizeText(std::size_t bytes)
+{
+    constexpr std::size_t mb = 1024u * 1024u;
+    if (bytes >= mb)
+        return std::to_string(bytes / mb) + " MB";
+    return std::to_string(bytes / 1024u) + " KB";
+}
+
+} // namespace
+
+std::string InputFileResult::Reason() const
+{
+    switch (status) {
+    case InputFileStatus::Read: return {};
+    case InputFileStatus::CannotOpen:
+    case InputFileStatus::Missing: return std::strerror(error);
+    case InputFileStatus::BrokenLink: return "it is a link to a file that does not exist";
+    case InputFileStatus::Folder: return "it is a folder, not a file";
+    case InputFileStatus::Pipe: return "it is a named pipe, not a file";
+    case InputFileStatus::Device: return "it is a device, not a file";
+    case InputFileStatus::Socket: return "it is a socket, not a file";
+    case InputFileStatus::TooLarge:
+        return "it is larger than " + SizeText(limit) + ", far more than any file of this "
+               "program holds";
+    }
+    return {};
+}
+
+InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& bytes,
+                              std::size_t limit)
+{
+    bytes.clear();
+    // Without O_NONBLOCK, opening a named pipe waits until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return Refused(InputFileStatus::BrokenLink, error);
+        return Refused(error == ENOENT ? InputFileStatus::Missing : InputFileStatus::CannotOpen,
+                       error);
+    }
+    const Descriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Refused(InputFileStatus::CannotOpen, errno);
+    if (!S_ISREG(st.st_mode))
+        return Refused(KindOf(st.st_mode));
+
+    InputFileResult tooLarge = Refused(InputFileStatus::TooLarge);
+    tooLarge.limit = limit;
+    if (static_cast<unsigned long long>(st.st_size) > limit)
+        return tooLarge;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // The size is only a hint: a file may grow while it is read, and some file
+    // systems report 0 for files that hold text. The limit holds either way.
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            bytes.clear();
+            return Refused(InputFileStatus::CannotOpen, error);
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+            bytes.clear();
+            bytes.shrink_to_fit();
+            return tooLarge;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+} // namespace kelvor::text

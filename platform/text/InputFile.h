@@ -1,0 +1,47 @@
+#pragma once
+// The one way every reader of the program takes in a file: only a regular file
+// is read (a named pipe, a device, a socket or a folder is refused, judged on
+// the opened descriptor, so a link cannot change it between a check and the
+// read), an open never waits (a named pipe without a writer would otherwise
+// block it for ever), and no more than a bounded number of bytes is taken in.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace kelvor::text {
+
+// The most a reader takes in: far above any file the program writes or reads
+// (a diagram of a thousand blocks is about a megabyte).
+inline constexpr std::size_t MaxInputFileBytes = 64u * 1024u * 1024u;
+
+enum class InputFileStatus {
+    Read,
+    CannotOpen, // the system refused to open or read it (see error)
+    Missing,    // there is no such file (error ENOENT)
+    BrokenLink, // a symbolic link whose target does not exist
+    Folder,
+    Pipe,       // a named pipe (FIFO)
+    Device,     // a character or block device
+    Socket,
+    TooLarge,   // more bytes than the limit
+};
+
+struct InputFileResult {
+    InputFileStatus status = InputFileStatus::Read;
+    int error = 0;           // errno for CannotOpen and Missing
+    std::size_t limit = 0;   // the limit for TooLarge
+
+    bool Ok() const { return status == InputFileStatus::Read; }
+    // Why the file was not read, for a message: "No such file or directory",
+    // "it is a named pipe, not a file", "it is larger than 64 MB, far more than
+    // any file of this program holds". Empty when it was read.
+    std::string Reason() const;
+};
+
+// Reads the whole of `path` into `bytes` when it is a regular file of at most
+// `limit` bytes; otherwise `bytes` is empty and the result says why.
+InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& bytes,
+                              std::size_t limit = MaxInputFileBytes);
+
+} // namespace kelvor::text

@@ -1,0 +1,102 @@
+// No exception leaves a Qt event handler: what a dialog's button, a queued
+// call or any other handler throws is reported like a failed menu command (the
+// internal-error alert, the diagram kept) or, for a fatal error, ends the
+// program through its fatal-error path.
+
+#include "MenuTestFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "dialogs/EmpDataBox.h"
+#include "editor/EditorDialogs.h"
+#include "editor/EventGuard.h"
+#include "model/Block.h"
+#include "platform/sim/Fatal.h"
+
+using namespace kelvor;
+using namespace kelvor::testing;
+
+namespace {
+
+class EventGuardTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        Doc().NewBlock().SetName("PUMP", {0});
+        Doc().DiagramModified = 1;
+    }
+
+    // The diagram is still there, changed and unsaved, and the program runs on.
+    void ExpectDiagramKept()
+    {
+        EXPECT_TRUE(editor->ModelOpen);
+        ASSERT_EQ(Doc().Blocks.size(), 1u);
+        EXPECT_EQ(Doc().FindBlock(1)->BlockName, "PUMP");
+        EXPECT_EQ(Doc().DiagramModified, 1);
+        EXPECT_FALSE(editor->Closed);
+        EXPECT_EQ(quits, 0);
+    }
+};
+
+TEST_F(EventGuardTest, TheApplicationIsTheGuardedOne)
+{
+    EXPECT_NE(dynamic_cast<KelvorApplication*>(QCoreApplication::instance()), nullptr);
+}
+
+TEST_F(EventGuardTest, ADialogButtonThatThrowsShowsTheInternalErrorAndKeepsTheDiagram)
+{
+    EditorDialogs dialogs(*editor);
+    DataBoxObj box(dialogs.Context, Doc(), {}, false,
+                   []() -> std::string { throw std::runtime_error("the disk is on fire"); },
+                   editor->Window());
+    box.show();
+    auto* get = box.findChild<QPushButton*>(QStringLiteral("GetButton"));
+    ASSERT_NE(get, nullptr);
+
+    QTest::mouseClick(get, Qt::LeftButton);
+
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines,
+              (std::vector<std::string>{
+                  "ERROR: Internal error in \"Empirical Data\": the disk is on fire     ",
+                  "The command was stopped; the diagram is still open.     "}));
+    EXPECT_TRUE(Alerts()[0].isError);
+    EXPECT_TRUE(box.isVisible());
+    ExpectDiagramKept();
+}
+
+TEST_F(EventGuardTest, AQueuedCallThatThrowsIsReportedByItsName)
+{
+    QObject task;
+    task.setObjectName(QStringLiteral("Autosave"));
+    QMetaObject::invokeMethod(
+        &task, [] { throw std::logic_error("no room"); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines[0], "ERROR: Internal error in \"Autosave\": no room     ");
+    ExpectDiagramKept();
+}
+
+TEST_F(EventGuardTest, AFatalErrorInAHandlerEndsTheProgramThroughItsFatalPath)
+{
+    QObject task;
+    QMetaObject::invokeMethod(
+        &task, [] { sim::Fatal("WAIT statement has been interrupted - no interrupt clause."); },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines,
+              (std::vector<std::string>{
+                  "WAIT statement has been interrupted - no interrupt clause.     ",
+                  "KELVOR 4 ends now.     "}));
+    EXPECT_TRUE(editor->Closed);
+    EXPECT_EQ(quits, 1);
+}
+
+} // namespace

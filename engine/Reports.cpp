@@ -6,6 +6,7 @@
 
 #include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/Utf8Text.h"
 
 #include <algorithm>
 #include <functional>
@@ -206,7 +207,7 @@ void WriteStockLines(OutStream& out, const std::string& name, const StockFigures
 {
     const std::string indent(12, ' ');
     out.WriteLn();
-    Line(out, name);
+    Line(out, text::PrintableText(name));
     Line(out, indent + "Average Number Of " + what + " = " + RealText(f.average));
     Line(out, indent + "Minimum Number Of " + what + " = " + IntText(f.minimum));
     Line(out, indent + "Maximum Number Of " + what + " = " + IntText(f.maximum));
@@ -320,7 +321,7 @@ std::string Amount(double x)
 
 std::string NameCell(const std::string& name)
 {
-    return Pad(name, 15) + " ";
+    return NameColumn(name, 15) + " ";
 }
 
 // One line of cost cells. An amount of 100,000,000.00 or more fills its 12 places;
@@ -514,7 +515,7 @@ void FillSparingRows(const Simulation& s, TextTable& t)
         if (std::find(s.CustomStockBlocks.begin(), s.CustomStockBlocks.end(), &block) ==
             s.CustomStockBlocks.end())
             continue;
-        t.Cell(1, row) = block.BlockName;
+        t.Cell(1, row) = text::PrintableText(block.BlockName);
         t.Cell(2, row) = IntText(block.InitialStock);
         means(row, b);
         ++row;
@@ -525,7 +526,7 @@ void FillSparingRows(const Simulation& s, TextTable& t)
     for (int j = 1; j <= s.NumPools(); ++j) {
         ++row;
         const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
-        t.Cell(1, row) = p.PoolName;
+        t.Cell(1, row) = text::PrintableText(p.PoolName);
         t.Cell(2, row) = IntText(p.PoolUnits);
         means(row, s.Doc.NumBlocks + j);
     }
@@ -609,6 +610,29 @@ std::string ShortNumber(const std::string& text)
 std::string ReportCell(double x)
 {
     return Pad(RealText(x), 10) + "  ";
+}
+
+std::string NameColumn(std::string_view name, std::size_t width)
+{
+    std::string column;
+    AppendNameColumn(column, name, width);
+    return column;
+}
+
+void AppendNameColumn(std::string& out, std::string_view name, std::size_t width)
+{
+    const std::size_t start = out.size();
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b < 0x7F;
+    });
+    if (plain) {
+        out.append(name.substr(0, width));
+    } else {
+        const std::string printable = text::PrintableText(name);
+        out.append(printable, 0, text::Utf8Cut(printable, width));
+    }
+    out.resize(start + width, ' ');
 }
 
 // ---- TextTable -----------------------------------------------------------------------------------------------
@@ -706,7 +730,8 @@ void WriteNodeReport(Simulation& sim)
     const bool report = sim.Options.NodeReportOn != 0;
     OutStream& out = sim.Files.NodeReportFile;
     if (report) {
-        Line(out, "        Node Report for " + sim.Doc.ModelName + " simulation");
+        Line(out, "        Node Report for " + text::PrintableText(sim.Doc.ModelName) +
+                      " simulation");
         out.WriteLn();
         Line(out, "Node                  %Green    %Yellow   %Red      Ao      ");
     }
@@ -724,7 +749,7 @@ void WriteNodeReport(Simulation& sim)
         const double a = mean(sim.NodeAoStats);
         n.SetAo(a);
         if (report)
-            Line(out, Pad(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
+            Line(out, NameColumn(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
                           Pad(RealText(y), 6) + gap + Pad(RealText(r), 6) + gap +
                           Pad(RealText(a), 8));
     }
@@ -734,7 +759,8 @@ void WriteNodeReport(Simulation& sim)
 void WriteCostReport(Simulation& sim)
 {
     OutStream& out = sim.Files.CostReportFile;
-    out.Write("        Cost Report for " + sim.Doc.ModelName + " simulation");
+    out.Write("        Cost Report for " + text::PrintableText(sim.Doc.ModelName) +
+              " simulation");
     LineEnds(out, 3);
     auto meanOf = [](std::vector<Stat>& list, const char* what) {
         return [&list, what](int i) { return RunPathState::Entry(list, i, what).Mean(); };

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvor {
@@ -28,6 +29,13 @@ std::string AoText(double ao);
 std::string ShortNumber(const std::string& text);
 // A report cell: the real with six decimals padded or cut to 10, then two blanks.
 std::string ReportCell(double x);
+// A name from the diagram as a column of an output file: its control
+// characters and invalid bytes replaced visibly, cut to at most `width` bytes
+// without splitting a character, and padded with blanks to exactly `width`
+// bytes. A plain name reads as it stands.
+std::string NameColumn(std::string_view name, std::size_t width);
+// Appends NameColumn(name, width) to `out`.
+void AppendNameColumn(std::string& out, std::string_view name, std::size_t width);
 
 // ---- the results table -----------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "model/Link.h"
 #include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/Utf8Text.h"
 
 #include <algorithm>
 #include <string>
@@ -179,7 +180,7 @@ void RunDriver::SetUp()
         }
     }
 
-    s.SimulationTitle = s.Doc.ModelName + " simulation";
+    s.SimulationTitle = text::PrintableText(s.Doc.ModelName) + " simulation";
     s.AnimationTimeScale = timeScale_;
     WriteHeadings();
 

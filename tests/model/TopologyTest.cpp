@@ -320,6 +320,18 @@ TEST_F(Topology, ADownstreamEntryOfZeroIsReportedAndSkipped)
     EXPECT_EQ(diag.str(), "pump ObjNum=1\npump ObjNum=1\n");
 }
 
+TEST_F(Topology, DiagnosticShowsControlCharactersOfANameVisibly)
+{
+    RBDNodeObj& n0 = Node(NodeTypeConnect, "n0");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& b = Block("pu\x1B[2Jmp");
+    Link(n0, b);
+    Link(b, n2);
+    b.AdjustLinkCount(1); // an out-link that no link stands for
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(diag.str(), "pu\xEF\xBF\xBD[2Jmp ObjNum=1\npu\xEF\xBF\xBD[2Jmp ObjNum=1\n");
+}
+
 TEST_F(Topology, OnePassDownstreamListsAreThoseOfEachElement)
 {
     std::map<std::string, RBDBasicObj*> at;

@@ -163,6 +163,37 @@ TEST(Driver, OutputFileThatCannotBeOpened)
     EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "mdt.OUT"), "   10.000000\r\n   10.000000\r\n");
 }
 
+// Names read from a diagram file with an escape sequence or a bell in them
+// reach neither standard output nor standard error as they stand.
+TEST(Driver, NamesWithControlCharactersArePrintedVisibly)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    TempDir dir;
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& a = d.Block("Pump\x1B[31m", Fixed(90.0), Fixed(10.0));
+    a.SparingType = SparingOwnStock;
+    a.InitialStock = 1;
+    d.Chain(start, {&a}, end);
+    StopByTime(doc, 100.0, 1);
+    Save(doc, dir.Path(), "CTRL.RBD");
+
+    const auto ok = RunSim({dir / "CTRL.RBD"});
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(TableCells(ok.out).at(10).at(0), "Pump" + fffd + "[31m");
+    EXPECT_EQ(ok.out.find('\x1B'), std::string::npos);
+
+    a.SparingType = SparingSparePool;
+    a.SparePoolName = "Bell\x07";
+    Save(doc, dir.Path(), "CTRL.RBD");
+    const auto refused = RunSim({dir / "CTRL.RBD"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Block 'Pump" + fffd + "[31m' uses spare pool 'Bell" + fffd +
+                               "', which does not exist!     \n");
+}
+
 // Negative draws do not stop the run; the warning is told once.
 TEST(Driver, NegativeDrawsAreToldOnce)
 {

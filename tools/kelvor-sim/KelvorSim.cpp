@@ -10,6 +10,7 @@
 #include "files/FileNames.h"
 #include "files/RBDFile.h"
 #include "model/Document.h"
+#include "platform/text/Utf8Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -234,10 +235,12 @@ private:
 
 // ---- output ---------------------------------------------------------------------------------
 
+// Everything printed passes through here: names from the diagram file may
+// hold control characters, which must not reach the terminal.
 void PrintLines(std::ostream& err, const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        err << line << '\n';
+        err << text::PrintableText(line) << '\n';
 }
 
 int Refuse(std::ostream& err, const std::vector<std::string>& messages)
@@ -252,7 +255,7 @@ void PrintTable(std::ostream& out, const TextTable& table)
         for (int column = 1; column <= table.Columns(); ++column) {
             if (column > 1)
                 out << '\t';
-            out << table.Cell(column, row);
+            out << text::PrintableText(table.Cell(column, row));
         }
         out << '\n';
     }
@@ -335,7 +338,7 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
     try {
         ran = run.Run();
     } catch (const std::exception& e) {
-        err << "kelvor-sim: the simulation stopped: " << e.what() << '\n';
+        err << "kelvor-sim: the simulation stopped: " << text::PrintableText(e.what()) << '\n';
         return kSimExitRefused;
     }
     for (const std::vector<std::string>& alert : host.Alerts)
@@ -392,7 +395,7 @@ int RunKelvorSim(const std::vector<std::string>& args, std::ostream& out, std::o
     try {
         cl = ParseCommandLine(args);
     } catch (const UsageError& e) {
-        err << "kelvor-sim: " << e.what() << "\n\n" << KelvorSimUsage();
+        err << "kelvor-sim: " << text::PrintableText(e.what()) << "\n\n" << KelvorSimUsage();
         return kSimExitUsage;
     }
     if (cl.Help) {

@@ -63,6 +63,7 @@ struct RunFigures {
     double ao, mtbde, mdt, mtbm, mrt, green, yellow, red;
     bool systemFailed;    // a red interval was recorded
     bool componentFailed; // a component failure was recorded
+    bool repairDone;      // a component repair was completed
 };
 
 void ShowRunResults(Simulation& s, const RunFigures& f)
@@ -73,7 +74,7 @@ void ShowRunResults(Simulation& s, const RunFigures& f)
     host.SetStatusPane(6, "MTBDE: " + ShortNumber(f.systemFailed ? RealText(f.mtbde) : endTime));
     host.SetStatusPane(7, f.systemFailed ? "MDT: " + ShortNumber(RealText(f.mdt)) : "MDT: n/a");
     host.SetStatusPane(8, "MTBM: " + ShortNumber(f.componentFailed ? RealText(f.mtbm) : endTime));
-    host.SetStatusPane(9, f.componentFailed ? "MRT: " + ShortNumber(RealText(f.mrt)) : "MRT: n/a");
+    host.SetStatusPane(9, f.repairDone ? "MRT: " + ShortNumber(RealText(f.mrt)) : "MRT: n/a");
 }
 
 void WriteRunDataFiles(Simulation& s, const RunFigures& f)
@@ -92,7 +93,7 @@ void WriteRunDataFiles(Simulation& s, const RunFigures& f)
         real(files.MDTFile, f.mdt, 12);
     if (o.MTBMFileOn)
         real(files.MTBMFile, f.mtbm, 15);
-    if (o.MRTFileOn && f.componentFailed)
+    if (o.MRTFileOn && f.repairDone)
         real(files.MRTFile, f.mrt, 12);
     if (o.EndSimTimeFileOn)
         real(files.EndSimTimeFile, f.t, 15);
@@ -475,21 +476,23 @@ void FillRow(TextTable& t, int row, const Stat& s)
 
 // The rows of a time between events (MTBDE or MTBM, at `row`) and of the
 // down or repair times (MDT or MRT, the row below). The time between events
-// is a lower bound ("> ") unless every counted run recorded such an event.
+// is a lower bound (">") unless every counted run recorded such an event
+// (`eventRuns` of them did); the caption below names the number of runs that
+// gave a down or repair time unless every counted run gave one.
 void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat& gap,
-                   const Stat& down, long long runs)
+                   long long eventRuns, const Stat& down, long long runs)
 {
-    if (down.Count() == runs) {
+    if (eventRuns == runs) {
         t.Cell(2, row) = RealText(gap.Mean());
         t.Cell(4, row) = RealText(gap.Max());
-        t.Cell(5, row) = down.Count() < 2 ? std::string("n/a") : RealText(gap.StdDev());
-        t.Cell(1, row + 1) = caption;
+        t.Cell(5, row) = eventRuns < 2 ? std::string("n/a") : RealText(gap.StdDev());
     } else {
         t.Cell(2, row) = ">" + RealText(gap.Mean());
         t.Cell(4, row) = ">" + RealText(gap.Max());
         t.Cell(5, row) = "n/a";
-        t.Cell(1, row + 1) = caption + " (" + IntText(down.Count()) + " runs)";
     }
+    t.Cell(1, row + 1) =
+        down.Count() == runs ? caption : caption + " (" + IntText(down.Count()) + " runs)";
     t.Cell(3, row) = RealText(gap.Min());
     FillRow(t, row + 1, down);
 }
@@ -553,8 +556,9 @@ std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
     t.Cell(4, 2) = AoText(ao.Max());
     t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
 
-    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt, ao.Count());
-    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, mrt, ao.Count());
+    // A run gives an MDT exactly when it recorded a system failure.
+    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
+    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, s.ComponentFailureRuns, mrt, ao.Count());
     FillRow(t, 7, s.GreenPctOverRuns.Stats);
     FillRow(t, 8, s.YellowPctOverRuns.Stats);
     FillRow(t, 9, s.RedPctOverRuns.Stats);
@@ -679,7 +683,8 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
                        yellowPct,
                        redPct,
                        st.RedInterval.Stats.Count() >= 1,
-                       st.ComponentFailureGap.Stats.Count() >= 1};
+                       st.ComponentFailureGap.Stats.Count() >= 1,
+                       st.ComponentRepairTime.Stats.Count() >= 1};
 
     if (sim.RunResultLabelsOn)
         ShowRunResults(sim, f);

@@ -69,7 +69,7 @@ private:
 // observation per own stock, pool, node and cost, the run's cost data, and
 // the stocks and pools cleared for the next run. The arguments are the run's
 // figures; MDT and MRT are read only when the run recorded a red interval,
-// respectively a component failure.
+// respectively completed a component repair.
 void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double mtbm,
                     double mrt, double greenPct, double yellowPct, double redPct);
 

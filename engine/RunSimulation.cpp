@@ -113,6 +113,7 @@ void RunDriver::SetUp()
         r->Value = 0.0;
         r->Stats.Reset();
     }
+    s.ComponentFailureRuns = 0;
 
     s.RunStopValue = stopValue_;
     s.RunStatsStart = statsStart_;
@@ -503,8 +504,12 @@ void RunDriver::RecordRunFigures()
     if (failures < 1) {
         s.MTBMOverRuns = t;
     } else {
+        ++s.ComponentFailureRuns;
         s.MTBMOverRuns = (g + y) / static_cast<double>(failures);
-        s.MRTOverRuns = st.ComponentRepairTime.Stats.Mean();
+        // A run whose repairs were all still going on at its end has no
+        // repair time to tell; a 0 would pull the mean down.
+        if (st.ComponentRepairTime.Stats.Count() >= 1)
+            s.MRTOverRuns = st.ComponentRepairTime.Stats.Mean();
     }
 
     if (total > 0.0) {

@@ -628,7 +628,13 @@ bool RunSimulation(Simulation& sim, double stopValue, double statsStart, double 
         sim.Host.ShowAlert(FormatErrorLines(errors), false, false, true);
         return false;
     }
-    RunDriver(sim, stopValue, statsStart, timeScale, runs).Run();
+    try {
+        RunDriver(sim, stopValue, statsStart, timeScale, runs).Run();
+    } catch (...) {
+        // The files written so far end mid-run: say so before the error goes on.
+        sim.OutputFilesIncomplete = CloseUnfinishedOutputFiles(sim).empty() ? 0 : 1;
+        throw;
+    }
     return true;
 }
 

@@ -194,6 +194,35 @@ TEST(Driver, NamesWithControlCharactersArePrintedVisibly)
                                "', which does not exist!     \n");
 }
 
+// An output folder that cannot be made, and output files that a full disk cut
+// short, are told with the system's reason.
+TEST(Driver, OutputFailuresAreToldWithTheirReason)
+{
+    TempDir dir;
+    Document doc;
+    SeriesModel(doc, 2);
+    Save(doc, dir.Path(), "SERIES.RBD");
+
+    const std::string notAFolder = dir / "SERIES.RBD";
+    const auto folder = RunSim({"--out", notAFolder + "/out", "--files", "ao", dir / "SERIES.RBD"});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.out, "");
+    EXPECT_EQ(folder.err, "The output folder '" + notAFolder +
+                              "/out' cannot be made!     \nReason: Not a directory\n");
+
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    std::filesystem::create_directories(dir.Path() / "out");
+    std::filesystem::create_symlink("/dev/full", dir.Path() / "out" / "eventlog.OUT");
+    const auto full = RunSim({"--out", dir / "out", "--files", "ao,eventlog", dir / "SERIES.RBD"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, SeriesTable(2));
+    EXPECT_EQ(full.err, "The file " + (dir.Path() / "out" / "eventlog.OUT").string() +
+                            " could not be written completely!     \n"
+                            "Reason: No space left on device\n");
+    EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "ao.OUT"), "0.880000000\r\n0.880000000\r\n");
+}
+
 // Negative draws do not stop the run; the warning is told once.
 TEST(Driver, NegativeDrawsAreToldOnce)
 {

@@ -22,6 +22,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace kelvor {
 
@@ -327,9 +328,14 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
     if (!cl.Files.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(cl.OutDir, ec);
-        if (ec || !std::filesystem::is_directory(cl.OutDir))
-            return Refuse(err, {"The output folder '" + cl.OutDir.string() +
-                                "' cannot be made!     "});
+        std::error_code isFolder;
+        if (!ec && !std::filesystem::is_directory(cl.OutDir, isFolder))
+            ec = isFolder ? isFolder : std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            PrintLines(err, {"The output folder '" + cl.OutDir.string() + "' cannot be made!     ",
+                             "Reason: " + ec.message()});
+            return kSimExitRefused;
+        }
     }
     NameOutputFiles(run.Sim(), host, cl);
     host.Sim = &run.Sim();
@@ -339,6 +345,9 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
         ran = run.Run();
     } catch (const std::exception& e) {
         err << "kelvor-sim: the simulation stopped: " << text::PrintableText(e.what()) << '\n';
+        // Among them the output files left incomplete.
+        for (const std::vector<std::string>& alert : host.Alerts)
+            PrintLines(err, alert);
         return kSimExitRefused;
     }
     for (const std::vector<std::string>& alert : host.Alerts)

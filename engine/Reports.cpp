@@ -667,6 +667,27 @@ const std::string& TextTable::Cell(int column, int row) const
     return cells_[At(column, row)];
 }
 
+// ---- the results table's row captions ---------------------------------------------------------------
+
+std::array<std::string, 9> ResultsRowCaptions(const TextTable& f)
+{
+    auto at = [&f](int row) {
+        return row <= f.Rows() && f.Columns() >= 1 ? f.Cell(1, row) : std::string();
+    };
+    return {"Ao",           "MTBDE",           at(4),
+            "MTBM",         at(6),             "% Green Time",
+            "% Yellow Time", "% Red Time",     at(10)};
+}
+
+TextTable LabelledResultsTable(const TextTable& finalResults)
+{
+    TextTable labelled = finalResults;
+    const std::array<std::string, 9> captions = ResultsRowCaptions(finalResults);
+    for (int row = 2; row <= 10 && row <= labelled.Rows() && labelled.Columns() >= 1; ++row)
+        labelled.Cell(1, row) = captions[static_cast<std::size_t>(row - 2)];
+    return labelled;
+}
+
 // ---- after each counted run -------------------------------------------------------------------------------
 
 void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double mtbm,

@@ -6,6 +6,7 @@
 
 #include "engine/Simulation.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -59,6 +60,17 @@ private:
     int rows_;
     std::vector<std::string> cells_;
 };
+
+// The captions of the nine results rows (table rows 2 to 10) as the results
+// box shows them in its first column: "Ao", "MTBDE", the MDT caption of
+// [1][4], "MTBM", the MRT caption of [1][6], "% Green Time", "% Yellow Time",
+// "% Red Time" and the end-value caption of [1][10].
+std::array<std::string, 9> ResultsRowCaptions(const TextTable& finalResults);
+
+// The final results table as the headless driver prints it: column 1 of rows
+// 2 to 10 holds ResultsRowCaptions (in place of the number of runs, of
+// sparing rows, and the captions); every other cell as it stands.
+TextTable LabelledResultsTable(const TextTable& finalResults);
 
 // ---- after each counted run -------------------------------------------------------------------
 

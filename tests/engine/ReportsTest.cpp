@@ -424,6 +424,36 @@ TEST(FinalResults, MRTCountsOnlyRunsWithACompletedRepair)
     EXPECT_EQ(t.Cell(2, 5).front(), '>'); // some runs had no failure at all
 }
 
+// The rows as the results box captions them; the headline, the numbers and
+// the sparing rows as they stand.
+TEST(FinalResults, LabelledTableCarriesTheResultsBoxCaptions)
+{
+    OneBlock m(500.0, 600.0);
+    m.block->SparingType = SparingOwnStock;
+    m.block->InitialStock = 2;
+    EngineRun run(m.doc);
+    ASSERT_TRUE(run.Run(1000.0, 2));
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(ResultsRowCaptions(t),
+              (std::array<std::string, 9>{"Ao", "MTBDE", "MDT", "MTBM", "MRT (0 runs)",
+                                          "% Green Time", "% Yellow Time", "% Red Time",
+                                          "System Failures"}));
+    const TextTable labelled = LabelledResultsTable(t);
+    ASSERT_EQ(labelled.Rows(), t.Rows());
+    ASSERT_EQ(labelled.Columns(), t.Columns());
+    for (int row = 1; row <= t.Rows(); ++row) {
+        for (int column = 1; column <= t.Columns(); ++column) {
+            SCOPED_TRACE(std::to_string(column) + ", " + std::to_string(row));
+            if (column == 1 && row >= 2 && row <= 10)
+                EXPECT_EQ(labelled.Cell(column, row),
+                          ResultsRowCaptions(t)[static_cast<std::size_t>(row - 2)]);
+            else
+                EXPECT_EQ(labelled.Cell(column, row), t.Cell(column, row));
+        }
+    }
+    EXPECT_EQ(labelled.Cell(1, 11), "B1");
+}
+
 // Failures at 100, 210, 320, ... each repaired in 10; stop after 3.
 TEST(FinalResults, HeadlinesOfRunsStoppedByFailures)
 {

@@ -360,7 +360,7 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
 
     const Simulation& sim = run.Sim();
     if (sim.FinalResultsTable)
-        PrintTable(out, *sim.FinalResultsTable);
+        PrintTable(out, LabelledResultsTable(*sim.FinalResultsTable));
     return host.FilesNotWritten.empty() && !sim.OutputFilesIncomplete ? kSimExitOk
                                                                      : kSimExitRefused;
 }
@@ -374,7 +374,8 @@ std::string KelvorSimUsage()
            "Simulates a diagram without a window, with the settings stored in its\n"
            "companion file (MODEL.DEF: stop rule and value, runs, statistics start,\n"
            "streams; the phases are in the diagram), and prints the final results\n"
-           "table on standard output: one row per line, six columns separated by tabs.\n"
+           "table on standard output: one row per line, six columns separated by tabs,\n"
+           "the first column labelled as in the results box (Ao, MTBDE, MDT, ...).\n"
            "\n"
            "  --runs N      simulate N runs instead of the stored number (a whole\n"
            "                number, 1 or more)\n"

@@ -453,13 +453,10 @@ TEST(PhasedMission, NodeWhoseOnlyInLinkWasRedrawnStillNeedsIt)
 {
     Document doc;
     DiagramBuilder d(doc);
-    RBDNodeObj& start = d.Start();
-    RBDNodeObj& end = d.End();
     RBDNodeObj& n = d.Join(1, "N");
-    RBDBlockObj& a = d.Block("A", Fixed(10.0), Fixed(10.0));
     SetPhaseValues(n, {1, 1});
-    d.Chain(start, {&a}, n);
-    d.Link(n, end);
+    d.Chain(d.Start(), {&d.Block("A", Fixed(10.0), Fixed(10.0))}, n);
+    d.Link(n, d.End());
     n.AdjustLinkCount(2); // the link from A deleted ...
     n.AdjustLinkCount(0); // ... and drawn again
     EXPECT_EQ(n.PhaseValues, (std::vector<int>{1, 1}));

@@ -3,6 +3,7 @@
 
 #include "engine/OutputFiles.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,18 +85,40 @@ void OpenOutputFiles(Simulation& sim)
 bool CloseOutputFiles(Simulation& sim)
 {
     // A write that failed (a full disk, an I/O error) must not pass for a
-    // complete file: each such file is named in an error alert.
-    bool allWritten = true;
+    // complete file: every such file is named, with the system's reason, in
+    // one error alert.
+    std::vector<std::string> lines;
     for (const OutputFileEntry& file : OutputFileList(sim)) {
         const bool wasOpen = file.Stream->IsOpen();
         if (!file.Stream->Close() && wasOpen) {
-            allWritten = false;
-            sim.Host.ShowAlert({"The file " + file.Stream->Path().string() +
-                                    " could not be written completely!     "},
-                               false, false, true);
+            lines.push_back("The file " + file.Stream->Path().string() +
+                            " could not be written completely!     ");
+            if (const int error = file.Stream->WriteError())
+                lines.push_back(std::string("Reason: ") + std::strerror(error));
         }
     }
-    return allWritten;
+    if (!lines.empty())
+        sim.Host.ShowAlert(lines, false, false, true);
+    return lines.empty();
+}
+
+std::vector<std::string> CloseUnfinishedOutputFiles(Simulation& sim)
+{
+    std::vector<std::string> paths;
+    for (const OutputFileEntry& file : OutputFileList(sim)) {
+        if (!file.Stream->IsOpen())
+            continue;
+        file.Stream->Close();
+        paths.push_back(file.Stream->Path().string());
+    }
+    if (!paths.empty()) {
+        std::vector<std::string> lines{"The simulation stopped before its end; these output "
+                                       "files are incomplete:     "};
+        for (const std::string& path : paths)
+            lines.push_back("   " + path);
+        sim.Host.ShowAlert(lines, false, false, true);
+    }
+    return paths;
 }
 
 } // namespace kelvor

@@ -5,6 +5,8 @@
 #include "engine/Simulation.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace kelvor {
 
@@ -40,8 +42,13 @@ std::array<OutputFileEntry, kOutputFileCount> OutputFileList(Simulation& sim);
 // sets the options itself opens the streams it wants.
 void OpenOutputFiles(Simulation& sim);
 
-// Closes every output file; false (after an error alert naming each file)
-// when a write to one of them failed.
+// Closes every output file; false (after one error alert naming each file
+// with the system's reason) when a write to one of them failed.
 bool CloseOutputFiles(Simulation& sim);
+
+// After a simulation that stopped on an error: closes every output file still
+// open and, when there was one, names them all as incomplete in one error
+// alert. Returns their paths.
+std::vector<std::string> CloseUnfinishedOutputFiles(Simulation& sim);
 
 } // namespace kelvor

@@ -6,6 +6,7 @@
 
 #include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/Utf8Text.h"
 
 #include <algorithm>
 #include <functional>
@@ -62,6 +63,7 @@ struct RunFigures {
     double ao, mtbde, mdt, mtbm, mrt, green, yellow, red;
     bool systemFailed;    // a red interval was recorded
     bool componentFailed; // a component failure was recorded
+    bool repairDone;      // a component repair was completed
 };
 
 void ShowRunResults(Simulation& s, const RunFigures& f)
@@ -72,7 +74,7 @@ void ShowRunResults(Simulation& s, const RunFigures& f)
     host.SetStatusPane(6, "MTBDE: " + ShortNumber(f.systemFailed ? RealText(f.mtbde) : endTime));
     host.SetStatusPane(7, f.systemFailed ? "MDT: " + ShortNumber(RealText(f.mdt)) : "MDT: n/a");
     host.SetStatusPane(8, "MTBM: " + ShortNumber(f.componentFailed ? RealText(f.mtbm) : endTime));
-    host.SetStatusPane(9, f.componentFailed ? "MRT: " + ShortNumber(RealText(f.mrt)) : "MRT: n/a");
+    host.SetStatusPane(9, f.repairDone ? "MRT: " + ShortNumber(RealText(f.mrt)) : "MRT: n/a");
 }
 
 void WriteRunDataFiles(Simulation& s, const RunFigures& f)
@@ -91,7 +93,7 @@ void WriteRunDataFiles(Simulation& s, const RunFigures& f)
         real(files.MDTFile, f.mdt, 12);
     if (o.MTBMFileOn)
         real(files.MTBMFile, f.mtbm, 15);
-    if (o.MRTFileOn && f.componentFailed)
+    if (o.MRTFileOn && f.repairDone)
         real(files.MRTFile, f.mrt, 12);
     if (o.EndSimTimeFileOn)
         real(files.EndSimTimeFile, f.t, 15);
@@ -206,7 +208,7 @@ void WriteStockLines(OutStream& out, const std::string& name, const StockFigures
 {
     const std::string indent(12, ' ');
     out.WriteLn();
-    Line(out, name);
+    Line(out, text::PrintableText(name));
     Line(out, indent + "Average Number Of " + what + " = " + RealText(f.average));
     Line(out, indent + "Minimum Number Of " + what + " = " + IntText(f.minimum));
     Line(out, indent + "Maximum Number Of " + what + " = " + IntText(f.maximum));
@@ -320,7 +322,7 @@ std::string Amount(double x)
 
 std::string NameCell(const std::string& name)
 {
-    return Pad(name, 15) + " ";
+    return NameColumn(name, 15) + " ";
 }
 
 // One line of cost cells. An amount of 100,000,000.00 or more fills its 12 places;
@@ -474,21 +476,23 @@ void FillRow(TextTable& t, int row, const Stat& s)
 
 // The rows of a time between events (MTBDE or MTBM, at `row`) and of the
 // down or repair times (MDT or MRT, the row below). The time between events
-// is a lower bound ("> ") unless every counted run recorded such an event.
+// is a lower bound (">") unless every counted run recorded such an event
+// (`eventRuns` of them did); the caption below names the number of runs that
+// gave a down or repair time unless every counted run gave one.
 void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat& gap,
-                   const Stat& down, long long runs)
+                   long long eventRuns, const Stat& down, long long runs)
 {
-    if (down.Count() == runs) {
+    if (eventRuns == runs) {
         t.Cell(2, row) = RealText(gap.Mean());
         t.Cell(4, row) = RealText(gap.Max());
-        t.Cell(5, row) = down.Count() < 2 ? std::string("n/a") : RealText(gap.StdDev());
-        t.Cell(1, row + 1) = caption;
+        t.Cell(5, row) = eventRuns < 2 ? std::string("n/a") : RealText(gap.StdDev());
     } else {
         t.Cell(2, row) = ">" + RealText(gap.Mean());
         t.Cell(4, row) = ">" + RealText(gap.Max());
         t.Cell(5, row) = "n/a";
-        t.Cell(1, row + 1) = caption + " (" + IntText(down.Count()) + " runs)";
     }
+    t.Cell(1, row + 1) =
+        down.Count() == runs ? caption : caption + " (" + IntText(down.Count()) + " runs)";
     t.Cell(3, row) = RealText(gap.Min());
     FillRow(t, row + 1, down);
 }
@@ -514,7 +518,7 @@ void FillSparingRows(const Simulation& s, TextTable& t)
         if (std::find(s.CustomStockBlocks.begin(), s.CustomStockBlocks.end(), &block) ==
             s.CustomStockBlocks.end())
             continue;
-        t.Cell(1, row) = block.BlockName;
+        t.Cell(1, row) = text::PrintableText(block.BlockName);
         t.Cell(2, row) = IntText(block.InitialStock);
         means(row, b);
         ++row;
@@ -525,7 +529,7 @@ void FillSparingRows(const Simulation& s, TextTable& t)
     for (int j = 1; j <= s.NumPools(); ++j) {
         ++row;
         const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
-        t.Cell(1, row) = p.PoolName;
+        t.Cell(1, row) = text::PrintableText(p.PoolName);
         t.Cell(2, row) = IntText(p.PoolUnits);
         means(row, s.Doc.NumBlocks + j);
     }
@@ -552,8 +556,9 @@ std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
     t.Cell(4, 2) = AoText(ao.Max());
     t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
 
-    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt, ao.Count());
-    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, mrt, ao.Count());
+    // A run gives an MDT exactly when it recorded a system failure.
+    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
+    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, s.ComponentFailureRuns, mrt, ao.Count());
     FillRow(t, 7, s.GreenPctOverRuns.Stats);
     FillRow(t, 8, s.YellowPctOverRuns.Stats);
     FillRow(t, 9, s.RedPctOverRuns.Stats);
@@ -611,6 +616,29 @@ std::string ReportCell(double x)
     return Pad(RealText(x), 10) + "  ";
 }
 
+std::string NameColumn(std::string_view name, std::size_t width)
+{
+    std::string column;
+    AppendNameColumn(column, name, width);
+    return column;
+}
+
+void AppendNameColumn(std::string& out, std::string_view name, std::size_t width)
+{
+    const std::size_t start = out.size();
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x20 && b < 0x7F;
+    });
+    if (plain) {
+        out.append(name.substr(0, width));
+    } else {
+        const std::string printable = text::PrintableText(name);
+        out.append(printable, 0, text::Utf8Cut(printable, width));
+    }
+    out.resize(start + width, ' ');
+}
+
 // ---- TextTable -----------------------------------------------------------------------------------------------
 
 TextTable::TextTable(int columns, int rows)
@@ -639,6 +667,27 @@ const std::string& TextTable::Cell(int column, int row) const
     return cells_[At(column, row)];
 }
 
+// ---- the results table's row captions ---------------------------------------------------------------
+
+std::array<std::string, 9> ResultsRowCaptions(const TextTable& f)
+{
+    auto at = [&f](int row) {
+        return row <= f.Rows() && f.Columns() >= 1 ? f.Cell(1, row) : std::string();
+    };
+    return {"Ao",           "MTBDE",           at(4),
+            "MTBM",         at(6),             "% Green Time",
+            "% Yellow Time", "% Red Time",     at(10)};
+}
+
+TextTable LabelledResultsTable(const TextTable& finalResults)
+{
+    TextTable labelled = finalResults;
+    const std::array<std::string, 9> captions = ResultsRowCaptions(finalResults);
+    for (int row = 2; row <= 10 && row <= labelled.Rows() && labelled.Columns() >= 1; ++row)
+        labelled.Cell(1, row) = captions[static_cast<std::size_t>(row - 2)];
+    return labelled;
+}
+
 // ---- after each counted run -------------------------------------------------------------------------------
 
 void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double mtbm,
@@ -655,7 +704,8 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
                        yellowPct,
                        redPct,
                        st.RedInterval.Stats.Count() >= 1,
-                       st.ComponentFailureGap.Stats.Count() >= 1};
+                       st.ComponentFailureGap.Stats.Count() >= 1,
+                       st.ComponentRepairTime.Stats.Count() >= 1};
 
     if (sim.RunResultLabelsOn)
         ShowRunResults(sim, f);
@@ -706,7 +756,8 @@ void WriteNodeReport(Simulation& sim)
     const bool report = sim.Options.NodeReportOn != 0;
     OutStream& out = sim.Files.NodeReportFile;
     if (report) {
-        Line(out, "        Node Report for " + sim.Doc.ModelName + " simulation");
+        Line(out, "        Node Report for " + text::PrintableText(sim.Doc.ModelName) +
+                      " simulation");
         out.WriteLn();
         Line(out, "Node                  %Green    %Yellow   %Red      Ao      ");
     }
@@ -724,7 +775,7 @@ void WriteNodeReport(Simulation& sim)
         const double a = mean(sim.NodeAoStats);
         n.SetAo(a);
         if (report)
-            Line(out, Pad(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
+            Line(out, NameColumn(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
                           Pad(RealText(y), 6) + gap + Pad(RealText(r), 6) + gap +
                           Pad(RealText(a), 8));
     }
@@ -734,7 +785,8 @@ void WriteNodeReport(Simulation& sim)
 void WriteCostReport(Simulation& sim)
 {
     OutStream& out = sim.Files.CostReportFile;
-    out.Write("        Cost Report for " + sim.Doc.ModelName + " simulation");
+    out.Write("        Cost Report for " + text::PrintableText(sim.Doc.ModelName) +
+              " simulation");
     LineEnds(out, 3);
     auto meanOf = [](std::vector<Stat>& list, const char* what) {
         return [&list, what](int i) { return RunPathState::Entry(list, i, what).Mean(); };

@@ -6,8 +6,10 @@
 
 #include "engine/Simulation.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvor {
@@ -28,6 +30,13 @@ std::string AoText(double ao);
 std::string ShortNumber(const std::string& text);
 // A report cell: the real with six decimals padded or cut to 10, then two blanks.
 std::string ReportCell(double x);
+// A name from the diagram as a column of an output file: its control
+// characters and invalid bytes replaced visibly, cut to at most `width` bytes
+// without splitting a character, and padded with blanks to exactly `width`
+// bytes. A plain name reads as it stands.
+std::string NameColumn(std::string_view name, std::size_t width);
+// Appends NameColumn(name, width) to `out`.
+void AppendNameColumn(std::string& out, std::string_view name, std::size_t width);
 
 // ---- the results table -----------------------------------------------------------------------
 
@@ -52,6 +61,17 @@ private:
     std::vector<std::string> cells_;
 };
 
+// The captions of the nine results rows (table rows 2 to 10) as the results
+// box shows them in its first column: "Ao", "MTBDE", the MDT caption of
+// [1][4], "MTBM", the MRT caption of [1][6], "% Green Time", "% Yellow Time",
+// "% Red Time" and the end-value caption of [1][10].
+std::array<std::string, 9> ResultsRowCaptions(const TextTable& finalResults);
+
+// The final results table as the headless driver prints it: column 1 of rows
+// 2 to 10 holds ResultsRowCaptions (in place of the number of runs, of
+// sparing rows, and the captions); every other cell as it stands.
+TextTable LabelledResultsTable(const TextTable& finalResults);
+
 // ---- after each counted run -------------------------------------------------------------------
 
 // The end of a counted run, called by the run driver after the run's system
@@ -61,7 +81,7 @@ private:
 // observation per own stock, pool, node and cost, the run's cost data, and
 // the stocks and pools cleared for the next run. The arguments are the run's
 // figures; MDT and MRT are read only when the run recorded a red interval,
-// respectively a component failure.
+// respectively completed a component repair.
 void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double mtbm,
                     double mrt, double greenPct, double yellowPct, double redPct);
 

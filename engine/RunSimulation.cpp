@@ -10,6 +10,7 @@
 #include "model/Link.h"
 #include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/Utf8Text.h"
 
 #include <algorithm>
 #include <string>
@@ -112,6 +113,7 @@ void RunDriver::SetUp()
         r->Value = 0.0;
         r->Stats.Reset();
     }
+    s.ComponentFailureRuns = 0;
 
     s.RunStopValue = stopValue_;
     s.RunStatsStart = statsStart_;
@@ -179,7 +181,7 @@ void RunDriver::SetUp()
         }
     }
 
-    s.SimulationTitle = s.Doc.ModelName + " simulation";
+    s.SimulationTitle = text::PrintableText(s.Doc.ModelName) + " simulation";
     s.AnimationTimeScale = timeScale_;
     WriteHeadings();
 
@@ -502,8 +504,12 @@ void RunDriver::RecordRunFigures()
     if (failures < 1) {
         s.MTBMOverRuns = t;
     } else {
+        ++s.ComponentFailureRuns;
         s.MTBMOverRuns = (g + y) / static_cast<double>(failures);
-        s.MRTOverRuns = st.ComponentRepairTime.Stats.Mean();
+        // A run whose repairs were all still going on at its end has no
+        // repair time to tell; a 0 would pull the mean down.
+        if (st.ComponentRepairTime.Stats.Count() >= 1)
+            s.MRTOverRuns = st.ComponentRepairTime.Stats.Mean();
     }
 
     if (total > 0.0) {
@@ -622,7 +628,13 @@ bool RunSimulation(Simulation& sim, double stopValue, double statsStart, double 
         sim.Host.ShowAlert(FormatErrorLines(errors), false, false, true);
         return false;
     }
-    RunDriver(sim, stopValue, statsStart, timeScale, runs).Run();
+    try {
+        RunDriver(sim, stopValue, statsStart, timeScale, runs).Run();
+    } catch (...) {
+        // The files written so far end mid-run: say so before the error goes on.
+        sim.OutputFilesIncomplete = CloseUnfinishedOutputFiles(sim).empty() ? 0 : 1;
+        throw;
+    }
     return true;
 }
 

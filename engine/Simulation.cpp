@@ -4,6 +4,8 @@
 
 #include "engine/Simulation.h"
 
+#include "engine/Reports.h"
+
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -185,8 +187,8 @@ void Simulation::LogLine(const std::string& name, const std::string& message, bo
     // Time with six decimals, padded with blanks or cut to its column.
     text::AppendReal(line, Kernel.SimTime(), 0, 6);
     line.resize(kTimeColumn, ' ');
-    line.append(name, 0, kNameColumn);
-    line.resize(kTimeColumn + kNameColumn, ' ');
+    // The name cut by characters, never inside one, and made printable.
+    AppendNameColumn(line, name, kNameColumn);
     line += message;
     if (withSystem) {
         line += "  System=";

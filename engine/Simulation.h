@@ -354,6 +354,9 @@ public:
     // ---- statistics over runs ---------------------------------------------------------------------
     ObservedReal AoOverRuns, MTBDEOverRuns, MDTOverRuns, MTBMOverRuns, MRTOverRuns,
         EndValueOverRuns, GreenPctOverRuns, YellowPctOverRuns, RedPctOverRuns;
+    // Counted runs that recorded a component failure: their MTBM is a mean,
+    // not the run's length. (A run gives an MRT only when a repair completed.)
+    long long ComponentFailureRuns = 0;
     // Per element, one observation per counted run.
     std::vector<stats::SampleStatistic> SpareAvgStats, SpareMinStats, SpareMaxStats,
         SpareWaitStats, SpareEndStats; // by block number, then NumBlocks + pool index

@@ -52,13 +52,15 @@ void RBDBasicObj::AdjustLinkCount(int direction)
     }
 
     --InLinks;
-    // A node cannot need more good inputs in a phase than it has in-links.
+    // A node cannot need more good inputs in a phase than it has in-links,
+    // but always needs at least one: a k of 0 would never go down.
     if (std::string(TypeName()) != "RBDNodeObj" || UsesPhases != 1 || PhaseValues.empty())
         return;
+    const int most = std::max(InLinks, 1);
     bool changed = false;
     for (int& value : PhaseValues) {
-        if (value > InLinks) {
-            value = InLinks;
+        if (value > most) {
+            value = most;
             changed = true;
         }
     }

@@ -12,6 +12,7 @@
 #include "model/Document.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "platform/text/Utf8Text.h"
 
 namespace kelvor {
 
@@ -91,6 +92,7 @@ private:
     bool ValidIndex(int index) const { return index >= 1 && index <= AnalysisCount; }
 
     void IndexLinks();
+    int FirstOnACycle();
     void Visit(EBlockObj& r);
     int FindLinkInto(const EBlockObj& from, const EBlockObj& to);
     void GiveDownstream(const EBlockObj& e);
@@ -199,6 +201,20 @@ LoopElement PathAnalysis::Run()
         e.MarkVisited();
     }
 
+    // The visits above find a cycle only when it comes back to where it
+    // started; one through nodes fed from outside it slips past them but would
+    // still pass a lost path round and round. Every directed cycle refuses the
+    // diagram.
+    if (!result.Found) {
+        if (const int l = FirstOnACycle()) {
+            const EBlockObj& e = Element(l);
+            result.Found = true;
+            result.Kind = e.IsBlock() ? "RBDBlock" : "RBDNode";
+            result.Id = e.ElementId;
+            result.Name = e.ElementName;
+        }
+    }
+
     if (!result.Found) {
         // The links ending at each node, in link-number order.
         std::vector<std::vector<int>> ending(static_cast<std::size_t>(std::max(doc_.NumNodes, 0)) + 1);
@@ -215,6 +231,88 @@ LoopElement PathAnalysis::Run()
                                           : std::vector<int>{});
     }
     return result;
+}
+
+// The element that lies on a directed cycle of outputs and comes first in the
+// order of the visits (nodes, then blocks, the highest number first; the
+// start and end nodes only when nothing else is on a cycle); 0 when the
+// diagram has no cycle. Strongly connected components by Tarjan's method,
+// without recursion.
+int PathAnalysis::FirstOnACycle()
+{
+    const auto n = static_cast<std::size_t>(std::max(AnalysisCount, 0));
+    auto outputsOf = [this](std::size_t at) {
+        const EBlockObj& e = AnalysisElements[at];
+        return std::min(static_cast<std::size_t>(std::max(e.OutputCount, 0)), e.Outputs.size());
+    };
+    // Index of the output `k` of element `at` (0-based), or n when it names
+    // no element.
+    auto target = [this, n](std::size_t at, std::size_t k) {
+        const int index = AnalysisElements[at].Outputs[k];
+        return ValidIndex(index) && Element(index).Present ? static_cast<std::size_t>(index - 1)
+                                                           : n;
+    };
+
+    constexpr std::size_t kUnseen = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> order(n, kUnseen), low(n, 0), stackAt(n, 0);
+    std::vector<char> onStack(n, 0), onCycle(n, 0);
+    std::vector<std::size_t> stack;
+    std::vector<std::pair<std::size_t, std::size_t>> calls; // (element, next output)
+    std::size_t counter = 0;
+    auto enter = [&](std::size_t v) {
+        order[v] = low[v] = counter++;
+        stackAt[v] = stack.size();
+        stack.push_back(v);
+        onStack[v] = 1;
+        calls.emplace_back(v, 0);
+    };
+    for (std::size_t root = 0; root < n; ++root) {
+        if (!AnalysisElements[root].Present || order[root] != kUnseen)
+            continue;
+        enter(root);
+        while (!calls.empty()) {
+            const std::size_t v = calls.back().first;
+            std::size_t& k = calls.back().second;
+            if (k < outputsOf(v)) {
+                const std::size_t w = target(v, k++);
+                if (w == n)
+                    continue;
+                if (w == v)
+                    onCycle[v] = 1; // an output into itself
+                if (order[w] == kUnseen)
+                    enter(w);
+                else if (onStack[w])
+                    low[v] = std::min(low[v], order[w]);
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty())
+                low[calls.back().first] = std::min(low[calls.back().first], low[v]);
+            if (low[v] != order[v])
+                continue;
+            // v roots a component; one of more than one element is a cycle.
+            const std::size_t from = stackAt[v];
+            const bool cycle = stack.size() - from > 1;
+            for (std::size_t i = from; i < stack.size(); ++i) {
+                onStack[stack[i]] = 0;
+                if (cycle)
+                    onCycle[stack[i]] = 1;
+            }
+            stack.resize(from);
+        }
+    }
+
+    int fallback = 0;
+    for (int l = AnalysisCount; l >= 1; --l) {
+        const EBlockObj& e = Element(l);
+        if (!onCycle[static_cast<std::size_t>(l - 1)])
+            continue;
+        if (e.ElementKind != KindStartNode && e.ElementKind != KindEndNode)
+            return l;
+        if (fallback == 0)
+            fallback = l;
+    }
+    return fallback;
 }
 
 // The links left in FrontierLinks after those into nodes the visit passed
@@ -285,7 +383,7 @@ void PathAnalysis::Visit(EBlockObj& r)
     for (std::size_t k = 0; k < outputs; ++k) {
         const int index = r.Outputs[k];
         if (!ValidIndex(index) || !Element(index).Present) {
-            diag_ << r.ElementName << " ObjNum=" << r.ElementIndex << '\n';
+            diag_ << text::PrintableText(r.ElementName) << " ObjNum=" << r.ElementIndex << '\n';
             continue;
         }
         EBlockObj& t = Element(index);

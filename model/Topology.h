@@ -1,8 +1,10 @@
 #pragma once
 // The topology analysis run before every simulation. It rejects a diagram with
-// a cycle, and gives every block and connect node the list of nodes at which its
-// path enters further down, with the link through which it enters each; the
-// simulation passes lost and restored paths along exactly these lists. When no
+// any directed cycle (naming the first element on one in the order of its
+// visits: nodes, then blocks, the highest number first), and gives every
+// block and connect node the list of nodes at which its path enters further
+// down, with the link through which it enters each; the simulation passes lost
+// and restored paths along exactly these lists. When no
 // cycle is found every node also builds its list of in-links.
 //
 // Expects the downstream lists from the links (BuildDownstreamLists, or
@@ -36,8 +38,8 @@ struct LoopElement {
 void BuildDownstreamLists(Document& doc);
 
 // Analyses the paths of `doc`. Downstream entries that name no element are
-// reported on `diagnostics` (one line each: the element's name, " ObjNum=" and
-// its object number) and skipped.
+// reported on `diagnostics` (one line each: the element's name with its
+// control characters replaced, " ObjNum=" and its object number) and skipped.
 LoopElement AnalyzePaths(Document& doc, std::ostream& diagnostics = std::cout);
 
 } // namespace kelvor

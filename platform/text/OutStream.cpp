@@ -20,7 +20,8 @@ OutStream::OutStream(OutStream&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       buffer_(std::move(other.buffer_)),
       writeFailed_(std::exchange(other.writeFailed_, false)),
-      openError_(std::exchange(other.openError_, 0))
+      openError_(std::exchange(other.openError_, 0)),
+      writeError_(std::exchange(other.writeError_, 0))
 {
     other.buffer_.clear();
 }
@@ -34,6 +35,7 @@ OutStream& OutStream::operator=(OutStream&& other) noexcept
         other.buffer_.clear();
         writeFailed_ = std::exchange(other.writeFailed_, false);
         openError_ = std::exchange(other.openError_, 0);
+        writeError_ = std::exchange(other.writeError_, 0);
     }
     return *this;
 }
@@ -50,6 +52,7 @@ OpenResult OutStream::Open(const std::filesystem::path& path)
     }
     openError_ = 0;
     writeFailed_ = false;
+    writeError_ = 0;
     buffer_.reserve(kFlushSize);
     return OpenResult::Ok;
 }
@@ -88,8 +91,9 @@ bool OutStream::Close()
     if (file_ == nullptr)
         return true;
     Flush();
+    errno = 0;
     if (std::fclose(file_) != 0)
-        writeFailed_ = true;
+        WriteFailed();
     file_ = nullptr;
     return !writeFailed_;
 }
@@ -102,10 +106,18 @@ void OutStream::FlushIfFull()
 
 void OutStream::Flush()
 {
+    errno = 0;
     if (!buffer_.empty() &&
         std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        writeFailed_ = true;
+        WriteFailed();
     buffer_.clear();
+}
+
+void OutStream::WriteFailed()
+{
+    if (!writeFailed_)
+        writeError_ = errno;
+    writeFailed_ = true;
 }
 
 } // namespace kelvor::text

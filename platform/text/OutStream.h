@@ -40,16 +40,22 @@ public:
     // Flushes and closes. False when any write to the file failed (disk full,
     // I/O error); true when everything was written or nothing was open.
     bool Close();
+    // Why the first failed write failed (an errno value, 0 when unknown);
+    // meaningful after Close returned false.
+    int WriteError() const { return writeError_; }
 
 private:
     void FlushIfFull();
     void Flush();
+    // Marks the stream failed, keeping the reason of the first failure.
+    void WriteFailed();
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::string buffer_;
     bool writeFailed_ = false;
     int openError_ = 0;
+    int writeError_ = 0;
 };
 
 } // namespace kelvor::text

@@ -224,6 +224,31 @@ inline void LoopDiagram(Document& doc)
     join.ShowKofN(1, join.InLinks);
 }
 
+// start -> S -> A -> N1, S -> B -> N2, N1 -> C -> N2, N2 -> D -> N1, N1 -> E ->
+// end, N1 and N2 needing k good inputs: a cycle through two connect nodes
+// that each have an input from outside it.
+inline void CrossLoopDiagram(Document& doc, int k)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& n1 = d.Join(k, "N1");
+    RBDNodeObj& n2 = d.Join(k, "N2");
+    RBDBlockObj* blocks[5];
+    const char* names[] = {"S", "A", "B", "C", "D"};
+    for (int i = 0; i < 5; ++i)
+        blocks[i] = &d.Block(names[i], Fixed(100.0 + 10.0 * i), Fixed(10.0));
+    RBDBlockObj& e = d.Block("E", Fixed(150.0), Fixed(10.0));
+    d.Link(start, *blocks[0]);
+    d.Chain(*blocks[0], {blocks[1]}, n1);
+    d.Chain(*blocks[0], {blocks[2]}, n2);
+    d.Chain(n1, {blocks[3]}, n2);
+    d.Chain(n2, {blocks[4]}, n1);
+    d.Chain(n1, {&e}, end);
+    n1.ShowKofN(k, n1.InLinks);
+    n2.ShowKofN(k, n2.InLinks);
+}
+
 // Puts `b` on the cold-standby pool `pool`: automatic switching with probability
 // autoProb after autoTime (none when autoProb is negative), manual switching
 // after manualTime (none when manualTime is negative).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace kelvor {
 namespace {
@@ -143,13 +144,50 @@ TEST(OutputFiles, FileThatCannotBeWrittenIsReportedByName)
         GTEST_SKIP() << "no /dev/full on this system";
     Model m;
     EngineRun run(m.doc);
-    SetSimOptions(run.sim, OnlyOutputs({9}), 0.0);
-    run.host.OutputFileNames = {"/dev/full"};
+    SetSimOptions(run.sim, OnlyOutputs({2, 9, 11}), 0.0);
+    // A full disk fails every file; the end-of-run report is written.
+    const std::filesystem::path ao = run.folder.Path() / "full-ao";
+    std::filesystem::create_symlink("/dev/full", ao);
+    run.host.OutputFileNames = {ao.string(), "/dev/full", In(run, "EOR.OUT")};
     ASSERT_TRUE(run.Run(200.0));
-    EXPECT_EQ(run.host.AlertTexts(),
-              std::vector<std::string>{"The file /dev/full could not be written completely!     "});
+    // One alert names every incomplete file with the system's reason.
+    ASSERT_EQ(run.host.Alerts.size(), 1u);
+    EXPECT_EQ(run.host.Alerts.back().lines,
+              (std::vector<std::string>{
+                  "The file " + ao.string() + " could not be written completely!     ",
+                  "Reason: No space left on device",
+                  "The file /dev/full could not be written completely!     ",
+                  "Reason: No space left on device"}));
     EXPECT_TRUE(run.host.Alerts.back().isError);
     EXPECT_EQ(run.sim.OutputFilesIncomplete, 1);
+    EXPECT_FALSE(test::ReadFile(run.folder.Path() / "EOR.OUT").empty());
+}
+
+// A simulation that stops on an error part of the way: the files written so
+// far are closed and named as incomplete before the error goes on.
+TEST(OutputFiles, SimulationStoppedByAnErrorNamesItsIncompleteFiles)
+{
+    Model m;
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, OnlyOutputs({2, 9}), 0.0);
+    run.host.OutputFolder = run.folder.Path();
+    run.host.OnStep = [](double due) {
+        if (due > 150.0)
+            throw std::runtime_error("the disk went away");
+    };
+    EXPECT_THROW(run.Run(200.0, 2), std::runtime_error);
+    ASSERT_EQ(run.host.Alerts.size(), 1u);
+    EXPECT_EQ(run.host.Alerts.back().lines,
+              (std::vector<std::string>{
+                  "The simulation stopped before its end; these output files are incomplete:     ",
+                  "   " + In(run, "AoData.OUT"), "   " + In(run, "EventLog.OUT")}));
+    EXPECT_TRUE(run.host.Alerts.back().isError);
+    EXPECT_EQ(run.sim.OutputFilesIncomplete, 1);
+    for (const OutputFileEntry& file : OutputFileList(run.sim))
+        EXPECT_FALSE(file.Stream->IsOpen()) << file.Prompt;
+    // What was written before the stop is there: the failure at 100.
+    EXPECT_NE(test::ReadFile(run.folder.Path() / "EventLog.OUT").find("  Failed ,"),
+              std::string::npos);
 }
 
 TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)

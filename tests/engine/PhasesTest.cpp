@@ -446,6 +446,29 @@ TEST(PhasedMission, NodeWhoseKChangesByPhase)
     EXPECT_EQ(run.sim.SystemFailures, 1);
 }
 
+// start -> A -> N -> end with N at k 1 in both phases: its one in-link deleted
+// and drawn again, N still needs that input, so A's failures take the system
+// down half the time.
+TEST(PhasedMission, NodeWhoseOnlyInLinkWasRedrawnStillNeedsIt)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& n = d.Join(1, "N");
+    SetPhaseValues(n, {1, 1});
+    d.Chain(d.Start(), {&d.Block("A", Fixed(10.0), Fixed(10.0))}, n);
+    d.Link(n, d.End());
+    n.AdjustLinkCount(2); // the link from A deleted ...
+    n.AdjustLinkCount(0); // ... and drawn again
+    EXPECT_EQ(n.PhaseValues, (std::vector<int>{1, 1}));
+    d.Finish();
+    SetPhaseEnds(doc, {50.0, 100.0});
+    EngineRun run(doc);
+    run.sim.PhaseSimulationOn = 1;
+    ASSERT_TRUE(run.Run(100.0));
+    EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Stats.Mean(), 0.5);
+    EXPECT_EQ(run.sim.SystemFailures, 5);
+}
+
 // U goes out of use (replaced by a link) and D is cut at the change. With the
 // system up, U comes first; with the system red (X in repair), D does: what can
 // go down goes before what comes up.

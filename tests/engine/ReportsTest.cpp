@@ -204,18 +204,20 @@ TEST(Reports, RunResultsInTheStatusBar)
 {
     struct Case {
         const char* name;
-        double ttf;
+        double ttf, repair;
         std::vector<std::string> panes; // 5 to 9
     };
     const Case cases[] = {
-        {"no failure", 2000.0,
+        {"no failure", 2000.0, 10.0,
          {"Ao: 1.0000", "MTBDE: >1000.", "MDT: n/a", "MTBM: >1000.", "MRT: n/a"}},
-        {"one failure of 10", 500.0,
+        {"one failure of 10", 500.0, 10.0,
          {"Ao: 0.9900", "MTBDE: 990.00", "MDT: 10.000", "MTBM: 990.00", "MRT: 10.000"}},
+        {"a failure whose repair is still going at the end", 500.0, 600.0,
+         {"Ao: 0.5000", "MTBDE: 500.00", "MDT: 500.00", "MTBM: 500.00", "MRT: n/a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OneBlock m(c.ttf, 10.0);
+        OneBlock m(c.ttf, c.repair);
         EngineRun run(m.doc);
         ASSERT_TRUE(run.Run(1000.0));
         for (int pane = 5; pane <= 9; ++pane)
@@ -372,6 +374,84 @@ TEST(FinalResults, SingleRunShowsNoStandardDeviation)
     EXPECT_TRUE(run.host.Finished);
     EXPECT_EQ(run.host.Sounds, std::vector<std::string>{"EndSim.wav"});
     EXPECT_EQ(run.sim.ResultsAvailable, 1);
+}
+
+// A run whose one repair is still going at its end has no repair time: no MRT
+// observation, no line in the MRT file. Its MTBM is still a mean over its
+// failure, not a lower bound.
+TEST(FinalResults, RepairStillGoingAtTheEndGivesNoMRT)
+{
+    OneBlock m(500.0, 600.0);
+    EngineRun run(m.doc);
+    SetSimOptions(run.sim, OnlyOutputs({5, 6}), 0.0);
+    run.host.OutputFolder = run.folder.Path();
+    ASSERT_TRUE(run.Run(1000.0));
+    EXPECT_EQ(run.sim.MRTOverRuns.Stats.Count(), 0);
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "MRTData.OUT"), "");
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "MTBMData.OUT"), "     500.000000\r\n");
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(t.Cell(2, 5), "500.000000");
+    EXPECT_EQ(t.Cell(4, 5), "500.000000");
+    EXPECT_EQ(t.Cell(1, 6), "MRT (0 runs)");
+}
+
+// Failures drawn at random, every repair 30, runs of 60: a run whose first
+// failure comes before 30 completes its repair, one failing later does not.
+// Every MRT observation is a repair that happened, so all of them are 30.
+TEST(FinalResults, MRTCountsOnlyRunsWithACompletedRepair)
+{
+    Document doc;
+    test::SeriesDiagram(doc, 1, test::Exponential(50.0), Fixed(30.0));
+    EngineRun run(doc);
+    SetSimOptions(run.sim, OnlyOutputs({6}), 0.0);
+    run.host.OutputFolder = run.folder.Path();
+    constexpr int kRuns = 40;
+    ASSERT_TRUE(run.Run(60.0, kRuns));
+    const stats::SampleStatistic& mrt = run.sim.MRTOverRuns.Stats;
+    // Both kinds of run occurred.
+    ASSERT_GT(mrt.Count(), 0);
+    ASSERT_LT(mrt.Count(), run.sim.ComponentFailureRuns);
+    ASSERT_LT(run.sim.ComponentFailureRuns, kRuns);
+    EXPECT_EQ(mrt.Min(), 30.0);
+    EXPECT_EQ(mrt.Max(), 30.0);
+    std::string lines;
+    for (long long i = 0; i < mrt.Count(); ++i)
+        lines += "   30.000000\r\n";
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "MRTData.OUT"), lines);
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(t.Cell(1, 6), "MRT (" + std::to_string(mrt.Count()) + " runs)");
+    EXPECT_EQ(t.Cell(3, 6), "30.000000");
+    EXPECT_EQ(t.Cell(2, 5).front(), '>'); // some runs had no failure at all
+}
+
+// The rows as the results box captions them; the headline, the numbers and
+// the sparing rows as they stand.
+TEST(FinalResults, LabelledTableCarriesTheResultsBoxCaptions)
+{
+    OneBlock m(500.0, 600.0);
+    m.block->SparingType = SparingOwnStock;
+    m.block->InitialStock = 2;
+    EngineRun run(m.doc);
+    ASSERT_TRUE(run.Run(1000.0, 2));
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(ResultsRowCaptions(t),
+              (std::array<std::string, 9>{"Ao", "MTBDE", "MDT", "MTBM", "MRT (0 runs)",
+                                          "% Green Time", "% Yellow Time", "% Red Time",
+                                          "System Failures"}));
+    const TextTable labelled = LabelledResultsTable(t);
+    ASSERT_EQ(labelled.Rows(), t.Rows());
+    ASSERT_EQ(labelled.Columns(), t.Columns());
+    for (int row = 1; row <= t.Rows(); ++row) {
+        for (int column = 1; column <= t.Columns(); ++column) {
+            SCOPED_TRACE(std::to_string(column) + ", " + std::to_string(row));
+            if (column == 1 && row >= 2 && row <= 10)
+                EXPECT_EQ(labelled.Cell(column, row),
+                          ResultsRowCaptions(t)[static_cast<std::size_t>(row - 2)]);
+            else
+                EXPECT_EQ(labelled.Cell(column, row), t.Cell(column, row));
+        }
+    }
+    EXPECT_EQ(labelled.Cell(1, 11), "B1");
 }
 
 // Failures at 100, 210, 320, ... each repaired in 10; stop after 3.

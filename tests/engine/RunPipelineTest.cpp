@@ -113,6 +113,12 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
         {"a loop",
          test::LoopDiagram,
          PipelineStep::Topology, {"Invalid RBD  J!     "}, 0},
+        {"a loop through nodes fed from outside it, 2 of 2",
+         [](Document& doc) { test::CrossLoopDiagram(doc, 2); },
+         PipelineStep::Topology, {"Invalid RBD  N2!     "}, 0},
+        {"a loop through nodes fed from outside it, 1 of 2",
+         [](Document& doc) { test::CrossLoopDiagram(doc, 1); },
+         PipelineStep::Topology, {"Invalid RBD  N2!     "}, 0},
         {"a pool that does not exist, found after the options box",
          [](Document& doc) {
              OneBlock(doc);

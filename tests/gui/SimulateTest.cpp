@@ -1080,14 +1080,26 @@ TEST_P(SimulateLessonTest, TheResultsBoxShowsWhatKelvorSimPrints)
     ASSERT_EQ(editor->ResultsAvailable, 1);
 
     const QByteArray printed = RunKelvorSim({"--runs", "10"}, kExamples + lesson);
-    EXPECT_EQ(PrintedTable(*editor->FinalResultsTable), printed.toStdString());
+    // kelvor-sim prints the window's table, with the results box's row
+    // captions in column 1 of rows 2 to 10.
+    EXPECT_EQ(PrintedTable(LabelledResultsTable(*editor->FinalResultsTable)), printed.toStdString());
     const ResultsTables expected =
-        FillResultsTables(ParsePrintedTable(printed), editor->ResultsNumPools);
+        FillResultsTables(*editor->FinalResultsTable, editor->ResultsNumPools);
     EXPECT_EQ(results, Shown(expected.Results));
     EXPECT_EQ(spares, Shown(expected.Spares));
     EXPECT_EQ(labels, (std::vector<std::string>{expected.ResultsLabel, expected.SparesLabel,
                                                 expected.MRLabel}));
     EXPECT_EQ(expected.ResultsLabel, "Results from 10 run(s):");
+    // Line by line the results box shows the printed rows: caption and figures.
+    const TextTable printedTable = ParsePrintedTable(printed);
+    ASSERT_EQ(results.size(), 10u);
+    for (int row = 1; row <= 9; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 1; column <= 5; ++column)
+            cells.push_back(printedTable.Cell(column, row + 1));
+        EXPECT_EQ(results[static_cast<std::size_t>(row)], cells) << row;
+    }
+    EXPECT_EQ(labels.back(), printedTable.Cell(1, 1));
 }
 
 // The output files: the check box on the options box's file tab, the title
@@ -1158,7 +1170,7 @@ TEST_P(SimulateLessonTest, TheOutputFilesAreWhatKelvorSimWrites)
 
     const QByteArray printed =
         RunKelvorSim({"--runs", "4", "--out", fromSim.path(), "--files", "all"}, kExamples + lesson);
-    EXPECT_EQ(PrintedTable(*editor->FinalResultsTable), printed.toStdString());
+    EXPECT_EQ(PrintedTable(LabelledResultsTable(*editor->FinalResultsTable)), printed.toStdString());
     const std::map<std::string, QByteArray> window = FolderFiles(fromWindow.path());
     const std::map<std::string, QByteArray> sim = FolderFiles(fromSim.path());
     EXPECT_EQ(window.size(), boxes.size()) << lesson;

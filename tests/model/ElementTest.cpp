@@ -84,6 +84,35 @@ TEST_F(ElementTest, RemovingAnInLinkLowersNodePhaseValuesOnce)
     EXPECT_TRUE(alerts.alerts.empty());
 }
 
+// A node left with one in-link or none keeps phase values of at least 1, so
+// deleting its last in-link and deleting the element that feeds it leave the
+// same k.
+TEST_F(ElementTest, RemovingAnInLinkNeverLowersNodePhaseValuesBelowOne)
+{
+    struct Case {
+        int inLinks;
+        std::vector<int> before, after;
+        bool told;
+    };
+    const Case cases[] = {
+        {1, {1, 1}, {1, 1}, false},
+        {2, {2, 1, 2}, {1, 1, 1}, true},
+        {1, {3, 1}, {1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inLinks);
+        alerts.alerts.clear();
+        RBDNodeObj& node = doc.NewNode();
+        node.InLinks = c.inLinks;
+        node.UsesPhases = 1;
+        node.PhaseValues = c.before;
+        node.AdjustLinkCount(2);
+        EXPECT_EQ(node.InLinks, c.inLinks - 1);
+        EXPECT_EQ(node.PhaseValues, c.after);
+        EXPECT_EQ(alerts.alerts.size(), c.told ? 1u : 0u);
+    }
+}
+
 TEST_F(ElementTest, RemovingAnInLinkOnlyCountsWithoutNodePhases)
 {
     RBDNodeObj& node = doc.NewNode();

@@ -179,7 +179,9 @@ TEST_F(Topology, CycleThroughNodesFedOnlyFromTheCycle)
     EXPECT_EQ(Downstream(c), (Entries{{Num(n1), 4}})); // not reached: the analysis stopped
 }
 
-TEST_F(Topology, CycleThroughNodesWithOutsideInputsIsNotFound)
+// A cycle through two connect nodes that each have an input from outside it:
+// no visit comes back to where it started, yet a lost path would go round.
+TEST_F(Topology, CycleThroughNodesWithOutsideInputsIsFound)
 {
     RBDNodeObj& s = Node(NodeTypeStart, "start");
     RBDNodeObj& n1 = Node(NodeTypeConnect, "n1");
@@ -195,12 +197,64 @@ TEST_F(Topology, CycleThroughNodesWithOutsideInputsIsNotFound)
     Link(x1, n1);
     Link(x2, n2);
     Link(n1, b12);
-    const int into2 = Link(b12, n2);
+    Link(b12, n2);
     Link(n2, b21);
-    const int into1 = Link(b21, n1);
-    EXPECT_FALSE(Analyze());
-    EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), into2}}));
-    EXPECT_EQ(Downstream(n2), (Entries{{Num(n1), into1}}));
+    Link(b21, n1);
+    Prepare();
+    n1.InLinkList = {42}; // in-link lists are not rebuilt after a cycle
+
+    const LoopElement loop = AnalyzePaths(doc, diag);
+    ASSERT_TRUE(loop);
+    // The first element on the cycle in the order of the visits: the higher node.
+    EXPECT_EQ(loop.Kind, "RBDNode");
+    EXPECT_EQ(loop.Id, n2.Id);
+    EXPECT_EQ(loop.Name, "n2");
+    EXPECT_EQ(n1.InLinkList, std::vector<int>{42});
+}
+
+// Which element a cycle that no visit comes back to is told by: nodes before
+// blocks, the highest number first; elements merely upstream or downstream of
+// the cycle are never named; the start node only when nothing else is on one.
+TEST_F(Topology, CycleIsToldByItsFirstElementInVisitingOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> nodes; // name, type
+        std::vector<const char*> blocks;
+        std::vector<std::pair<const char*, const char*>> links;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"blocks only between the nodes, the higher node named",
+         {{"s", NodeTypeStart}, {"p", NodeTypeConnect}, {"q", NodeTypeConnect},
+          {"after", NodeTypeConnect}, {"e", NodeTypeEnd}},
+         {"a", "b", "c", "d", "f", "g"},
+         {{"s", "a"}, {"a", "b"}, {"a", "c"}, {"b", "p"}, {"c", "q"}, {"p", "d"}, {"d", "q"},
+          {"q", "f"}, {"f", "p"}, {"q", "g"}, {"g", "after"}, {"after", "e"}},
+         "q"},
+        {"a start node linked back to itself",
+         {{"s", NodeTypeStart}, {"e", NodeTypeEnd}},
+         {"a"},
+         {{"s", "a"}, {"a", "e"}, {"s", "s"}},
+         "s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document d;
+        std::map<std::string, RBDBasicObj*> at;
+        for (const char* name : c.blocks)
+            at[name] = &test::AddBlock(d, name);
+        for (const auto& [name, type] : c.nodes)
+            at[name] = &test::AddNode(d, type, 1, name);
+        for (const auto& [from, to] : c.links)
+            test::AddLink(d, *at[from], *at[to]);
+        test::BuildDownstreamLists(d);
+        std::ostringstream out;
+        const LoopElement loop = AnalyzePaths(d, out);
+        ASSERT_TRUE(loop);
+        EXPECT_EQ(loop.Name, c.named);
+        EXPECT_EQ(loop.Kind, "RBDNode");
+    }
 }
 
 TEST_F(Topology, TwoLinksBetweenTheSameNodesKeepTheirOwnNumbers)
@@ -264,6 +318,18 @@ TEST_F(Topology, ADownstreamEntryOfZeroIsReportedAndSkipped)
     EXPECT_EQ(Downstream(n1), (Entries{{Num(n2), into}}));
     // Reported once from the block's own analysis and once from n1's.
     EXPECT_EQ(diag.str(), "pump ObjNum=1\npump ObjNum=1\n");
+}
+
+TEST_F(Topology, DiagnosticShowsControlCharactersOfANameVisibly)
+{
+    RBDNodeObj& n0 = Node(NodeTypeConnect, "n0");
+    RBDNodeObj& n2 = Node(NodeTypeConnect, "n2");
+    RBDBlockObj& b = Block("pu\x1B[2Jmp");
+    Link(n0, b);
+    Link(b, n2);
+    b.AdjustLinkCount(1); // an out-link that no link stands for
+    EXPECT_FALSE(Analyze());
+    EXPECT_EQ(diag.str(), "pu\xEF\xBF\xBD[2Jmp ObjNum=1\npu\xEF\xBF\xBD[2Jmp ObjNum=1\n");
 }
 
 TEST_F(Topology, OnePassDownstreamListsAreThoseOfEachElement)

@@ -42,18 +42,19 @@ void SeriesModel(Document& doc, double runs)
     StopByTime(doc, 1000.0, runs);
 }
 
-std::string SeriesTable(int runs)
+// The same in every run, so the table does not depend on the number of runs;
+// the rows are labelled as in the results box.
+std::string SeriesTable()
 {
-    const std::string n = std::to_string(runs);
-    return "R(t=1000.000000) =0.000000\t\t\t\t\t\n" +
-           n + "\t0.880000000\t0.880000000\t0.880000000\t0.000000000\t\n"
-           "1\t73.333333\t73.333333\t73.333333\t0.000000\t\n"
+    return "R(t=1000.000000) =0.000000\t\t\t\t\t\n"
+           "Ao\t0.880000000\t0.880000000\t0.880000000\t0.000000000\t\n"
+           "MTBDE\t73.333333\t73.333333\t73.333333\t0.000000\t\n"
            "MDT\t10.000000\t10.000000\t10.000000\t0.000000\t\n"
-           "\t62.857143\t62.857143\t62.857143\t0.000000\t\n"
+           "MTBM\t62.857143\t62.857143\t62.857143\t0.000000\t\n"
            "MRT\t10.000000\t10.000000\t10.000000\t0.000000\t\n"
-           "\t88.000000\t88.000000\t88.000000\t0.000000\t\n"
-           "\t0.000000\t0.000000\t0.000000\t0.000000\t\n"
-           "\t12.000000\t12.000000\t12.000000\t0.000000\t\n"
+           "% Green Time\t88.000000\t88.000000\t88.000000\t0.000000\t\n"
+           "% Yellow Time\t0.000000\t0.000000\t0.000000\t0.000000\t\n"
+           "% Red Time\t12.000000\t12.000000\t12.000000\t0.000000\t\n"
            "System Failures\t12.000000\t12\t12\t0.000000\t\n"
            "NOT USED\t\t\t\t\t\n"
            "\t\t\t\t\t\n";
@@ -68,7 +69,7 @@ TEST(Driver, DeterministicSeriesTableAndFiles)
 
     const auto r = RunSim({"--out", dir / "out", "--files", "ao,mdt,endtimes", dir / "SERIES.RBD"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, SeriesTable(3));
+    EXPECT_EQ(r.out, SeriesTable());
     EXPECT_EQ(r.err, "");
     const std::string ao = "0.880000000\r\n";
     EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "ao.OUT"), ao + ao + ao);
@@ -98,12 +99,15 @@ TEST(Driver, RunsOptionOverridesTheStoredCount)
         args.insert(args.end(), {"--out", dir / "out", "--files", "ao", dir / "SERIES.RBD"});
         const auto r = RunSim(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, SeriesTable(2));
+        EXPECT_EQ(r.out, SeriesTable());
         EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "ao.OUT"),
                   "0.880000000\r\n0.880000000\r\n");
     }
     // The stored count is read, not overwritten.
-    EXPECT_EQ(RunSim({dir / "SERIES.RBD"}).out, SeriesTable(3));
+    const auto stored = RunSim({"--out", dir / "out", "--files", "ao", dir / "SERIES.RBD"});
+    EXPECT_EQ(stored.out, SeriesTable());
+    EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "ao.OUT"),
+              "0.880000000\r\n0.880000000\r\n0.880000000\r\n");
 }
 
 // The same model stopped after 5 system failures: A fails at 90 and 190, B at
@@ -129,7 +133,7 @@ TEST(Driver, StopAfterSystemFailures)
     const auto rows = TableCells(r.out);
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0][0], "");
-    EXPECT_EQ(rows[1][0], "2");
+    EXPECT_EQ(rows[1][0], "Ao");
     EXPECT_EQ(rows[9], (std::vector<std::string>{"Ending Sim Time", "400.000000", "400.000000",
                                                  "400.000000", "0.000000", ""}));
     EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "endtimes.OUT"),
@@ -156,11 +160,71 @@ TEST(Driver, OutputFileThatCannotBeOpened)
 
     const auto r = RunSim({"--out", dir / "out", "--files", "ao,mdt", dir / "SERIES.RBD"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, SeriesTable(2));
+    EXPECT_EQ(r.out, SeriesTable());
     // The program's message, then the reason the system gave.
     EXPECT_EQ(r.err, (dir.Path() / "out" / "ao.OUT").string() +
                          " is currently open or corrupted!     \nReason: Is a directory\n");
     EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "mdt.OUT"), "   10.000000\r\n   10.000000\r\n");
+}
+
+// Names read from a diagram file with an escape sequence or a bell in them
+// reach neither standard output nor standard error as they stand.
+TEST(Driver, NamesWithControlCharactersArePrintedVisibly)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    TempDir dir;
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& a = d.Block("Pump\x1B[31m", Fixed(90.0), Fixed(10.0));
+    a.SparingType = SparingOwnStock;
+    a.InitialStock = 1;
+    d.Chain(start, {&a}, end);
+    StopByTime(doc, 100.0, 1);
+    Save(doc, dir.Path(), "CTRL.RBD");
+
+    const auto ok = RunSim({dir / "CTRL.RBD"});
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(TableCells(ok.out).at(10).at(0), "Pump" + fffd + "[31m");
+    EXPECT_EQ(ok.out.find('\x1B'), std::string::npos);
+
+    a.SparingType = SparingSparePool;
+    a.SparePoolName = "Bell\x07";
+    Save(doc, dir.Path(), "CTRL.RBD");
+    const auto refused = RunSim({dir / "CTRL.RBD"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Block 'Pump" + fffd + "[31m' uses spare pool 'Bell" + fffd +
+                               "', which does not exist!     \n");
+}
+
+// An output folder that cannot be made, and output files that a full disk cut
+// short, are told with the system's reason.
+TEST(Driver, OutputFailuresAreToldWithTheirReason)
+{
+    TempDir dir;
+    Document doc;
+    SeriesModel(doc, 2);
+    Save(doc, dir.Path(), "SERIES.RBD");
+
+    const std::string notAFolder = dir / "SERIES.RBD";
+    const auto folder = RunSim({"--out", notAFolder + "/out", "--files", "ao", dir / "SERIES.RBD"});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.out, "");
+    EXPECT_EQ(folder.err, "The output folder '" + notAFolder +
+                              "/out' cannot be made!     \nReason: Not a directory\n");
+
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    std::filesystem::create_directories(dir.Path() / "out");
+    std::filesystem::create_symlink("/dev/full", dir.Path() / "out" / "eventlog.OUT");
+    const auto full = RunSim({"--out", dir / "out", "--files", "ao,eventlog", dir / "SERIES.RBD"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, SeriesTable());
+    EXPECT_EQ(full.err, "The file " + (dir.Path() / "out" / "eventlog.OUT").string() +
+                            " could not be written completely!     \n"
+                            "Reason: No space left on device\n");
+    EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "ao.OUT"), "0.880000000\r\n0.880000000\r\n");
 }
 
 // Negative draws do not stop the run; the warning is told once.
@@ -289,7 +353,7 @@ TEST(Driver, GoldenModelWritesTheEngineGoldenFiles)
     const auto rows = TableCells(all.out);
     ASSERT_EQ(rows.size(), 16u);
     EXPECT_EQ(rows[0][0], "R(t=400.000000) =0.000000");
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "0.925000000", "0.925000000",
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"Ao", "0.925000000", "0.925000000",
                                                  "0.925000000", "0.000000000", ""}));
     EXPECT_EQ(rows[2][1], "185.000000");
     EXPECT_EQ(rows[10], (std::vector<std::string>{"Compressor_Unit_Alpha", "1", "0.000000",
@@ -336,7 +400,7 @@ TEST(Driver, TheProgramPrintsTheTableAndExits)
 
     const ProcessResult ok = RunProgram("--runs 2 '" + (dir / "SERIES.RBD") + "'");
     EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(ok.out, SeriesTable(2));
+    EXPECT_EQ(ok.out, SeriesTable());
     EXPECT_EQ(RunProgram("--bogus '" + (dir / "SERIES.RBD") + "'").status, 2);
     EXPECT_EQ(RunProgram("'" + (dir / "MISSING.RBD") + "'").status, 1);
 }

@@ -66,15 +66,21 @@ TEST(Examples, SimulateWithTheirStoredSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lesson);
-        const auto r = RunSim({Example(c.lesson)});
+        TempDir dir;
+        const auto r = RunSim({"--out", dir / "out", "--files", "endtimes", Example(c.lesson)});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         const auto rows = TableCells(r.out);
         ASSERT_EQ(rows.size(), c.rows);
         for (const auto& row : rows)
             EXPECT_EQ(row.size(), 6u);
-        EXPECT_EQ(rows[1][0], "100");
+        // The stored 100 runs, one ending time each.
+        const std::string endTimes = tooltest::ReadBytes(dir.Path() / "out" / "endtimes.OUT");
+        EXPECT_EQ(std::count(endTimes.begin(), endTimes.end(), '\n'), 100);
+        EXPECT_EQ(rows[1][0], "Ao");
+        EXPECT_EQ(rows[2][0], "MTBDE");
         EXPECT_EQ(rows[3][0].substr(0, 3), "MDT");
+        EXPECT_EQ(rows[4][0], "MTBM");
         EXPECT_EQ(rows[5][0].substr(0, 3), "MRT");
         EXPECT_EQ(rows[9][0], "System Failures");
         // The mean availability lies between the minimum and the maximum, below 1.

@@ -87,6 +87,9 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
          {"Node 'Bus' has 3 paths connecting into it and no number of good paths set!     "}},
         {"a loop", test::LoopDiagram,
          {"Invalid RBD  J!     "}},
+        {"a loop through nodes fed from outside it",
+         [](Document& doc) { test::CrossLoopDiagram(doc, 2); },
+         {"Invalid RBD  N2!     "}},
         {"a spare pool that does not exist",
          [](Document& doc) {
              Simple s(doc);

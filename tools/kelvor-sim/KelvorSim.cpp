@@ -10,6 +10,7 @@
 #include "files/FileNames.h"
 #include "files/RBDFile.h"
 #include "model/Document.h"
+#include "platform/text/Utf8Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace kelvor {
 
@@ -234,10 +236,12 @@ private:
 
 // ---- output ---------------------------------------------------------------------------------
 
+// Everything printed passes through here: names from the diagram file may
+// hold control characters, which must not reach the terminal.
 void PrintLines(std::ostream& err, const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        err << line << '\n';
+        err << text::PrintableText(line) << '\n';
 }
 
 int Refuse(std::ostream& err, const std::vector<std::string>& messages)
@@ -252,7 +256,7 @@ void PrintTable(std::ostream& out, const TextTable& table)
         for (int column = 1; column <= table.Columns(); ++column) {
             if (column > 1)
                 out << '\t';
-            out << table.Cell(column, row);
+            out << text::PrintableText(table.Cell(column, row));
         }
         out << '\n';
     }
@@ -324,9 +328,14 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
     if (!cl.Files.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(cl.OutDir, ec);
-        if (ec || !std::filesystem::is_directory(cl.OutDir))
-            return Refuse(err, {"The output folder '" + cl.OutDir.string() +
-                                "' cannot be made!     "});
+        std::error_code isFolder;
+        if (!ec && !std::filesystem::is_directory(cl.OutDir, isFolder))
+            ec = isFolder ? isFolder : std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            PrintLines(err, {"The output folder '" + cl.OutDir.string() + "' cannot be made!     ",
+                             "Reason: " + ec.message()});
+            return kSimExitRefused;
+        }
     }
     NameOutputFiles(run.Sim(), host, cl);
     host.Sim = &run.Sim();
@@ -335,7 +344,10 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
     try {
         ran = run.Run();
     } catch (const std::exception& e) {
-        err << "kelvor-sim: the simulation stopped: " << e.what() << '\n';
+        err << "kelvor-sim: the simulation stopped: " << text::PrintableText(e.what()) << '\n';
+        // Among them the output files left incomplete.
+        for (const std::vector<std::string>& alert : host.Alerts)
+            PrintLines(err, alert);
         return kSimExitRefused;
     }
     for (const std::vector<std::string>& alert : host.Alerts)
@@ -348,7 +360,7 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
 
     const Simulation& sim = run.Sim();
     if (sim.FinalResultsTable)
-        PrintTable(out, *sim.FinalResultsTable);
+        PrintTable(out, LabelledResultsTable(*sim.FinalResultsTable));
     return host.FilesNotWritten.empty() && !sim.OutputFilesIncomplete ? kSimExitOk
                                                                      : kSimExitRefused;
 }
@@ -362,7 +374,8 @@ std::string KelvorSimUsage()
            "Simulates a diagram without a window, with the settings stored in its\n"
            "companion file (MODEL.DEF: stop rule and value, runs, statistics start,\n"
            "streams; the phases are in the diagram), and prints the final results\n"
-           "table on standard output: one row per line, six columns separated by tabs.\n"
+           "table on standard output: one row per line, six columns separated by tabs,\n"
+           "the first column labelled as in the results box (Ao, MTBDE, MDT, ...).\n"
            "\n"
            "  --runs N      simulate N runs instead of the stored number (a whole\n"
            "                number, 1 or more)\n"
@@ -392,7 +405,7 @@ int RunKelvorSim(const std::vector<std::string>& args, std::ostream& out, std::o
     try {
         cl = ParseCommandLine(args);
     } catch (const UsageError& e) {
-        err << "kelvor-sim: " << e.what() << "\n\n" << KelvorSimUsage();
+        err << "kelvor-sim: " << text::PrintableText(e.what()) << "\n\n" << KelvorSimUsage();
         return kSimExitUsage;
     }
     if (cl.Help) {

@@ -21,7 +21,8 @@ std::string KelvorSimUsage();
 
 // Runs the driver on `args` (the arguments after the program name). The
 // results table goes to `out`, one row per line with its six columns
-// separated by tabs; messages go to `err`. Returns the exit status.
+// separated by tabs and the results box's row labels in the first column;
+// messages go to `err`. Returns the exit status.
 int RunKelvorSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace kelvor

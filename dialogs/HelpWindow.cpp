@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
@@ -64,7 +65,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::PageChanged);
 
-    resize(760, 680);
+    resize(860, 760);
 }
 
 bool HelpWindow::ShowPage(const QString& path)
@@ -86,11 +87,38 @@ HelpWindow* HelpWindow::Current()
     return OpenWindow().data();
 }
 
-void HelpWindow::PageChanged()
+void HelpWindow::BelongTo(QWidget* host, QWidget* owner)
+{
+    owner_ = owner;
+    if (parentWidget() == host)
+        return;
+    if (QWidget* old = parentWidget())
+        old->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(host, Qt::Window);
+    setGeometry(place);
+    if (host && host != owner)
+        host->installEventFilter(this);
+    if (shown)
+        show();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog the window belonged to has ended: the window stays, over the
+    // main window.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && owner_ &&
+        watched != owner_.data())
+        BelongTo(owner_.data(), owner_.data());
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindow::PageChanged(const QUrl& page)
 {
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? QString::fromLatin1(kTitle) : title);
-    contents_->setEnabled(QFileInfo::exists(HelpContentsPage(CurrentPage())));
+    contents_->setEnabled(QFileInfo::exists(HelpContentsPage(page.toLocalFile())));
 }
 
 QString HelpContentsPage(const QString& page)
@@ -108,14 +136,10 @@ bool ShowInHelpWindow(const QString& path, QWidget* owner)
     if (!host)
         host = owner;
     QPointer<HelpWindow>& window = OpenWindow();
-    if (window && window->parentWidget() != host) {
-        const QRect place = window->geometry();
-        window->setParent(host, Qt::Window);
-        window->setGeometry(place);
-    }
     const bool made = !window;
     if (made)
-        window = new HelpWindow(host);
+        window = new HelpWindow();
+    window->BelongTo(host, owner);
     if (!window->ShowPage(path)) {
         if (made)
             delete window.data();

@@ -3,6 +3,7 @@
 // desktop cannot show a page itself. Links between the pages work in it, with
 // Back, Forward and Contents.
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -31,8 +32,18 @@ public:
     // The help window that is open, or null.
     static HelpWindow* Current();
 
+    // Puts the window over `host` (a modal dialog, so that the window takes
+    // input while the dialog runs, or the main window); when a dialog host is
+    // hidden the window goes back to `owner` and stays open.
+    void BelongTo(QWidget* host, QWidget* owner);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void PageChanged();
+    void PageChanged(const QUrl& page);
+
+    QPointer<QWidget> owner_;
 
     QTextBrowser* browser_ = nullptr;
     QAction* back_ = nullptr;

@@ -89,6 +89,7 @@ TEST_F(HelpWindowTest, WithoutAViewerTheProgramsOwnWindowShowsThePage)
     EXPECT_TRUE(HelpWindow::Current()->isVisible());
     EXPECT_EQ(Shown(), Canonical(main));
     EXPECT_EQ(HelpWindow::Current()->windowTitle(), "KELVOR 4 Help: Contents");
+    EXPECT_TRUE(Tool("Contents")->isEnabled());
 
     EditorDialogs dialogs(*editor);
     dialogs.Context.ShowHelp("901");
@@ -147,7 +148,8 @@ TEST_F(HelpWindowTest, APageNeitherCanShowIsNamedInAnAlert)
 }
 
 // While a modal dialog runs, the window belongs to the dialog (so that it
-// takes input); afterwards to the main window again, keeping its history.
+// takes input); when the dialog ends, the window stays open over the main
+// window, keeping its history.
 TEST_F(HelpWindowTest, WhileAModalDialogRunsTheWindowBelongsToIt)
 {
     QWidget* owner = editor->Window();
@@ -162,10 +164,12 @@ TEST_F(HelpWindowTest, WhileAModalDialogRunsTheWindowBelongsToIt)
         EXPECT_EQ(HelpWindow::Current()->parentWidget(), &modal);
         EXPECT_TRUE(HelpWindow::Current()->isVisible());
         modal.hide();
-        ASSERT_TRUE(ShowInHelpWindow(QString::fromStdString(dialog), owner));
+        ASSERT_NE(HelpWindow::Current(), nullptr);
+        EXPECT_EQ(HelpWindow::Current()->parentWidget(), owner);
     }
     ASSERT_NE(HelpWindow::Current(), nullptr);
-    EXPECT_EQ(HelpWindow::Current()->parentWidget(), owner);
+    EXPECT_TRUE(HelpWindow::Current()->isVisible());
+    EXPECT_EQ(Shown(), Canonical(dialog));
     EXPECT_TRUE(HelpWindow::Current()->Browser()->isBackwardAvailable());
 }
 

@@ -1,8 +1,6 @@
 #include "editor/EditorDialogs.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
+#include "dialogs/HelpWindow.h"
 #include "editor/Editor.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
@@ -16,13 +14,10 @@ HelpService MakeHelpService(Editor& editor)
     help.Alerts = editor.Alerts();
     Editor* e = &editor;
     help.OpenPage = [e](const std::string& page) {
-        const QString path = QString::fromStdString(page);
-        HelpOpener* opener = e->Help();
-        const bool shown =
-            opener ? opener->OpenPage(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        // Where no viewer can be started the user learns which page to open.
-        if (!shown)
-            EditorAlert(*e, UnshownHelpPageLines(page), false, false, true);
+        // The desktop's viewer, else the program's own help window; only a
+        // page that neither can show is named in an alert.
+        OpenHelpPage(e->Help(), QString::fromStdString(page), e->Window(),
+                     [e, page] { EditorAlert(*e, UnshownHelpPageLines(page), false, false, true); });
     };
     help.PlaySound = [e](const std::string& sound) {
         e->PlaySoundFile(QString::fromStdString(sound));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace kelvor {
@@ -15,20 +16,26 @@ namespace kelvor {
 class HelpOpener {
 public:
     virtual ~HelpOpener() = default;
-    // Returns true when the viewer was started.
-    virtual bool OpenPage(const QString& path) = 0;
+    // Returns true when a viewer was started. A viewer that was started but
+    // then gives up without showing the page calls `gaveUp` (later, from the
+    // event loop); it may be empty.
+    virtual bool OpenPage(const QString& path, std::function<void()> gaveUp) = 0;
 };
 
-// Keeps every page it is asked to open; opens nothing.
+// Keeps every page it is asked to open; opens nothing. With `answer` false no
+// viewer starts; with `givesUp` set a viewer starts and gives up at once.
 class RecordingHelpOpener : public HelpOpener {
 public:
-    bool OpenPage(const QString& path) override
+    bool OpenPage(const QString& path, std::function<void()> gaveUp) override
     {
         pages.push_back(path);
+        if (answer && givesUp && gaveUp)
+            gaveUp();
         return answer;
     }
     QStringList pages;
     bool answer = true;
+    bool givesUp = false;
 };
 
 // The file dialogs. Each returns the chosen full path, or an empty text when the

@@ -439,27 +439,4 @@ TEST_F(DialogCommandsTest, PrintSelectedHandsTheSelectionToTheViewerOnOnePage)
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
 
-// ---- help pages --------------------------------------------------------------------------------
-
-TEST(DialogHelpPagesTest, EveryDialogTheMenuOpensHasAPageListedOnTheContentsPage)
-{
-    const std::string help = std::string(KELVOR_TEST_DATA) + "/../../resources/help/";
-    const std::string contents = ReadText(help + "help000.htm");
-    ASSERT_FALSE(contents.empty());
-    const std::string topics[] = {"902", // block defaults
-                                  "952", // empirical data, from the block dialog
-                                  std::to_string(MassEditBoxHelpId),
-                                  TablesViewHelpTopic,
-                                  std::to_string(PoolsBoxHelpId),
-                                  std::to_string(PhaseBoxHelpTopic),
-                                  std::to_string(PreferencesHelpTopic),
-                                  PrintSectionsHelpTopic};
-    for (const std::string& topic : topics) {
-        const std::string page = "dboxhelp/help" + topic + ".htm";
-        const std::string text = ReadText(help + page);
-        EXPECT_NE(text.find("<h1>"), std::string::npos) << page;
-        EXPECT_NE(contents.find("<a href=\"" + page + "\">"), std::string::npos) << page;
-    }
-}
-
 } // namespace

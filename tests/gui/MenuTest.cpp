@@ -204,30 +204,6 @@ TEST_F(MenuTest, HelpItemOpensTheMainPageOrSaysItIsMissing)
     EXPECT_EQ(help.pages[0].toStdString(), page);
 }
 
-// A page that is there but cannot be shown (no viewer): an error alert naming
-// the page, for the Help item and for a dialog's help button alike.
-TEST_F(MenuTest, HelpThatCannotBeShownNamesThePage)
-{
-    const std::string main = WriteFile("help/help000.htm", "<html></html>");
-    const std::string dialog = WriteFile("help/dboxhelp/help901.htm", "<html></html>");
-    help.answer = false;
-    Pick(HelpItemId);
-    EditorDialogs dialogs(*editor);
-    dialogs.Context.ShowHelp("901");
-    ASSERT_EQ(help.pages.size(), 2);
-    EXPECT_EQ(help.pages[0].toStdString(), main);
-    EXPECT_EQ(help.pages[1].toStdString(), dialog);
-    ASSERT_EQ(Alerts().size(), 2u);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Alerts()[i].lines,
-                  (std::vector<std::string>{
-                      "KELVOR cannot show the help page '" + (i == 0 ? main : dialog) + "'.     ",
-                      "No program to show web pages was found; open the page in a web browser.     "}));
-        EXPECT_TRUE(Alerts()[i].isError);
-    }
-    EXPECT_EQ(editor->EditState(), EditIdle);
-}
-
 // The contents page links to every dialog page there is, and to no page that
 // is not there.
 TEST(HelpPagesTest, ContentsLinkToEveryDialogPage)

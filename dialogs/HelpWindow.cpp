@@ -1,0 +1,166 @@
+#include "dialogs/HelpWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QPointer>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "platform/qt/Services.h"
+
+namespace kelvor {
+
+namespace {
+
+// The one help window of the program; it deletes itself when closed.
+QPointer<HelpWindow>& OpenWindow()
+{
+    static QPointer<HelpWindow> window;
+    return window;
+}
+
+const char* const kTitle = "KELVOR 4 Help";
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(kTitle));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(bar);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setOpenExternalLinks(true);
+    layout->addWidget(browser_);
+
+    back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("&Back"));
+    back_->setShortcut(QKeySequence::Back);
+    forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("&Forward"));
+    forward_->setShortcut(QKeySequence::Forward);
+    contents_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("&Contents"));
+    auto* close = new QAction(tr("Close"), this);
+    close->setShortcut(QKeySequence::Close);
+    addAction(close);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+
+    connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(contents_, &QAction::triggered, this,
+            [this] { ShowPage(HelpContentsPage(CurrentPage())); });
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::PageChanged);
+
+    resize(860, 760);
+}
+
+bool HelpWindow::ShowPage(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        return false;
+    browser_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return true;
+}
+
+QString HelpWindow::CurrentPage() const
+{
+    return browser_->source().toLocalFile();
+}
+
+HelpWindow* HelpWindow::Current()
+{
+    return OpenWindow().data();
+}
+
+void HelpWindow::BelongTo(QWidget* host, QWidget* owner)
+{
+    owner_ = owner;
+    if (parentWidget() == host)
+        return;
+    if (QWidget* old = parentWidget())
+        old->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(host, Qt::Window);
+    setGeometry(place);
+    if (host && host != owner)
+        host->installEventFilter(this);
+    if (shown)
+        show();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog the window belonged to has ended: the window stays, over the
+    // main window.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && owner_ &&
+        watched != owner_.data())
+        BelongTo(owner_.data(), owner_.data());
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindow::PageChanged(const QUrl& page)
+{
+    const QString title = browser_->documentTitle();
+    setWindowTitle(title.isEmpty() ? QString::fromLatin1(kTitle) : title);
+    contents_->setEnabled(QFileInfo::exists(HelpContentsPage(page.toLocalFile())));
+}
+
+QString HelpContentsPage(const QString& page)
+{
+    QString folder = QFileInfo(page).path();
+    if (QFileInfo(folder).fileName() == QLatin1String("dboxhelp"))
+        folder = QFileInfo(folder).path();
+    return folder + QStringLiteral("/help000.htm");
+}
+
+bool ShowInHelpWindow(const QString& path, QWidget* owner)
+{
+    // A modal dialog takes all input but that of its own windows.
+    QWidget* host = QApplication::activeModalWidget();
+    if (!host)
+        host = owner;
+    QPointer<HelpWindow>& window = OpenWindow();
+    const bool made = !window;
+    if (made)
+        window = new HelpWindow();
+    window->BelongTo(host, owner);
+    if (!window->ShowPage(path)) {
+        if (made)
+            delete window.data();
+        return false;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+void OpenHelpPage(HelpOpener* desktop, const QString& path, QWidget* owner,
+                  std::function<void()> unshown)
+{
+    QPointer<QWidget> keptOwner(owner);
+    auto inOwnWindow = [path, keptOwner, unshown] {
+        if (!ShowInHelpWindow(path, keptOwner.data()) && unshown)
+            unshown();
+    };
+    if (!desktop || !desktop->OpenPage(path, inOwnWindow))
+        inOwnWindow();
+}
+
+} // namespace kelvor

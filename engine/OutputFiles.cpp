@@ -73,7 +73,12 @@ void OpenOutputFiles(Simulation& sim)
                 break;
             }
             if (file.Stream->Open(name) != text::OpenResult::Ok) {
-                Alert(sim, name + kCannotOpen);
+                // The system's reason (a read-only file system, no permission,
+                // a folder of that name) goes under the program's own line.
+                std::vector<std::string> lines{name + kCannotOpen};
+                if (const int error = file.Stream->OpenError())
+                    lines.push_back(std::string("Reason: ") + std::strerror(error));
+                sim.Host.ShowAlert(lines, false, false, true);
                 continue;
             }
             names[k] = name;

@@ -129,8 +129,11 @@ TEST(OutputFiles, FileThatCannotBeOpenedIsAskedAgain)
     const std::string bad = (run.folder.Path() / "missing" / "AO.OUT").string();
     run.host.OutputFileNames = {bad, In(run, "AO.OUT")};
     ASSERT_TRUE(run.Run(200.0));
-    EXPECT_EQ(run.host.AlertTexts(),
-              std::vector<std::string>{bad + " is currently open or corrupted!     "});
+    // The program's line, then the reason the system gave.
+    ASSERT_EQ(run.host.Alerts.size(), 1u);
+    EXPECT_EQ(run.host.Alerts.front().lines,
+              (std::vector<std::string>{bad + " is currently open or corrupted!     ",
+                                        "Reason: No such file or directory"}));
     EXPECT_TRUE(run.host.Alerts.front().isError);
     EXPECT_EQ(run.host.FilePrompts.size(), 2u);
     EXPECT_EQ(test::ReadFile(run.folder.Path() / "AO.OUT"), "0.950000000\r\n");

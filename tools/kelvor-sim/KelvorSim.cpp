@@ -185,7 +185,6 @@ public:
     std::vector<std::vector<std::string>> Alerts;
     std::map<std::string, std::string> FileNames; // prompt -> path
     std::vector<std::string> FilesNotWritten;     // paths that could not be opened
-    Simulation* Sim = nullptr;                    // whose output files are named
     bool NegativeDrawWarned = false;
 
     int ShowAlert(const std::vector<std::string>& lines, bool, bool, bool) override
@@ -198,15 +197,10 @@ public:
         const auto it = FileNames.find(title);
         if (it == FileNames.end())
             return "NoFile";
-        // Asked again: the file could not be opened. It is left out, and the
-        // reason the system gave goes under the alert that told it.
+        // Asked again: the file could not be opened (the alert before said
+        // why). It is left out.
         if (asked_.count(title)) {
             FilesNotWritten.push_back(it->second);
-            if (Sim && !Alerts.empty())
-                for (const OutputFileEntry& entry : OutputFileList(*Sim))
-                    if (title == entry.Prompt && entry.Stream->OpenError() != 0)
-                        Alerts.back().push_back(std::string("Reason: ") +
-                                                std::strerror(entry.Stream->OpenError()));
             return "NoFile";
         }
         asked_.insert(title);
@@ -338,7 +332,6 @@ int Simulate(Document& doc, DriverHost& host, const CommandLine& cl, std::ostrea
         }
     }
     NameOutputFiles(run.Sim(), host, cl);
-    host.Sim = &run.Sim();
 
     bool ran = false;
     try {

@@ -13,6 +13,7 @@
 #include "files/FileIO.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "platform/qt/FileChoice.h"
 
 namespace kelvor {
 
@@ -144,11 +145,10 @@ void PrintTable(const PrintTableContext& ctx, const std::vector<const CellTable*
 bool SaveTableAsText(const PrintTableContext& ctx, const std::vector<PrintPage>& pages,
                      const std::string& tableName)
 {
-    if (!ctx.SaveFileName)
+    if (!ctx.Files)
         return false;
-    const std::string path = ctx.SaveFileName("Save " + tableName + " table as TXT File",
-                                              ctx.ProgramDir, std::string(), "*.TXT");
-    if (path.empty() || path == "NoFile")
+    const std::string path = ctx.Files->SavePath("*.TXT", "Save " + tableName + " table as TXT File");
+    if (path.empty())
         return false;
     const std::string error = files::WriteFilesTogether({{path, PagesAsText(pages)}});
     if (error.empty())

@@ -2,11 +2,10 @@
 // PrintTable: tables to the printer or into a text file. The pages come from
 // print/TablePages.h; the printer is a service so that tests print to PDF (or
 // record the pages) without a dialog, and the text file's name is asked
-// through an injectable save prompt.
+// through the program's file choice.
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@ namespace kelvor {
 
 class AlertService;
 class Document;
+class FileChoice;
 
 // Prints the pages of one PrintTable call.
 class TablePrinter {
@@ -72,17 +72,10 @@ private:
 void PaintTextPage(QPainter& painter, const QRectF& page, const PrintPage& lines,
                    int columns, int rows);
 
-// Asks for the name of a file to save; the full path, or empty when cancelled.
-using SaveFilePrompt = std::function<std::string(const std::string& caption,
-                                                 const std::string& folder,
-                                                 const std::string& suggestedName,
-                                                 const std::string& filter)>;
-
 struct PrintTableContext {
     TablePrinter* Printer = nullptr; // null: nothing is printed
-    SaveFilePrompt SaveFileName;      // empty: no text file is written
-    std::string ProgramDir;           // the save prompt's starting folder, with '/'
-    AlertService* Alerts = nullptr;   // a text file that cannot be written is reported here
+    FileChoice* Files = nullptr;     // asks for text files; null: none is written
+    AlertService* Alerts = nullptr;  // a text file that cannot be written is reported here
     PageSettings Settings;
 };
 
@@ -95,8 +88,10 @@ PageSettings MakePageSettings(const Document& doc, const TextTable* finalResults
 void PrintTable(const PrintTableContext& ctx, const std::vector<const CellTable*>& tables,
                 const std::vector<nameObj>& names, const std::string& destination);
 
-// Asks for a "*.TXT" file name and writes the pages into it (CR LF line ends,
-// two empty lines after each page). False when cancelled or not written.
+// Asks for a "*.TXT" file name (the save prompt of the file choice: a bare name
+// gets ".TXT", an existing file is replaced only after the overwrite question)
+// and writes the pages into it (CR LF line ends, two empty lines after each
+// page). False when cancelled or not written.
 bool SaveTableAsText(const PrintTableContext& ctx, const std::vector<PrintPage>& pages,
                      const std::string& tableName);
 

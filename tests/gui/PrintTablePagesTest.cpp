@@ -12,6 +12,8 @@
 #include "model/Alerts.h"
 #include "print/PrintTable.h"
 #include "print/TablePages.h"
+#include "platform/qt/FileChoice.h"
+#include "platform/qt/Services.h"
 
 namespace kelvor {
 namespace {
@@ -284,31 +286,35 @@ struct TempDir {
     ~TempDir() { std::filesystem::remove_all(path); }
 };
 
+const std::string TextFilter = "Text files (*.TXT *.txt);;All files (*)";
+
 TEST(PrintTable, SavesEachJobAsTextThroughThePromptAndCancelWritesNothing)
 {
     TempDir dir;
     const CellTable t = NamesTable(3);
-    std::vector<std::string> asked;
-    std::vector<std::string> answers = {(dir.path / "A.TXT").string(), ""};
+    const std::string folder = dir.path.string() + "/";
+    ScriptedFilePrompts prompts;
+    prompts.answers = {QString::fromStdString(folder + "A.TXT")}; // then cancelled
+    FileChoice choice;
+    choice.Prompts = &prompts;
+    choice.LastDialogDir = "/prog/";
     PrintTableContext ctx;
-    ctx.ProgramDir = "/prog/";
     ctx.Settings = Settings();
-    ctx.SaveFileName = [&](const std::string& caption, const std::string& folder,
-                           const std::string&, const std::string& filter) {
-        asked.push_back(caption + "|" + folder + "|" + filter);
-        std::string a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    };
+    ctx.Files = &choice;
     RecordingTablePrinter printer;
     ctx.Printer = &printer;
     std::vector<nameObj> names(2);
     names[0].SetName("General Table");
     names[1].SetName("Cost Table");
     PrintTable(ctx, {&t, &t}, names, "EDITOR");
+    std::vector<std::string> asked;
+    for (const ScriptedFilePrompts::Prompt& p : prompts.prompts)
+        asked.push_back(p.caption.toStdString() + "|" + p.folder.toStdString() + "|" +
+                        p.filter.toStdString());
+    // The second dialog opens where the first ended.
     EXPECT_EQ(asked, (std::vector<std::string>{
-                         "Save General Table table as TXT File|/prog/|*.TXT",
-                         "Save Cost Table table as TXT File|/prog/|*.TXT"}));
+                         "Save General Table table as TXT File|/prog/|" + TextFilter,
+                         "Save Cost Table table as TXT File|" + folder + "|" + TextFilter}));
     EXPECT_TRUE(printer.jobs.empty());
     std::string bytes;
     ASSERT_TRUE(files::ReadWholeFile(dir.path / "A.TXT", bytes));

@@ -51,6 +51,9 @@ ViewerContext EditorViewer(Editor& editor, std::unique_ptr<ProcessLauncher>& own
 {
     ViewerContext viewer;
     viewer.ProgramDir = editor.ProgramDir;
+    // The exchange file is the user's own: two users of one program never
+    // share it, and an installed program's folder is not written.
+    viewer.ExchangeDir = editor.ConfigDir;
     viewer.Launcher = editor.Services().Viewer;
     if (!viewer.Launcher) {
         own = std::make_unique<QProcessLauncher>();

@@ -101,6 +101,7 @@ struct Output {
         files.Prompts = &filePrompts; // every prompt cancelled
         services.Tables.Files = &files;
         services.Viewer.ProgramDir = QString::fromStdString(dir.string()) + "/";
+        services.Viewer.ExchangeDir = services.Viewer.ProgramDir;
         services.Viewer.Launcher = &launcher;
         services.PhaseTables = [this](Document&) {
             ++phaseSetups;

@@ -173,41 +173,46 @@ struct TempDir {
     QString Dir() const { return QString::fromStdString(path.string()) + "/"; }
 };
 
+// The viewer comes from the program folder; the exchange file goes to the
+// user's own folder (made when missing), never into the program folder.
 TEST(ViewerHandOff, CommandLinesOfViewPrintAndPrintSelected)
 {
-    TempDir dir("cmd");
+    TempDir prog("cmd");
+    TempDir user("user");
     Fixture f;
     RecordingProcessLauncher launcher;
     ViewerContext ctx;
-    ctx.ProgramDir = dir.Dir();
+    ctx.ProgramDir = prog.Dir();
+    ctx.ExchangeDir = user.Dir() + "settings/";
     ctx.Launcher = &launcher;
-    const QString file = dir.Dir() + "fromRBD.rbp";
+    const QString file = user.Dir() + "settings/fromRBD.rbp";
     ASSERT_TRUE(ViewDiagram(ctx, f.doc));
     ASSERT_TRUE(PrintDiagram(ctx, f.doc, 0));
     ASSERT_TRUE(PrintSelected(ctx, f.doc, {f.doc.FindBlock(2)}, {}));
     ASSERT_EQ(launcher.calls.size(), 3u);
     for (const auto& c : launcher.calls)
-        EXPECT_EQ(c.program, dir.Dir() + "kelvorv");
+        EXPECT_EQ(c.program, prog.Dir() + "kelvorv");
     EXPECT_EQ(launcher.calls[0].arguments, QStringList{file});
     EXPECT_EQ(launcher.calls[0].exchangeText, Expected);
     EXPECT_EQ(launcher.calls[1].arguments, (QStringList{"/p", file, "0"}));
     EXPECT_EQ(launcher.calls[2].arguments, (QStringList{"/p", file, "1"}));
     EXPECT_EQ(launcher.calls[2].exchangeText.substr(0, 11), "PlantA\r\n   ");
+    EXPECT_TRUE(std::filesystem::is_empty(prog.path));
 }
 
-TEST(ViewerHandOff, ReadOnlyProgramFolderUsesTheFallbackAndAFailedStartIsReported)
+TEST(ViewerHandOff, AnUnwritableSettingsFolderUsesTheFallbackAndAFailedStartIsReported)
 {
-    TempDir prog("ro");
+    TempDir user("ro");
     TempDir fallback("fb");
-    // A folder below a plain file cannot be written, whatever the user's rights.
-    ASSERT_TRUE(files::WriteFilesTogether({{prog.path / "plain", "x"}}).empty());
-    const QString progDir = prog.Dir() + "plain/";
+    // A folder below a plain file cannot be made, whatever the user's rights.
+    ASSERT_TRUE(files::WriteFilesTogether({{user.path / "plain", "x"}}).empty());
     Fixture f;
     RecordingProcessLauncher launcher;
     launcher.answer = false;
     RecordingAlerts alerts;
     ViewerContext ctx;
-    ctx.ProgramDir = progDir;
+    ctx.ProgramDir = "/opt/kelvor/";
+    ctx.ExchangeDir = user.Dir() + "plain/";
     ctx.FallbackDir = fallback.Dir();
     ctx.Launcher = &launcher;
     ctx.Alerts = &alerts;
@@ -217,8 +222,8 @@ TEST(ViewerHandOff, ReadOnlyProgramFolderUsesTheFallbackAndAFailedStartIsReporte
     EXPECT_EQ(launcher.calls[0].exchangeText, Expected);
     ASSERT_EQ(alerts.alerts.size(), 1u);
     EXPECT_EQ(alerts.alerts[0].lines,
-              std::vector<std::string>{"The viewer program " + progDir.toStdString() +
-                                       "kelvorv could not be started.     "});
+              std::vector<std::string>{"The viewer program /opt/kelvor/kelvorv could not be "
+                                       "started.     "});
     EXPECT_TRUE(alerts.alerts[0].isError);
 }
 

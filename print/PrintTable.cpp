@@ -109,7 +109,11 @@ PageSettings MakePageSettings(const Document& doc, const TextTable* finalResults
 {
     PageSettings s;
     s.ModelName = doc.ModelName;
-    s.PhaseEndTimes = doc.PhaseEndTimes;
+    // One end per phase: the list keeps a 0 without phases.
+    const auto phases = static_cast<std::size_t>(std::max(0, doc.NumPhases));
+    s.PhaseEndTimes.assign(doc.PhaseEndTimes.begin(),
+                           doc.PhaseEndTimes.begin() +
+                               static_cast<std::ptrdiff_t>(std::min(phases, doc.PhaseEndTimes.size())));
     s.FinalResults = finalResults;
     s.DateText = QLocale::system()
                      .toString(QDateTime::currentDateTime(), QLocale::ShortFormat)

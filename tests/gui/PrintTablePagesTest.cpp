@@ -216,8 +216,10 @@ TEST(PrintTablePages, TitlesByKeyText)
         {"Initial Cost", 7,
          {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time", "Repair $/Time",
           "Resource Cost"}},
-        {"P2", 4, {p1, p2, p3}},
-        {"Base k", 5, {"Node", "N", p1, p2}},
+        // Columns past the third (last) phase keep their own titles.
+        {"P2", 6, {p1, p2, p3, "", ""}},
+        // The in-link count and the node's own k keep theirs.
+        {"Base k", 7, {"a", "Base k", p1, p2, p3, ""}},
         {"Other", 3, {"a", "Other"}},
     };
     for (const Case& c : cases) {

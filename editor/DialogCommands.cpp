@@ -250,8 +250,10 @@ void PrintSelectedCommand(CommandBracket& b)
     const std::vector<RBDBasicObj*> selected = SelectedElements(editor);
     const std::vector<const RBDBasicObj*> selection(selected.begin(), selected.end());
     std::unique_ptr<ProcessLauncher> launcher;
-    PrintSelected(EditorViewer(editor, launcher), editor.Doc(), selection,
-                  LinksWithinSelection(editor.Doc(), selection));
+    // The links between selected elements in the selection's group order.
+    const std::vector<LinkObj*>& inner = editor.Sel().SelectedLinks();
+    const std::vector<const LinkObj*> links(inner.begin(), inner.end());
+    PrintSelected(EditorViewer(editor, launcher), editor.Doc(), selection, links);
 }
 
 } // namespace kelvor

@@ -24,14 +24,12 @@ inline constexpr const char* NoKofNLabel = "Teyo can't program";
 std::string ExchangeFileText(const Document& doc);
 
 // The selected blocks and nodes in the order given (the editor's selection
-// order) and the links given; without links the file ends with a line end.
+// order) and the links given (the selection's links with both ends selected,
+// in the order they joined that group); without links the file ends with a
+// line end.
 std::string SelectionExchangeText(const Document& doc,
                                   const std::vector<const RBDBasicObj*>& selection,
                                   const std::vector<const LinkObj*>& links);
-
-// The links whose two ends are both in the selection, in link-number order.
-std::vector<const LinkObj*> LinksWithinSelection(const Document& doc,
-                                                 const std::vector<const RBDBasicObj*>& selection);
 
 // ---- reading (the viewer) ---------------------------------------------------
 

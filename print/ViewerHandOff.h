@@ -71,7 +71,8 @@ bool ViewDiagram(const ViewerContext& ctx, const Document& doc);
 // Prints the whole diagram on pageCount pages: kelvorv /p FILE PAGES.
 bool PrintDiagram(const ViewerContext& ctx, const Document& doc, int pageCount);
 // Prints the selection on one page: kelvorv /p FILE 1. `selection` in the
-// editor's selection order; `links` the selected links (LinksWithinSelection).
+// editor's selection order; `links` the links with both ends selected, in
+// the order they joined the selection's group of such links.
 bool PrintSelected(const ViewerContext& ctx, const Document& doc,
                    const std::vector<const RBDBasicObj*>& selection,
                    const std::vector<const LinkObj*>& links);

@@ -90,8 +90,8 @@ TEST(ExchangeFile, SelectionInSelectionOrderWithItsOwnLinks)
     f.doc.FindNode(1)->KofNText = "2 / 3";
     const std::vector<const RBDBasicObj*> selection = {f.doc.FindNode(2), f.doc.FindNode(1),
                                                        f.doc.FindBlock(1)};
-    const std::vector<const LinkObj*> links = LinksWithinSelection(f.doc, selection);
-    ASSERT_EQ(links.size(), 2u); // 1 and 3; link 2 starts at an unselected block
+    // Links 1 and 3 (link 2 starts at an unselected block), in the order given.
+    const std::vector<const LinkObj*> links = {f.doc.FindLink(1), f.doc.FindLink(3)};
     EXPECT_EQ(SelectionExchangeText(f.doc, selection, links),
               "PlantA\r\n     3\r\n"
               "n1\r\n     1\r\n     5\r\n     1\r\n    10\r\n    61\r\n0.930\r\nTeyo can't program\r\n"
@@ -132,7 +132,34 @@ TEST(ExchangeFile, ViewerReadsItBackAndShowsTheSameElements)
     EXPECT_EQ(scene.ElementItems().size(), 9u);
     ASSERT_NE(scene.FindItem("RBDBlock", 1), nullptr);
     EXPECT_EQ(scene.FindItem("RBDBlock", 1)->ShownLabels(), QStringList{"Pump"});
-    EXPECT_EQ(scene.FindItem("RBDNode", 2)->ShownLabels(), (QStringList{"n1", "0.930"}));
+    EXPECT_EQ(scene.FindItem("RBDNode", 2)->ShownLabels(), (QStringList{"n1", ".930"}));
+}
+
+// The viewer shows a node's availability by the window's rule (three decimals
+// cut, not rounded), from the whole diagram's file and from a selection's.
+TEST(ExchangeFile, TheViewerShowsANodesAvailabilityAsTheWindowDoes)
+{
+    const struct {
+        double ao;
+        const char* shown;
+    } cases[] = {{0.99687, ".996"}, {0.93, ".930"}, {0.0004, ".000"}, {0.9999996, "1.00"},
+                 {1.0, "1.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ao);
+        Fixture f;
+        RBDNodeObj& join = *f.doc.FindNode(2);
+        join.AoValue = c.ao;
+        join.ShowAo(); // as the window shows it
+        ASSERT_EQ(join.AoText, c.shown);
+        for (const std::string& text :
+             {ExchangeFileText(f.doc), SelectionExchangeText(f.doc, {&join}, {})}) {
+            Document shown;
+            BuildExchangeDocument(ReadExchangeText(text), shown);
+            const RBDNodeObj* viewed = shown.FindNode(shown.NumNodes);
+            ASSERT_NE(viewed, nullptr);
+            EXPECT_EQ(viewed->AoText, c.shown);
+        }
+    }
 }
 
 TEST(ExchangeFile, DamagedFilesGiveAClearMessage)

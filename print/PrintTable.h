@@ -12,6 +12,7 @@
 
 #include "print/TablePages.h"
 
+class QFont;
 class QPainter;
 class QPrinter;
 class QRectF;
@@ -49,9 +50,10 @@ public:
     bool answer = true;
 };
 
-// Prints through QPrinter in a monospaced font, each page scaled to fit the
-// paper. With a PDF path it writes that file without asking; otherwise Begin
-// opens Qt's print dialog, where the user picks a printer or a PDF file.
+// Prints through QPrinter in a monospaced font, every page of a job in one
+// character size: the one at which the job's widest line and longest page fit
+// the paper. With a PDF path it writes that file without asking; otherwise
+// Begin opens Qt's print dialog, where the user picks a printer or a PDF file.
 class QtTablePrinter : public TablePrinter {
 public:
     explicit QtTablePrinter(QWidget* parent, QString pdfPath = QString());
@@ -59,18 +61,36 @@ public:
     bool Begin(const std::string& title) override;
     void PrintPages(const PrintJob& job) override;
     void End() override;
+    // The character size (points) of every page printed since Begin.
+    const std::vector<double>& PagePointSizes() const { return pointSizes_; }
 
 private:
     struct State;
     QWidget* parent_;
     QString pdfPath_;
     std::unique_ptr<State> state_;
+    std::vector<double> pointSizes_;
 };
 
-// Paints one page of text lines on the painter's device, scaled so that
-// `columns` characters and `rows` lines fill at most the page.
+// The characters of the widest line and the lines of the longest page of a job:
+// the grid every page of the job is laid out on.
+struct TextGrid {
+    int Columns = 0;
+    int Rows = 0;
+};
+TextGrid JobTextGrid(const PrintJob& job);
+
+// The monospaced font the tables print in, at `pointSize`.
+QFont TablePrintFont(double pointSize);
+
+// The character size (points) at which `grid` fills at most `page` (device
+// pixels of the painter's device).
+double TextPointSize(const QPainter& painter, const QRectF& page, const TextGrid& grid);
+
+// Paints one page of text lines on the painter's device at `pointSize`, from
+// the page's top-left corner.
 void PaintTextPage(QPainter& painter, const QRectF& page, const PrintPage& lines,
-                   int columns, int rows);
+                   double pointSize);
 
 struct PrintTableContext {
     TablePrinter* Printer = nullptr; // null: nothing is printed

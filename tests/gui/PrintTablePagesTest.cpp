@@ -364,3 +364,46 @@ TEST(PrintTable, PrintsToPdfWithoutADialog)
 
 } // namespace
 } // namespace kelvor
+
+namespace kelvor {
+namespace {
+
+// A results job whose pages differ in their widest line (wide results rows
+// on the first pages, narrow spares rows on the last) prints every page in
+// one character size: the one at which its widest line and longest page fit.
+TEST(PrintTable, EveryPageOfAJobPrintsInOneCharacterSize)
+{
+    const CellTable results = NamesTable(40, "X", 90);
+    const CellTable spares = NamesTable(60, "Y");
+    const std::vector<PrintJob> jobs = Jobs({&results, &spares}, {"RESULTS"}, true);
+    ASSERT_EQ(jobs.size(), 1u);
+    const PrintJob& job = jobs[0];
+    ASSERT_GE(job.Pages.size(), 3u);
+    auto widest = [](const PrintPage& page) {
+        std::size_t w = 0;
+        for (const lineObj& l : page)
+            w = std::max(w, l.Line.size());
+        return w;
+    };
+    ASSERT_GT(widest(job.Pages.front()), widest(job.Pages.back()));
+
+    TempDir dir;
+    QtTablePrinter printer(nullptr, QString::fromStdString((dir.path / "r.pdf").string()));
+    ASSERT_TRUE(printer.Begin(job.Title));
+    printer.PrintPages(job);
+    const std::vector<double> sizes = printer.PagePointSizes();
+    printer.End();
+    ASSERT_EQ(sizes.size(), job.Pages.size());
+    for (double size : sizes)
+        EXPECT_DOUBLE_EQ(size, sizes.front());
+    EXPECT_GT(sizes.front(), 3.0);
+    EXPECT_LT(sizes.front(), 20.0);
+
+    // The size is the one of the job's grid: its widest line, its longest page.
+    const TextGrid grid = JobTextGrid(job);
+    EXPECT_EQ(grid.Columns, static_cast<int>(widest(job.Pages.front())));
+    EXPECT_EQ(grid.Rows, static_cast<int>(job.Pages.front().size()));
+}
+
+} // namespace
+} // namespace kelvor

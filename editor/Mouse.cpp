@@ -869,10 +869,24 @@ void Mouse::PutBackDragged()
     if (dragged_) {
         if (ElementItem* item = ItemOf(dragged_))
             item->setZValue(draggedZ_);
+        StackDropped({dragged_}, {});
         editor_.Scene()->RefreshItem(*dragged_);
     }
     SetAroundLinksShown(true);
     dragged_ = nullptr;
+}
+
+void Mouse::StackDropped(const std::vector<RBDBasicObj*>& elements,
+                         const std::vector<LinkObj*>& links)
+{
+    Document& doc = editor_.Doc();
+    // The stacking is not saved: it leaves the diagram unchanged.
+    DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
+    for (RBDBasicObj* element : elements)
+        doc.StackAfterTemplate(element);
+    for (LinkObj* link : links)
+        doc.StackBeforeTemplate(link);
+    edit.Restacked();
 }
 
 void Mouse::EnableIdleItems()
@@ -1017,8 +1031,11 @@ void Mouse::DropGroup(QPointF world)
         dy = std::clamp(dy, 1.0 - m->PositionY, std::max(1.0 - m->PositionY, WorldHeight - m->PositionY));
     }
 
-    // The pictures go back to their places and stacking; the edit moves them.
+    // The pictures go back to their places and into the drawing's stacking,
+    // members right after the template, their links right before it; the edit
+    // moves them.
     PutBackMoved();
+    StackDropped(sel.Members(), sel.SelectedLinks());
     if (dx != 0.0 || dy != 0.0) {
         DocumentEdit edit(doc);
         for (RBDBasicObj* m : sel.Members()) {

@@ -1,6 +1,7 @@
 #include "print/ExchangeFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -273,6 +274,27 @@ ExchangeDiagram ReadExchangeText(const std::string& text)
         d.Links.push_back(l);
     }
     return d;
+}
+
+std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
+                                     const std::string& reason)
+{
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool diagram = text.rfind("Version4", 0) == 0 ||
+                         (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".rbd") == 0);
+    std::string message =
+        diagram ? path + " is a diagram file; the viewer does not read diagram files."
+                : path + " is not an exchange file (" + reason + ").";
+    message +=
+        "\n\nThe viewer shows and prints the exchange file that KELVOR 4 writes for it "
+        "when it hands a diagram over (fromRBD.rbp, in the user's KELVOR 4 settings "
+        "folder), and KELVOR 4 starts it itself. To see a diagram here, open it in "
+        "KELVOR 4 and choose File > Print..., then \"Text file\" and \"Show the diagram "
+        "in the viewer\"; \"Printer\" and \"Print the diagram\" print it on the pages "
+        "chosen, and File > Print Selected... prints the selected elements.";
+    return message;
 }
 
 void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)

@@ -67,6 +67,12 @@ public:
 // damaged text throws ExchangeFormatError with the line it stopped at.
 ExchangeDiagram ReadExchangeText(const std::string& text);
 
+// What the viewer says of a file it cannot read (`reason`: the reader's
+// message): that it is a diagram file or not an exchange file, what the viewer
+// reads instead and how to get it from the program.
+std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
+                                     const std::string& reason);
+
 // Builds a document that shows the exchanged diagram: blocks, nodes (start,
 // connect or end by position of the type line and name) and links routed
 // between them.

@@ -188,6 +188,38 @@ TEST(ExchangeFile, DamagedFilesGiveAClearMessage)
     }
 }
 
+// A diagram file given to the viewer: it says so, what it reads instead and
+// how to get that from the program; any other unreadable file gets the
+// reader's reason.
+TEST(ExchangeFile, TheViewerExplainsWhatItReads)
+{
+    const std::string howTo =
+        "\n\nThe viewer shows and prints the exchange file that KELVOR 4 writes for it "
+        "when it hands a diagram over (fromRBD.rbp, in the user's KELVOR 4 settings "
+        "folder), and KELVOR 4 starts it itself. To see a diagram here, open it in "
+        "KELVOR 4 and choose File > Print..., then \"Text file\" and \"Show the diagram "
+        "in the viewer\"; \"Printer\" and \"Print the diagram\" print it on the pages "
+        "chosen, and File > Print Selected... prints the selected elements.";
+    std::string lesson;
+    ASSERT_TRUE(files::ReadWholeFile(
+        std::string(KELVOR_TEST_DATA) + "/../../resources/examples/Lesson1.rbd", lesson));
+    std::string reason;
+    try {
+        ReadExchangeText(lesson);
+    } catch (const ExchangeFormatError& e) {
+        reason = e.what();
+    }
+    EXPECT_EQ(reason, "line 2: the number of elements is not a whole number");
+    for (const char* path : {"/plants/Lesson1.rbd", "/plants/copy.txt"})
+        EXPECT_EQ(NotAnExchangeFileMessage(path, lesson, reason),
+                  std::string(path) + " is a diagram file; the viewer does not read diagram "
+                                      "files." + howTo);
+    EXPECT_EQ(NotAnExchangeFileMessage("/tmp/x.rbp", "M\r\n  x\r\n",
+                                       "line 2: the number of elements is not a whole number"),
+              "/tmp/x.rbp is not an exchange file (line 2: the number of elements is not a "
+              "whole number)." + howTo);
+}
+
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(const std::string& name)

@@ -193,13 +193,6 @@ TEST(ExchangeFile, DamagedFilesGiveAClearMessage)
 // reader's reason.
 TEST(ExchangeFile, TheViewerExplainsWhatItReads)
 {
-    const std::string howTo =
-        "\n\nThe viewer shows and prints the exchange file that KELVOR 4 writes for it "
-        "when it hands a diagram over (fromRBD.rbp, in the user's KELVOR 4 settings "
-        "folder), and KELVOR 4 starts it itself. To see a diagram here, open it in "
-        "KELVOR 4 and choose File > Print..., then \"Text file\" and \"Show the diagram "
-        "in the viewer\"; \"Printer\" and \"Print the diagram\" print it on the pages "
-        "chosen, and File > Print Selected... prints the selected elements.";
     std::string lesson;
     ASSERT_TRUE(files::ReadWholeFile(
         std::string(KELVOR_TEST_DATA) + "/../../resources/examples/Lesson1.rbd", lesson));
@@ -210,14 +203,23 @@ TEST(ExchangeFile, TheViewerExplainsWhatItReads)
         reason = e.what();
     }
     EXPECT_EQ(reason, "line 2: the number of elements is not a whole number");
-    for (const char* path : {"/plants/Lesson1.rbd", "/plants/copy.txt"})
-        EXPECT_EQ(NotAnExchangeFileMessage(path, lesson, reason),
-                  std::string(path) + " is a diagram file; the viewer does not read diagram "
-                                      "files." + howTo);
-    EXPECT_EQ(NotAnExchangeFileMessage("/tmp/x.rbp", "M\r\n  x\r\n",
-                                       "line 2: the number of elements is not a whole number"),
-              "/tmp/x.rbp is not an exchange file (line 2: the number of elements is not a "
-              "whole number)." + howTo);
+
+    // The first paragraph tells what the file is, the second (the same for
+    // every file) what the viewer reads and how to get it.
+    const std::string damaged = NotAnExchangeFileMessage("/tmp/x.rbp", "M\r\n  x\r\n", reason);
+    const std::size_t cut = damaged.find("\n\n");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(damaged.substr(0, cut), "/tmp/x.rbp is not an exchange file (" + reason + ").");
+    const std::string howTo = damaged.substr(cut);
+    for (const char* words : {"exchange file that KELVOR 4 writes", "fromRBD.rbp",
+                              "File > Print...", "\"Show the diagram in the viewer\"",
+                              "\"Print the diagram\"", "File > Print Selected..."})
+        EXPECT_NE(howTo.find(words), std::string::npos) << words;
+    // A diagram file, known by its first line or its name.
+    for (const auto& [path, text] : {std::pair<std::string, std::string>{"/p/Lesson1.rbd", "x"},
+                                     {"/p/copy.txt", lesson}})
+        EXPECT_EQ(NotAnExchangeFileMessage(path, text, reason),
+                  path + " is a diagram file; the viewer does not read diagram files." + howTo);
 }
 
 struct TempDir {

@@ -24,7 +24,7 @@ struct BlockDetailsInputs {
     // Opens the pools dialog (the pools button); unset: nothing is shown.
     std::function<void()> ShowPools;
     // The file prompt of the empirical data dialog (full path, "" for none);
-    // unset: a file dialog.
+    // unset: no file can be chosen.
     std::function<std::string()> ChooseEmpiricalFile;
 };
 

@@ -1,7 +1,6 @@
 #include "dialogs/EmpDataBox.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -134,13 +133,7 @@ void DataBoxObj::GetFile()
 {
     EmpiricalFileServices services;
     services.AskAppend = [this](const std::vector<std::string>& lines) { return AskAppend(lines); };
-    services.ChooseFile = [this] {
-        if (chooseFile_)
-            return chooseFile_();
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Select Empirical Data File Name"),
-                                            QString(), QStringLiteral("*.DAT"))
-            .toStdString();
-    };
+    services.ChooseFile = [this] { return chooseFile_ ? chooseFile_() : std::string(); };
     services.Alert = [this](const std::string& message, bool isError) {
         ctx_.Alert({message}, false, false, isError);
     };

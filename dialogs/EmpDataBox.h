@@ -24,7 +24,7 @@ class DataBoxObj : public QDialog {
     Q_OBJECT
 public:
     // chooseFile: the file prompt of the Get button (full path, "" for none);
-    // unset: a file dialog.
+    // unset: no file can be chosen.
     DataBoxObj(const DialogContext& ctx, Document& doc, const std::vector<double>& points,
                bool isEmpirical, std::function<std::string()> chooseFile,
                QWidget* parent = nullptr);

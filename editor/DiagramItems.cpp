@@ -188,6 +188,12 @@ QVariant ElementItem::itemChange(GraphicsItemChange change, const QVariant& valu
     return QGraphicsItem::itemChange(change, value);
 }
 
+void ElementItem::StackLabels(double z)
+{
+    if (labels_)
+        labels_->setZValue(z);
+}
+
 void ElementItem::PlaceLabels(const QRectF& labelArea)
 {
     if (!labels_)
@@ -439,7 +445,10 @@ void NodeItem::PaintLabels(QPainter* p) const
 
 // ---- links -------------------------------------------------------------------------
 
-LinkItem::LinkItem(const LinkObj& link) : ElementItem(link) {}
+LinkItem::LinkItem(const LinkObj& link) : ElementItem(link)
+{
+    StackLabels(ArrowZ);
+}
 
 const LinkObj& LinkItem::link() const
 {
@@ -461,7 +470,16 @@ void LinkItem::Sync(const SceneLook& look)
     for (const Point& pt : link().Points)
         poly << WorldToScene(pt.x, pt.y);
     bounds_ = poly.boundingRect().adjusted(-0.1, -0.1, 0.1, 0.1);
+    const QRectF head = ArrowHead().boundingRect();
+    PlaceLabels(head.isEmpty() ? QRectF() : head.adjusted(-0.02, -0.02, 0.02, 0.02));
     update();
+}
+
+QPolygonF LinkItem::ArrowHead() const
+{
+    const auto& pts = link().Points;
+    return QPolygonF({WorldToScene(pts[1].x, pts[1].y), WorldToScene(pts[2].x, pts[2].y),
+                      WorldToScene(pts[3].x, pts[3].y)});
 }
 
 QRectF LinkItem::boundingRect() const
@@ -499,11 +517,14 @@ void LinkItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
     // target's picture).
     p->drawLine(s[0], s[1]);
     p->drawLine(s[4], s[5]);
-    QPolygonF head;
-    head << s[1] << s[2] << s[3];
+}
+
+void LinkItem::PaintLabels(QPainter* p) const
+{
+    const QColor c = LineColour();
     p->setBrush(c);
     p->setPen(Outline(c, 1.0));
-    p->drawPolygon(head);
+    p->drawPolygon(ArrowHead());
 }
 
 } // namespace kelvor

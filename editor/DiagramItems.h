@@ -32,6 +32,9 @@ QPointF WorldToScene(double x, double y);
 
 // Stacking value of the element labels: above every element, link and the grid.
 inline constexpr double LabelZ = 1.0e6;
+// Stacking value of the links' arrowheads: above the labels, so that a name
+// beside a block never hides which way a link into it runs.
+inline constexpr double ArrowZ = LabelZ + 1.0;
 
 class ElementItem;
 
@@ -79,6 +82,8 @@ protected:
     // Puts the label layer where the element is, over `labelArea` (element
     // coordinates; empty: no labels shown).
     void PlaceLabels(const QRectF& labelArea);
+    // Stacks the label layer at z (LabelZ unless changed).
+    void StackLabels(double z);
 
     const DiagramItem& model_;
     SceneLook look_;
@@ -134,9 +139,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
                QWidget* widget) override;
     QColor LineColour() const;
+    // The arrowhead, drawn on the link's label layer at ArrowZ.
+    void PaintLabels(QPainter* painter) const override;
 
 private:
     const LinkObj& link() const;
+    QPolygonF ArrowHead() const;
     QRectF bounds_;
 };
 

@@ -27,13 +27,9 @@ BlockDetailsInputs EditorBlockInputs(Editor& editor, const DialogContext& ctx)
     Editor* e = &editor;
     const DialogContext* c = &ctx;
     inputs.ShowPools = [e, c] { ShowPoolsBox(*c, e->Doc()); };
-    if (editor.FilePrompts())
-        inputs.ChooseEmpiricalFile = [e] {
-            return e->FilePrompts()
-                ->OpenFileName(QStringLiteral("Select Empirical Data File Name"), QString(),
-                               QStringLiteral("*.DAT"))
-                .toStdString();
-        };
+    inputs.ChooseEmpiricalFile = [e] {
+        return e->FileChooser().OpenPath("*.DAT", "Select Empirical Data File Name");
+    };
     return inputs;
 }
 
@@ -44,17 +40,7 @@ EditorTablePrinting::EditorTablePrinting(Editor& editor, const TextTable* finalR
         own_ = std::make_unique<QtTablePrinter>(editor.Window());
         context_.Printer = own_.get();
     }
-    if (FilePromptService* prompts = editor.FilePrompts())
-        context_.SaveFileName = [prompts](const std::string& caption, const std::string& folder,
-                                          const std::string& suggestedName,
-                                          const std::string& filter) {
-            return prompts
-                ->SaveFileName(QString::fromStdString(caption), QString::fromStdString(folder),
-                               QString::fromStdString(suggestedName),
-                               QString::fromStdString(filter))
-                .toStdString();
-        };
-    context_.ProgramDir = editor.ProgramDir.toStdString();
+    context_.Files = &editor.FileChooser();
     context_.Alerts = editor.Alerts();
     context_.Settings = MakePageSettings(editor.Doc(), finalResults);
 }
@@ -65,6 +51,9 @@ ViewerContext EditorViewer(Editor& editor, std::unique_ptr<ProcessLauncher>& own
 {
     ViewerContext viewer;
     viewer.ProgramDir = editor.ProgramDir;
+    // The exchange file is the user's own: two users of one program never
+    // share it, and an installed program's folder is not written.
+    viewer.ExchangeDir = editor.ConfigDir;
     viewer.Launcher = editor.Services().Viewer;
     if (!viewer.Launcher) {
         own = std::make_unique<QProcessLauncher>();
@@ -261,8 +250,10 @@ void PrintSelectedCommand(CommandBracket& b)
     const std::vector<RBDBasicObj*> selected = SelectedElements(editor);
     const std::vector<const RBDBasicObj*> selection(selected.begin(), selected.end());
     std::unique_ptr<ProcessLauncher> launcher;
-    PrintSelected(EditorViewer(editor, launcher), editor.Doc(), selection,
-                  LinksWithinSelection(editor.Doc(), selection));
+    // The links between selected elements in the selection's group order.
+    const std::vector<LinkObj*>& inner = editor.Sel().SelectedLinks();
+    const std::vector<const LinkObj*> links(inner.begin(), inner.end());
+    PrintSelected(EditorViewer(editor, launcher), editor.Doc(), selection, links);
 }
 
 } // namespace kelvor

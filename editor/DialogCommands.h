@@ -26,12 +26,12 @@ struct DialogContext;
 
 // The block dialog's services wherever the editor opens it: its pools button
 // opens the pools dialog, its empirical data file is asked through the editor's
-// file prompts.
+// file choice.
 BlockDetailsInputs EditorBlockInputs(Editor& editor, const DialogContext& ctx);
 
 // Table printing as the editor offers it: its printer (the test's, or Qt's print
-// dialog over the main window), text files asked through its file prompts in
-// the program folder, its alert box, and the page settings of the document now.
+// dialog over the main window), text files asked through its file choice, its
+// alert box, and the page settings of the document now.
 class EditorTablePrinting {
 public:
     EditorTablePrinting(Editor& editor, const TextTable* finalResults);

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "dialogs/HelpBox.h"
 #include "editor/Clipboard.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
+#include "editor/EditorDialogs.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
 #include "editor/Mouse.h"
@@ -42,6 +44,15 @@ Editor::Editor(EditorServices services)
         ownFilePrompts_ = std::make_unique<DialogFilePrompts>();
         filePrompts_ = ownFilePrompts_.get();
     }
+    fileChoice_.Prompts = filePrompts_;
+    // A dialog opens in the diagram's folder until the user has ended one
+    // somewhere; "NoFile" comes with the program folder.
+    fileChoice_.DefaultDir = [this] { return doc_->ModelDir; };
+    fileChoice_.NoFileDir = [this] { return ProgramDir.toStdString(); };
+    fileChoice_.AskOverwrite = [this] {
+        EditorDialogs dialogs(*this);
+        return RunQuestionForm(dialogs.Context, "OverwriteBox");
+    };
     if (services_.Help) {
         help_ = services_.Help;
     } else {

@@ -16,6 +16,7 @@
 #include "model/Alerts.h"
 #include "editor/MenuTable.h"
 #include "model/Document.h"
+#include "platform/qt/FileChoice.h"
 #include "platform/qt/Services.h"
 
 class QDialog;
@@ -119,7 +120,10 @@ public:
 
     // ---- services ------------------------------------------------------------------
     AlertService* Alerts() const { return services_.Alerts; }
-    FilePromptService* FilePrompts() const { return filePrompts_; }
+    // The one way to a file dialog: every file prompt of the editor, its
+    // dialogs, printing and the simulation goes through it (the file dialogs
+    // of EditorServices, the folder of the last dialog, the overwrite question).
+    FileChoice& FileChooser() { return fileChoice_; }
     HelpOpener* Help() const { return help_; }
     QDateTime Now() const;
     const EditorServices& Services() const { return services_; }
@@ -248,6 +252,7 @@ private:
     FilePromptService* filePrompts_ = nullptr;
     HelpOpener* help_ = nullptr;
     std::unique_ptr<FilePromptService> ownFilePrompts_;
+    FileChoice fileChoice_;
     std::unique_ptr<HelpOpener> ownHelp_;
     std::unique_ptr<SoundLauncher> ownSounds_;
     std::unique_ptr<Document> doc_;

@@ -1,10 +1,5 @@
 #include "editor/FileCommands.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -22,33 +17,10 @@
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/Pools.h"
-#include "platform/qt/DialogFilePrompts.h"
 
 namespace kelvor {
 
-// ---- file-name rules ---------------------------------------------------------------------
-
-std::string FilterExtension(const std::string& filter)
-{
-    // "*.RBD" -> ".RBD"
-    return filter.size() > 1 ? filter.substr(1) : std::string();
-}
-
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
-std::string LastExtension(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
 
 bool IsModelName(const std::string& name)
 {
@@ -57,23 +29,10 @@ bool IsModelName(const std::string& name)
 
 } // namespace
 
-std::string ChosenFileName(const std::string& name, const std::string& filter)
-{
-    std::string chosen = name;
-    if (chosen.empty() || chosen == "*")
-        return std::string();
-    const std::string ext = FilterExtension(filter);
-    if (ext.empty() || EqualNoCase(LastExtension(chosen), ext))
-        return chosen;
-    // "pump." is "pump" with a dot left over; the extension takes its place.
-    if (chosen.back() == '.')
-        chosen.pop_back();
-    return chosen + ext;
-}
-
 // ---- the commands' helpers ------------------------------------------------------------------
 
-FileCommands::FileCommands(Editor& editor) : editor_(editor)
+FileCommands::FileCommands(Editor& editor)
+    : LastDialogDir(editor.FileChooser().LastDialogDir), editor_(editor)
 {
     AskForm = [this](const std::string& formName) {
         EditorDialogs dialogs(editor_);
@@ -149,51 +108,16 @@ void FileCommands::SelectFileName(std::string& name, std::string& folder,
                                   const std::string& filter, const std::string& title,
                                   bool forSave)
 {
-    const std::string suggestion = forSave ? name : std::string();
-    name.clear();
-    folder.clear();
-
-    const QString caption = QString::fromStdString(title);
-    const QString start = QString::fromStdString(LastDialogDir);
-    const QString dialogFilter = FileDialogFilter(QString::fromStdString(filter));
-    QString path;
-    if (FilePromptService* prompts = editor_.FilePrompts())
-        path = forSave ? prompts->SaveFileName(caption, start, QString::fromStdString(suggestion),
-                                               dialogFilter)
-                       : prompts->OpenFileName(caption, start, dialogFilter);
-
-    if (!path.isEmpty()) {
-        const QFileInfo info(path);
-        folder = (info.absolutePath() + QLatin1Char('/')).toStdString();
-        name = info.fileName().toStdString();
-        LastDialogDir = folder;
-    }
-    // A name chosen to write to gets the filter's extension; a name chosen to
-    // read is taken as it is, since it names a file that exists.
-    if (forSave)
-        name = ChosenFileName(name, filter);
-    else if (name == "*")
-        name.clear();
-    if (name.empty()) {
-        name = NoFileName;
-        folder = editor_.ProgramDir.toStdString();
-    }
+    editor_.FileChooser().SelectFileName(name, folder, filter, title, forSave);
 }
 
 void FileCommands::SelectSaveFileName(std::string& name, std::string& folder,
                                       const std::string& filter, const std::string& title)
 {
-    std::string suggestion = IsModelName(name) ? name : std::string();
-    for (;;) {
-        name = suggestion;
-        SelectFileName(name, folder, filter, title, true);
-        if (name == NoFileName || !std::filesystem::exists(folder + name))
-            break;
-        // "NoButton" asks again; any other answer keeps the name.
-        if (AskForm("OverwriteBox") != "NoButton")
-            break;
-        suggestion = name;
-    }
+    if (!IsModelName(name))
+        name.clear();
+    editor_.FileChooser().SelectSaveFileName(name, folder, filter, title,
+                                             [this] { return AskForm("OverwriteBox"); });
     if (name != NoFileName && filter != OutputFileFilter)
         SetTitle("KELVOR - " + name);
     Redraw();

@@ -7,26 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/FileChoice.h"
+
 namespace kelvor {
 
 class Editor;
 class MainMenu;
 
-// The name every file choice gives back when the user chose nothing.
-inline constexpr const char* NoFileName = "NoFile";
 // The name of a diagram that was never saved.
 inline constexpr const char* UnnamedModelName = "Unnamed RBD";
-// The filter of the simulation's output files: choosing one leaves the title.
-inline constexpr const char* OutputFileFilter = "*.OUT";
-
-// The extension text of a filter: ".RBD" for "*.RBD".
-std::string FilterExtension(const std::string& filter);
-
-// The name the program uses for a name chosen in a file dialog: the name as
-// chosen when its last extension is the filter's (in any letter case), else the
-// name with the filter's extension appended. Names are never shortened. An empty
-// name, or the bare "*" of a dialog that picked nothing, gives "".
-std::string ChosenFileName(const std::string& name, const std::string& filter);
 
 // The title of the save question and of the save file dialog.
 inline constexpr const char* SaveDialogTitle = "Save RBD File";
@@ -41,16 +30,19 @@ public:
     // form; tests answer from a script.
     std::function<std::string(const std::string& formName)> AskForm;
 
-    // The folder the next file dialog opens in; empty at start.
-    std::string LastDialogDir;
+    // The folder the next file dialog opens in: the editor's file choice's,
+    // which every file prompt of the program shares.
+    std::string& LastDialogDir;
 
     // ---- file names ------------------------------------------------------------------
-    // Lets the user choose a file; name and folder are the choice, or "NoFile" and
-    // the program folder. forSave asks with a save dialog.
+    // Lets the user choose a file through the editor's file choice; name and
+    // folder are the choice, or "NoFile" and the program folder. forSave asks
+    // with a save dialog.
     void SelectFileName(std::string& name, std::string& folder, const std::string& filter,
                         const std::string& title, bool forSave = false);
-    // As SelectFileName for a file to write; asks before an existing file is
-    // replaced, and a model file's name goes into the window title.
+    // As SelectFileName for a file to write; asks (AskForm "OverwriteBox")
+    // before an existing file is replaced, and a model file's name goes into
+    // the window title.
     void SelectSaveFileName(std::string& name, std::string& folder, const std::string& filter,
                             const std::string& title);
 

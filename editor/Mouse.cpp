@@ -17,6 +17,7 @@
 #include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
+#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
@@ -477,7 +478,8 @@ void Mouse::RunNewElementDialog(bool block, bool event, int id)
         if (block) {
             if (RBDBlockObj* b = doc.FindBlock(id))
                 ok = event ? ShowEventProperties(dialogs.Context, doc, *b)
-                           : ShowBlockDetails(dialogs.Context, doc, *b, "900");
+                           : ShowBlockDetails(dialogs.Context, doc, *b, "900",
+                                              EditorBlockInputs(editor_, dialogs.Context));
         } else if (RBDNodeObj* n = doc.FindNode(id)) {
             ok = ShowNodeProperties(dialogs.Context, doc, *n, NewNodeType);
         }
@@ -867,10 +869,24 @@ void Mouse::PutBackDragged()
     if (dragged_) {
         if (ElementItem* item = ItemOf(dragged_))
             item->setZValue(draggedZ_);
+        StackDropped({dragged_}, {});
         editor_.Scene()->RefreshItem(*dragged_);
     }
     SetAroundLinksShown(true);
     dragged_ = nullptr;
+}
+
+void Mouse::StackDropped(const std::vector<RBDBasicObj*>& elements,
+                         const std::vector<LinkObj*>& links)
+{
+    Document& doc = editor_.Doc();
+    // The stacking is not saved: it leaves the diagram unchanged.
+    DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
+    for (RBDBasicObj* element : elements)
+        doc.StackAfterTemplate(element);
+    for (LinkObj* link : links)
+        doc.StackBeforeTemplate(link);
+    edit.Restacked();
 }
 
 void Mouse::EnableIdleItems()
@@ -1015,8 +1031,11 @@ void Mouse::DropGroup(QPointF world)
         dy = std::clamp(dy, 1.0 - m->PositionY, std::max(1.0 - m->PositionY, WorldHeight - m->PositionY));
     }
 
-    // The pictures go back to their places and stacking; the edit moves them.
+    // The pictures go back to their places and into the drawing's stacking,
+    // members right after the template, their links right before it; the edit
+    // moves them.
     PutBackMoved();
+    StackDropped(sel.Members(), sel.SelectedLinks());
     if (dx != 0.0 || dy != 0.0) {
         DocumentEdit edit(doc);
         for (RBDBasicObj* m : sel.Members()) {

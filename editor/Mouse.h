@@ -150,6 +150,11 @@ private:
     void DropElement(QPointF world);
     void PutBackDragged();
     void PutBackMoved();
+    // Dropped elements go right after the template in the stacking order, in
+    // the order given (so the last given lies lowest); their inner links right
+    // before it.
+    void StackDropped(const std::vector<RBDBasicObj*>& elements,
+                      const std::vector<LinkObj*>& links);
     void StartGroupMove(QPointF world);
     void DropGroup(QPointF world);
     void EndRubberBand(QPointF world);

@@ -665,14 +665,8 @@ int SimScreen::ShowAlert(const std::vector<std::string>& lines, bool offerCancel
 
 std::string SimScreen::AskOutputFileName(const std::string& title)
 {
-    FilePromptService* prompts = editor_.FilePrompts();
-    if (!prompts)
-        return "NoFile";
-    const QString name =
-        prompts->SaveFileName(QString::fromStdString(title),
-                              QString::fromStdString(editor_.Doc().ModelDir), QString(),
-                              QStringLiteral("*.*"));
-    return name.isEmpty() ? std::string("NoFile") : name.toStdString();
+    const std::string path = editor_.FileChooser().SavePath(OutputFileFilter, title);
+    return path.empty() ? std::string(NoFileName) : path;
 }
 
 void SimScreen::SetStatusPane(int pane, const std::string& text)

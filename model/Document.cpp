@@ -123,6 +123,18 @@ void Document::InsertBeforeTemplate(DiagramItem* item)
     ChildOrder.insert(it, item);
 }
 
+void Document::StackAfterTemplate(DiagramItem* item)
+{
+    RemoveFromChildOrder(item);
+    InsertAfterTemplate(item);
+}
+
+void Document::StackBeforeTemplate(DiagramItem* item)
+{
+    RemoveFromChildOrder(item);
+    InsertBeforeTemplate(item);
+}
+
 void Document::RemoveFromChildOrder(const DiagramItem* item)
 {
     const auto it = std::find(ChildOrder.begin(), ChildOrder.end(), item);

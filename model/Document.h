@@ -174,6 +174,11 @@ public:
     RBDNodeObj& NewNode();
     LinkObj& NewLink();
 
+    // Restacking (the caller's edit reports it): a dropped block or node goes
+    // right after the template, a moved link right before it.
+    void StackAfterTemplate(DiagramItem* item);
+    void StackBeforeTemplate(DiagramItem* item);
+
 private:
     void InsertAfterTemplate(DiagramItem* item);
     void InsertBeforeTemplate(DiagramItem* item);

@@ -12,10 +12,6 @@
 
 namespace kelvor {
 
-namespace {
-
-// Availability as the node shows it: "1.00" from 1 up, else the four characters
-// after the leading digit of the value written with six decimals (".987").
 std::string AoDisplayText(double value)
 {
     if (value >= 1.0)
@@ -29,8 +25,6 @@ std::string AoDisplayText(double value)
         return "1.00";
     return text.substr(1, 4);
 }
-
-} // namespace
 
 std::unique_ptr<RBDBasicObj> RBDNodeObj::Clone() const
 {

@@ -42,6 +42,11 @@ enum NodeStatusCode {
     NodePermanentlyDown = 3,
 };
 
+// Availability as a node shows it: "1.00" from 1 up, else the four characters
+// after the leading digit of the value written with six decimals (".987").
+// Whatever shows a node's availability (the window, the viewer) uses it.
+std::string AoDisplayText(double value);
+
 class RBDNodeObj : public RBDBasicObj {
 public:
     RBDNodeObj() = default;

@@ -14,6 +14,7 @@ bool PrintScenePages(QPrinter& printer, QGraphicsScene& scene, int pages)
     QRectF drawing = scene.itemsBoundingRect().adjusted(-0.3, -0.3, 0.3, 0.3);
     if (drawing.isEmpty())
         drawing = QRectF(0, 0, 1, 1);
+    printer.setResolution(DiagramPrintResolution);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

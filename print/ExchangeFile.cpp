@@ -1,6 +1,8 @@
 #include "print/ExchangeFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -64,9 +66,20 @@ void BlockRecord(std::string& out, const Document& doc, const RBDBlockObj& b)
     IntLine(out, Truncated(b.PositionY));
 }
 
-// width/decimals: 7,5 for the whole diagram, 5,3 for a selection.
-void NodeRecord(std::string& out, const Document& doc, const RBDNodeObj& n, bool aoShown,
-                int width, int decimals)
+// The availability as the node shows it (AoDisplayText: three decimals cut,
+// not rounded): 0.996 for 0.99687.
+double ShownAo(double ao)
+{
+    const std::string shown = AoDisplayText(ao);
+    if (shown == "1.00")
+        return 1.0;
+    int thousandths = 0;
+    std::from_chars(shown.data() + 1, shown.data() + shown.size(), thousandths);
+    return thousandths / 1000.0;
+}
+
+void NodeRecord(std::string& out, const Document& doc, const RBDNodeObj& n,
+                const std::string& valueLine)
 {
     Line(out, CleanName(n.NodeName));
     IntLine(out, n.NodeType == NodeTypeConnect ? 1 : 2);
@@ -74,7 +87,7 @@ void NodeRecord(std::string& out, const Document& doc, const RBDNodeObj& n, bool
     IntLine(out, PhasedFlag(doc, n));
     IntLine(out, Truncated(n.PositionX));
     IntLine(out, Truncated(n.PositionY));
-    Line(out, text::FormatReal(aoShown ? n.AoValue : 2.0, width, decimals));
+    Line(out, valueLine);
     Line(out, KofNLine(n));
 }
 
@@ -105,7 +118,11 @@ std::string ExchangeFileText(const Document& doc)
             BlockRecord(out, doc, *b);
     for (int i = 1; i <= doc.NumNodes; ++i)
         if (const RBDNodeObj* n = doc.FindNode(i))
-            NodeRecord(out, doc, *n, doc.Flags.NodeAoShown && n->NodeType != NodeTypeStart, 7, 5);
+            NodeRecord(out, doc, *n,
+                       text::FormatReal(doc.Flags.NodeAoShown && n->NodeType != NodeTypeStart
+                                            ? n->AoValue
+                                            : 2.0,
+                                        7, 5));
     std::vector<const LinkObj*> links;
     for (int i = 1; i <= doc.NumLinks; ++i)
         if (const LinkObj* l = doc.FindLink(i))
@@ -128,26 +145,15 @@ std::string SelectionExchangeText(const Document& doc,
         if (const auto* b = dynamic_cast<const RBDBlockObj*>(e))
             BlockRecord(out, doc, *b);
         else if (const auto* n = dynamic_cast<const RBDNodeObj*>(e))
-            NodeRecord(out, doc, *n, doc.Flags.NodeAoShown && n->NodeType == NodeTypeConnect, 5, 3);
+            // Three decimals: the value the node shows on the screen.
+            NodeRecord(out, doc, *n,
+                       text::FormatReal(doc.Flags.NodeAoShown && n->NodeType == NodeTypeConnect
+                                            ? ShownAo(n->AoValue)
+                                            : 2.0,
+                                        5, 3));
     }
     LinkRecords(out, doc, links);
     return out;
-}
-
-std::vector<const LinkObj*> LinksWithinSelection(const Document& doc,
-                                                 const std::vector<const RBDBasicObj*>& selection)
-{
-    auto selected = [&](const std::string& kind, int id) {
-        return std::any_of(selection.begin(), selection.end(), [&](const RBDBasicObj* e) {
-            return e && e->RefName == kind && e->Id == id;
-        });
-    };
-    std::vector<const LinkObj*> links;
-    for (int i = 1; i <= doc.NumLinks; ++i)
-        if (const LinkObj* l = doc.FindLink(i))
-            if (selected(l->FromKind, l->FromId) && selected(l->ToKind, l->ToId))
-                links.push_back(l);
-    return links;
 }
 
 // ---- reading ------------------------------------------------------------------------
@@ -270,6 +276,27 @@ ExchangeDiagram ReadExchangeText(const std::string& text)
     return d;
 }
 
+std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
+                                     const std::string& reason)
+{
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool diagram = text.rfind("Version4", 0) == 0 ||
+                         (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".rbd") == 0);
+    std::string message =
+        diagram ? path + " is a diagram file; the viewer does not read diagram files."
+                : path + " is not an exchange file (" + reason + ").";
+    message +=
+        "\n\nThe viewer shows and prints the exchange file that KELVOR 4 writes for it "
+        "when it hands a diagram over (fromRBD.rbp, in the user's KELVOR 4 settings "
+        "folder), and KELVOR 4 starts it itself. To see a diagram here, open it in "
+        "KELVOR 4 and choose File > Print..., then \"Text file\" and \"Show the diagram "
+        "in the viewer\"; \"Printer\" and \"Print the diagram\" print it on the pages "
+        "chosen, and File > Print Selected... prints the selected elements.";
+    return message;
+}
+
 void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
 {
     doc.ModelName = diagram.ModelName;
@@ -311,7 +338,7 @@ void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
         n.PositionY = e.Y;
         if (e.Ao >= 0.0 && e.Ao <= 1.0) {
             n.AoShown = true;
-            n.AoText = text::FormatReal(e.Ao, 0, 3);
+            n.AoText = AoDisplayText(e.Ao); // as the window shows it
             n.AoPointSize = doc.Flags.LabelFontSize;
         }
         byNumber[e.Number] = &n;

@@ -24,14 +24,12 @@ inline constexpr const char* NoKofNLabel = "Teyo can't program";
 std::string ExchangeFileText(const Document& doc);
 
 // The selected blocks and nodes in the order given (the editor's selection
-// order) and the links given; without links the file ends with a line end.
+// order) and the links given (the selection's links with both ends selected,
+// in the order they joined that group); without links the file ends with a
+// line end.
 std::string SelectionExchangeText(const Document& doc,
                                   const std::vector<const RBDBasicObj*>& selection,
                                   const std::vector<const LinkObj*>& links);
-
-// The links whose two ends are both in the selection, in link-number order.
-std::vector<const LinkObj*> LinksWithinSelection(const Document& doc,
-                                                 const std::vector<const RBDBasicObj*>& selection);
 
 // ---- reading (the viewer) ---------------------------------------------------
 
@@ -68,6 +66,12 @@ public:
 // follows the records are link pairs that must name recorded elements. A
 // damaged text throws ExchangeFormatError with the line it stopped at.
 ExchangeDiagram ReadExchangeText(const std::string& text);
+
+// What the viewer says of a file it cannot read (`reason`: the reader's
+// message): that it is a diagram file or not an exchange file, what the viewer
+// reads instead and how to get it from the program.
+std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
+                                     const std::string& reason);
 
 // Builds a document that shows the exchanged diagram: blocks, nodes (start,
 // connect or end by position of the type line and name) and links routed

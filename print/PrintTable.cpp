@@ -13,6 +13,7 @@
 #include "files/FileIO.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "platform/qt/FileChoice.h"
 
 namespace kelvor {
 
@@ -34,6 +35,7 @@ QtTablePrinter::~QtTablePrinter()
 
 bool QtTablePrinter::Begin(const std::string& title)
 {
+    pointSizes_.clear();
     state_ = std::make_unique<State>();
     QPrinter& printer = state_->printer;
     printer.setDocName(QString::fromStdString(title));
@@ -55,45 +57,71 @@ bool QtTablePrinter::Begin(const std::string& title)
     return true;
 }
 
-void PaintTextPage(QPainter& painter, const QRectF& page, const PrintPage& lines, int columns,
-                   int rows)
+TextGrid JobTextGrid(const PrintJob& job)
+{
+    TextGrid grid;
+    for (const PrintPage& page : job.Pages) {
+        grid.Rows = std::max(grid.Rows, static_cast<int>(page.size()));
+        for (const lineObj& l : page)
+            grid.Columns = std::max(grid.Columns, static_cast<int>(l.Line.size()));
+    }
+    return grid;
+}
+
+QFont TablePrintFont(double pointSize)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(10.0);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+double TextPointSize(const QPainter& painter, const QRectF& page, const TextGrid& grid)
+{
+    // Measured at 10 pt on the device; the text scales with its size.
+    constexpr double reference = 10.0;
+    const QFontMetricsF fm(TablePrintFont(reference), painter.device());
+    const double w = std::max(1, grid.Columns) * fm.horizontalAdvance(QLatin1Char('M'));
+    const double h = std::max(1, grid.Rows) * fm.lineSpacing();
+    return reference * std::min(page.width() / w, page.height() / h);
+}
+
+void PaintTextPage(QPainter& painter, const QRectF& page, const PrintPage& lines,
+                   double pointSize)
+{
+    // Drawn at 10 pt and scaled, so that every device shows the same layout.
+    constexpr double reference = 10.0;
+    const QFont font = TablePrintFont(reference);
     painter.save();
     painter.setFont(font);
     const QFontMetricsF fm(font, painter.device());
-    const double charWidth = fm.horizontalAdvance(QLatin1Char('M'));
-    const double lineHeight = fm.lineSpacing();
-    const double w = std::max(1, columns) * charWidth;
-    const double h = std::max(1, rows) * lineHeight;
-    const double scale = std::min(page.width() / w, page.height() / h);
+    const double scale = pointSize / reference;
     painter.translate(page.topLeft());
     painter.scale(scale, scale);
     painter.setPen(Qt::black);
     double y = fm.ascent();
     for (const lineObj& l : lines) {
         painter.drawText(QPointF(0.0, y), QString::fromStdString(l.Line));
-        y += lineHeight;
+        y += fm.lineSpacing();
     }
     painter.restore();
 }
 
 void QtTablePrinter::PrintPages(const PrintJob& job)
 {
-    if (!state_)
+    if (!state_ || job.Pages.empty())
         return;
+    const QRectF rect(QPointF(0, 0), state_->printer.pageLayout()
+                                         .paintRectPixels(state_->printer.resolution())
+                                         .size());
+    // One size for the whole job.
+    const double pointSize = TextPointSize(state_->painter, rect, JobTextGrid(job));
     for (const PrintPage& page : job.Pages) {
         if (!state_->firstPage)
             state_->printer.newPage();
         state_->firstPage = false;
-        std::size_t columns = 0;
-        for (const lineObj& l : page)
-            columns = std::max(columns, l.Line.size());
-        const QRectF rect = state_->printer.pageLayout().paintRectPixels(state_->printer.resolution());
-        PaintTextPage(state_->painter, QRectF(QPointF(0, 0), rect.size()), page,
-                      static_cast<int>(columns), static_cast<int>(page.size()));
+        PaintTextPage(state_->painter, rect, page, pointSize);
+        pointSizes_.push_back(pointSize);
     }
 }
 
@@ -108,7 +136,11 @@ PageSettings MakePageSettings(const Document& doc, const TextTable* finalResults
 {
     PageSettings s;
     s.ModelName = doc.ModelName;
-    s.PhaseEndTimes = doc.PhaseEndTimes;
+    // One end per phase: the list keeps a 0 without phases.
+    const auto phases = static_cast<std::size_t>(std::max(0, doc.NumPhases));
+    s.PhaseEndTimes.assign(doc.PhaseEndTimes.begin(),
+                           doc.PhaseEndTimes.begin() +
+                               static_cast<std::ptrdiff_t>(std::min(phases, doc.PhaseEndTimes.size())));
     s.FinalResults = finalResults;
     s.DateText = QLocale::system()
                      .toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
@@ -144,11 +176,10 @@ void PrintTable(const PrintTableContext& ctx, const std::vector<const CellTable*
 bool SaveTableAsText(const PrintTableContext& ctx, const std::vector<PrintPage>& pages,
                      const std::string& tableName)
 {
-    if (!ctx.SaveFileName)
+    if (!ctx.Files)
         return false;
-    const std::string path = ctx.SaveFileName("Save " + tableName + " table as TXT File",
-                                              ctx.ProgramDir, std::string(), "*.TXT");
-    if (path.empty() || path == "NoFile")
+    const std::string path = ctx.Files->SavePath("*.TXT", "Save " + tableName + " table as TXT File");
+    if (path.empty())
         return false;
     const std::string error = files::WriteFilesTogether({{path, PagesAsText(pages)}});
     if (error.empty())

@@ -2,17 +2,17 @@
 // PrintTable: tables to the printer or into a text file. The pages come from
 // print/TablePages.h; the printer is a service so that tests print to PDF (or
 // record the pages) without a dialog, and the text file's name is asked
-// through an injectable save prompt.
+// through the program's file choice.
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "print/TablePages.h"
 
+class QFont;
 class QPainter;
 class QPrinter;
 class QRectF;
@@ -22,6 +22,7 @@ namespace kelvor {
 
 class AlertService;
 class Document;
+class FileChoice;
 
 // Prints the pages of one PrintTable call.
 class TablePrinter {
@@ -49,9 +50,10 @@ public:
     bool answer = true;
 };
 
-// Prints through QPrinter in a monospaced font, each page scaled to fit the
-// paper. With a PDF path it writes that file without asking; otherwise Begin
-// opens Qt's print dialog, where the user picks a printer or a PDF file.
+// Prints through QPrinter in a monospaced font, every page of a job in one
+// character size: the one at which the job's widest line and longest page fit
+// the paper. With a PDF path it writes that file without asking; otherwise
+// Begin opens Qt's print dialog, where the user picks a printer or a PDF file.
 class QtTablePrinter : public TablePrinter {
 public:
     explicit QtTablePrinter(QWidget* parent, QString pdfPath = QString());
@@ -59,30 +61,41 @@ public:
     bool Begin(const std::string& title) override;
     void PrintPages(const PrintJob& job) override;
     void End() override;
+    // The character size (points) of every page printed since Begin.
+    const std::vector<double>& PagePointSizes() const { return pointSizes_; }
 
 private:
     struct State;
     QWidget* parent_;
     QString pdfPath_;
     std::unique_ptr<State> state_;
+    std::vector<double> pointSizes_;
 };
 
-// Paints one page of text lines on the painter's device, scaled so that
-// `columns` characters and `rows` lines fill at most the page.
-void PaintTextPage(QPainter& painter, const QRectF& page, const PrintPage& lines,
-                   int columns, int rows);
+// The characters of the widest line and the lines of the longest page of a job:
+// the grid every page of the job is laid out on.
+struct TextGrid {
+    int Columns = 0;
+    int Rows = 0;
+};
+TextGrid JobTextGrid(const PrintJob& job);
 
-// Asks for the name of a file to save; the full path, or empty when cancelled.
-using SaveFilePrompt = std::function<std::string(const std::string& caption,
-                                                 const std::string& folder,
-                                                 const std::string& suggestedName,
-                                                 const std::string& filter)>;
+// The monospaced font the tables print in, at `pointSize`.
+QFont TablePrintFont(double pointSize);
+
+// The character size (points) at which `grid` fills at most `page` (device
+// pixels of the painter's device).
+double TextPointSize(const QPainter& painter, const QRectF& page, const TextGrid& grid);
+
+// Paints one page of text lines on the painter's device at `pointSize`, from
+// the page's top-left corner.
+void PaintTextPage(QPainter& painter, const QRectF& page, const PrintPage& lines,
+                   double pointSize);
 
 struct PrintTableContext {
     TablePrinter* Printer = nullptr; // null: nothing is printed
-    SaveFilePrompt SaveFileName;      // empty: no text file is written
-    std::string ProgramDir;           // the save prompt's starting folder, with '/'
-    AlertService* Alerts = nullptr;   // a text file that cannot be written is reported here
+    FileChoice* Files = nullptr;     // asks for text files; null: none is written
+    AlertService* Alerts = nullptr;  // a text file that cannot be written is reported here
     PageSettings Settings;
 };
 
@@ -95,8 +108,10 @@ PageSettings MakePageSettings(const Document& doc, const TextTable* finalResults
 void PrintTable(const PrintTableContext& ctx, const std::vector<const CellTable*>& tables,
                 const std::vector<nameObj>& names, const std::string& destination);
 
-// Asks for a "*.TXT" file name and writes the pages into it (CR LF line ends,
-// two empty lines after each page). False when cancelled or not written.
+// Asks for a "*.TXT" file name (the save prompt of the file choice: a bare name
+// gets ".TXT", an existing file is replaced only after the overwrite question)
+// and writes the pages into it (CR LF line ends, two empty lines after each
+// page). False when cancelled or not written.
 bool SaveTableAsText(const PrintTableContext& ctx, const std::vector<PrintPage>& pages,
                      const std::string& tableName);
 

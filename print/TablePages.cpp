@@ -16,16 +16,21 @@ std::string Fixed6(double v)
     return text::FormatReal(v, 0, 6);
 }
 
-double PhaseEnd(const std::vector<double>& ends, int k)
-{
-    if (k < 1 || k > static_cast<int>(ends.size()))
-        return 0.0;
-    return ends[static_cast<std::size_t>(k - 1)];
-}
-
+// The time range of phase k (1-based, at most ends.size()): the end of phase
+// k - 1 (0 for phase 1) and its own end.
 std::string PhaseRange(const std::vector<double>& ends, int k)
 {
-    return Fixed6(k == 1 ? 0.0 : PhaseEnd(ends, k - 1)) + "-" + Fixed6(PhaseEnd(ends, k));
+    const double from = k == 1 ? 0.0 : ends[static_cast<std::size_t>(k - 2)];
+    return Fixed6(from) + "-" + Fixed6(ends[static_cast<std::size_t>(k - 1)]);
+}
+
+// Titles the phase columns first.. of the copy with the time ranges of phases
+// 1, 2, ...; columns past the last phase keep their own titles.
+void TitlePhaseColumns(CellTable& copy, int first, const std::vector<double>& ends)
+{
+    const int phases = static_cast<int>(ends.size());
+    for (int c = first; c <= copy.LastColumn() && c - first + 1 <= phases; ++c)
+        copy.SetCell(PhaseRange(ends, c - first + 1), c, 0);
 }
 
 struct KeyTitles {
@@ -86,7 +91,6 @@ CellTable TitledCopy(const CellTable& table, const std::vector<double>& phaseEnd
 {
     CellTable copy = table;
     const std::string& key = table.Cell(2, 0);
-    const int m = table.LastColumn();
     for (const KeyTitles& kt : TitleTable()) {
         if (key == kt.key) {
             for (std::size_t i = 0; i < kt.titles.size(); ++i)
@@ -94,15 +98,13 @@ CellTable TitledCopy(const CellTable& table, const std::vector<double>& phaseEnd
             return copy;
         }
     }
-    if (key == "P2") {
-        for (int c = 1; c <= m; ++c)
-            copy.SetCell(PhaseRange(phaseEndTimes, c), c, 0);
-    } else if (key == "Base k") {
-        copy.SetCell("Node", 1, 0);
-        copy.SetCell("N", 2, 0);
-        for (int c = 3; c <= m; ++c)
-            copy.SetCell(PhaseRange(phaseEndTimes, c - 2), c, 0);
-    }
+    // A block or event phasing table has its phases from column 1 on; a node
+    // phasing table shows the in-link count (1) and the node's own k (2) first,
+    // which keep their titles.
+    if (key == "P2")
+        TitlePhaseColumns(copy, 1, phaseEndTimes);
+    else if (key == "Base k")
+        TitlePhaseColumns(copy, 3, phaseEndTimes);
     return copy;
 }
 

@@ -44,7 +44,7 @@ struct PrintJob {
 struct PageSettings {
     std::string ModelName;
     std::string DateText;             // the current date and time as text
-    std::vector<double> PhaseEndTimes; // end of phase k at [k - 1]
+    std::vector<double> PhaseEndTimes; // end of phase k at [k - 1], one per phase
     const TextTable* FinalResults = nullptr; // the last simulation's results, if any
 };
 
@@ -52,7 +52,9 @@ struct PageSettings {
 bool IsPartedPhasingName(const std::string& name);
 
 // The table copied cell by cell with printable titles in line 0, chosen by the
-// text of cell (2, 0).
+// text of cell (2, 0). The phase columns of a phasing table are titled with
+// the time ranges of the phases of `phaseEndTimes` (one end per phase);
+// columns past the last phase keep their own titles.
 CellTable TitledCopy(const CellTable& table, const std::vector<double>& phaseEndTimes);
 
 // Columns first..last of a table (all lines) as columns 0.. of a new table.

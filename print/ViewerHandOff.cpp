@@ -39,11 +39,13 @@ bool QProcessLauncher::RunAndWait(const QString& program, const QStringList& arg
 
 namespace {
 
-std::string Write(const QString& dir, const std::string& text)
+QString Write(const QString& dir, const std::string& text)
 {
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return {};
     const QString path = QDir(dir).filePath(QString::fromLatin1(ExchangeFileName));
     if (files::WriteFilesTogether({{path.toStdString(), text}}).empty())
-        return path.toStdString();
+        return path;
     return {};
 }
 
@@ -68,16 +70,14 @@ bool RunViewer(const ViewerContext& ctx, const std::string& text, const QStringL
 
 QString WriteExchangeFile(const ViewerContext& ctx, const std::string& text)
 {
-    QString path = QString::fromStdString(Write(ctx.ProgramDir, text));
+    QString path = Write(ctx.ExchangeDir, text);
     if (path.isEmpty()) {
-        // An installed program's folder is not writable.
         QString fallback = ctx.FallbackDir;
         if (fallback.isEmpty())
             fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (fallback.isEmpty())
             fallback = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        QDir().mkpath(fallback);
-        path = QString::fromStdString(Write(fallback, text));
+        path = Write(fallback, text);
     }
     if (path.isEmpty() && ctx.Alerts)
         ctx.Alerts->ShowAlert({std::string("The file ") + ExchangeFileName +

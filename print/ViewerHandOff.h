@@ -1,7 +1,9 @@
 #pragma once
 // Hands the diagram to the viewer "kelvorv" of the program folder: the exchange
-// file is written (atomically) and the viewer is started with an argument list
-// and waited for. The process launcher is a service so tests record the calls.
+// file is written (atomically) in the user's own folder, never the program
+// folder (an installed program's folder is read-only and shared by every
+// user), and the viewer is started with an argument list naming that file and
+// waited for. The process launcher is a service so tests record the calls.
 
 #include <QString>
 #include <QStringList>
@@ -48,17 +50,20 @@ public:
 };
 
 struct ViewerContext {
-    QString ProgramDir;                  // with its trailing '/'
+    QString ProgramDir;                  // the viewer's folder, with its trailing '/'
     ProcessLauncher* Launcher = nullptr; // null: nothing is started
     AlertService* Alerts = nullptr;      // a viewer that cannot start is reported here
-    // Where the exchange file goes when the program folder cannot be written
-    // (empty: the user's runtime or cache folder).
+    // Where the exchange file goes: the user's settings folder (made when
+    // missing); empty or not writable: the fallback folder.
+    QString ExchangeDir;
+    // The exchange file's folder when ExchangeDir cannot take it (empty: the
+    // user's runtime folder, else the user's cache folder).
     QString FallbackDir;
 };
 
-// Writes the exchange text as ProgramDir + "fromRBD.rbp" (or, when the program
-// folder cannot be written, in the fallback folder); the path written, or
-// empty (with an error alert) when neither could be written.
+// Writes the exchange text as "fromRBD.rbp" in the exchange folder (or the
+// fallback folder); the path written, or empty (with an error alert) when
+// neither could be written.
 QString WriteExchangeFile(const ViewerContext& ctx, const std::string& text);
 
 // Shows the whole diagram in the viewer: kelvorv FILE.
@@ -66,7 +71,8 @@ bool ViewDiagram(const ViewerContext& ctx, const Document& doc);
 // Prints the whole diagram on pageCount pages: kelvorv /p FILE PAGES.
 bool PrintDiagram(const ViewerContext& ctx, const Document& doc, int pageCount);
 // Prints the selection on one page: kelvorv /p FILE 1. `selection` in the
-// editor's selection order; `links` the selected links (LinksWithinSelection).
+// editor's selection order; `links` the links with both ends selected, in
+// the order they joined the selection's group of such links.
 bool PrintSelected(const ViewerContext& ctx, const Document& doc,
                    const std::vector<const RBDBasicObj*>& selection,
                    const std::vector<const LinkObj*>& links);

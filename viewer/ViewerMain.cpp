@@ -1,6 +1,7 @@
-// kelvorv: shows the diagram of an exchange file ("kelvorv FILE") or prints it
-// on a number of pages ("kelvorv /p FILE PAGES"), drawn with the editor's
-// scene pictures.
+// kelvorv: shows the diagram of the exchange file the program writes for it
+// ("kelvorv FILE") or prints it through the print dialog on a number of pages
+// side by side ("kelvorv /p FILE PAGES"), drawn with the editor's scene
+// pictures. It reads no diagram files.
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -26,7 +27,10 @@ int main(int argc, char** argv)
         args.removeFirst();
     if (args.isEmpty()) {
         QMessageBox::critical(nullptr, "KELVOR Viewer",
-                              "Usage: kelvorv FILE, or kelvorv /p FILE PAGES");
+                              "Usage: kelvorv FILE, or kelvorv /p FILE PAGES\n\n"
+                              "FILE is the exchange file that KELVOR 4 writes when it "
+                              "shows or prints a diagram through the viewer; KELVOR 4 "
+                              "starts the viewer itself.");
         return 2;
     }
     const QString file = args.front();
@@ -40,8 +44,8 @@ int main(int argc, char** argv)
         diagram = ReadExchangeText(text);
     } catch (const ExchangeFormatError& e) {
         QMessageBox::critical(nullptr, "KELVOR Viewer",
-                              QString("The diagram file %1 cannot be shown: %2.")
-                                  .arg(file, QString::fromStdString(e.what())));
+                              QString::fromStdString(NotAnExchangeFileMessage(
+                                  file.toStdString(), text, e.what())));
         return 1;
     }
     Document doc;

@@ -1,7 +1,8 @@
 #pragma once
 // The file prompts as Qt's own (non-native) file dialogs, in the detail view and
 // large enough to show the name, size and date columns. The save dialog does
-// not ask about overwriting: the file commands ask that with their own box.
+// not ask about overwriting: the file choice (platform/qt/FileChoice.h) asks
+// that with the program's own box, after its extension rule.
 
 #include <QFileDialog>
 #include <QString>

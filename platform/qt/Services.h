@@ -39,8 +39,9 @@ public:
 };
 
 // The file dialogs. Each returns the chosen full path, or an empty text when the
-// user cancelled. The save prompt never asks about overwriting on its own: the
-// file commands ask that themselves.
+// user cancelled. Only the program's file choice (platform/qt/FileChoice.h)
+// calls them; it gives the filter list, the start folder and the extension
+// rule, and asks itself before an existing file is replaced.
 class FilePromptService {
 public:
     virtual ~FilePromptService() = default;

@@ -402,7 +402,7 @@ TEST_F(DialogCommandsTest, PrintPrintsThePhasingTableAndHandsTheDiagramToTheView
     ASSERT_EQ(viewer.calls.size(), 1u);
     EXPECT_EQ(viewer.calls[0].program.toStdString(), ProgramDir + "kelvorv");
     EXPECT_EQ(viewer.calls[0].arguments,
-              (QStringList{"/p", QString::fromStdString(ProgramDir + "fromRBD.rbp"), "2"}));
+              (QStringList{"/p", configDir.filePath("fromRBD.rbp"), "2"}));
     // The whole diagram: its name, then its ten blocks and nodes.
     EXPECT_EQ(viewer.calls[0].exchangeText.rfind("Lesson4.rbd", 0), 0u);
     EXPECT_NE(viewer.calls[0].exchangeText.find("    10"), std::string::npos);
@@ -425,7 +425,7 @@ TEST_F(DialogCommandsTest, PrintSelectedHandsTheSelectionToTheViewerOnOnePage)
     Pick(PrintSelectItemId);
     ASSERT_EQ(viewer.calls.size(), 1u);
     EXPECT_EQ(viewer.calls[0].arguments,
-              (QStringList{"/p", QString::fromStdString(ProgramDir + "fromRBD.rbp"), "1"}));
+              (QStringList{"/p", configDir.filePath("fromRBD.rbp"), "1"}));
     const std::string& text = viewer.calls[0].exchangeText;
     // Block 3's record, then block 1's, in the order they were picked, then the
     // link between them.

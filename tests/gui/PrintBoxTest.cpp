@@ -17,6 +17,8 @@
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "platform/qt/FileChoice.h"
+#include "platform/qt/Services.h"
 
 namespace kelvor {
 namespace {
@@ -80,7 +82,8 @@ TEST(PrintBox, PicksOfDestinationAndDiagram)
 struct Output {
     RecordingTablePrinter printer;
     RecordingProcessLauncher launcher;
-    std::vector<std::string> prompts;
+    ScriptedFilePrompts filePrompts;
+    FileChoice files;
     PrintSectionsServices services;
     int phaseSetups = 0;
     std::filesystem::path dir;
@@ -95,12 +98,10 @@ struct Output {
         results.Cell(1, 2) = "1";
         results.Cell(1, 3) = "0";
         services.Tables.Printer = &printer;
-        services.Tables.SaveFileName = [this](const std::string& caption, const std::string&,
-                                              const std::string&, const std::string&) {
-            prompts.push_back(caption);
-            return std::string();
-        };
+        files.Prompts = &filePrompts; // every prompt cancelled
+        services.Tables.Files = &files;
         services.Viewer.ProgramDir = QString::fromStdString(dir.string()) + "/";
+        services.Viewer.ExchangeDir = services.Viewer.ProgramDir;
         services.Viewer.Launcher = &launcher;
         services.PhaseTables = [this](Document&) {
             ++phaseSetups;
@@ -150,7 +151,8 @@ TEST(PrintBox, EachChoiceLeadsToItsTablesAndViewerCalls)
         r.Checked["SaveRBDBox"] = true;
         r.Checked["CostBox"] = true;
         EXPECT_EQ(PrintSections(o.services, doc, r), 0);
-        EXPECT_EQ(o.prompts, std::vector<std::string>{"Save Cost Table table as TXT File"});
+        ASSERT_EQ(o.filePrompts.prompts.size(), 1u);
+        EXPECT_EQ(o.filePrompts.prompts[0].caption, "Save Cost Table table as TXT File");
         ASSERT_EQ(o.launcher.calls.size(), 1u);
         EXPECT_EQ(o.launcher.calls[0].arguments.size(), 1);
     }

@@ -12,6 +12,8 @@
 #include "model/Alerts.h"
 #include "print/PrintTable.h"
 #include "print/TablePages.h"
+#include "platform/qt/FileChoice.h"
+#include "platform/qt/Services.h"
 
 namespace kelvor {
 namespace {
@@ -214,8 +216,10 @@ TEST(PrintTablePages, TitlesByKeyText)
         {"Initial Cost", 7,
          {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time", "Repair $/Time",
           "Resource Cost"}},
-        {"P2", 4, {p1, p2, p3}},
-        {"Base k", 5, {"Node", "N", p1, p2}},
+        // Columns past the third (last) phase keep their own titles.
+        {"P2", 6, {p1, p2, p3, "", ""}},
+        // The in-link count and the node's own k keep theirs.
+        {"Base k", 7, {"a", "Base k", p1, p2, p3, ""}},
         {"Other", 3, {"a", "Other"}},
     };
     for (const Case& c : cases) {
@@ -284,31 +288,35 @@ struct TempDir {
     ~TempDir() { std::filesystem::remove_all(path); }
 };
 
+const std::string TextFilter = "Text files (*.TXT *.txt);;All files (*)";
+
 TEST(PrintTable, SavesEachJobAsTextThroughThePromptAndCancelWritesNothing)
 {
     TempDir dir;
     const CellTable t = NamesTable(3);
-    std::vector<std::string> asked;
-    std::vector<std::string> answers = {(dir.path / "A.TXT").string(), ""};
+    const std::string folder = dir.path.string() + "/";
+    ScriptedFilePrompts prompts;
+    prompts.answers = {QString::fromStdString(folder + "A.TXT")}; // then cancelled
+    FileChoice choice;
+    choice.Prompts = &prompts;
+    choice.LastDialogDir = "/prog/";
     PrintTableContext ctx;
-    ctx.ProgramDir = "/prog/";
     ctx.Settings = Settings();
-    ctx.SaveFileName = [&](const std::string& caption, const std::string& folder,
-                           const std::string&, const std::string& filter) {
-        asked.push_back(caption + "|" + folder + "|" + filter);
-        std::string a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    };
+    ctx.Files = &choice;
     RecordingTablePrinter printer;
     ctx.Printer = &printer;
     std::vector<nameObj> names(2);
     names[0].SetName("General Table");
     names[1].SetName("Cost Table");
     PrintTable(ctx, {&t, &t}, names, "EDITOR");
+    std::vector<std::string> asked;
+    for (const ScriptedFilePrompts::Prompt& p : prompts.prompts)
+        asked.push_back(p.caption.toStdString() + "|" + p.folder.toStdString() + "|" +
+                        p.filter.toStdString());
+    // The second dialog opens where the first ended.
     EXPECT_EQ(asked, (std::vector<std::string>{
-                         "Save General Table table as TXT File|/prog/|*.TXT",
-                         "Save Cost Table table as TXT File|/prog/|*.TXT"}));
+                         "Save General Table table as TXT File|/prog/|" + TextFilter,
+                         "Save Cost Table table as TXT File|" + folder + "|" + TextFilter}));
     EXPECT_TRUE(printer.jobs.empty());
     std::string bytes;
     ASSERT_TRUE(files::ReadWholeFile(dir.path / "A.TXT", bytes));
@@ -352,6 +360,49 @@ TEST(PrintTable, PrintsToPdfWithoutADialog)
     ASSERT_TRUE(files::ReadWholeFile(dir.path / "t.pdf", bytes));
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos); // two pages
+}
+
+} // namespace
+} // namespace kelvor
+
+namespace kelvor {
+namespace {
+
+// A results job whose pages differ in their widest line (wide results rows
+// on the first pages, narrow spares rows on the last) prints every page in
+// one character size: the one at which its widest line and longest page fit.
+TEST(PrintTable, EveryPageOfAJobPrintsInOneCharacterSize)
+{
+    const CellTable results = NamesTable(40, "X", 90);
+    const CellTable spares = NamesTable(60, "Y");
+    const std::vector<PrintJob> jobs = Jobs({&results, &spares}, {"RESULTS"}, true);
+    ASSERT_EQ(jobs.size(), 1u);
+    const PrintJob& job = jobs[0];
+    ASSERT_GE(job.Pages.size(), 3u);
+    auto widest = [](const PrintPage& page) {
+        std::size_t w = 0;
+        for (const lineObj& l : page)
+            w = std::max(w, l.Line.size());
+        return w;
+    };
+    ASSERT_GT(widest(job.Pages.front()), widest(job.Pages.back()));
+
+    TempDir dir;
+    QtTablePrinter printer(nullptr, QString::fromStdString((dir.path / "r.pdf").string()));
+    ASSERT_TRUE(printer.Begin(job.Title));
+    printer.PrintPages(job);
+    const std::vector<double> sizes = printer.PagePointSizes();
+    printer.End();
+    ASSERT_EQ(sizes.size(), job.Pages.size());
+    for (double size : sizes)
+        EXPECT_DOUBLE_EQ(size, sizes.front());
+    EXPECT_GT(sizes.front(), 3.0);
+    EXPECT_LT(sizes.front(), 20.0);
+
+    // The size is the one of the job's grid: its widest line, its longest page.
+    const TextGrid grid = JobTextGrid(job);
+    EXPECT_EQ(grid.Columns, static_cast<int>(widest(job.Pages.front())));
+    EXPECT_EQ(grid.Rows, static_cast<int>(job.Pages.front().size()));
 }
 
 } // namespace

@@ -469,7 +469,9 @@ TEST_F(SceneTest, LabelsLieAboveLinksAndGridOnTheCanvasColour)
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->scene(), &Scene());
         EXPECT_TRUE(layer->shape().isEmpty()); // clicks reach the element
-        EXPECT_EQ(layer->isVisible(), !item->ShownLabels().isEmpty())
+        // A link's layer carries its arrowhead.
+        const bool link = dynamic_cast<LinkItem*>(item) != nullptr;
+        EXPECT_EQ(layer->isVisible(), link || !item->ShownLabels().isEmpty())
             << item->Model().RefName << " " << item->Model().Id;
     }
     EXPECT_GT(label->zValue(), topElement);

@@ -90,8 +90,8 @@ TEST(ExchangeFile, SelectionInSelectionOrderWithItsOwnLinks)
     f.doc.FindNode(1)->KofNText = "2 / 3";
     const std::vector<const RBDBasicObj*> selection = {f.doc.FindNode(2), f.doc.FindNode(1),
                                                        f.doc.FindBlock(1)};
-    const std::vector<const LinkObj*> links = LinksWithinSelection(f.doc, selection);
-    ASSERT_EQ(links.size(), 2u); // 1 and 3; link 2 starts at an unselected block
+    // Links 1 and 3 (link 2 starts at an unselected block), in the order given.
+    const std::vector<const LinkObj*> links = {f.doc.FindLink(1), f.doc.FindLink(3)};
     EXPECT_EQ(SelectionExchangeText(f.doc, selection, links),
               "PlantA\r\n     3\r\n"
               "n1\r\n     1\r\n     5\r\n     1\r\n    10\r\n    61\r\n0.930\r\nTeyo can't program\r\n"
@@ -132,7 +132,34 @@ TEST(ExchangeFile, ViewerReadsItBackAndShowsTheSameElements)
     EXPECT_EQ(scene.ElementItems().size(), 9u);
     ASSERT_NE(scene.FindItem("RBDBlock", 1), nullptr);
     EXPECT_EQ(scene.FindItem("RBDBlock", 1)->ShownLabels(), QStringList{"Pump"});
-    EXPECT_EQ(scene.FindItem("RBDNode", 2)->ShownLabels(), (QStringList{"n1", "0.930"}));
+    EXPECT_EQ(scene.FindItem("RBDNode", 2)->ShownLabels(), (QStringList{"n1", ".930"}));
+}
+
+// The viewer shows a node's availability by the window's rule (three decimals
+// cut, not rounded), from the whole diagram's file and from a selection's.
+TEST(ExchangeFile, TheViewerShowsANodesAvailabilityAsTheWindowDoes)
+{
+    const struct {
+        double ao;
+        const char* shown;
+    } cases[] = {{0.99687, ".996"}, {0.93, ".930"}, {0.0004, ".000"}, {0.9999996, "1.00"},
+                 {1.0, "1.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ao);
+        Fixture f;
+        RBDNodeObj& join = *f.doc.FindNode(2);
+        join.AoValue = c.ao;
+        join.ShowAo(); // as the window shows it
+        ASSERT_EQ(join.AoText, c.shown);
+        for (const std::string& text :
+             {ExchangeFileText(f.doc), SelectionExchangeText(f.doc, {&join}, {})}) {
+            Document shown;
+            BuildExchangeDocument(ReadExchangeText(text), shown);
+            const RBDNodeObj* viewed = shown.FindNode(shown.NumNodes);
+            ASSERT_NE(viewed, nullptr);
+            EXPECT_EQ(viewed->AoText, c.shown);
+        }
+    }
 }
 
 TEST(ExchangeFile, DamagedFilesGiveAClearMessage)
@@ -161,6 +188,40 @@ TEST(ExchangeFile, DamagedFilesGiveAClearMessage)
     }
 }
 
+// A diagram file given to the viewer: it says so, what it reads instead and
+// how to get that from the program; any other unreadable file gets the
+// reader's reason.
+TEST(ExchangeFile, TheViewerExplainsWhatItReads)
+{
+    std::string lesson;
+    ASSERT_TRUE(files::ReadWholeFile(
+        std::string(KELVOR_TEST_DATA) + "/../../resources/examples/Lesson1.rbd", lesson));
+    std::string reason;
+    try {
+        ReadExchangeText(lesson);
+    } catch (const ExchangeFormatError& e) {
+        reason = e.what();
+    }
+    EXPECT_EQ(reason, "line 2: the number of elements is not a whole number");
+
+    // The first paragraph tells what the file is, the second (the same for
+    // every file) what the viewer reads and how to get it.
+    const std::string damaged = NotAnExchangeFileMessage("/tmp/x.rbp", "M\r\n  x\r\n", reason);
+    const std::size_t cut = damaged.find("\n\n");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(damaged.substr(0, cut), "/tmp/x.rbp is not an exchange file (" + reason + ").");
+    const std::string howTo = damaged.substr(cut);
+    for (const char* words : {"exchange file that KELVOR 4 writes", "fromRBD.rbp",
+                              "File > Print...", "\"Show the diagram in the viewer\"",
+                              "\"Print the diagram\"", "File > Print Selected..."})
+        EXPECT_NE(howTo.find(words), std::string::npos) << words;
+    // A diagram file, known by its first line or its name.
+    for (const auto& [path, text] : {std::pair<std::string, std::string>{"/p/Lesson1.rbd", "x"},
+                                     {"/p/copy.txt", lesson}})
+        EXPECT_EQ(NotAnExchangeFileMessage(path, text, reason),
+                  path + " is a diagram file; the viewer does not read diagram files." + howTo);
+}
+
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(const std::string& name)
@@ -173,41 +234,46 @@ struct TempDir {
     QString Dir() const { return QString::fromStdString(path.string()) + "/"; }
 };
 
+// The viewer comes from the program folder; the exchange file goes to the
+// user's own folder (made when missing), never into the program folder.
 TEST(ViewerHandOff, CommandLinesOfViewPrintAndPrintSelected)
 {
-    TempDir dir("cmd");
+    TempDir prog("cmd");
+    TempDir user("user");
     Fixture f;
     RecordingProcessLauncher launcher;
     ViewerContext ctx;
-    ctx.ProgramDir = dir.Dir();
+    ctx.ProgramDir = prog.Dir();
+    ctx.ExchangeDir = user.Dir() + "settings/";
     ctx.Launcher = &launcher;
-    const QString file = dir.Dir() + "fromRBD.rbp";
+    const QString file = user.Dir() + "settings/fromRBD.rbp";
     ASSERT_TRUE(ViewDiagram(ctx, f.doc));
     ASSERT_TRUE(PrintDiagram(ctx, f.doc, 0));
     ASSERT_TRUE(PrintSelected(ctx, f.doc, {f.doc.FindBlock(2)}, {}));
     ASSERT_EQ(launcher.calls.size(), 3u);
     for (const auto& c : launcher.calls)
-        EXPECT_EQ(c.program, dir.Dir() + "kelvorv");
+        EXPECT_EQ(c.program, prog.Dir() + "kelvorv");
     EXPECT_EQ(launcher.calls[0].arguments, QStringList{file});
     EXPECT_EQ(launcher.calls[0].exchangeText, Expected);
     EXPECT_EQ(launcher.calls[1].arguments, (QStringList{"/p", file, "0"}));
     EXPECT_EQ(launcher.calls[2].arguments, (QStringList{"/p", file, "1"}));
     EXPECT_EQ(launcher.calls[2].exchangeText.substr(0, 11), "PlantA\r\n   ");
+    EXPECT_TRUE(std::filesystem::is_empty(prog.path));
 }
 
-TEST(ViewerHandOff, ReadOnlyProgramFolderUsesTheFallbackAndAFailedStartIsReported)
+TEST(ViewerHandOff, AnUnwritableSettingsFolderUsesTheFallbackAndAFailedStartIsReported)
 {
-    TempDir prog("ro");
+    TempDir user("ro");
     TempDir fallback("fb");
-    // A folder below a plain file cannot be written, whatever the user's rights.
-    ASSERT_TRUE(files::WriteFilesTogether({{prog.path / "plain", "x"}}).empty());
-    const QString progDir = prog.Dir() + "plain/";
+    // A folder below a plain file cannot be made, whatever the user's rights.
+    ASSERT_TRUE(files::WriteFilesTogether({{user.path / "plain", "x"}}).empty());
     Fixture f;
     RecordingProcessLauncher launcher;
     launcher.answer = false;
     RecordingAlerts alerts;
     ViewerContext ctx;
-    ctx.ProgramDir = progDir;
+    ctx.ProgramDir = "/opt/kelvor/";
+    ctx.ExchangeDir = user.Dir() + "plain/";
     ctx.FallbackDir = fallback.Dir();
     ctx.Launcher = &launcher;
     ctx.Alerts = &alerts;
@@ -217,8 +283,8 @@ TEST(ViewerHandOff, ReadOnlyProgramFolderUsesTheFallbackAndAFailedStartIsReporte
     EXPECT_EQ(launcher.calls[0].exchangeText, Expected);
     ASSERT_EQ(alerts.alerts.size(), 1u);
     EXPECT_EQ(alerts.alerts[0].lines,
-              std::vector<std::string>{"The viewer program " + progDir.toStdString() +
-                                       "kelvorv could not be started.     "});
+              std::vector<std::string>{"The viewer program /opt/kelvor/kelvorv could not be "
+                                       "started.     "});
     EXPECT_TRUE(alerts.alerts[0].isError);
 }
 

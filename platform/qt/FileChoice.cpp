@@ -1,0 +1,126 @@
+#include "platform/qt/FileChoice.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/qt/DialogFilePrompts.h"
+#include "platform/qt/Services.h"
+
+namespace kelvor {
+
+std::string FilterExtension(const std::string& filter)
+{
+    // "*.RBD" -> ".RBD"
+    return filter.size() > 1 ? filter.substr(1) : std::string();
+}
+
+namespace {
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::toupper(x) == std::toupper(y);
+           });
+}
+
+std::string LastExtension(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string Call(const std::function<std::string()>& f)
+{
+    return f ? f() : std::string();
+}
+
+} // namespace
+
+std::string ChosenFileName(const std::string& name, const std::string& filter)
+{
+    std::string chosen = name;
+    if (chosen.empty() || chosen == "*")
+        return std::string();
+    const std::string ext = FilterExtension(filter);
+    if (ext.empty() || EqualNoCase(LastExtension(chosen), ext))
+        return chosen;
+    // "pump." is "pump" with a dot left over; the extension takes its place.
+    if (chosen.back() == '.')
+        chosen.pop_back();
+    return chosen + ext;
+}
+
+void FileChoice::SelectFileName(std::string& name, std::string& folder, const std::string& filter,
+                                const std::string& title, bool forSave)
+{
+    const std::string suggestion = forSave ? name : std::string();
+    name.clear();
+    folder.clear();
+
+    const QString caption = QString::fromStdString(title);
+    const QString start =
+        QString::fromStdString(LastDialogDir.empty() ? Call(DefaultDir) : LastDialogDir);
+    const QString dialogFilter = FileDialogFilter(QString::fromStdString(filter));
+    QString path;
+    if (Prompts)
+        path = forSave ? Prompts->SaveFileName(caption, start, QString::fromStdString(suggestion),
+                                               dialogFilter)
+                       : Prompts->OpenFileName(caption, start, dialogFilter);
+
+    if (!path.isEmpty()) {
+        const QFileInfo info(path);
+        folder = (info.absolutePath() + QLatin1Char('/')).toStdString();
+        name = info.fileName().toStdString();
+        LastDialogDir = folder;
+    }
+    // A name chosen to write to gets the filter's extension; a name chosen to
+    // read is taken as it is, since it names a file that exists.
+    if (forSave)
+        name = ChosenFileName(name, filter);
+    else if (name == "*")
+        name.clear();
+    if (name.empty()) {
+        name = NoFileName;
+        folder = Call(NoFileDir);
+    }
+}
+
+void FileChoice::SelectSaveFileName(std::string& name, std::string& folder,
+                                    const std::string& filter, const std::string& title,
+                                    const OverwriteQuestion& ask)
+{
+    const OverwriteQuestion& question = ask ? ask : AskOverwrite;
+    std::string suggestion = name == NoFileName ? std::string() : name;
+    for (;;) {
+        name = suggestion;
+        SelectFileName(name, folder, filter, title, true);
+        std::error_code error;
+        if (name == NoFileName || !std::filesystem::exists(folder + name, error))
+            return;
+        // "NoButton" asks again; any other answer keeps the name.
+        if (!question || question() != "NoButton")
+            return;
+        suggestion = name;
+    }
+}
+
+std::string FileChoice::OpenPath(const std::string& filter, const std::string& title)
+{
+    std::string name, folder;
+    SelectFileName(name, folder, filter, title, false);
+    return name == NoFileName ? std::string() : folder + name;
+}
+
+std::string FileChoice::SavePath(const std::string& filter, const std::string& title)
+{
+    std::string name, folder;
+    SelectSaveFileName(name, folder, filter, title);
+    return name == NoFileName ? std::string() : folder + name;
+}
+
+} // namespace kelvor

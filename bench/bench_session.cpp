@@ -15,14 +15,9 @@
 // The growth is the slope of a least-squares line through the heap in use
 // (mallinfo2's uordblks and hblkhd) after each cycle past the warm-up, in bytes per cycle.
 
-#include "dialogs/AlertBox.h"
-#include "editor/Editor.h"
+#include "bench/WindowBench.h"
 #include "editor/FileCommands.h"
-#include "editor/Menus.h"
 #include "editor/SimScreen.h"
-#include "platform/qt/Services.h"
-#include "print/PrintTable.h"
-#include "print/ViewerHandOff.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,20 +81,7 @@ class Session {
 public:
     explicit Session(const QString& examples) : lesson_(examples + "Lesson2.rbd")
     {
-        if (!programDir_.isValid() || !configDir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        EditorServices services;
-        services.Alerts = &alerts_;
-        services.FilePrompts = &filePrompts_;
-        services.Help = &help_;
-        services.Sounds = &sounds_;
-        services.ProgramDir = programDir_.path() + "/";
-        services.ConfigDir = configDir_.path() + "/";
-        services.IntroBoxMs = 0;
-        services.IntroFaceMs = 0;
-        services.ShowWindow = true;
-        services.MakeMenuBar = MakeMainMenu;
-        services.Exec = [](QDialog& d) {
+        EditorServices services = services_.Make([](QDialog& d) {
             if (d.objectName() == "SimOptionsBox") {
                 if (auto* runs = d.findChild<QLineEdit*>("SimRunsValBox"))
                     runs->setText("50");
@@ -109,9 +91,8 @@ public:
                     sample->setText("100");
             }
             return int(QDialog::Accepted);
-        };
-        services.Tables = &tables_;
-        services.Viewer = &viewer_;
+        });
+        services.ShowWindow = true;
         editor_ = std::make_unique<Editor>(services);
         editor_->Quit = [] {};
         editor_->StartUp();
@@ -126,7 +107,7 @@ public:
 
     void Open()
     {
-        filePrompts_.answers.push_back(lesson_);
+        services_.filePrompts.answers.push_back(lesson_);
         menu_->ItemById(OpenItemId)->trigger();
         if (!editor_->ModelOpen)
             throw std::runtime_error("Lesson2 did not open");
@@ -143,22 +124,14 @@ public:
         if (editor_->ModelOpen)
             throw std::runtime_error("Lesson2 did not close");
         // What the scripted services record is the bench's, not the program's.
-        alertPrompt_.requests.clear();
-        filePrompts_.prompts.clear();
-        help_.pages.clear();
+        services_.alertPrompt.requests.clear();
+        services_.filePrompts.prompts.clear();
+        services_.help.pages.clear();
     }
 
 private:
     QString lesson_;
-    QTemporaryDir programDir_;
-    QTemporaryDir configDir_;
-    ScriptedAlertPrompt alertPrompt_;
-    AlertBox alerts_{alertPrompt_};
-    ScriptedFilePrompts filePrompts_;
-    RecordingHelpOpener help_;
-    ScriptedSoundLauncher sounds_;
-    RecordingTablePrinter tables_;
-    RecordingProcessLauncher viewer_;
+    bench::ScriptedServices services_;
     std::unique_ptr<Editor> editor_;
     mainMenuObj* menu_ = nullptr;
 };
@@ -203,11 +176,8 @@ void Print(const char* what, int cycles, const Growth& g)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
-                                   ? QByteArray("offscreen")
-                                   : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    kelvor::bench::UseBenchEnvironment(config);
     QApplication app(argc, argv);
     const int cycles = argc > 1 ? std::max(2, std::atoi(argv[1])) : 300;
     const int warmUp = argc > 2 ? std::max(0, std::atoi(argv[2])) : 20;

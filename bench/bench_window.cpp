@@ -16,16 +16,11 @@
 
 #include "bench/RatioReporter.h"
 #include "bench/StudyDiagram.h"
-#include "dialogs/AlertBox.h"
-#include "editor/Editor.h"
-#include "editor/Menus.h"
+#include "bench/WindowBench.h"
 #include "editor/SimScreen.h"
 #include "editor/Simulate.h"
 #include "engine/HeadlessHost.h"
 #include "engine/RunPipeline.h"
-#include "platform/qt/Services.h"
-#include "print/PrintTable.h"
-#include "print/ViewerHandOff.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,22 +85,8 @@ class WindowStudy {
 public:
     WindowStudy(int runs, bool animated)
     {
-        if (!programDir_.isValid() || !configDir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        EditorServices services;
-        services.Alerts = &alerts_;
-        services.FilePrompts = &filePrompts_;
-        services.Help = &help_;
-        services.Sounds = &sounds_;
-        services.ProgramDir = programDir_.path() + "/";
-        services.ConfigDir = configDir_.path() + "/";
-        services.IntroBoxMs = 0;
-        services.IntroFaceMs = 0;
-        services.MakeMenuBar = MakeMainMenu;
-        services.Exec = [](QDialog&) { return int(QDialog::Accepted); };
-        services.Tables = &tables_;
-        services.Viewer = &viewer_;
-        editor = std::make_unique<Editor>(services);
+        editor = std::make_unique<Editor>(
+            services_.Make([](QDialog&) { return int(QDialog::Accepted); }));
         editor->Quit = [] {};
         editor->StartUp();
         Document& doc = editor->Doc();
@@ -120,15 +101,7 @@ public:
     std::unique_ptr<Editor> editor;
 
 private:
-    QTemporaryDir programDir_;
-    QTemporaryDir configDir_;
-    ScriptedAlertPrompt alertPrompt_;
-    AlertBox alerts_{alertPrompt_};
-    ScriptedFilePrompts filePrompts_;
-    RecordingHelpOpener help_;
-    ScriptedSoundLauncher sounds_;
-    RecordingTablePrinter tables_;
-    RecordingProcessLauncher viewer_;
+    ScriptedServices services_;
 };
 
 // Accepts the options box as it opens, like the scripted Exec of the window.
@@ -272,12 +245,8 @@ BENCHMARK(BM_WindowAnimated)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()
-                                   ? QByteArray("offscreen")
-                                   : qgetenv("QT_QPA_PLATFORM"));
-    // Settings an editor writes without a folder of its own stay in this run.
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    kelvor::bench::UseBenchEnvironment(config);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     kelvor::bench::RatioReporter reporter;

@@ -274,7 +274,18 @@ void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         shape.addRoundedRect(box, 0.06, 0.06);
     }
 
-    if (!(look_.Animated && b.SymbolErased)) {
+    if (look_.Animated && b.SymbolErased) {
+        // Out of use in this phase (a link stands in its place): a hollow,
+        // dashed outline with the link's line through it, so it reads as
+        // bypassed rather than deleted.
+        QPen dashed = Outline(PaletteColour(9), 1.4);
+        dashed.setStyle(Qt::DashLine);
+        p->setPen(dashed);
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(shape);
+        p->setPen(Outline(PaletteColour(1), 1.4));
+        p->drawLine(QPointF(0.0, SymbolHeight / 2.0), QPointF(SymbolWidth, SymbolHeight / 2.0));
+    } else {
         const QColor fill = SymbolFill();
         const QColor edge = look_.Animated ? fill.darker(150)
                                            : (b.IsEvent ? QColor(0xB2, 0x6A, 0x00)

@@ -18,6 +18,10 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "dialogs/YAxisBox.h"
 #include "editor/StartUp.h"
 #include "model/Document.h"
@@ -75,6 +79,84 @@ int GraphWindowHeight(const QRect& screenArea)
     return static_cast<int>(screenArea.height() * 0.35);
 }
 
+namespace {
+
+// Grid steps across a range at most.
+constexpr int kMaxSteps = 8;
+
+// Labels read one another's neighbours with so many decimals at most.
+constexpr int kMaxDecimals = 6;
+
+// The grid line nearest above `minimum` (and `minimum` itself when it lies on
+// one, allowing for the rounding of the range).
+double FirstTick(double minimum, double interval)
+{
+    const double k = std::ceil(minimum / interval - 1e-9);
+    return k * interval + 0.0; // never -0
+}
+
+} // namespace
+
+AxisTicks YAxisTicks(double minimum, double maximum)
+{
+    AxisTicks ticks;
+    const double span = maximum - minimum;
+    if (!(span > 0.0) || !std::isfinite(span))
+        return ticks;
+    // The smallest step of 1, 2 or 5 times a power of ten that keeps the grid
+    // within kMaxSteps steps.
+    double power = std::pow(10.0, std::floor(std::log10(span / kMaxSteps)));
+    double interval = power;
+    for (;;) {
+        bool found = false;
+        for (const double m : {1.0, 2.0, 5.0}) {
+            if (span / (m * power) <= kMaxSteps + 1e-9) {
+                interval = m * power;
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            break;
+        power *= 10.0;
+    }
+    ticks.Interval = interval;
+    // A step of 1 or 2 or 5 times 10^-d needs d decimals.
+    const int decimals = static_cast<int>(std::lround(-std::log10(power)));
+    ticks.Decimals = std::clamp(decimals, 1, kMaxDecimals);
+    return ticks;
+}
+
+std::vector<std::string> YAxisLabels(double minimum, double maximum)
+{
+    const AxisTicks ticks = YAxisTicks(minimum, maximum);
+    std::vector<std::string> labels;
+    const double last = maximum + ticks.Interval * 1e-9;
+    for (double v = FirstTick(minimum, ticks.Interval); v <= last;
+         v = FirstTick(v + ticks.Interval * 0.5, ticks.Interval)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", ticks.Decimals, v);
+        labels.emplace_back(text);
+    }
+    return labels;
+}
+
+namespace {
+
+// Gives `axis` the range and the grid of YAxisTicks.
+void ApplyYRange(QValueAxis& axis, double minimum, double maximum)
+{
+    const AxisTicks ticks = YAxisTicks(minimum, maximum);
+    axis.setRange(minimum, maximum);
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0.0);
+    axis.setTickInterval(ticks.Interval);
+    axis.setLabelFormat(QStringLiteral("%.") + QString::number(ticks.Decimals) +
+                        QStringLiteral("f"));
+}
+
+} // namespace
+
 const ChartKindInfo& ChartKind(int kind)
 {
     return kKinds[(kind >= 1 && kind <= 3 ? kind : 1) - 1];
@@ -97,7 +179,10 @@ graphWindowObj::graphWindowObj(Document& doc, Services services, double stopValu
     redrawTimer_->setSingleShot(true);
     redrawTimer_->setInterval(kRedrawMs);
     connect(redrawTimer_, &QTimer::timeout, this, &graphWindowObj::Flush);
-    ShowKind(1);
+    // The per-trial chart until the owner shows the one asked for.
+    kind_ = 1;
+    setWindowTitle(ChartKind(1).WindowTitle);
+    stack_->setCurrentWidget(Parts(ChartId::AoChart).view);
 }
 
 graphWindowObj::~graphWindowObj() = default;
@@ -129,7 +214,9 @@ void graphWindowObj::BuildMenu()
         action->setObjectName(QString("GraphItem%1").arg(item.id));
         action->setProperty("id", item.id);
         const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] { MenuCommand(id); });
+        const std::string name = QString(item.label).remove(QLatin1Char('&')).toStdString();
+        connect(action, &QAction::triggered, this,
+                [this, id, name] { Run(name, [this, id] { MenuCommand(id); }); });
     }
 }
 
@@ -145,8 +232,7 @@ void graphWindowObj::BuildChart(ChartParts& parts, int kind, double stopValue)
     parts.x->setLabelFormat("%g");
     parts.y = new QValueAxis(parts.chart);
     parts.y->setTitleText("Availability");
-    parts.y->setRange(doc_.Companion.AoGraphYMin, doc_.Companion.AoGraphYMax);
-    parts.y->setLabelFormat("%.2f");
+    ApplyYRange(*parts.y, doc_.Companion.AoGraphYMin, doc_.Companion.AoGraphYMax);
     parts.chart->addAxis(parts.x, Qt::AlignBottom);
     parts.chart->addAxis(parts.y, Qt::AlignLeft);
     for (int set = 1; set <= ChartKind(kind).DataSets; ++set) {
@@ -179,6 +265,16 @@ void graphWindowObj::ShowKind(int kind)
     kind_ = kind;
     setWindowTitle(ChartKind(kind).WindowTitle);
     stack_->setCurrentWidget(Parts(ChartKind(kind).Chart).view);
+    if (services_.KindShown)
+        services_.KindShown(kind);
+}
+
+void graphWindowObj::Run(const std::string& action, const std::function<void()>& work)
+{
+    if (services_.Guard)
+        services_.Guard(action, work);
+    else
+        work();
 }
 
 graphWindowObj::ChartParts& graphWindowObj::Parts(ChartId chart)
@@ -286,7 +382,7 @@ void graphWindowObj::MenuCommand(int id)
 void graphWindowObj::SetYRange(double minimum, double maximum)
 {
     for (ChartParts& parts : charts_)
-        parts.y->setRange(minimum, maximum);
+        ApplyYRange(*parts.y, minimum, maximum);
 }
 
 void graphWindowObj::AskYAxisRange()
@@ -336,9 +432,8 @@ void graphWindowObj::PrintChart(int kind)
     x->setTitleText(source.x->titleText());
     x->setLabelFormat(source.x->labelFormat());
     auto* y = new QValueAxis(copy);
-    y->setRange(source.y->min(), source.y->max());
+    ApplyYRange(*y, source.y->min(), source.y->max());
     y->setTitleText(source.y->titleText());
-    y->setLabelFormat(source.y->labelFormat());
     copy->addAxis(x, Qt::AlignBottom);
     copy->addAxis(y, Qt::AlignLeft);
     for (std::size_t set = 0; set < source.series.size(); ++set) {
@@ -376,7 +471,7 @@ bool graphWindowObj::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        ShowKind(kind_ == 1 ? 2 : kind_ == 2 ? 3 : 1);
+        Run("Next chart", [this] { ShowKind(kind_ == 1 ? 2 : kind_ == 2 ? 3 : 1); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -385,7 +480,7 @@ bool graphWindowObj::eventFilter(QObject* watched, QEvent* event)
 void graphWindowObj::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
-        ShowKind(kind_ == 1 ? 2 : kind_ == 2 ? 3 : 1);
+        Run("Next chart", [this] { ShowKind(kind_ == 1 ? 2 : kind_ == 2 ? 3 : 1); });
     QWidget::mousePressEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialogs/DialogContext.h"
 #include "engine/EngineHost.h"
@@ -44,6 +45,17 @@ const ChartKindInfo& ChartKind(int kind); // 1 per trial, 2 interval, 3 multi-ru
 // The graph window's outer height: the lower 35 % of the screen's area.
 int GraphWindowHeight(const QRect& screenArea);
 
+// The y axis's grid of a range: lines at whole multiples of a step of 1, 2 or 5
+// times a power of ten (at most eight steps across the range), labelled with
+// as many decimals as the step needs, so that evenly spaced lines read evenly.
+struct AxisTicks {
+    double Interval = 0.25;
+    int Decimals = 2;
+};
+AxisTicks YAxisTicks(double minimum, double maximum);
+// The labels the axis shows for a range, bottom up.
+std::vector<std::string> YAxisLabels(double minimum, double maximum);
+
 class graphWindowObj : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +66,11 @@ public:
         // Readies a printer for one printout; false cancels it. Empty: Qt's print
         // dialog, where the user picks a printer or a PDF file.
         std::function<bool(QPrinter&)> PreparePrinter;
+        // Told the kind of every chart switch (menu or right click).
+        std::function<void(int kind)> KindShown;
+        // Runs a menu command or click (named as the user knows it); empty: runs
+        // it as it is.
+        std::function<void(const std::string& action, const std::function<void()>& work)> Guard;
     };
 
     // The charts span x from 0 to `stopValue` and y over the document's range.
@@ -110,6 +127,7 @@ private:
     void BuildChart(ChartParts& parts, int kind, double stopValue);
     void BuildMenu();
     void SetYRange(double minimum, double maximum);
+    void Run(const std::string& action, const std::function<void()>& work);
 
     Document& doc_;
     Services services_;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "editor/DiagramScene.h"
@@ -28,7 +31,53 @@ int Units(double fraction)
     return static_cast<int>(std::lround(fraction * ScrollUnits));
 }
 
+// The X11 protocol's DestroyNotify event, as the xcb platform hands it to
+// native event filters: the type code (the high bit marks a sent event) and,
+// after the sequence number, the window whose events are reported and the
+// window destroyed.
+constexpr unsigned char kXDestroyNotify = 17;
+struct XDestroyNotify {
+    std::uint8_t responseType;
+    std::uint8_t pad;
+    std::uint16_t sequence;
+    std::uint32_t event;
+    std::uint32_t window;
+};
+
 } // namespace
+
+bool IsWindowDestroyedEvent(const QByteArray& eventType, const void* message, quintptr window)
+{
+    if (!message || window == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* e = static_cast<const XDestroyNotify*>(message);
+    return (e->responseType & 0x7F) == kXDestroyNotify && e->window == window;
+}
+
+// Watches the application's native events for the destruction of the main
+// window's native window.
+class MainWindow::DestroyWatch : public QAbstractNativeEventFilter {
+public:
+    explicit DestroyWatch(MainWindow& window) : window_(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DestroyWatch() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        // internalWinId is 0 once Qt has destroyed the window itself.
+        if (IsWindowDestroyedEvent(eventType, message, window_.internalWinId()))
+            QTimer::singleShot(0, &window_, [w = &window_] { w->NativeWindowDestroyed(); });
+        return false;
+    }
+
+private:
+    MainWindow& window_;
+};
 
 MainWindow::MainWindow(Editor& editor) : editor_(editor)
 {
@@ -66,6 +115,8 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
 
     resize(1280, 860);
     setMinimumSize(480, 360);
+    if (QCoreApplication::instance())
+        destroyWatch_ = std::make_unique<DestroyWatch>(*this);
 }
 
 MainWindow::~MainWindow()
@@ -75,6 +126,15 @@ MainWindow::~MainWindow()
 }
 
 // ---- status bar ------------------------------------------------------------------------
+
+int SpeedPaneWidth(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (const char* text : {"Sim Speed : 00000000", "Sim Speed: 00000000"})
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(text)));
+    // What the digits' widths leave for the style's own margins.
+    return widest + metrics.averageCharWidth();
+}
 
 void MainWindow::SetupStatusBar()
 {
@@ -92,10 +152,12 @@ void MainWindow::SetupStatusBar()
         pane->setContentsMargins(6, 0, 6, 0);
         int width = (editor_.Simulating ? simWidths[i] : 10) * 6;
         // The speed pane is narrow by its share but must show the whole
-        // speed ("Sim Speed : " and eight characters).
+        // speed: "Sim Speed : " and eight characters, at the widest eight
+        // digits (a time slice of 10,000,000).
         if (editor_.Simulating && i == 0)
-            width = std::max(width, pane->fontMetrics().horizontalAdvance(
-                                        QStringLiteral("Sim Speed : 00.00000")) + 12);
+            width = std::max(width, SpeedPaneWidth(pane->fontMetrics()) +
+                                        pane->contentsMargins().left() +
+                                        pane->contentsMargins().right());
         pane->setMinimumWidth(width);
         bar->addWidget(pane, editor_.Simulating ? simWidths[i] : 1);
         panes_.push_back(pane);
@@ -215,6 +277,20 @@ void MainWindow::SetWaitCursor(bool wait)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+}
+
+void MainWindow::NativeWindowDestroyed()
+{
+    if (editor_.Closed)
+        return;
+    if (editor_.CloseRequested())
+        return;
+    // Kept: Qt still holds the old native window and takes the window as
+    // shown; it lets go of both, and showing makes a new one.
+    hide();
+    if (QWindow* handle = windowHandle())
+        handle->destroy();
+    show();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -3,13 +3,16 @@
 // (the editor's and the simulation's menus are swapped inside it) and the
 // status bar with its panes.
 
+#include <QAbstractNativeEventFilter>
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "editor/DiagramView.h"
 
+class QFontMetrics;
 class QLabel;
 class QScrollBar;
 
@@ -18,6 +21,14 @@ namespace kelvor {
 class Editor;
 class DiagramScene;
 class DiagramView;
+
+// Whether a native event of the window system says that the window with the
+// native id `window` was destroyed (an X11 DestroyNotify for it).
+bool IsWindowDestroyedEvent(const QByteArray& eventType, const void* message, quintptr window);
+
+// The width (pixels, without the pane's margins) that the speed pane needs
+// for the widest speed the options allow.
+int SpeedPaneWidth(const QFontMetrics& metrics);
 
 // What the scroll bars show: whether they are shown, and their fractions.
 struct ScrollState : ScrollFractions {
@@ -63,11 +74,19 @@ public:
     // Wait cursor on or off.
     void SetWaitCursor(bool wait);
 
+    // The window system destroyed the window without a close request (another
+    // program took it away): the close request runs as for the close box, and
+    // the program ends when it goes through; when it does not (cancelled,
+    // simulating), the window is made anew and shown again.
+    void NativeWindowDestroyed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class DestroyWatch;
+
     void OnScrollBarMoved();
 
     Editor& editor_;
@@ -78,6 +97,7 @@ private:
     std::vector<QLabel*> panes_;
     ScrollState scroll_;
     bool settingBars_ = false; // no Scrolled while the program moves the bars
+    std::unique_ptr<DestroyWatch> destroyWatch_;
 };
 
 } // namespace kelvor

@@ -57,7 +57,9 @@ simMenuObj::simMenuObj(SimScreen& screen, QMenuBar& bar, bool smallButtons, bool
         item->setProperty("id", row.id);
         item->setCheckable(row.checkable);
         const int id = row.id;
-        connect(item, &QAction::triggered, this, [this, id] { Selected(id); });
+        const std::string action = QString(row.label).remove(QLatin1Char('&')).toStdString();
+        connect(item, &QAction::triggered, this,
+                [this, id, action] { screen_.Guarded(action, [this, id] { Selected(id); }); });
         items_.push_back(item);
     }
     Item(LargeButtChkId)->setChecked(!smallButtons);
@@ -119,12 +121,9 @@ void simMenuObj::SetRunningState(double timeScale)
     Item(HideControlItemId)->setChecked(true);
     Item(HideStatusItemId)->setChecked(true);
     SetMenuEnabled(5, graphicsOn_);
-    Item(FastItemId)->setEnabled(graphicsOn_);
-    Item(SlowItemId)->setEnabled(graphicsOn_);
-    if (SameScale(timeScale, MinTimeScale))
-        Item(FastItemId)->setEnabled(false);
-    else if (SameScale(timeScale, MaxTimeScale))
-        Item(SlowItemId)->setEnabled(false);
+    const SpeedStep speed = SpeedControlsFor(timeScale, graphicsOn_);
+    Item(FastItemId)->setEnabled(speed.FastEnabled);
+    Item(SlowItemId)->setEnabled(speed.SlowEnabled);
 }
 
 void simMenuObj::SetFinishedState()

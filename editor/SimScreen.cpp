@@ -5,8 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/NegExpBox.h"
 #include "dialogs/ResultsBox.h"
 #include "dialogs/ResultsTables.h"
 #include "editor/DiagramScene.h"
@@ -36,6 +40,7 @@
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "platform/sim/Fatal.h"
 #include "platform/text/NumberText.h"
 #include "print/PrintTable.h"
 
@@ -85,6 +90,52 @@ QString ImagePath(const QString& name)
 {
     return QStringLiteral(":/images/%1.svg").arg(name);
 }
+
+// Size of the face picture and its distance from the view's top-left corner.
+constexpr int kFaceSize = 56;
+constexpr int kFaceMargin = 8;
+
+// The palette and face pictures, drawn once for the life of the main window
+// and shared by every simulation. Icons made anew for each simulation would
+// each leave their scaled and greyed copies in the application's pixmap
+// cache, which then grows from one simulation to the next.
+class SimPictures : public QObject {
+public:
+    explicit SimPictures(QObject* parent) : QObject(parent) {}
+
+    static SimPictures& Of(QWidget& window)
+    {
+        for (QObject* child : window.children())
+            if (auto* pictures = dynamic_cast<SimPictures*>(child))
+                return *pictures;
+        return *new SimPictures(&window);
+    }
+
+    const QIcon& Icon(const QString& picture, int size)
+    {
+        const QString key = picture + QLatin1Char('/') + QString::number(size);
+        auto it = icons_.find(key);
+        if (it == icons_.end()) {
+            QIcon icon;
+            icon.addPixmap(RenderSvg(ImagePath(picture), size * 2));
+            it = icons_.insert(key, icon);
+        }
+        return *it;
+    }
+
+    const QPixmap& Picture(const QString& name, int size)
+    {
+        const QString key = name + QLatin1Char('/') + QString::number(size);
+        auto it = pictures_.find(key);
+        if (it == pictures_.end())
+            it = pictures_.insert(key, RenderSvg(ImagePath(name), size));
+        return *it;
+    }
+
+private:
+    QHash<QString, QIcon> icons_;
+    QHash<QString, QPixmap> pictures_;
+};
 
 } // namespace
 
@@ -143,23 +194,28 @@ bool SameScale(double a, double b)
     return std::fabs(a - b) <= kScaleTolerance * std::max(std::fabs(a), std::fabs(b));
 }
 
+SpeedStep SpeedControlsFor(double scale, bool animated)
+{
+    SpeedStep controls;
+    controls.Scale = scale;
+    controls.FastEnabled = animated && !SameScale(scale, MinTimeScale);
+    controls.SlowEnabled = animated && !SameScale(scale, MaxTimeScale);
+    return controls;
+}
+
 SpeedStep StepSpeed(double scale, bool faster)
 {
-    SpeedStep step;
+    double next = 0.0;
     if (faster) {
-        step.Scale = scale * 0.1;
-        if (step.Scale < 0.000001 && !SameScale(step.Scale, 0.000001)) {
-            step.Scale = MinTimeScale;
-            step.FastEnabled = false;
-        }
+        next = scale * 0.1;
+        if (next < 0.000001 && !SameScale(next, 0.000001))
+            next = MinTimeScale;
     } else {
-        step.Scale = scale * 10.0;
-        if (step.Scale >= MaxTimeScale || SameScale(step.Scale, MaxTimeScale)) {
-            step.Scale = MaxTimeScale;
-            step.SlowEnabled = false;
-        }
+        next = scale * 10.0;
+        if (next >= MaxTimeScale || SameScale(next, MaxTimeScale))
+            next = MaxTimeScale;
     }
-    return step;
+    return SpeedControlsFor(next, true);
 }
 
 std::string SpeedText(double scale)
@@ -169,7 +225,8 @@ std::string SpeedText(double scale)
 
 // ---- the screen -------------------------------------------------------------------------
 
-SimScreen::SimScreen(Editor& editor) : editor_(editor)
+SimScreen::SimScreen(Editor& editor)
+    : editor_(editor), dialogs_(std::make_unique<EditorDialogs>(editor))
 {
     clock_.start();
 }
@@ -179,15 +236,14 @@ SimScreen::~SimScreen()
     Close();
 }
 
-double SimScreen::TimeScale() const
-{
-    return sim_ ? sim_->AnimationTimeScale : setup_.TimeScale;
-}
-
 void SimScreen::Open(Simulation& sim, const Setup& setup)
 {
     sim_ = &sim;
     setup_ = setup;
+    // One source of the speed from the start: the run is handed the same.
+    scale_ = setup.TimeScale;
+    sim.AnimationTimeScale = scale_;
+    runsFinished_ = false;
     open_ = true;
     MainWindow* window = editor_.Window();
     Document& doc = editor_.Doc();
@@ -223,11 +279,10 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
                                              doc.Companion.SmallButtons != 0, graphics);
         BuildPalettes();
         AttachPalette(doc.Companion.SmallButtons != 0);
-        menu_->SetRunningState(setup.TimeScale);
+        menu_->SetRunningState(scale_);
         SetPaletteRunningState(bigBar_);
         SetPaletteRunningState(smallBar_);
     }
-    runsFinished_ = false;
 
     if (graphics) {
         statusDisplayOn_ = true;
@@ -235,12 +290,19 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
         faceSet_ = QFile::exists(ImagePath(set + "_G")) ? set : QStringLiteral("Face");
         // Drawn once: the face changes with every change of the system status.
         static const char* const suffix[] = {"_G", "_Y", "_R"};
-        for (std::size_t i = 0; i < facePictures_.size(); ++i)
-            facePictures_[i] = RenderSvg(ImagePath(faceSet_ + suffix[i]), 56);
+        for (std::size_t i = 0; i < facePictures_.size(); ++i) {
+            const QString name = faceSet_ + suffix[i];
+            facePictures_[i] = window ? SimPictures::Of(*window).Picture(name, kFaceSize)
+                                      : RenderSvg(ImagePath(name), kFaceSize);
+        }
         if (window) {
-            face_ = new QLabel(window->View()->viewport());
+            // A child of the view over its viewport, not of the viewport: the
+            // viewport scrolls its children with the drawing whenever the view
+            // is set again (a palette added, removed or resized).
+            face_ = new QLabel(window->View());
             face_->setObjectName("StatusFace");
             face_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            window->View()->viewport()->installEventFilter(this);
         }
         ShowFace(1);
         SetStatusPane(0, "Sim Speed : " +
@@ -250,9 +312,17 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
 
     if (setup.GraphShown) {
         graphWindowObj::Services services;
-        services.Dialogs.Parent = window;
-        services.Dialogs.Alerts = editor_.Alerts();
+        services.Dialogs = dialogs_->Context;
         services.Now = [e = &editor_] { return e->Now(); };
+        // The chart shown decides which points the runs make (the per-trial
+        // chart's end-of-run points).
+        services.KindShown = [this](int kind) {
+            if (sim_)
+                sim_->AoGraphKind = kind;
+        };
+        services.Guard = [this](const std::string& action, const std::function<void()>& work) {
+            Guarded(action, work);
+        };
         graph_ = new graphWindowObj(doc, services, setup.StopValue);
         graph_->Open();
         graph_->ShowKind(setup.GraphKind);
@@ -271,8 +341,12 @@ void SimScreen::Close()
     delete bigBar_;
     delete smallBar_;
     bigBar_ = smallBar_ = nullptr;
-    delete face_;
-    face_ = nullptr;
+    if (face_) {
+        if (MainWindow* window = editor_.Window())
+            window->View()->viewport()->removeEventFilter(this);
+        delete face_;
+        face_ = nullptr;
+    }
     if (graph_) {
         delete graph_;
         graph_ = nullptr;
@@ -312,41 +386,45 @@ QToolBar* SimScreen::BuildPalette(bool small)
         button->setCheckable(row.checkable);
         SetButtonPicture(button, QString::fromLatin1(row.picture), small);
         const int id = row.id;
-        connect(button, &QAction::triggered, this, [this, id, button](bool checked) {
-            switch (id) {
-            case 901: checked ? Pause() : Resume(); break;
-            case 902:
-                if (button->property("picture").toString().startsWith("stopbut"))
-                    EarlyEnd(false);
-                else
-                    Return();
-                break;
-            case 903:
-                if (button->property("picture").toString().startsWith("abrtbut"))
-                    Abort();
-                else
-                    Exit();
-                break;
-            case 904: ShowResults(checked, false); break;
-            case 905: PrintResults(); break;
-            case 906: Help(); break;
-            case 907: Slower(); break;
-            case 908: Faster(); break;
-            default: break;
-            }
+        const std::string action = row.tip;
+        connect(button, &QAction::triggered, this, [this, id, button, action](bool checked) {
+            Guarded(action, [this, id, button, checked] { PaletteSelected(id, *button, checked); });
         });
     }
     bar->hide();
     return bar;
 }
 
+void SimScreen::PaletteSelected(int id, const QAction& button, bool checked)
+{
+    switch (id) {
+    case 901: checked ? Pause() : Resume(); break;
+    case 902:
+        if (button.property("picture").toString().startsWith("stopbut"))
+            EarlyEnd(false);
+        else
+            Return();
+        break;
+    case 903:
+        if (button.property("picture").toString().startsWith("abrtbut"))
+            Abort();
+        else
+            Exit();
+        break;
+    case 904: ShowResults(checked, false); break;
+    case 905: PrintResults(); break;
+    case 906: Help(); break;
+    case 907: Slower(); break;
+    case 908: Faster(); break;
+    default: break;
+    }
+}
+
 void SimScreen::SetButtonPicture(QAction* button, const QString& picture, bool small)
 {
     button->setProperty("picture", picture + (small ? "s" : "b"));
-    const int size = small ? 22 : 40;
-    QIcon icon;
-    icon.addPixmap(RenderSvg(ImagePath(picture), size * 2));
-    button->setIcon(icon);
+    if (MainWindow* window = editor_.Window())
+        button->setIcon(SimPictures::Of(*window).Icon(picture, small ? 22 : 40));
 }
 
 void SimScreen::BuildPalettes()
@@ -391,19 +469,41 @@ void SimScreen::AttachPalette(bool small)
 
 void SimScreen::SetPaletteRunningState(QToolBar* palette)
 {
-    const bool graphics = editor_.Doc().Sim.GraphicsOn != 0;
-    const double scale = TimeScale();
     PaletteButton("PrintButton", palette)->setEnabled(false);
-    if (!runsFinished_) {
-        PaletteButton("ViewButton", palette)->setEnabled(false);
-        PaletteButton("FastButton", palette)->setEnabled(graphics && !SameScale(scale, MinTimeScale));
-        PaletteButton("SlowButton", palette)->setEnabled(graphics && !SameScale(scale, MaxTimeScale));
-    } else {
-        PaletteButton("ViewButton", palette)->setEnabled(true);
-        PaletteButton("FastButton", palette)->setEnabled(false);
-        PaletteButton("SlowButton", palette)->setEnabled(false);
+    PaletteButton("ViewButton", palette)->setEnabled(runsFinished_);
+    if (runsFinished_)
         PaletteButton("PauseButton", palette)->setEnabled(false);
+    ApplySpeedControls();
+}
+
+void SimScreen::ApplySpeedControls()
+{
+    SpeedStep controls = SpeedControlsFor(scale_, editor_.Doc().Sim.GraphicsOn != 0);
+    if (runsFinished_)
+        controls.FastEnabled = controls.SlowEnabled = false;
+    for (QToolBar* bar : {bigBar_, smallBar_}) {
+        if (!bar)
+            continue;
+        PaletteButton("FastButton", bar)->setEnabled(controls.FastEnabled);
+        PaletteButton("SlowButton", bar)->setEnabled(controls.SlowEnabled);
     }
+    if (menu_) {
+        menu_->Item(FastItemId)->setEnabled(controls.FastEnabled);
+        menu_->Item(SlowItemId)->setEnabled(controls.SlowEnabled);
+    }
+}
+
+void SimScreen::ShowPaused(bool paused)
+{
+    for (QToolBar* bar : {bigBar_, smallBar_}) {
+        if (!bar)
+            continue;
+        QAction* b = PaletteButton("PauseButton", bar);
+        QSignalBlocker block(b);
+        b->setChecked(paused);
+    }
+    if (menu_)
+        menu_->Item(PauseItemId)->setText(paused ? "Resume Simulation" : "Pause Simulation");
 }
 
 // ---- faces --------------------------------------------------------------------------------
@@ -416,15 +516,26 @@ void SimScreen::ShowFace(int face)
         return;
     face_->setProperty("face", currentFace_);
     face_->setPixmap(facePictures_[static_cast<std::size_t>(currentFace_ - 1)]);
-    face_->resize(56, 56);
+    face_->resize(kFaceSize, kFaceSize);
     PositionFace();
     face_->setVisible(statusDisplayOn_);
 }
 
 void SimScreen::PositionFace()
 {
-    if (face_)
-        face_->move(8, 8);
+    MainWindow* window = editor_.Window();
+    if (!face_ || !window)
+        return;
+    face_->move(window->View()->viewport()->geometry().topLeft() +
+                QPoint(kFaceMargin, kFaceMargin));
+    face_->raise();
+}
+
+bool SimScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (face_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        PositionFace();
+    return QObject::eventFilter(watched, event);
 }
 
 int SimScreen::FaceShown() const
@@ -441,24 +552,14 @@ void SimScreen::Pause()
     if (state_ != SimState::Running && state_ != SimState::Idle)
         return;
     state_ = SimState::Paused;
-    if (QAction* b = PaletteButton("PauseButton")) {
-        QSignalBlocker block(b);
-        b->setChecked(true);
-    }
-    if (menu_)
-        menu_->Item(PauseItemId)->setText("Resume Simulation");
+    ShowPaused(true);
     if (waitLoop_)
         waitLoop_->quit();
 }
 
 void SimScreen::Resume()
 {
-    if (QAction* b = PaletteButton("PauseButton")) {
-        QSignalBlocker block(b);
-        b->setChecked(false);
-    }
-    if (menu_)
-        menu_->Item(PauseItemId)->setText("Pause Simulation");
+    ShowPaused(false);
     if (state_ != SimState::Paused)
         return;
     state_ = SimState::Running;
@@ -566,48 +667,31 @@ void SimScreen::PrintResults()
 
 void SimScreen::Help()
 {
-    MakeHelpService(editor_).ShowHelp("002");
-}
-
-void SimScreen::SetSpeedControls(const SpeedStep& step)
-{
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        PaletteButton("FastButton", bar)->setEnabled(step.FastEnabled);
-        PaletteButton("SlowButton", bar)->setEnabled(step.SlowEnabled);
-    }
-    if (menu_) {
-        menu_->Item(FastItemId)->setEnabled(step.FastEnabled);
-        menu_->Item(SlowItemId)->setEnabled(step.SlowEnabled);
-    }
+    dialogs_->Help.ShowHelp("002");
 }
 
 void SimScreen::SetScale(double scale)
 {
+    scale_ = scale;
     if (sim_)
         sim_->AnimationTimeScale = scale;
-    setup_.TimeScale = scale;
     Reanchor();
+    ApplySpeedControls();
     SetStatusPane(0, SpeedText(scale));
 }
 
 void SimScreen::Slower()
 {
-    if (runsFinished_)
+    if (runsFinished_ || !editor_.Doc().Sim.GraphicsOn)
         return;
-    const SpeedStep step = StepSpeed(TimeScale(), false);
-    SetSpeedControls(step);
-    SetScale(step.Scale);
+    SetScale(StepSpeed(scale_, false).Scale);
 }
 
 void SimScreen::Faster()
 {
-    if (runsFinished_)
+    if (runsFinished_ || !editor_.Doc().Sim.GraphicsOn)
         return;
-    const SpeedStep step = StepSpeed(TimeScale(), true);
-    SetSpeedControls(step);
-    SetScale(step.Scale);
+    SetScale(StepSpeed(scale_, true).Scale);
 }
 
 void SimScreen::UseSmallPalette(bool small)
@@ -623,7 +707,11 @@ void SimScreen::UseSmallPalette(bool small)
     if (!bar)
         return;
     SetPaletteRunningState(bar);
-    PaletteButton("ViewButton", bar)->setChecked(results_ && results_->isVisible());
+    // The new palette shows the toggles as they are.
+    QAction* view = PaletteButton("ViewButton", bar);
+    QSignalBlocker block(view);
+    view->setChecked(results_ && results_->isVisible());
+    ShowPaused(state_ == SimState::Paused);
 }
 
 void SimScreen::ShowPalette(bool shown)
@@ -715,6 +803,7 @@ void SimScreen::SetFinishedState()
         PaletteButton("AbortButton", bar)->setToolTip(tr("Exit the program"));
         SetPaletteRunningState(bar);
     }
+    ApplySpeedControls();
 }
 
 void SimScreen::PlaySound(const std::string& file)
@@ -724,10 +813,7 @@ void SimScreen::PlaySound(const std::string& file)
 
 bool SimScreen::ShowNegativeDrawWarning()
 {
-    EditorAlert(editor_,
-                {"A distribution drew a negative time; it was taken as 0.     "}, false, false,
-                false);
-    return false;
+    return RunNegExpBox(dialogs_->Context);
 }
 
 void SimScreen::SetArrowCursor()
@@ -743,6 +829,40 @@ void SimScreen::ProcessEvents()
     RepaintDiagram();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastEvents_ = clock_.elapsed();
+    ThrowPendingFatal();
+}
+
+void SimScreen::Guarded(const std::string& action, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const sim::FatalError&) {
+        // Ends the program from the Simulate command, outside the event loops.
+        if (!pendingFatal_)
+            pendingFatal_ = std::current_exception();
+        for (QEventLoop* loop : {pauseLoop_, waitLoop_, finalLoop_})
+            if (loop)
+                loop->quit();
+    } catch (const std::exception& e) {
+        EditorAlert(editor_,
+                    {"ERROR: Internal error in \"" + action + "\": " + e.what() + "     ",
+                     "The action was stopped; the simulation screen stays up.     "},
+                    false, false, true);
+    } catch (...) {
+        EditorAlert(editor_,
+                    {"ERROR: Internal error in \"" + action + "\": unknown exception     ",
+                     "The action was stopped; the simulation screen stays up.     "},
+                    false, false, true);
+    }
+}
+
+void SimScreen::ThrowPendingFatal()
+{
+    if (pendingFatal_) {
+        std::exception_ptr fatal = pendingFatal_;
+        pendingFatal_ = nullptr;
+        std::rethrow_exception(fatal);
+    }
 }
 
 void SimScreen::RepaintDiagram()
@@ -770,17 +890,19 @@ void SimScreen::WaitSlice(int ms)
     loop.exec();
     waitLoop_ = nullptr;
     lastEvents_ = clock_.elapsed();
+    ThrowPendingFatal();
 }
 
 void SimScreen::RunPauseLoop()
 {
-    while (state_ == SimState::Paused) {
+    while (state_ == SimState::Paused && !pendingFatal_) {
         RepaintDiagram();
         QEventLoop loop;
         pauseLoop_ = &loop;
         loop.exec();
         pauseLoop_ = nullptr;
     }
+    ThrowPendingFatal();
     lastEvents_ = clock_.elapsed();
     Reanchor();
 }
@@ -821,6 +943,7 @@ void SimScreen::Step(double dueTime)
         return;
     if (state_ == SimState::Idle)
         state_ = SimState::Running;
+    ThrowPendingFatal();
     // A new run starts again at time 0.
     if (dueTime < lastDue_ || lastDue_ < 0.0)
         Reanchor();
@@ -860,11 +983,13 @@ void SimScreen::WaitForExit()
         results_->setObjectName("ResultsBox");
         results_->Fill(FillResultsTables(*sim_->FinalResultsTable, sim_->NumPools()));
         results_->CloseBoxClicked = [this] {
-            ShowResults(false, false);
-            if (menu_) {
-                menu_->Item(LargeButtChkId)->setEnabled(true);
-                menu_->Item(SmallButtChkId)->setEnabled(true);
-            }
+            Guarded("Hide the results", [this] {
+                ShowResults(false, false);
+                if (menu_) {
+                    menu_->Item(LargeButtChkId)->setEnabled(true);
+                    menu_->Item(SmallButtChkId)->setEnabled(true);
+                }
+            });
         };
         results_->hide();
     }
@@ -872,12 +997,13 @@ void SimScreen::WaitForExit()
     exitRequested_ = false;
     if (OnFinalWait)
         OnFinalWait();
-    while (!exitRequested_) {
+    while (!exitRequested_ && !pendingFatal_) {
         QEventLoop loop;
         finalLoop_ = &loop;
         loop.exec();
         finalLoop_ = nullptr;
     }
+    ThrowPendingFatal();
 }
 
 } // namespace kelvor

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ class ResultsBoxObj;
 class Simulation;
 class graphWindowObj;
 class simMenuObj;
+struct EditorDialogs;
 
 enum class SimState { Idle, Running, Paused, Finishing };
 
@@ -61,6 +63,10 @@ struct SpeedStep {
     bool FastEnabled = true; // the fast button and item
     bool SlowEnabled = true; // the slow button and item
 };
+// The one rule for the fast and slow buttons and items of the palettes and the
+// menu: both greyed without animation, fast greyed at the fastest scale, slow
+// at the slowest.
+SpeedStep SpeedControlsFor(double scale, bool animated);
 // One step slower (x 10) or faster (x 0.1) from `scale`, kept within the limits.
 SpeedStep StepSpeed(double scale, bool faster);
 // "Sim Speed: " and the first eight characters of 1 / scale with six decimals.
@@ -89,7 +95,8 @@ public:
     void Close();
 
     SimState State() const { return state_; }
-    double TimeScale() const;
+    // The animation's time scale: the screen's own, which it hands the run.
+    double TimeScale() const { return scale_; }
     // The user confirmed leaving the program from the final wait.
     bool ProgramExitConfirmed() const { return exitConfirmed_; }
 
@@ -121,6 +128,16 @@ public:
     int FaceShown() const;
     bool StatusDisplay() const { return statusDisplayOn_; }
     bool RunsFinished() const { return runsFinished_; }
+    // The face picture (a child of the diagram view, above its viewport).
+    QLabel* FaceLabel() const { return face_; }
+
+    // Runs one action of the palette, the menus or the graph window. An
+    // exception ends there: a fatal error is kept and thrown again at the
+    // kernel's next step or after the final wait, outside the window's event
+    // handling, so that the Simulate command's guard ends the program; any
+    // other one is told as an internal error of that action and the screen
+    // goes on.
+    void Guarded(const std::string& action, const std::function<void()>& work);
 
     // ---- hooks ------------------------------------------------------------------------
     // Called at every step of the kernel with its due time, before the screen's
@@ -150,14 +167,26 @@ public:
     bool StepChangesRun() const override;
     void WaitForExit() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     enum class EndRequest { None, Early, Abort };
 
     void BuildPalettes();
     QToolBar* BuildPalette(bool small);
+    // A palette button picked: its action by id (the early and abort buttons by
+    // the role their picture names).
+    void PaletteSelected(int id, const QAction& button, bool checked);
     void SetButtonPicture(QAction* button, const QString& picture, bool small);
     void AttachPalette(bool small);
     void SetPaletteRunningState(QToolBar* palette);
+    // The fast and slow buttons of both palettes and the menu's items, by the
+    // one rule, from the screen's scale.
+    void ApplySpeedControls();
+    // Both palettes' pause buttons and the menu's pause item show `paused`.
+    void ShowPaused(bool paused);
+    void ThrowPendingFatal();
     void ShowFace(int face);
     void PositionFace();
     void ProcessEvents();
@@ -167,12 +196,16 @@ private:
     void WaitSlice(int ms);
     void RunPauseLoop();
     void ApplyEndRequest();
-    void SetSpeedControls(const SpeedStep& step);
     void SetScale(double scale);
 
     Editor& editor_;
+    // The editor's dialog context (alerts, help, the way a modal box runs) for
+    // everything the screen opens, the graph window included.
+    std::unique_ptr<EditorDialogs> dialogs_;
     Simulation* sim_ = nullptr;
     Setup setup_;
+    double scale_ = MinTimeScale;
+    std::exception_ptr pendingFatal_;
     SimState state_ = SimState::Idle;
     EndRequest endRequest_ = EndRequest::None;
     bool endApplied_ = false;

@@ -2,10 +2,18 @@
 
 #include "editor/Selection.h"
 
+#include <QDialog>
+#include <QGraphicsView>
+#include <QScreen>
+
+#include <algorithm>
 #include <sstream>
 
 #include "dialogs/NodePathBox.h"
 #include "dialogs/SimOptionsBox.h"
+#include "editor/DiagramItems.h"
+#include "editor/DiagramScene.h"
+#include "editor/DiagramView.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
@@ -57,6 +65,7 @@ public:
     explicit SimulateEnd(Editor& editor) : editor_(editor) {}
     ~SimulateEnd()
     {
+        editor_.Simulating = 0;
         editor_.SetEditState(EditIdle);
         if (MainMenu* menu = editor_.MenuBar())
             menu->EnableAllItems();
@@ -66,7 +75,52 @@ private:
     Editor& editor_;
 };
 
+// Where the node's picture and labels are on the screen (global pixels); empty
+// when the window does not show it.
+QRect NodeOnScreen(Editor& editor, const RBDNodeObj& node)
+{
+    MainWindow* window = editor.Window();
+    DiagramScene* scene = editor.Scene();
+    const ElementItem* item = scene ? scene->FindItem("RBDNode", node.Id) : nullptr;
+    if (!window || !item)
+        return QRect();
+    QRectF area = item->sceneBoundingRect();
+    if (const LabelLayerItem* labels = item->LabelLayer(); labels && labels->isVisible())
+        area |= labels->sceneBoundingRect();
+    const DiagramView* view = window->View();
+    const QRect inView = view->mapFromScene(area).boundingRect();
+    return QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+}
+
 } // namespace
+
+QRect GoodPathBoxPlace(const QRect& node, const QSize& box, const QRect& screen)
+{
+    constexpr int gap = 24;
+    const int centreX = node.center().x() - box.width() / 2;
+    const int centreY = node.center().y() - box.height() / 2;
+    const QPoint tries[] = {
+        {centreX, node.bottom() + 1 + gap},             // below
+        {centreX, node.top() - gap - box.height()},     // above
+        {node.right() + 1 + gap, centreY},              // right
+        {node.left() - gap - box.width(), centreY},     // left
+    };
+    // Kept on the screen along the side it sits on; the first that then
+    // leaves the node clear is taken.
+    const int maxX = std::max(screen.left(), screen.right() + 1 - box.width());
+    const int maxY = std::max(screen.top(), screen.bottom() + 1 - box.height());
+    auto onScreen = [&](QPoint p) {
+        p.setX(std::clamp(p.x(), screen.left(), maxX));
+        p.setY(std::clamp(p.y(), screen.top(), maxY));
+        return QRect(p, box);
+    };
+    for (const QPoint& p : tries) {
+        const QRect place = onScreen(p);
+        if (!place.intersects(node))
+            return place;
+    }
+    return onScreen(tries[0]);
+}
 
 // ---- the questions ----------------------------------------------------------------------
 
@@ -89,9 +143,30 @@ DialogPick WindowRunQuestions::AskGoodPaths(RBDNodeObj& node, double& value, boo
     doc.Companion.Zoom = 20.0;
     editor_.SetView(node.PositionX - 10.0, node.PositionY + 6.550000000000001);
     ViewChanged = true;
-    const DialogPick pick = RunNodePathBox(context_, node.NodeName, node.InLinks, value, canGoBack);
+    // The box goes beside the node it asks about, not over it.
+    DialogContext context = context_;
+    context.Exec = [this, &node, run = context_.Exec](QDialog& box) {
+        PlaceBesideNode(box, node);
+        return run ? run(box) : box.exec();
+    };
+    const DialogPick pick = RunNodePathBox(context, node.NodeName, node.InLinks, value, canGoBack);
     editor_.ClearSelection();
     return pick;
+}
+
+void WindowRunQuestions::PlaceBesideNode(QDialog& box, const RBDNodeObj& node) const
+{
+    MainWindow* window = editor_.Window();
+    const QRect nodeArea = NodeOnScreen(editor_, node);
+    if (!window || nodeArea.isEmpty() || !window->screen())
+        return;
+    box.adjustSize();
+    // The frame the window manager adds, as it gave the main window.
+    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
+                                            : QSize(0, 0);
+    const QRect place = GoodPathBoxPlace(nodeArea, box.size() + frame,
+                                         window->screen()->availableGeometry());
+    box.move(place.topLeft());
 }
 
 void WindowRunQuestions::GoodPathsDone()
@@ -109,6 +184,8 @@ DialogPick WindowRunQuestions::AskRunOptions(RunOptionsRecord& record)
         box_ = std::make_unique<SimBoxObj>(context_, record.PhaseSimulation);
     if (firstOptions_) {
         firstOptions_ = false;
+        // The diagram passed its checks: from here on nothing is selected.
+        editor_.ClearSelection();
         if (editor_.AoSampleInterval != 0.0)
             record.SampleInterval = editor_.AoSampleInterval;
     }
@@ -141,6 +218,10 @@ void Simulate(Editor& editor)
     RunPreparation prep = PrepareSimulation(doc, screen, questions, diagnostics);
     if (window)
         window->SetWaitCursor(false);
+    // Once the diagram passed its checks nothing stays selected (a loop found
+    // in it or a cancelled question included).
+    if (prep.StoppedAt != PipelineStep::DiagramChecks)
+        editor.ClearSelection();
     if (!prep.Prepared()) {
         if (!prep.Messages.empty())
             EditorAlert(editor, FormatErrorLines(prep.Messages), false, false, true);

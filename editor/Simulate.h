@@ -4,7 +4,11 @@
 // simulation screen, the runs and back to the idle editor. The main menu's
 // Simulate item and the popup menu's "Simulate" entry both call Simulate.
 
+#include <QRect>
+
 #include "engine/RunPipeline.h"
+
+class QDialog;
 
 namespace kelvor {
 
@@ -14,6 +18,11 @@ struct DialogContext;
 
 // The whole command. Does nothing while a simulation is already up.
 void Simulate(Editor& editor);
+
+// Where the good-path box goes (its outer frame, global pixels) so that the
+// node it asks about (`node`, its picture and labels) stays in sight: below
+// it, else above, right or left of it, kept on `screen`.
+QRect GoodPathBoxPlace(const QRect& node, const QSize& box, const QRect& screen);
 
 // The pipeline's questions as the window asks them: "NodePathBox" with the
 // node selected and shown at zoom 20, and the options box (kept open between
@@ -33,6 +42,8 @@ public:
     bool ViewChanged = false;
 
 private:
+    void PlaceBesideNode(QDialog& box, const RBDNodeObj& node) const;
+
     Editor& editor_;
     const DialogContext& context_;
     std::unique_ptr<SimBoxObj> box_;

@@ -207,3 +207,49 @@ TEST(GraphWindow, PrintsOneChartPerPrintout)
     graphWindowObj cancelled(doc, services, 100.0);
     Item(cancelled, 32)->trigger();
 }
+
+// The y axis's grid lines fall on steps of 1, 2 or 5 times a power of ten and
+// their labels carry the decimals the step needs: evenly spaced lines read
+// evenly, on the whole range and on a narrow one near 1.
+TEST(GraphWindow, AxisLabelsHaveTheDecimalsTheirRangeNeeds)
+{
+    struct Case {
+        double min, max;
+        double interval;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {0.0, 1.0, 0.2, {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}},
+        {0.95, 1.0, 0.01, {"0.95", "0.96", "0.97", "0.98", "0.99", "1.00"}},
+        {0.99, 1.0, 0.002, {"0.990", "0.992", "0.994", "0.996", "0.998", "1.000"}},
+        {0.5, 0.9, 0.05, {"0.50", "0.55", "0.60", "0.65", "0.70", "0.75", "0.80", "0.85", "0.90"}},
+        {0.123, 0.877, 0.1, {"0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}},
+        {0.999990, 1.0, 0.000002,
+         {"0.999990", "0.999992", "0.999994", "0.999996", "0.999998", "1.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << " to " << c.max);
+        EXPECT_NEAR(YAxisTicks(c.min, c.max).Interval, c.interval, c.interval * 1e-9);
+        EXPECT_EQ(YAxisLabels(c.min, c.max), c.labels);
+    }
+
+    // The charts take that grid, and a new range from the y-axis box its own.
+    Document doc;
+    doc.Companion.AoGraphYMin = 0.95;
+    graphWindowObj::Services services;
+    services.Dialogs.Exec = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("YAxisMin")->setText("0.99");
+        return int(QDialog::Accepted);
+    };
+    graphWindowObj w(doc, services, 100.0);
+    for (ChartId chart : {ChartId::AoChart, ChartId::IntAoChart, ChartId::MultiRunChart}) {
+        EXPECT_EQ(w.AxisY(chart)->tickType(), QValueAxis::TicksDynamic);
+        EXPECT_DOUBLE_EQ(w.AxisY(chart)->tickInterval(), 0.01);
+        EXPECT_EQ(w.AxisY(chart)->labelFormat(), "%.2f");
+    }
+    Item(w, 21)->trigger();
+    for (ChartId chart : {ChartId::AoChart, ChartId::IntAoChart, ChartId::MultiRunChart}) {
+        EXPECT_DOUBLE_EQ(w.AxisY(chart)->tickInterval(), 0.002);
+        EXPECT_EQ(w.AxisY(chart)->labelFormat(), "%.3f");
+    }
+}

@@ -1,0 +1,484 @@
+// The simulation screen around the runs: the selection, the speed controls of
+// the palettes and the menu, the face and the pause button across palette
+// changes, the negative-draw warning, the graph window's chart switch and
+// help, the good-path box's place, and what happens to an exception in one of
+// the screen's actions.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <stdexcept>
+
+#include "dialogs/NegExpBox.h"
+#include "editor/DiagramItems.h"
+#include "editor/DiagramScene.h"
+#include "editor/DiagramView.h"
+#include "editor/GraphWindow.h"
+#include "editor/Selection.h"
+#include "editor/SimMenu.h"
+#include "editor/SimScreen.h"
+#include "editor/Simulate.h"
+#include "platform/sim/Fatal.h"
+#include "tests/gui/SimulateTestFixture.h"
+
+namespace kelvor::testing {
+namespace {
+
+// ---- the selection ------------------------------------------------------------------------
+
+TEST_F(SimulateTest, ASelectionIsClearedOnceTheDiagramPassesItsChecks)
+{
+    OneBlockModel(false);
+    RBDBlockObj& pump = *Doc().FindBlock(1);
+    editor->Sel().Add(pump);
+    ASSERT_EQ(pump.SelectedMark, 1);
+    AcceptOptions();
+    bool clearedInTheRuns = false;
+    onFinalWait = [&](SimScreen&) {
+        clearedInTheRuns = editor->Sel().Empty() && pump.SelectedMark == 0;
+    };
+    Pick(SimulateItemId);
+    EXPECT_EQ(finalWaits, 1);
+    EXPECT_TRUE(clearedInTheRuns);
+    EXPECT_TRUE(editor->Sel().Empty());
+    EXPECT_EQ(pump.SelectedMark, 0);
+    // Back in the editor with nothing selected: the selection's items grey.
+    EXPECT_EQ(Enabled(), ModelOpenItems);
+}
+
+// ---- speed --------------------------------------------------------------------------------
+
+// The palettes and the menu show one state of the fast and slow controls from
+// the start, whatever the starting speed.
+TEST_F(SimulateTest, PalettesAndMenuStartWithTheSameSpeedControls)
+{
+    struct Case {
+        double timeSlice;
+        bool animated;
+        bool fast, slow;
+    };
+    const Case cases[] = {
+        {10000000.0, true, false, true}, // the fastest
+        {1000000.0, true, true, true},   {10.0, true, true, true},
+        {0.00001, true, true, true},     {0.000001, true, true, false}, // the slowest
+        {10.0, false, false, false},
+    };
+    OneBlockModel(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.timeSlice << (c.animated ? " animated" : ""));
+        Doc().Sim.TimeSlice = c.timeSlice;
+        Doc().Sim.GraphicsOn = c.animated ? 1 : 0;
+        AcceptOptions();
+        bool seen = false;
+        onStep = [&](SimScreen& s, double) {
+            if (seen)
+                return;
+            seen = true;
+            for (QToolBar* bar : {s.Palette(false), s.Palette(true)}) {
+                EXPECT_EQ(s.PaletteButton("FastButton", bar)->isEnabled(), c.fast);
+                EXPECT_EQ(s.PaletteButton("SlowButton", bar)->isEnabled(), c.slow);
+            }
+            EXPECT_EQ(s.Menu()->Item(FastItemId)->isEnabled(), c.fast);
+            EXPECT_EQ(s.Menu()->Item(SlowItemId)->isEnabled(), c.slow);
+            EXPECT_EQ(s.Menu()->MenuEnabled(5), c.animated);
+            s.Menu()->Item(AbortItemId)->trigger();
+        };
+        Pick(SimulateItemId);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(editor->EditState(), EditIdle);
+    }
+}
+
+// "Sim Speed : " and eight digits fit the speed pane.
+TEST_F(SimulateTest, TheSpeedPaneHoldsTheWidestSpeed)
+{
+    editor->Simulating = 1;
+    editor->Window()->SetupStatusBar();
+    auto* pane = editor->Window()->statusBar()->findChild<QLabel*>("StatusPane0");
+    ASSERT_NE(pane, nullptr);
+    const QMargins m = pane->contentsMargins();
+    for (const char* text : {"Sim Speed : 10000000", "Sim Speed: 10000000", "Sim Speed: 99999999"})
+        EXPECT_GE(pane->minimumWidth(),
+                  pane->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + m.left() +
+                      m.right())
+            << text;
+    editor->Simulating = 0;
+    editor->Window()->SetupStatusBar();
+}
+
+// ---- the face and the pause button across palette changes -----------------------------------
+
+// The face stays in the view's top-left corner, shown, after the palette is
+// hidden and shown again and after each change of its size.
+TEST_F(SimulateTest, TheFaceStaysInSightAfterPaletteChanges)
+{
+    OneBlockModel(true);
+    editor->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
+    AcceptOptions();
+    std::vector<std::string> lost;
+    bool done = false;
+    onStep = [&](SimScreen& s, double t) {
+        if (done || t < 200.0)
+            return;
+        done = true;
+        auto* face = editor->Window()->findChild<QLabel*>("StatusFace");
+        ASSERT_NE(face, nullptr);
+        QWidget* viewport = editor->Window()->View()->viewport();
+        const std::pair<int, const char*> steps[] = {{HideControlItemId, "palette hidden"},
+                                                     {HideControlItemId, "palette shown"},
+                                                     {SmallButtChkId, "small palette"},
+                                                     {LargeButtChkId, "large palette"}};
+        for (const auto& [id, what] : steps) {
+            s.Menu()->Item(id)->trigger();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QRect inView(viewport->mapTo(editor->Window(), QPoint(0, 0)), viewport->size());
+            const QRect faceAt(face->mapTo(editor->Window(), QPoint(0, 0)), face->size());
+            if (face->isHidden() || !inView.contains(faceAt) ||
+                faceAt.topLeft() - inView.topLeft() != QPoint(8, 8))
+                lost.push_back(what);
+        }
+        EXPECT_EQ(s.FaceShown(), 1);
+        s.Menu()->Item(AbortItemId)->trigger();
+    };
+    Pick(SimulateItemId);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(lost, std::vector<std::string>{});
+}
+
+// Paused, the palette changes size: the new palette's pause button is pressed,
+// and its first pick resumes.
+TEST_F(SimulateTest, ThePauseStateCarriesOverToTheOtherPalette)
+{
+    OneBlockModel(true);
+    AcceptOptions();
+    bool shownPressed = false, resumed = false, askedPause = false;
+    onStep = [&](SimScreen& s, double t) {
+        if (askedPause || t < 300.0)
+            return;
+        askedPause = true;
+        QTimer::singleShot(0, [&] {
+            SimScreen& s = *screen;
+            s.Menu()->Item(SmallButtChkId)->trigger();
+            QAction* pause = s.PaletteButton("PauseButton");
+            shownPressed = s.ShownPalette() == s.Palette(true) && pause->isChecked();
+            pause->trigger();
+            resumed = s.State() == SimState::Running &&
+                      s.Menu()->Item(PauseItemId)->text() == "Pause Simulation";
+            if (s.State() == SimState::Paused)
+                s.Resume(); // leaves the pause all the same
+            s.Menu()->Item(AbortItemId)->trigger();
+        });
+        s.Menu()->Item(PauseItemId)->trigger();
+    };
+    Pick(SimulateItemId);
+    EXPECT_TRUE(askedPause);
+    EXPECT_TRUE(shownPressed);
+    EXPECT_TRUE(resumed);
+}
+
+// ---- the negative-draw warning ------------------------------------------------------------
+
+// A Normal time to failure of mean 0 draws many times not above 0: the first
+// shows the box; once its tick is set, no further box comes.
+TEST_F(SimulateTest, TheNegativeDrawBoxShowsUntilItsTickIsSet)
+{
+    OneBlockModel(false);
+    RBDBlockObj& pump = *Doc().FindBlock(1);
+    const test::Dist normal = test::Normal(0.0, 20.0);
+    pump.FailureDist = normal.code;
+    pump.FailureParams = normal.params;
+    AcceptOptions();
+    std::vector<std::string> texts;
+    for (bool tick : {false, true})
+        script.push_back([&texts, tick](QDialog& d) {
+            texts.push_back(d.findChild<QLabel*>("TextLabel")->text().toStdString());
+            auto* box = d.findChild<QCheckBox*>("DontShowBox");
+            EXPECT_FALSE(box->isChecked());
+            box->setChecked(tick);
+            d.findChild<QPushButton*>("OKButton")->click();
+            return d.result();
+        });
+    Pick(SimulateItemId);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"SimOptionsBox", "NegExpBox", "NegExpBox"}));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], NegativeDrawText());
+    EXPECT_NE(texts[0].find("time to failure of 0.000001"), std::string::npos);
+    EXPECT_EQ(Doc().Companion.NegDrawWarningOff, 1);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(finalWaits, 1); // the runs went on to their end
+}
+
+// ---- the graph window -----------------------------------------------------------------------
+
+// The chart switched during the runs decides the end-of-run points: only the
+// per-trial chart gets the run's own Ao at its end.
+TEST_F(SimulateTest, AChartSwitchedDuringTheRunsDecidesTheEndOfRunPoints)
+{
+    struct Case {
+        const char* optionButton; // the chart the options box asks for
+        bool rightClick;          // the switch: a right click, else the menu item
+        int shownAtEnd;
+        int aoPoints; // (0, 1), 20 samples and, per trial, the end-of-run point
+    };
+    const Case cases[] = {
+        {"IntervalButton", false, 1, 22},
+        {"PerTrialButton", true, 2, 21},
+    };
+    OneBlockModel(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.optionButton);
+        script.push_back([&c](QDialog& d) {
+            d.findChild<QCheckBox*>("AvailGraphBox")->setChecked(true);
+            d.findChild<QLineEdit*>("SampleBox")->setText("50");
+            d.findChild<QRadioButton*>(c.optionButton)->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+        bool switched = false;
+        onStep = [&](SimScreen& s, double t) {
+            if (switched || t < 300.0)
+                return;
+            switched = true;
+            graphWindowObj* g = s.GraphWindow();
+            ASSERT_NE(g, nullptr);
+            if (c.rightClick) {
+                auto* view = g->findChildren<QChartView*>()[g->Kind() - 1];
+                QTest::mousePress(view->viewport(), Qt::RightButton);
+            } else {
+                const QString item = QString("GraphItem1%1").arg(c.shownAtEnd);
+                g->MenuBar()->findChild<QAction*>(item)->trigger();
+            }
+        };
+        int kind = 0;
+        QList<QPointF> ao;
+        onFinalWait = [&](SimScreen& s) {
+            kind = s.GraphWindow()->Kind();
+            ao = s.GraphWindow()->Buffered(ChartId::AoChart, 2);
+        };
+        Pick(SimulateItemId);
+        EXPECT_TRUE(switched);
+        EXPECT_EQ(kind, c.shownAtEnd);
+        EXPECT_EQ(ao.size(), c.aoPoints);
+        if (c.aoPoints == 22) {
+            EXPECT_EQ(ao.back(), QPointF(1000.0, 0.91));
+        }
+    }
+}
+
+// The graph window's Help item and the y-axis box's help button open page 001.
+TEST_F(SimulateTest, TheGraphWindowsHelpOpensItsPage)
+{
+    OneBlockModel(false);
+    WriteFile("help/dboxhelp/help001.htm", "<html></html>");
+    const QString page = QString::fromStdString(ProgramDir) + "help/dboxhelp/help001.htm";
+    AcceptOptions(50.0);
+    QStringList fromItem, fromBox;
+    onFinalWait = [&](SimScreen& s) {
+        graphWindowObj* g = s.GraphWindow();
+        ASSERT_NE(g, nullptr);
+        g->MenuBar()->findChild<QAction*>("GraphItem41")->trigger();
+        fromItem = help.pages;
+        // A window with a dialog context of its own would run the box for real.
+        if (fromItem.isEmpty())
+            return;
+        script.push_back([](QDialog& d) {
+            d.findChild<QPushButton*>("HelpButton")->click();
+            return int(QDialog::Rejected);
+        });
+        g->MenuBar()->findChild<QAction*>("GraphItem21")->trigger();
+        fromBox = help.pages.mid(fromItem.size());
+    };
+    Pick(SimulateItemId);
+    EXPECT_EQ(fromItem, QStringList{page});
+    EXPECT_EQ(fromBox, QStringList{page});
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// ---- the good-path box -------------------------------------------------------------------------
+
+TEST(GoodPathBoxPlace, BesideTheNodeOnTheScreen)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize box(300, 150);
+    struct Case {
+        QRect node;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {{700, 300, 40, 40}, {569, 364}},   // below
+        {{700, 900, 40, 40}, {569, 726}},   // no room below: above
+        {{10, 300, 40, 40}, {0, 364}},      // kept on the screen's left edge
+        {{700, 0, 40, 1000}, {764, 424}},   // as high as the screen: right
+        {{1500, 0, 90, 1000}, {1176, 424}}, // and at its right edge: left
+    };
+    for (const Case& c : cases) {
+        const QRect place = GoodPathBoxPlace(c.node, box, screen);
+        EXPECT_EQ(place.topLeft(), c.at) << c.node.x() << "," << c.node.y();
+        EXPECT_EQ(place.size(), box);
+        EXPECT_FALSE(place.intersects(c.node));
+        EXPECT_TRUE(screen.contains(place));
+    }
+}
+
+// In the window the box sits beside the node it asks about, which stays in sight.
+TEST_F(SimulateTest, TheGoodPathBoxLeavesItsNodeInSight)
+{
+    Document& doc = Doc();
+    test::DiagramBuilder build(doc);
+    RBDNodeObj& s = build.Start();
+    RBDNodeObj& j = build.Join(0, "join");
+    RBDNodeObj& e = build.End();
+    for (int i = 0; i < 3; ++i) {
+        RBDBlockObj& b = build.Block("b" + std::to_string(i), test::Fixed(100), test::Fixed(10));
+        build.Link(s, b);
+        build.Link(b, j);
+    }
+    build.Link(j, e);
+    j.KofNText.clear();
+    j.PositionX = 40;
+    j.PositionY = 30;
+    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+    editor->ModelOpen = 1;
+    editor->RefreshDrawing();
+    menu->EnableAllItems();
+    editor->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Window()));
+
+    QRect node, box;
+    script.push_back([&](QDialog& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        const DiagramView* view = editor->Window()->View();
+        const QRect inView =
+            view->mapFromScene(editor->Scene()->FindItem("RBDNode", j.Id)->sceneBoundingRect())
+                .boundingRect();
+        node = QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
+        box = d.frameGeometry();
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    Pick(SimulateItemId);
+    ASSERT_FALSE(node.isEmpty());
+    EXPECT_TRUE(editor->Window()->View()->viewport()->rect().contains(
+        editor->Window()->View()->viewport()->mapFromGlobal(node.center())));
+    EXPECT_FALSE(box.intersects(node)) << box.x() << "," << box.y() << " " << node.x() << ","
+                                       << node.y();
+}
+
+// ---- the inactive look ------------------------------------------------------------------------
+
+// A block out of use in a phase (its symbol erased, a link in its place) is
+// drawn hollow and dashed on the animated diagram, not left out.
+TEST(InactiveBlock, StaysVisibleAndHollow)
+{
+    Document doc;
+    test::DiagramBuilder build(doc);
+    RBDBlockObj& b = build.Block("b", test::Fixed(100), test::Fixed(10));
+    b.LabelHidden = 1;
+    BlockItem item(b);
+    SceneLook look;
+    look.Animated = true;
+    item.Sync(look);
+    auto paint = [&item] {
+        QImage image(104, 84, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(200.0, 200.0); // the symbol (0.52 x 0.42 world units) at 104 x 84 pixels
+        item.paint(&p, nullptr, nullptr);
+        return image;
+    };
+    auto painted = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qAlpha(image.pixel(x, y)) > 0;
+        return n;
+    };
+    const QImage active = paint();
+    b.SymbolErased = true;
+    const QImage inactive = paint();
+    EXPECT_GT(painted(inactive), 100);
+    EXPECT_LT(painted(inactive), painted(active) / 3); // an outline, not a filled box
+    EXPECT_EQ(qAlpha(inactive.pixel(26, 21)), 0);     // hollow inside
+}
+
+// ---- exceptions in the screen's actions -------------------------------------------------------
+
+// Printing the results throws: an ordinary error is told as an internal error
+// of that action and the screen waits on; a fatal error ends the program
+// through the Simulate command, with the editor given back first.
+struct ThrowingPrinter : RecordingTablePrinter {
+    bool fatal = false;
+    void PrintPages(const PrintJob&) override
+    {
+        if (fatal)
+            throw sim::FatalError("The printer went up in smoke.");
+        throw std::runtime_error("printer on fire");
+    }
+};
+
+TEST_F(SimulateTest, AnExceptionInAnActionStaysInsideTheScreen)
+{
+    // Kept beyond each pass: the editor of the pass keeps its printer.
+    ThrowingPrinter printers[2];
+    for (const bool fatal : {false, true}) {
+        SCOPED_TRACE(fatal ? "fatal" : "ordinary");
+        ThrowingPrinter& printer = printers[fatal ? 1 : 0];
+        printer.fatal = fatal;
+        Rebuild([&printer](EditorServices& s) { s.Tables = &printer; });
+        quits = 0;
+        finalWaits = 0;
+        alertPrompt.requests.clear();
+        OneBlockModel(false);
+        AcceptOptions();
+        returnAtFinalWait = false;
+        bool waitingOn = false;
+        onFinalWait = [&](SimScreen& s) {
+            s.PaletteButton("ViewButton")->trigger();
+            s.PaletteButton("PrintButton")->trigger();
+            waitingOn = s.State() == SimState::Finishing;
+            if (!fatal)
+                s.PaletteButton("EarlyButton")->trigger();
+        };
+        Pick(SimulateItemId);
+        EXPECT_EQ(finalWaits, 1);
+        EXPECT_TRUE(waitingOn);
+        ASSERT_EQ(Alerts().size(), 1u);
+        if (fatal) {
+            EXPECT_EQ(Alerts()[0].lines,
+                      (std::vector<std::string>{"The printer went up in smoke.     ",
+                                                "KELVOR 4 ends now.     "}));
+            EXPECT_EQ(quits, 1);
+            EXPECT_TRUE(editor->Closed);
+        } else {
+            EXPECT_EQ(Alerts()[0].lines,
+                      (std::vector<std::string>{
+                          "ERROR: Internal error in \"Print the results\": printer on fire     ",
+                          "The action was stopped; the simulation screen stays up.     "}));
+            EXPECT_EQ(quits, 0);
+            EXPECT_EQ(editor->ResultsAvailable, 1);
+        }
+        EXPECT_EQ(editor->Simulating, 0);
+        EXPECT_EQ(editor->EditState(), EditIdle);
+        EXPECT_TRUE(editor->Window()->findChildren<QToolBar*>().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace kelvor::testing

@@ -1,10 +1,9 @@
 #include "dialogs/BlockDetails.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
+#include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
 #include "model/Distributions.h"
 #include "model/Document.h"
@@ -131,6 +130,29 @@ bool RoundedInRange(double value, int low, int high, int& result)
     return true;
 }
 
+// How the error messages name a value box.
+std::string FieldName(const std::string& box)
+{
+    static const std::map<std::string, std::string> names = {
+        {"InitStockValBox", "Initial stock"},
+        {"NewSparesValBox", "New spares"},
+        {"ArrivalRateValBox", "Spares every"},
+        {"EmergencyValBox", "Emergency orders arrive after"},
+        {"AutoSwProb", "Automatic switch probability"},
+        {"AutoSwValBox", "Automatic switch time"},
+        {"ManSwValBox", "Manual switch time"},
+        {"ALDTValBox", "Logistics delay"},
+        {"ResourceRequired", "Resource units needed"},
+        {"LessPercent", "Degradation factor"},
+        {"BlockCost", "Cost of the block"},
+        {"OpsCost", "Cost to operate"},
+        {"RepairCost", "Cost per unit of repair time"},
+        {"SpareCost", "Cost of a spare"},
+    };
+    const auto it = names.find(box);
+    return it == names.end() ? box : it->second;
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& name)
 {
     for (const std::string& entry : list)
@@ -150,40 +172,6 @@ const std::vector<ControlSpec>& BlockDetailsControls()
 std::string ParamControl(const std::string& base, int i)
 {
     return base + "_" + std::to_string(i);
-}
-
-std::string FormatValue(double value)
-{
-    if (value == 0.0)
-        return "0";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-double ParseValue(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return 0.0;
-    const std::size_t last = text.find_last_not_of(" \t");
-    const std::string s = text.substr(first, last - first + 1);
-    const char c = s[s.front() == '-' ? 1 : 0];
-    const bool startsLikeNumber = (c >= '0' && c <= '9') || c == '.';
-    double value = 0.0;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (!startsLikeNumber || result.ptr != s.data() + s.size())
-        return std::numeric_limits<double>::quiet_NaN();
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too small to hold reads 0, too large the infinity of its sign.
-        const std::size_t e = s.find_first_of("eE");
-        if (e != std::string::npos && e + 1 < s.size() && s[e + 1] == '-')
-            return 0.0;
-        return s.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    if (result.ec != std::errc())
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
 }
 
 std::vector<std::string> FailureDistChoices()
@@ -709,8 +697,17 @@ BlockDetailsCheck BlockDetailsLogic::Check()
     };
     // A value box checked against [low, high]; out of range: the message and the
     // block's value back in the box.
+    // A box that holds no number is refused with its field named, and keeps its text.
+    auto number = [&](const char* box) {
+        if (!IsNoNumber(C(box).Value))
+            return true;
+        fail(NotANumberMessage(FieldName(box)), box);
+        return false;
+    };
     auto real = [&](const char* box, double low, double high, double blockValue,
                     const std::string& message, double& target) {
+        if (!number(box))
+            return false;
         const double v = C(box).Value;
         if (!InRange(v, low, high)) {
             fail(message, box);
@@ -722,6 +719,8 @@ BlockDetailsCheck BlockDetailsLogic::Check()
     };
     auto whole = [&](const char* box, int low, int high, int blockValue,
                      const std::string& message, int& target) {
+        if (!number(box))
+            return false;
         if (!RoundedInRange(C(box).Value, low, high, target)) {
             fail(message, box);
             C(box).Value = blockValue;
@@ -764,13 +763,20 @@ BlockDetailsCheck BlockDetailsLogic::Check()
         r.Integers[static_cast<std::size_t>(codeAt)] = code;
         r.Integers[static_cast<std::size_t>(countAt)] = count;
         params.assign(static_cast<std::size_t>(count), 0.0);
+        bool numbers = true;
         for (int i = 1; i <= count && i <= 4; ++i) {
-            double v = C(ParamControl(side + "Val", i)).Value;
-            // Text that is no number is refused as a value beyond every limit.
-            if (std::isnan(v))
-                v = HUGE_VAL;
+            const std::string box = ParamControl(side + "Val", i);
+            const double v = C(box).Value;
+            if (IsNoNumber(v)) {
+                const std::string& label = C(ParamControl(side + "Label", i)).Text;
+                fail(NotANumberMessage((failure ? "Failure " : "Repair ") + label), box);
+                numbers = false;
+            }
             params[static_cast<std::size_t>(i - 1)] = v;
         }
+        // The rules compare parameters with each other: only numbers are checked.
+        if (!numbers)
+            return;
         std::vector<std::string> messages;
         if (!CheckDistParams(code, count, params, failure ? "Failure " : "Repair ", messages))
             for (const std::string& m : messages)
@@ -869,24 +875,25 @@ BlockDetailsCheck BlockDetailsLogic::Check()
         r.Flags[R::FlagUsesResources] = 1;
         const double needed = C("ResourceRequired").Value;
         if (const SparePoolObj* p = FindPool(doc_, pool, PoolTypeResource)) {
-            bool ok = true;
-            const double rounded = std::isfinite(needed) ? std::round(needed) : needed;
-            if (!(rounded <= p->PoolUnits)) {
-                fail("Resource pool has less total items than requested by block!",
-                     "ResourceRequired");
-                ok = false;
+            if (number("ResourceRequired")) {
+                bool ok = true;
+                if (!(std::round(needed) <= p->PoolUnits)) {
+                    fail("Resource pool has less total items than requested by block!",
+                         "ResourceRequired");
+                    ok = false;
+                }
+                int units = 0;
+                if (!RoundedInRange(needed, 1, 999999999, units)) {
+                    fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
+                             " resources!" + Tail,
+                         "ResourceRequired");
+                    ok = false;
+                }
+                if (ok)
+                    n[R::IntResourcesNeeded] = units;
+                else
+                    C("ResourceRequired").Value = b.ResourcesNeeded;
             }
-            int units = 0;
-            if (!RoundedInRange(needed, 1, 999999999, units)) {
-                fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
-                         " resources!" + Tail,
-                     "ResourceRequired");
-                ok = false;
-            }
-            if (ok)
-                n[R::IntResourcesNeeded] = units;
-            else
-                C("ResourceRequired").Value = b.ResourcesNeeded;
         } else {
             fail("Resource pool " + pool + " does not exist!" + Tail, "ResComboBox");
         }

@@ -109,13 +109,10 @@ void DetailsBoxObj::ShowControls()
         case ControlKind::TextBox:
             qobject_cast<QLineEdit*>(w)->setText(QString::fromStdString(c.Text));
             break;
-        case ControlKind::ValueBox: {
-            auto* edit = qobject_cast<QLineEdit*>(w);
-            const QString text = QString::fromStdString(FormatValue(c.Value));
-            if (edit->text() != text)
-                edit->setText(text);
+        case ControlKind::ValueBox:
+            // A box that holds no number keeps the user's text.
+            SetValue(*qobject_cast<QLineEdit*>(w), c.Value);
             break;
-        }
         case ControlKind::Combo: {
             auto* combo = qobject_cast<QComboBox*>(w);
             QStringList items;
@@ -171,8 +168,8 @@ void DetailsBoxObj::ReadControls()
         case ControlKind::ValueBox: {
             // The box keeps the exact number until its text is changed.
             const std::string text = qobject_cast<QLineEdit*>(w)->text().toStdString();
-            if (text != FormatValue(c.Value))
-                c.Value = ParseValue(text);
+            if (IsNoNumber(c.Value) || text != NumberText(c.Value))
+                c.Value = ParseNumber(text);
             break;
         }
         case ControlKind::Combo:

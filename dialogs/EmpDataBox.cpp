@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "dialogs/AlertBox.h"
+#include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "ui_EmpDataBox.h"
 
@@ -56,6 +58,8 @@ DataBoxObj::DataBoxObj(const DialogContext& ctx, Document& doc, const std::vecto
         t->setItem(r, 1, cell);
     }
     t->resizeColumnToContents(0);
+    // The table's current row is the picked one, however it moved (mouse, keys).
+    connect(t, &QTableWidget::currentCellChanged, this, [this](int row) { PickRow(row + 1); });
     connect(t, &QTableWidget::cellClicked, this, [this](int row, int) { PickRow(row + 1); });
     connect(t->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) { PickRow(0); });
     connect(ui_->EnterButton, &QPushButton::clicked, this, &DataBoxObj::EnterValue);
@@ -73,6 +77,8 @@ DataBoxObj::~DataBoxObj()
 
 void DataBoxObj::ShowTable()
 {
+    // Showing the selection is not a pick.
+    const QSignalBlocker quiet(ui_->DataTable);
     QTableWidget* t = ui_->DataTable;
     const std::vector<std::string>& cells = table_.Cells();
     for (int r = 0; r < MaxEmpiricalPoints; ++r) {
@@ -84,7 +90,7 @@ void DataBoxObj::ShowTable()
     t->setCurrentCell(table_.SelectedRow() - 1, 1);
     ui_->DeleteButton->setEnabled(table_.DeleteEnabled());
     ui_->GetButton->setEnabled(table_.GetEnabled());
-    ui_->DataEntryBox->setText(QString::fromStdString(FormatValue(table_.Entry)));
+    SetValue(*ui_->DataEntryBox, table_.Entry);
 }
 
 void DataBoxObj::AfterPick()
@@ -102,7 +108,7 @@ void DataBoxObj::PickRow(int row)
 
 void DataBoxObj::EnterValue()
 {
-    const std::string error = table_.Enter(ParseValue(ui_->DataEntryBox->text().toStdString()));
+    const std::string error = table_.Enter(ValueOf(*ui_->DataEntryBox));
     if (!error.empty())
         ctx_.Alert({error}, false, false, true);
     else

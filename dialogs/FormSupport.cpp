@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -49,6 +50,19 @@ void FocusControl(QWidget& dialog, int id)
             w->setFocus();
             return;
         }
+}
+
+void FocusValueBox(QLineEdit& box)
+{
+    // A tab page sits in the tab widget's stack of pages.
+    for (QWidget* page = &box; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+    }
+    box.setFocus();
+    box.selectAll();
 }
 
 void ShowCellTable(QTableWidget& w, const CellTable& t)

@@ -30,6 +30,9 @@ void ShowErrors(const DialogContext& ctx, const std::vector<std::string>& messag
 
 // Gives the focus to the dialog's control whose `id` is `id` (nothing for 0).
 void FocusControl(QWidget& dialog, int id);
+// Brings the box's tab page forward and gives it the focus with its text
+// selected, so a refused entry can be typed over.
+void FocusValueBox(QLineEdit& box);
 
 // Shows a table of texts in a table control: line 0 as the column titles,
 // column 0 left out, numbers (columns after the first) right-aligned.

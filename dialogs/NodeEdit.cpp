@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ValueBox.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 #include "model/Link.h"
@@ -236,13 +237,17 @@ int CheckNodeRecord(const NodeBoxSetup& setup, NodeBoxRecord& r, ErrorList& erro
     // A start or end node made a connect node adds one connect node.
     const int largest = setup.NumNodes - setup.Ends + (setup.WasStartOrEnd() ? 1 : 0);
     const double n = std::trunc(r.Number);
-    if (!(n >= 1.0 && n <= largest)) {
+    if (IsNoNumber(r.Number)) {
+        fail(NotANumberMessage("Node number"), NodeNumId);
+    } else if (!(n >= 1.0 && n <= largest)) {
         fail("Node number must be between 1 and " + std::to_string(largest) + "!     ",
              NodeNumId);
         r.Number = setup.ConnectNumber;
     }
     const double k = std::trunc(r.K);
-    if (!(k == setup.NodeK || (k >= 1.0 && k <= setup.InLinks))) {
+    if (IsNoNumber(r.K)) {
+        fail(NotANumberMessage("Good paths required (k)"), PathsReqBoxId);
+    } else if (!(k == setup.NodeK || (k >= 1.0 && k <= setup.InLinks))) {
         fail("Good paths must be between 1 and " + std::to_string(setup.InLinks) + "!     ",
              PathsReqBoxId);
         r.K = 1.0;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_NodePathBox.h"
 
@@ -36,7 +37,14 @@ DialogPick RunNodePathBox(const DialogContext& context, const std::string& nodeN
     box.GoBackButton()->setEnabled(canGoBack);
     box.ValueBox()->setFocus();
     box.ValueBox()->selectAll();
-    switch (context.Run(box)) {
+    int answer = context.Run(box);
+    // A box that holds no number is refused, with the text left in it.
+    while (answer == QDialog::Accepted && IsNoNumber(ValueOf(*box.ValueBox()))) {
+        context.Alert({NotANumberMessage("Paths that must be good")}, false, false, true);
+        FocusValueBox(*box.ValueBox());
+        answer = context.Run(box);
+    }
+    switch (answer) {
     case QDialog::Accepted:
         value = ValueOf(*box.ValueBox());
         return DialogPick::OK;

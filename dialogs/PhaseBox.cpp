@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -55,11 +55,17 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
     for (QTableWidget* t : {ui_->BlockTable, ui_->NodeTable, ui_->EventTable})
         t->verticalHeader()->setVisible(false);
 
-    connect(define, &QTableWidget::cellClicked, this, [this](int row, int) {
+    // The define table's current row is the picked one, however it moved
+    // (mouse, keys); showing the state moves it without a pick.
+    auto pickRow = [this](int row) {
+        if (showing_)
+            return;
         state_.PickDefineRow(row + 1);
         ShowState();
         ui_->EndTimeBox->setFocus();
-    });
+    };
+    connect(define, &QTableWidget::currentCellChanged, this, pickRow);
+    connect(define, &QTableWidget::cellClicked, this, pickRow);
     const struct {
         QPushButton* button;
         int id;
@@ -105,7 +111,7 @@ void PhaseBoxObj::ShowErrors()
 
 void PhaseBoxObj::PickDefine(int id)
 {
-    state_.EndTimeBox = ui_->EndTimeBox->value();
+    state_.EndTimeBox = ValueOf(*ui_->EndTimeBox);
     switch (id) {
     case 105: state_.SetTime(); break;
     case 106: state_.Implement(); break;
@@ -121,9 +127,9 @@ void PhaseBoxObj::PickDefine(int id)
 void PhaseBoxObj::ReadChoices()
 {
     state_.BlockChoice = ui_->BCombo->currentText().toStdString();
-    state_.StressBox = ui_->StressBox->value();
+    state_.StressBox = ValueOf(*ui_->StressBox);
     state_.NodeChoice = ui_->NCombo->currentText().toStdString();
-    state_.KValBox = ui_->kValBox->value();
+    state_.KValBox = ValueOf(*ui_->kValBox);
     state_.EventChoice = ui_->ECombo->currentText().toStdString();
 }
 
@@ -186,7 +192,7 @@ void PhaseBoxObj::ShowState()
     define->setCurrentCell(s.SelectedRow - 1, 2);
     ui_->PhaseNum->setText(Q(s.PhaseNum));
     ui_->StartTime->setText(Q(s.StartTime));
-    ui_->EndTimeBox->setValue(s.EndTimeBox);
+    SetValue(*ui_->EndTimeBox, s.EndTimeBox);
     ui_->ImpButton->setEnabled(s.ImpEnabled);
     ui_->DeleteButton->setEnabled(s.DeleteEnabled);
     ui_->ClearButton->setEnabled(s.ClearEnabled);
@@ -206,10 +212,10 @@ void PhaseBoxObj::ShowState()
         if (shown)
             FillTable(*p.table, p.kind);
     }
-    ui_->StressBox->setValue(s.StressBox);
+    SetValue(*ui_->StressBox, s.StressBox);
     ui_->StressBox->setVisible(s.StressBoxShown);
     ui_->StressLabel->setVisible(s.StressBoxShown);
-    ui_->kValBox->setValue(s.KValBox);
+    SetValue(*ui_->kValBox, s.KValBox);
     ui_->kValBox->setVisible(s.KValBoxShown);
     ui_->kValLabel->setVisible(s.KValBoxShown);
     showing_ = false;

@@ -2,12 +2,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "dialogs/FormButtons.h"
+#include "dialogs/ValueBox.h"
 #include "ui_OptionsBox.h"
 #include "ui_ZoomBox.h"
 
@@ -40,7 +41,7 @@ void ShowComboText(QComboBox& combo, const QString& text)
 
 // ---- zoom choice ----------------------------------------------------------------------
 
-ZoomChoice::ZoomChoice(QGroupBox& group, QDoubleSpinBox& value, int customId)
+ZoomChoice::ZoomChoice(QGroupBox& group, QLineEdit& value, int customId)
     : group_(group), value_(value), customId_(customId)
 {
     for (QRadioButton* b : group_.findChildren<QRadioButton*>())
@@ -65,9 +66,7 @@ void ZoomChoice::Load(int buttonId, double value)
 
 void ZoomChoice::SetValue(double value)
 {
-    value_.setValue(value);
-    loaded_ = value;
-    loadedText_ = value_.text();
+    kelvor::SetValue(value_, value);
 }
 
 int ZoomChoice::Button() const
@@ -80,7 +79,7 @@ int ZoomChoice::Button() const
 
 double ZoomChoice::Value() const
 {
-    return value_.text() == loadedText_ ? loaded_ : value_.value();
+    return ValueOf(value_);
 }
 
 void ZoomChoice::Picked()

@@ -266,7 +266,7 @@ TEST(EmpiricalTableTest, EnterDeleteAndModes)
     const std::string range = "Data point must be between 0 and 999,999,999.999999!     ";
     EXPECT_EQ(t.Enter(-1.0), range);
     EXPECT_EQ(t.Enter(999999999.999999), range);
-    EXPECT_EQ(t.Enter(std::nan("")), range);
+    EXPECT_EQ(t.Enter(std::nan("")), "'Data point' value is not a number!     ");
     EXPECT_EQ(t.Count(), 1);
     EXPECT_EQ(t.Enter(999999999.999998), "");
     EXPECT_EQ(t.Cells()[1], "999999999.999998");

@@ -272,8 +272,11 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
         {"repair sd", BaseRecord(), value("RepairVal_2", -1.0),
          {"Repair standard deviation must be greater than or equal to 0.000001!     "},
          "RepairVal_1", nullptr, 0},
+        // A box that holds no number is named and keeps its text (NaN stays).
         {"failure not a number", BaseRecord(), value("FailVal_1", nan),
-         {"Failure mean must be less than 999,999,999,999,999!     "}, "FailVal_1", nullptr, 0},
+         {"'Failure Mean' value is not a number!     "}, "FailVal_1", "FailVal_1", nan},
+        {"repair not a number", BaseRecord(), value("RepairVal_2", nan),
+         {"'Repair Standard Dev' value is not a number!     "}, "RepairVal_2", "RepairVal_2", nan},
         {"auto switch prob", cold, value("AutoSwProb", 1.5),
          {"Auto switch probability must be between 0 and 1!     "}, "AutoSwProb", "AutoSwProb", 0.95},
         {"auto switch time", cold, value("AutoSwValBox", 1e12),
@@ -286,8 +289,8 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
          {"Initial stock must be between 0 and 999,999,999!     "}, "InitStockValBox",
          "InitStockValBox", 3},
         {"initial stock nan", own, value("InitStockValBox", nan),
-         {"Initial stock must be between 0 and 999,999,999!     "}, "InitStockValBox",
-         "InitStockValBox", 3},
+         {"'Initial stock' value is not a number!     "}, "InitStockValBox", "InitStockValBox",
+         nan},
         {"initial stock inf", own, value("InitStockValBox", HUGE_VAL),
          {"Initial stock must be between 0 and 999,999,999!     "}, "InitStockValBox",
          "InitStockValBox", 3},
@@ -319,9 +322,15 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
          {"Cost of block must be between 0 and 999,999,999!     "}, "BlockCost", "BlockCost", 1},
         {"ops cost", BaseRecord(), value("OpsCost", -1),
          {"Cost to operate block must be between 0 and 999,999,999!     "}, "OpsCost", "OpsCost", 2},
-        {"repair cost", BaseRecord(), value("RepairCost", nan),
+        {"repair cost", BaseRecord(), value("RepairCost", -1),
          {"Cost to repair block must be between 0 and 999,999,999!     "}, "RepairCost",
          "RepairCost", 3},
+        {"repair cost nan", BaseRecord(), value("RepairCost", nan),
+         {"'Cost per unit of repair time' value is not a number!     "}, "RepairCost",
+         "RepairCost", nan},
+        {"resources nan", res, value("ResourceRequired", nan),
+         {"'Resource units needed' value is not a number!     "}, "ResourceRequired",
+         "ResourceRequired", nan},
         {"spare cost", BaseRecord(), value("SpareCost", 1e10),
          {"Cost of providing a spare for this block must be between 0 and 999,999,999!     "},
          "SpareCost", "SpareCost", 4},
@@ -340,7 +349,9 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
         BlockDetailsCheck check = o.logic->Check();
         EXPECT_EQ(check.Messages, c.messages);
         EXPECT_EQ(check.Focus, c.focus);
-        if (c.box) {
+        if (c.box && std::isnan(c.restored)) {
+            EXPECT_TRUE(std::isnan(o.C(c.box).Value));
+        } else if (c.box) {
             EXPECT_EQ(o.C(c.box).Value, c.restored);
         }
         if (std::string(c.focus) == "BlockLabel") {
@@ -666,19 +677,4 @@ TEST(BlockDetailsReactionsTest, DefaultsButtonFillsTheNewBlockValuesOnly)
     EXPECT_EQ(check.Record.SparingType, SparingInfinite);
     EXPECT_EQ(check.Record.Reals[R::RealInitialCost], 1.0);
     EXPECT_EQ(check.Record.Flags[R::FlagDependsOnSystem], 1);
-}
-
-TEST(BlockDetailsLogicTest, ValueTextsReadBackExactly)
-{
-    for (double v : {0.0, 1.0, 720.0, 0.8, 0.1 + 0.2, 100.0 / 3.0, 999999999.999999, 1e15, -2.5})
-        EXPECT_EQ(ParseValue(FormatValue(v)), v) << FormatValue(v);
-    EXPECT_EQ(ParseValue(""), 0.0);
-    EXPECT_EQ(ParseValue("  12.5 "), 12.5);
-    EXPECT_EQ(ParseValue(".5"), 0.5);
-    EXPECT_EQ(ParseValue("1e3"), 1000.0);
-    EXPECT_EQ(ParseValue("1e999"), HUGE_VAL);
-    EXPECT_EQ(ParseValue("-1e999"), -HUGE_VAL);
-    EXPECT_EQ(ParseValue("1e-999"), 0.0);
-    for (const char* bad : {"abc", "1,5", "inf", "nan", "-", "1.2.3", "+1", "12x"})
-        EXPECT_TRUE(std::isnan(ParseValue(bad))) << bad;
 }

@@ -183,17 +183,25 @@ TEST(SimOptionsBox, AModalRunReadsTheBoxBackOnOKOnly)
     RecordingAlerts alerts;
     DialogContext ctx;
     ctx.Alerts = &alerts;
-    ctx.Exec = [](QDialog& dialog) {
+    int passes = 0;
+    ctx.Exec = [&passes](QDialog& dialog) {
         auto& box = static_cast<SimBoxObj&>(dialog);
         const Controls ui{box};
-        ui.Value("SimRunsValBox")->setText("12.7");
-        Click(ui.Radio("FailRadButton"));
-        ui.Value("SimFailValBox")->setText("30");
-        ui.Value("StartFailValBox")->setText("abc"); // no number reads as 0
-        ui.Page("AdvTab");
-        Click(ui.Radio("DebugRadButton"));
-        ui.Page("FileTab");
-        Click(ui.Check("EventsCheckBox"));
+        if (passes++ == 0) {
+            ui.Value("SimRunsValBox")->setText("12.7");
+            Click(ui.Radio("FailRadButton"));
+            ui.Value("SimFailValBox")->setText("30");
+            ui.Value("StartFailValBox")->setText("abc");
+            ui.Page("AdvTab");
+            Click(ui.Radio("DebugRadButton"));
+            ui.Page("FileTab");
+            Click(ui.Check("EventsCheckBox"));
+        } else {
+            // No number is refused and stays in its box to be mended.
+            EXPECT_EQ(ui.Value("StartFailValBox")->text(), "abc");
+            EXPECT_EQ(dialog.focusWidget(), ui.Value("StartFailValBox"));
+            ui.Value("StartFailValBox")->setText("0");
+        }
         Click(ui.operator()<QPushButton>("OKButton"));
         return dialog.result();
     };
@@ -201,6 +209,11 @@ TEST(SimOptionsBox, AModalRunReadsTheBoxBackOnOKOnly)
     RunOptionsRecord record = Opening(true);
     record.PhaseSimulation = true;
     ASSERT_EQ(RunSimOptionsBox(box, ctx, record), DialogPick::OK);
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].lines,
+              std::vector<std::string>{"'Start statistics after failures' value is not a number!     "});
+    alerts.alerts.clear();
     EXPECT_DOUBLE_EQ(record.Runs, 12.7);
     EXPECT_FALSE(record.StopByTime);
     EXPECT_DOUBLE_EQ(record.SimFailures, 30.0);

@@ -537,6 +537,24 @@ void BlockDetailsLogic::ShowSparingControls(int buttonId)
     }
 }
 
+void BlockDetailsLogic::ShowBlockSparing()
+{
+    const RBDBlockObj& b = block_;
+    const bool pool = b.SparingType == SparingSparePool || b.SparingType == SparingColdPool;
+    const bool cold = b.SparingType == SparingColdPool;
+    const char* button = "InfRadButton";
+    if (b.SparingType == SparingOwnStock || b.SparingType == SparingNone)
+        button = "CusRadButton";
+    else if (pool && FindPool(doc_, b.SparePoolName, cold ? PoolTypeCold : PoolTypeSpare))
+        button = cold ? "ColdRadButton" : "PoolRadButton";
+    SelectSparing(button);
+    ShowSparingControls(C(button).Id);
+    if (C("PoolComboBox").Visible) {
+        C("PoolComboBox").Text = b.SparePoolName;
+        ShowPoolPrice();
+    }
+}
+
 void BlockDetailsLogic::PickSparing()
 {
     ShowSparingControls(SelectedSparing());
@@ -553,36 +571,22 @@ void BlockDetailsLogic::PickPoolsButton()
         ShowPools();
     RebuildPoolNameLists(doc_, doc_.SparePoolNames, doc_.ColdPoolNames, doc_.ResourcePoolNames);
 
-    if (C("PoolRadButton").Checked || C("ColdRadButton").Checked) {
-        const int type = C("ColdRadButton").Checked ? PoolTypeCold : PoolTypeSpare;
-        if (const SparePoolObj* pool = FindPool(doc_, C("PoolComboBox").Text, type))
-            C("SpareCost").Value = pool->PoolCost;
-    }
-
-    bool lost = false;
-    auto pools = [&](const char* button, int count, const std::vector<std::string>& names) {
-        FormControl& radio = C(button);
-        if (count == 0) {
-            radio.Enabled = false;
-            lost = lost || radio.Checked;
-            return;
-        }
-        radio.Enabled = true;
-        if (radio.Checked) {
+    C("PoolRadButton").Enabled = doc_.NumSparePools > 0;
+    C("ColdRadButton").Enabled = doc_.NumColdPools > 0;
+    // The user's pending choice of a pool stays while that pool exists;
+    // otherwise the block's own sparing comes back.
+    const int chosen = SelectedSparing();
+    if (chosen == 9132 || chosen == 9133) {
+        const bool cold = chosen == 9133;
+        const std::string pending = C("PoolComboBox").Text;
+        const std::vector<std::string>& names = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
+        if (Contains(names, pending)) {
             C("PoolComboBox").Items = names;
-            C("PoolComboBox").Text = KeptSparePoolName;
-            if (!Contains(names, KeptSparePoolName))
-                lost = true;
+            C("PoolComboBox").Text = pending;
+            ShowPoolPrice();
+        } else {
+            ShowBlockSparing();
         }
-    };
-    pools("PoolRadButton", doc_.NumSparePools, doc_.SparePoolNames);
-    pools("ColdRadButton", doc_.NumColdPools, doc_.ColdPoolNames);
-    if (lost) {
-        SelectSparing("InfRadButton");
-        C("PoolComboBox").Visible = false;
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = true;
     }
 
     FormControl& res = C("ResComboBox");
@@ -590,9 +594,11 @@ void BlockDetailsLogic::PickPoolsButton()
     if (doc_.NumResourcePools > 0) {
         SetShown(ResourceControls, true);
         if (C("ResourceCheckBox").Checked) {
-            if (Contains(res.Items, KeptResourcePoolName)) {
+            // The pending choice of a pool stays while it exists, as for
+            // sparing; else the block's own pool, else no resources.
+            if (!Contains(res.Items, res.Text) && Contains(res.Items, KeptResourcePoolName))
                 res.Text = KeptResourcePoolName;
-            } else {
+            if (!Contains(res.Items, res.Text)) {
                 C("ResourceCheckBox").Checked = false;
                 SetEnabled({"ResourceRequired", "ResComboBox"}, false);
                 res.Text = res.Items.front();

@@ -125,6 +125,9 @@ private:
     void SetEnabled(const std::vector<std::string>& names, bool enabled);
     void SelectSparing(const std::string& button);
     void ShowSparingControls(int buttonId);
+    // The block's own sparing choice, as the dialog opened on it (infinite
+    // spares when its pool no longer exists).
+    void ShowBlockSparing();
     void ShowPoolPrice();
     void ShowStreamControls();
     void SetDistribution(bool failure, int code);

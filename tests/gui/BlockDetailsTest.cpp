@@ -647,6 +647,71 @@ TEST(BlockDetailsReactionsTest, PoolsButtonFollowsTheChangedPools)
     EXPECT_EQ(other.C("PoolComboBox").Text, "SP2");
 }
 
+TEST(BlockDetailsReactionsTest, PoolsButtonKeepsThePendingSparingChoiceWhileItsPoolExists)
+{
+    struct Case {
+        const char* what;
+        R block;
+        const char* chosen;      // the sparing button the user picks
+        const char* pool;        // and the pool, for a pool button
+        const char* deleted;     // the pool the pools dialog deletes ("" none)
+        const char* shown;       // the sparing button afterwards
+        const char* shownPool;   // and its pool
+        int sparing;             // the sparing type OK gives
+    };
+    const R infinite = RoundTripBlocks()[0].second;
+    const R spare = RoundTripBlocks()[1].second; // SP2
+    const R own = RoundTripBlocks()[3].second;
+    const Case cases[] = {
+        {"own stock to a spare pool that stays", own, "PoolRadButton", "SP1", "", "PoolRadButton",
+         "SP1", SparingSparePool},
+        {"own stock to a spare pool deleted", own, "PoolRadButton", "SP1", "SP1", "CusRadButton",
+         "", SparingOwnStock},
+        {"infinite to a cold pool that stays", infinite, "ColdRadButton", "CP1", "",
+         "ColdRadButton", "CP1", SparingColdPool},
+        {"spare pool to a cold pool deleted", spare, "ColdRadButton", "CP1", "CP1",
+         "PoolRadButton", "SP2", SparingSparePool},
+        {"another spare pool deleted with the block's", spare, "PoolRadButton", "SP1", "SP1 SP2",
+         "InfRadButton", "", SparingInfinite},
+        // (The spare pool block has no stock of its own: none.)
+        {"own stock chosen stays", spare, "CusRadButton", "", "SP2", "CusRadButton", "",
+         SparingNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opened o(c.block);
+        for (const char* b : {"InfRadButton", "PoolRadButton", "ColdRadButton", "CusRadButton"})
+            o.C(b).Checked = std::string(b) == c.chosen;
+        o.logic->PickSparing();
+        if (*c.pool) {
+            o.C("PoolComboBox").Text = c.pool;
+            o.logic->PickPoolCombo();
+        }
+        o.logic->ShowPools = [&o, &c] {
+            const std::string deleted = c.deleted;
+            for (const char* name : {"SP1", "SP2", "CP1"})
+                if (deleted.find(name) != std::string::npos) {
+                    const int type = name[0] == 'C' ? PoolTypeCold : PoolTypeSpare;
+                    SparePoolObj::RemovePoolName(o.doc, name, type);
+                    std::erase_if(o.doc.PoolGroup, [&](const auto& p) {
+                        return p->PoolName == name && p->PoolType == type;
+                    });
+                }
+        };
+        o.logic->PickPoolsButton();
+        EXPECT_TRUE(o.C(c.shown).Checked);
+        EXPECT_EQ(o.C("PoolComboBox").Visible, *c.shownPool != 0);
+        if (*c.shownPool) {
+            EXPECT_EQ(o.C("PoolComboBox").Text, c.shownPool);
+        }
+        BlockDetailsCheck check = o.logic->Check();
+        ASSERT_TRUE(check.Clean()) << check.Messages.front();
+        EXPECT_EQ(check.Record.SparingType, c.sparing);
+        EXPECT_EQ(check.Record.Texts[R::TextSparePoolName],
+                  *c.shownPool ? std::string(c.shownPool) : std::string("unnamed"));
+    }
+}
+
 TEST(BlockDetailsReactionsTest, DefaultsButtonFillsTheNewBlockValuesOnly)
 {
     R r = RoundTripBlocks()[RoundTripBlocks().size() - 3].second;

@@ -206,8 +206,13 @@ void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
         }
         return;
     }
+    // Paste follows the clipboard: while a model is open it is usable exactly
+    // when the clipboard holds elements, whichever path made the menu usable.
+    const bool on = enable && (group != MenuGroup::Clipboard || editor_.ClipboardFilled);
     for (QAction* item : it->second)
-        item->setEnabled(enable);
+        item->setEnabled(on);
+    if (enable && group == MenuGroup::ModelOpen)
+        SwitchGroup(MenuGroup::Clipboard, editor_.ClipboardFilled != 0);
 }
 
 void mainMenuObj::DisableItems(MenuGroup group)
@@ -229,16 +234,14 @@ void mainMenuObj::DisableAllItems()
 void mainMenuObj::EnableAllItems()
 {
     for (MenuGroup group : EnableAllGroups)
-        if (group != MenuGroup::Clipboard || editor_.ClipboardFilled)
-            EnableItems(group);
+        EnableItems(group);
 }
 
 void mainMenuObj::EnableModelItems()
 {
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Elements);
-    if (editor_.ClipboardFilled)
-        EnableItems(MenuGroup::Clipboard);
+    EnableItems(MenuGroup::Clipboard);
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Simulate);
     EnableItems(MenuGroup::ModelOpen);

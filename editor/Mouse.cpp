@@ -17,6 +17,7 @@
 #include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
+#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
@@ -477,7 +478,8 @@ void Mouse::RunNewElementDialog(bool block, bool event, int id)
         if (block) {
             if (RBDBlockObj* b = doc.FindBlock(id))
                 ok = event ? ShowEventProperties(dialogs.Context, doc, *b)
-                           : ShowBlockDetails(dialogs.Context, doc, *b, "900");
+                           : ShowBlockDetails(dialogs.Context, doc, *b, "900",
+                                              EditorBlockInputs(editor_, dialogs.Context));
         } else if (RBDNodeObj* n = doc.FindNode(id)) {
             ok = ShowNodeProperties(dialogs.Context, doc, *n, NewNodeType);
         }

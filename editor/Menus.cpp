@@ -206,13 +206,12 @@ void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
         }
         return;
     }
-    // Paste follows the clipboard: while a model is open it is usable exactly
-    // when the clipboard holds elements, whichever path made the menu usable.
-    const bool on = enable && (group != MenuGroup::Clipboard || editor_.ClipboardFilled);
     for (QAction* item : it->second)
-        item->setEnabled(on);
-    if (enable && group == MenuGroup::ModelOpen)
-        SwitchGroup(MenuGroup::Clipboard, editor_.ClipboardFilled != 0);
+        item->setEnabled(enable);
+    // Paste follows the clipboard: whichever path gives an open model its items
+    // back, Paste comes with them while the clipboard holds elements.
+    if (enable && group == MenuGroup::ModelOpen && editor_.ClipboardFilled)
+        SwitchGroup(MenuGroup::Clipboard, true);
 }
 
 void mainMenuObj::DisableItems(MenuGroup group)
@@ -234,14 +233,16 @@ void mainMenuObj::DisableAllItems()
 void mainMenuObj::EnableAllItems()
 {
     for (MenuGroup group : EnableAllGroups)
-        EnableItems(group);
+        if (group != MenuGroup::Clipboard || editor_.ClipboardFilled)
+            EnableItems(group);
 }
 
 void mainMenuObj::EnableModelItems()
 {
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Elements);
-    EnableItems(MenuGroup::Clipboard);
+    if (editor_.ClipboardFilled)
+        EnableItems(MenuGroup::Clipboard);
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Simulate);
     EnableItems(MenuGroup::ModelOpen);

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "dialogs/AlertBox.h"
+#include "dialogs/ButtonRow.h"
 #include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "ui_EmpDataBox.h"
@@ -26,18 +27,14 @@ DataBoxObj::DataBoxObj(const DialogContext& ctx, Document& doc, const std::vecto
       chooseFile_(std::move(chooseFile)), ui_(new Ui::EmpDataBox)
 {
     ui_->setupUi(this);
-    QDialogButtonBox* box = ui_->ButtonBox;
-    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    QPushButton* help = box->button(QDialogButtonBox::Help);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    help->setProperty("id", HelpId);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        ctx_.ShowHelp(std::to_string(HelpId));
-        AfterPick();
-    });
+    // Return enters the point: in the entry box as its own action, anywhere
+    // else through the enter button, the default. It never closes the dialog.
+    ButtonRow row = RowButtons(*ui_->ButtonBox);
+    row.HelpId = HelpId;
+    row.Default = ui_->EnterButton;
+    SetUpButtonRow(*this, ctx_, row);
+    connect(row.Help, &QPushButton::clicked, this, [this] { AfterPick(); });
+    SetEntryAction(*ui_->DataEntryBox, [this] { EnterValue(); });
 
     QTableWidget* t = ui_->DataTable;
     t->setColumnCount(2);
@@ -63,7 +60,6 @@ DataBoxObj::DataBoxObj(const DialogContext& ctx, Document& doc, const std::vecto
     connect(t, &QTableWidget::cellClicked, this, [this](int row, int) { PickRow(row + 1); });
     connect(t->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) { PickRow(0); });
     connect(ui_->EnterButton, &QPushButton::clicked, this, &DataBoxObj::EnterValue);
-    connect(ui_->DataEntryBox, &QLineEdit::returnPressed, this, &DataBoxObj::EnterValue);
     connect(ui_->DeleteButton, &QPushButton::clicked, this, &DataBoxObj::DeletePoint);
     connect(ui_->GetButton, &QPushButton::clicked, this, &DataBoxObj::GetFile);
     ShowTable();

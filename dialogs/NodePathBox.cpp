@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_NodePathBox.h"
@@ -17,8 +18,10 @@ NodePathBox::NodePathBox(const DialogContext& context) : QDialog(context.Parent)
     text_ = ui.Text1Label;
     value_ = ui.PathValueBox;
     goBack_ = ui.GoBack;
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonRow row;
+    row.Ok = ui.OKButton;
+    row.Cancel = ui.CancelButton;
+    SetUpButtonRow(*this, context, row);
     connect(ui.GoBack, &QPushButton::clicked, this, [this] { done(GoBackResult); });
 }
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
-#include "dialogs/FormButtons.h"
 #include "model/Document.h"
 #include "ui_PhaseBox.h"
 
@@ -45,8 +45,18 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
       ui_(std::make_unique<Ui::PhaseBox>())
 {
     ui_->setupUi(this);
-    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OKButton", 900, "CancelButton", 901,
-                     PhaseBoxHelpTopic);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.OkId = 900;
+    row.CancelId = 901;
+    row.HelpId = PhaseBoxHelpTopic;
+    SetUpButtonRow(*this, ctx, row);
+    // Return in a data-entry box does that box's work: the end time is set,
+    // a stress or k value is taken as the next one to apply.
+    SetEntryAction(*ui_->EndTimeBox, [this] { PickDefine(105); });
+    SetEntryAction(*ui_->StressBox,
+                   [this] { PickPhasing(PhasingKind::Blocks, PhaseBoxState::BlockComboId); });
+    SetEntryAction(*ui_->kValBox,
+                   [this] { PickPhasing(PhasingKind::Nodes, PhaseBoxState::NodeComboId); });
 
     QTableWidget* define = ui_->DefineTable;
     define->setColumnCount(3);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "dialogs/FormButtons.h"
+#include "dialogs/ButtonRow.h"
 #include "dialogs/ValueBox.h"
 #include "ui_OptionsBox.h"
 #include "ui_ZoomBox.h"
@@ -97,7 +97,11 @@ PreferencesBoxObj::PreferencesBoxObj(const DialogContext& ctx)
 {
     ui_->setupUi(this);
     RenameZoomButtons(*ui_->ZoomRadBox);
-    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OK", 0, "Cancel", 0, PreferencesHelpTopic);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.OkName = "OK";
+    row.CancelName = "Cancel";
+    row.HelpId = PreferencesHelpTopic;
+    SetUpButtonRow(*this, ctx, row);
     zoom_ = std::make_unique<ZoomChoice>(*ui_->ZoomRadBox, *ui_->ZoomValBox, CustomZoomButtonId);
 }
 
@@ -157,8 +161,9 @@ ZoomBoxObj::ZoomBoxObj(const DialogContext& ctx)
 {
     ui_->setupUi(this);
     RenameZoomButtons(*ui_->ZoomRadBox);
-    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OKButton", 0, "CancelButton", 0,
-                     ZoomBoxHelpTopic);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.HelpId = ZoomBoxHelpTopic;
+    SetUpButtonRow(*this, ctx, row);
     zoom_ = std::make_unique<ZoomChoice>(*ui_->ZoomRadBox, *ui_->CustomVal, CustomZoomBoxButtonId);
 }
 

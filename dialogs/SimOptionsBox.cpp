@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_SimOptionsBox.h"
@@ -79,10 +80,12 @@ SimBoxObj::SimBoxObj(const DialogContext& context, bool phaseSimulationAvailable
     connect(ui.FailRadButton, &QRadioButton::clicked, this, &SimBoxObj::StopRuleChanged);
     connect(ui.GraphicsCheckBox, &QCheckBox::clicked, this, &SimBoxObj::AnimationChanged);
     connect(ui.AvailGraphBox, &QCheckBox::clicked, this, &SimBoxObj::GraphChanged);
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.HelpButton, &QPushButton::clicked, this,
-            [this] { context_.ShowHelp(std::to_string(HelpTopic)); });
+    ButtonRow row;
+    row.Ok = ui.OKButton;
+    row.Cancel = ui.CancelButton;
+    row.Help = ui.HelpButton;
+    row.HelpId = HelpTopic;
+    SetUpButtonRow(*this, context_, row);
 }
 
 SimBoxObj::~SimBoxObj() = default;

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
@@ -194,13 +195,19 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName("OKButton");
-    buttons->button(QDialogButtonBox::Help)->setObjectName("HelpButton");
-    buttons->button(QDialogButtonBox::Help)->setProperty("id", 970);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { ctx_.ShowHelp(TablesViewHelpTopic); });
     layout->addWidget(buttons);
+    // Return applies the distribution editor's values while Apply is offered,
+    // and does nothing elsewhere; in a parameter box it applies them too.
+    ButtonRow row = RowButtons(*buttons);
+    row.HelpId = 970;
+    row.HelpTopic = TablesViewHelpTopic;
+    row.Default = apply_;
+    SetUpButtonRow(*this, ctx_, row);
+    for (QLineEdit* value : values_)
+        SetEntryAction(*value, [this] {
+            if (apply_->isEnabled())
+                Apply();
+        });
 
     view_.Setup();
     tabs_->setTabVisible(0, view_.BlockPagesShown);

@@ -172,13 +172,18 @@ TEST(BlockDetailsBoxTest, WidgetsFollowThePicks)
     EXPECT_TRUE(Find<QLineEdit>(box, "FailVal_4")->isHidden());
     EXPECT_EQ(Find<QLineEdit>(box, "FailVal_1")->text(), "1");
 
+    // The pool box's caption goes and comes with it.
+    EXPECT_TRUE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "PoolText")->isHidden());
     Click(box, "CusRadButton");
     EXPECT_FALSE(Find<QLineEdit>(box, "InitStockValBox")->isHidden());
     EXPECT_TRUE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "PoolText")->isHidden());
     Click(box, "NewCheckBox"); // was checked
     EXPECT_FALSE(Find<QLineEdit>(box, "NewSparesValBox")->isEnabled());
     Click(box, "PoolRadButton");
     EXPECT_FALSE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
+    EXPECT_FALSE(Find<QLabel>(box, "PoolText")->isHidden());
     EXPECT_EQ(Find<QComboBox>(box, "PoolComboBox")->currentText(), "SP1");
     EXPECT_EQ(Find<QLabel>(box, "SpareCostText")->text(), "Cost of a SP1 spare");
     EXPECT_EQ(Find<QLineEdit>(box, "SpareCost")->text(), "7.5");

@@ -235,3 +235,29 @@ TEST(SimOptionsBox, AModalRunReadsTheBoxBackOnOKOnly)
     EXPECT_EQ(RunSimOptionsBox(box, ctx, record), DialogPick::Cancel);
     EXPECT_DOUBLE_EQ(record.Runs, before.Runs);
 }
+
+TEST(SimOptionsBox, CaptionsAreGreyedWithTheirBoxes)
+{
+    SimBoxObj box({}, true);
+    box.Fill(Opening(true));
+    const Controls ui{box};
+    const char* const pairs[][2] = {{"SimLengthLabel", "SimLengthValBox"},
+                                    {"StartLabel1", "StartTimeValBox"},
+                                    {"SimFailLabel", "SimFailValBox"},
+                                    {"StartLabel2", "StartFailValBox"},
+                                    {"SampleLabel", "SampleBox"},
+                                    {"TimeSliceLabel1", "TimeSliceValBox"}};
+    auto expectFollowing = [&](const char* when) {
+        for (const auto& p : pairs)
+            EXPECT_EQ(ui(p[0])->isEnabled(), ui(p[1])->isEnabled()) << p[0] << " " << when;
+    };
+    expectFollowing("by time");
+    EXPECT_FALSE(ui("SimFailLabel")->isEnabled());
+    Click(ui.Radio("FailRadButton"));
+    expectFollowing("by failures");
+    EXPECT_FALSE(ui("SimLengthLabel")->isEnabled());
+    EXPECT_FALSE(ui("SampleLabel")->isEnabled());
+    Click(ui.Check("GraphicsCheckBox"));
+    expectFollowing("without animation");
+    EXPECT_FALSE(ui("TimeSliceLabel1")->isEnabled());
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
 #include "model/Distributions.h"
@@ -737,11 +738,7 @@ BlockDetailsCheck BlockDetailsLogic::Check()
 
     // 1. Name: a single token without blanks or control characters.
     const std::string name = C("BlockLabel").Text;
-    bool nameOk = !name.empty();
-    for (const unsigned char ch : name)
-        if (ch <= ' ' || ch == 0x7f)
-            nameOk = false;
-    if (!nameOk) {
+    if (name.empty() || HasBlankOrControl(name)) {
         fail("'Block Name' field can't be blank or have blank spaces!" + Tail, "BlockLabel");
         C("BlockLabel").Text = b.BlockName;
     } else {

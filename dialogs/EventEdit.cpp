@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "model/Block.h"
@@ -47,7 +48,7 @@ int CheckEventRecord(const RBDBlockObj& event, EventsBoxRecord& r, ErrorList& er
         if (!focus)
             focus = control;
     };
-    if (r.Name.empty() || r.Name.find(' ') != std::string::npos) {
+    if (r.Name.empty() || HasBlankOrControl(r.Name)) {
         fail("'Event Name' field can't be blank or have blank spaces!     ", EventNameId);
         r.Name = event.BlockName;
     }

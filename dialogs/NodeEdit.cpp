@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -13,11 +14,6 @@
 namespace kelvor {
 
 namespace {
-
-bool HasBlank(const std::string& text)
-{
-    return text.find(' ') != std::string::npos;
-}
 
 // The node's name as the name box shows it: its number text while it has none.
 std::string ShownName(const NodeBoxSetup& setup)
@@ -230,7 +226,7 @@ int CheckNodeRecord(const NodeBoxSetup& setup, NodeBoxRecord& r, ErrorList& erro
         if (!focus)
             focus = control;
     };
-    if (HasBlank(r.Name)) {
+    if (HasBlankOrControl(r.Name)) {
         fail("'Node Name' field can't be blank or have blank spaces!     ", NodeNameId);
         r.Name = setup.NodeName;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/ErrorList.h"
+#include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
@@ -188,7 +189,7 @@ bool PoolsEditor::CreateOrUpdate(bool closing)
         errors.Add("The pool name '" + name + "' is invalid!     ");
         State.Name = "unnamed";
         accepted = false;
-    } else if (name.find(' ') != std::string::npos) {
+    } else if (HasBlankOrControl(name)) {
         errors.Add("A pool name can't have blank spaces!     ");
         State.Name = "unnamed";
         accepted = false;

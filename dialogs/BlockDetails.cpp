@@ -147,7 +147,7 @@ std::string FieldName(const std::string& box)
         {"LessPercent", "Degradation factor"},
         {"BlockCost", "Cost of the block"},
         {"OpsCost", "Cost to operate"},
-        {"RepairCost", "Cost per unit of repair time"},
+        {"RepairCost", "Cost to repair"},
         {"SpareCost", "Cost of a spare"},
     };
     const auto it = names.find(box);

@@ -186,8 +186,8 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
     auto* cl = new QVBoxLayout(cost);
     cl->addWidget(table(cost, "CostTable", 601));
     sortRow(cost, cl, "CostSortCombo", 602,
-            {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time", "Repair $/Time",
-             "Resource Cost"},
+            {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
+             "Repair $/Repair Time", "Resource Cost"},
             977, [this](const std::string& t) {
                 if (int k = TablesView::CostKey(t))
                     view_.SortCostRows(k);

@@ -143,7 +143,7 @@ void TablesView::Setup()
                             "Success Cost", "Failure Cost", "Failure Stream"});
     CostTable.Resize(7, 1);
     SetTitles(CostTable, {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-                          "Repair $/Time", "Resource Cost"});
+                          "Repair $/Repair Time", "Resource Cost"});
 
     BlockPagesShown = blocks > 0;
     if (BlockPagesShown) {
@@ -414,11 +414,12 @@ int TablesView::EventKey(const std::string& t)
 int TablesView::CostKey(const std::string& t)
 {
     const char* keys[] = {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-                          "Repair $/Time", "Resource Cost"};
+                          "Repair $/Repair Time", "Resource Cost"};
     for (int i = 0; i < 6; ++i)
         if (t == keys[i])
             return i + 1;
-    return 0;
+    // The repair cost column's earlier title still sorts by it.
+    return t == "Repair $/Time" ? 5 : 0;
 }
 
 // ---- the distribution editor -----------------------------------------------------------------

@@ -166,6 +166,9 @@ TEST(BlockDetailsBoxTest, WidgetsFollowThePicks)
 {
     Fixture f;
     DetailsBoxObj box(f.ctx, f.doc, *f.block, "901");
+    // The repair cost is charged per unit of repair time, and its caption says so.
+    EXPECT_EQ(Find<QLabel>(box, "RepairCostText")->text(),
+              "Cost to repair (per unit of repair time):");
     Choose(box, "FailCombo", "Gamma");
     EXPECT_EQ(Find<QLabel>(box, "FailLabel_3")->text(), "Location");
     EXPECT_FALSE(Find<QLineEdit>(box, "FailVal_3")->isHidden());

@@ -326,7 +326,7 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
          {"Cost to repair block must be between 0 and 999,999,999!     "}, "RepairCost",
          "RepairCost", 3},
         {"repair cost nan", BaseRecord(), value("RepairCost", nan),
-         {"'Cost per unit of repair time' value is not a number!     "}, "RepairCost",
+         {"'Cost to repair' value is not a number!     "}, "RepairCost",
          "RepairCost", nan},
         {"resources nan", res, value("ResourceRequired", nan),
          {"'Resource units needed' value is not a number!     "}, "ResourceRequired",

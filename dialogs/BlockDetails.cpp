@@ -299,7 +299,6 @@ void BlockDetailsLogic::Load()
         C("PoolComboBox").Text = b.SparePoolName;
         SelectSparing("ColdRadButton");
         SetShown(OwnStockGroup, false);
-        SetShown({"TimeLabel1", "TimeLabel2"}, true);
         C("SpareCost").Enabled = false;
         C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " cold standby";
         break;
@@ -520,7 +519,6 @@ void BlockDetailsLogic::ShowSparingControls(int buttonId)
         SetShown(SwitchGroup, cold);
         C("SpareCost").Enabled = false;
         if (cold) {
-            SetShown({"TimeLabel1", "TimeLabel2"}, true);
             SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
             C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
         }

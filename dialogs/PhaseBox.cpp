@@ -72,7 +72,7 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
             return;
         state_.PickDefineRow(row + 1);
         ShowState();
-        ui_->EndTimeBox->setFocus();
+        FocusEndTime();
     };
     connect(define, &QTableWidget::currentCellChanged, this, pickRow);
     connect(define, &QTableWidget::cellClicked, this, pickRow);
@@ -109,7 +109,7 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
                 [this, kind, comboId](const QString&) { PickPhasing(kind, comboId); });
     }
     ShowState();
-    ui_->EndTimeBox->setFocus();
+    FocusEndTime();
 }
 
 PhaseBoxObj::~PhaseBoxObj() = default;
@@ -131,7 +131,14 @@ void PhaseBoxObj::PickDefine(int id)
     }
     ShowErrors();
     ShowState();
+    FocusEndTime();
+}
+
+void PhaseBoxObj::FocusEndTime()
+{
+    // Selected, so that the next time is typed over what the box proposes.
     ui_->EndTimeBox->setFocus();
+    ui_->EndTimeBox->selectAll();
 }
 
 void PhaseBoxObj::ReadChoices()

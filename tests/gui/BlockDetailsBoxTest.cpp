@@ -65,6 +65,16 @@ void Choose(QWidget& dialog, const char* name, const QString& item)
     emit combo->activated(index);
 }
 
+// The "time units" captions shown, one beside each time box in sight.
+int TimeUnitsShown(QWidget& dialog)
+{
+    int n = 0;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->text() == "time units" && !l->isHidden())
+            ++n;
+    return n;
+}
+
 struct Fixture {
     Document doc;
     RecordingAlerts alerts;
@@ -184,7 +194,10 @@ TEST(BlockDetailsBoxTest, WidgetsFollowThePicks)
     EXPECT_TRUE(Find<QLabel>(box, "PoolText")->isHidden());
     Click(box, "NewCheckBox"); // was checked
     EXPECT_FALSE(Find<QLineEdit>(box, "NewSparesValBox")->isEnabled());
+    EXPECT_EQ(TimeUnitsShown(box), 2); // beside the arrival and emergency times
+    EXPECT_FALSE(Find<QLabel>(box, "TimeLabel1")->isHidden());
     Click(box, "PoolRadButton");
+    EXPECT_EQ(TimeUnitsShown(box), 0);
     EXPECT_FALSE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
     EXPECT_FALSE(Find<QLabel>(box, "PoolText")->isHidden());
     EXPECT_EQ(Find<QComboBox>(box, "PoolComboBox")->currentText(), "SP1");
@@ -202,6 +215,25 @@ TEST(BlockDetailsBoxTest, WidgetsFollowThePicks)
     box.Logic().ShowPools = [&poolsShown] { ++poolsShown; };
     Click(box, "PoolsButton");
     EXPECT_EQ(poolsShown, 1);
+}
+
+TEST(BlockDetailsBoxTest, ColdStandbyShowsTimeUnitsOnceBesideEachSwitchTime)
+{
+    Fixture f;
+    SparePoolObj::SetPoolData(f.doc, "CP1", PoolTypeCold, 2, 0, 0.0, 0.0, 11.0);
+    RebuildPoolNameLists(f.doc, f.doc.SparePoolNames, f.doc.ColdPoolNames,
+                         f.doc.ResourcePoolNames);
+    DetailsBoxObj box(f.ctx, f.doc, *f.block, "901");
+    Click(box, "ColdRadButton");
+    EXPECT_EQ(TimeUnitsShown(box), 2);
+    EXPECT_FALSE(Find<QLabel>(box, "AutoSwUnits")->isHidden());
+    EXPECT_FALSE(Find<QLabel>(box, "ManSwUnits")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "TimeLabel1")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "TimeLabel2")->isHidden());
+    // Greyed with their boxes.
+    Click(box, "ManualSwitch");
+    EXPECT_EQ(Find<QLabel>(box, "ManSwUnits")->isEnabled(),
+              Find<QLineEdit>(box, "ManSwValBox")->isEnabled());
 }
 
 TEST(BlockDetailsBoxTest, HelpButtonOpensTheOpenersTopic)

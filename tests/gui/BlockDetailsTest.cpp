@@ -196,7 +196,8 @@ TEST(BlockDetailsLogicTest, FillingShowsTheBlock)
     EXPECT_EQ(o.C("SpareCostText").Text, "Cost of a CP1 cold standby");
     EXPECT_FALSE(o.C("SpareCost").Enabled);
     EXPECT_FALSE(o.C("InitStockValBox").Visible);
-    EXPECT_TRUE(o.C("TimeLabel1").Visible);
+    // The own stock's time units go with it; the switch times have their own.
+    EXPECT_FALSE(o.C("TimeLabel1").Visible);
     EXPECT_TRUE(o.C("AutoSwProb").Visible);
     EXPECT_EQ(o.C("FailCombo").Text, "Exponential");
     EXPECT_EQ(o.C("FailLabel_1").Text, "Mean");
@@ -497,7 +498,7 @@ TEST(BlockDetailsReactionsTest, SparingButtonsShowAndEnableTheirControls)
 
     select("ColdRadButton");
     shown(ownStock, false);
-    shown({"TimeLabel1", "TimeLabel2"}, true);
+    shown({"TimeLabel1", "TimeLabel2"}, false);
     shown(switches, true);
     EXPECT_EQ(o.C("PoolComboBox").Text, "CP1");
     EXPECT_EQ(o.C("SpareCost").Value, 11.0);

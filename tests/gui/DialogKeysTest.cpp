@@ -90,14 +90,18 @@ TEST(DialogKeysTest, ReturnInEndTimeSetsTheTimeAndKeepsTheDialogOpen)
         EXPECT_EQ(Control<QLineEdit>(d, "EndTimeBox")->text(), "20");
         QTest::keyClick(Control<QLineEdit>(d, "EndTimeBox"), Qt::Key_Return);
         ExpectOpen(d);
+        // The proposed time is selected: typing replaces it.
+        QTest::keyClicks(Control<QLineEdit>(d, "EndTimeBox"), "25");
+        QTest::keyClick(Control<QLineEdit>(d, "EndTimeBox"), Qt::Key_Return);
+        ExpectOpen(d);
         Enter(d, "EndTimeBox", "x");
         ExpectOpen(d);
         EXPECT_EQ(Control<QLineEdit>(d, "EndTimeBox")->text(), "x");
         Click(d, "OKButton");
     }};
     EXPECT_TRUE(ShowPhases(s.ctx, doc));
-    EXPECT_EQ(doc.NumPhases, 2);
-    EXPECT_EQ(doc.PhaseEndTimes, (std::vector<double>{10.0, 20.0}));
+    EXPECT_EQ(doc.NumPhases, 3);
+    EXPECT_EQ(doc.PhaseEndTimes, (std::vector<double>{10.0, 20.0, 25.0}));
     ASSERT_EQ(s.alerts.alerts.size(), 1u);
     EXPECT_EQ(s.alerts.alerts[0].lines,
               std::vector<std::string>{"'End time' value is not a number!     "});

@@ -115,6 +115,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
         value->setObjectName(QString("values_%1").arg(210 + i));
         value->setProperty("id", 210 + i);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMaximumWidth(160);
         value->setEnabled(false);
         label->setBuddy(value);
         labels_[static_cast<std::size_t>(i)] = label;
@@ -123,6 +124,8 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
         editor->addWidget(label, 1 + i % 4, col);
         editor->addWidget(value, 1 + i % 4, col + 1);
     }
+    editor->setColumnMinimumWidth(2, 120);
+    editor->setColumnStretch(4, 1);
     dl->addLayout(editor);
     apply_ = new QPushButton(tr("&Apply"), dist);
     apply_->setObjectName("ApplyButton");

@@ -107,6 +107,44 @@ TEST(DialogKeysTest, ReturnInEndTimeSetsTheTimeAndKeepsTheDialogOpen)
               std::vector<std::string>{"'End time' value is not a number!     "});
 }
 
+TEST(DialogKeysTest, TheDataTableFollowsTheKeys)
+{
+    Document doc;
+    ScriptedDialogs s;
+    s.steps = {[](QDialog& d) {
+        auto* table = Control<QTableWidget>(d, "DataTable");
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Up); // from the new point's row to point 3
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Up); // point 2
+        EXPECT_EQ(Control<QLineEdit>(d, "DataEntryBox")->text(), "3");
+        Click(d, "DeleteButton");
+        Click(d, "OKButton");
+    }};
+    std::vector<double> points{5.0, 3.0, 7.0};
+    int code = 16;
+    EditEmpiricalData(s.ctx, doc, points, code, {});
+    EXPECT_EQ(points, (std::vector<double>{5.0, 7.0}));
+}
+
+TEST(DialogKeysTest, ThePhaseListFollowsTheKeys)
+{
+    Document doc;
+    doc.NumPhases = 2;
+    doc.PhaseEndTimes = {10.0, 25.0};
+    ScriptedDialogs s;
+    s.steps = {[](QDialog& d) {
+        auto* table = Control<QTableWidget>(d, "DefineTable");
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Up); // from the new phase's row to phase 2
+        EXPECT_EQ(Control<QLineEdit>(d, "EndTimeBox")->text(), "25");
+        Enter(d, "EndTimeBox", "30");
+        Click(d, "OKButton");
+    }};
+    EXPECT_TRUE(ShowPhases(s.ctx, doc));
+    EXPECT_EQ(doc.PhaseEndTimes, (std::vector<double>{10.0, 30.0}));
+}
+
 TEST(DialogKeysTest, ReturnInAnOrdinaryBoxPressesOK)
 {
     Document doc;

@@ -162,6 +162,28 @@ TEST_F(Lesson2Tables, ApplyActsOnTheLineTheKeysMovedTo)
     EXPECT_EQ(fuel->FailureParams[0], 9999.0);
 }
 
+TEST_F(Lesson2Tables, NoNumberIsRefusedAndKeptAndReturnApplies)
+{
+    RBDBlockObj* fan = BlockNamed(doc, "Fan_1");
+    auto box = OpenAt("Fan_1");
+    dialogtest::TypeOver(box->ValueBox(1), "2000 h");
+    QTest::keyClick(box->ValueBox(1), Qt::Key_Return);
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].lines,
+              std::vector<std::string>{"'Failure Mean' value is not a number!     "});
+    EXPECT_EQ(box->ValueBox(1)->text(), "2000 h");
+    EXPECT_EQ(fan->FailureParams[0], 2500.0);
+    EXPECT_TRUE(box->isVisible());
+
+    QTableWidget* dist = box->Table("DistroTable");
+    QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
+                      dist->visualRect(dist->model()->index(dist->currentRow(), 0)).center());
+    dialogtest::TypeOver(box->ValueBox(1), "2600");
+    QTest::keyClick(box->ValueBox(1), Qt::Key_Return);
+    EXPECT_EQ(fan->FailureParams[0], 2600.0);
+    EXPECT_TRUE(box->isVisible());
+}
+
 TEST_F(Lesson2Tables, ValuesLeftAloneStayExactlyAsTheBlockHeldThem)
 {
     RBDBlockObj* transformer = BlockNamed(doc, "Transformer"); // Weibull

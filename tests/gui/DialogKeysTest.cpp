@@ -148,15 +148,7 @@ TEST(DialogKeysTest, ThePhaseListFollowsTheKeys)
 TEST(DialogKeysTest, ReturnInAnOrdinaryBoxPressesOK)
 {
     Document doc;
-    RBDBlockObj& event = doc.NewBlock();
-    BlockDataRecord r;
-    r.Flags[BlockDataRecord::FlagIsEvent] = 1;
-    r.Integers[BlockDataRecord::IntFailureDist] = 17;
-    r.Integers[BlockDataRecord::IntFailureParamCount] = 1;
-    r.Integers[BlockDataRecord::IntFailureStream] = 7;
-    r.Texts = {"Valve", "unnamed", "unnamed"};
-    r.FailureParams = {0.5};
-    event.SetBlockData(r);
+    RBDBlockObj& event = dialogtest::NewEventBlock(doc);
     ScriptedDialogs s;
     s.steps = {[](QDialog& d) { Enter(d, "ProbVal", "0.25"); }};
     EXPECT_TRUE(ShowEventProperties(s.ctx, doc, event));

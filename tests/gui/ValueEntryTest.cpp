@@ -78,18 +78,10 @@ void ExpectRefused(const Entry& e, const QString& text)
 
 RBDBlockObj& NewBlock(Document& doc, bool event)
 {
+    if (event)
+        return dialogtest::NewEventBlock(doc);
     RBDBlockObj& b = doc.NewBlock();
     b.CopyBlockData(*doc.DefaultBlock, false);
-    if (event) {
-        BlockDataRecord r;
-        r.Flags[BlockDataRecord::FlagIsEvent] = 1;
-        r.Integers[BlockDataRecord::IntFailureDist] = 17;
-        r.Integers[BlockDataRecord::IntFailureParamCount] = 1;
-        r.Integers[BlockDataRecord::IntFailureStream] = 7;
-        r.Texts = {"Valve", "unnamed", "unnamed"};
-        r.FailureParams = {0.5};
-        b.SetBlockData(r);
-    }
     return b;
 }
 

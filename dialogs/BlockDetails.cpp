@@ -1,10 +1,10 @@
 #include "dialogs/BlockDetails.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
+#include "dialogs/NameRule.h"
+#include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
 #include "model/Distributions.h"
 #include "model/Document.h"
@@ -131,6 +131,29 @@ bool RoundedInRange(double value, int low, int high, int& result)
     return true;
 }
 
+// How the error messages name a value box.
+std::string FieldName(const std::string& box)
+{
+    static const std::map<std::string, std::string> names = {
+        {"InitStockValBox", "Initial stock"},
+        {"NewSparesValBox", "New spares"},
+        {"ArrivalRateValBox", "Spares every"},
+        {"EmergencyValBox", "Emergency orders arrive after"},
+        {"AutoSwProb", "Automatic switch probability"},
+        {"AutoSwValBox", "Automatic switch time"},
+        {"ManSwValBox", "Manual switch time"},
+        {"ALDTValBox", "Logistics delay"},
+        {"ResourceRequired", "Resource units needed"},
+        {"LessPercent", "Degradation factor"},
+        {"BlockCost", "Cost of the block"},
+        {"OpsCost", "Cost to operate"},
+        {"RepairCost", "Cost to repair"},
+        {"SpareCost", "Cost of a spare"},
+    };
+    const auto it = names.find(box);
+    return it == names.end() ? box : it->second;
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& name)
 {
     for (const std::string& entry : list)
@@ -150,40 +173,6 @@ const std::vector<ControlSpec>& BlockDetailsControls()
 std::string ParamControl(const std::string& base, int i)
 {
     return base + "_" + std::to_string(i);
-}
-
-std::string FormatValue(double value)
-{
-    if (value == 0.0)
-        return "0";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-double ParseValue(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return 0.0;
-    const std::size_t last = text.find_last_not_of(" \t");
-    const std::string s = text.substr(first, last - first + 1);
-    const char c = s[s.front() == '-' ? 1 : 0];
-    const bool startsLikeNumber = (c >= '0' && c <= '9') || c == '.';
-    double value = 0.0;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (!startsLikeNumber || result.ptr != s.data() + s.size())
-        return std::numeric_limits<double>::quiet_NaN();
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too small to hold reads 0, too large the infinity of its sign.
-        const std::size_t e = s.find_first_of("eE");
-        if (e != std::string::npos && e + 1 < s.size() && s[e + 1] == '-')
-            return 0.0;
-        return s.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    if (result.ec != std::errc())
-        return std::numeric_limits<double>::quiet_NaN();
-    return value;
 }
 
 std::vector<std::string> FailureDistChoices()
@@ -310,7 +299,6 @@ void BlockDetailsLogic::Load()
         C("PoolComboBox").Text = b.SparePoolName;
         SelectSparing("ColdRadButton");
         SetShown(OwnStockGroup, false);
-        SetShown({"TimeLabel1", "TimeLabel2"}, true);
         C("SpareCost").Enabled = false;
         C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " cold standby";
         break;
@@ -531,7 +519,6 @@ void BlockDetailsLogic::ShowSparingControls(int buttonId)
         SetShown(SwitchGroup, cold);
         C("SpareCost").Enabled = false;
         if (cold) {
-            SetShown({"TimeLabel1", "TimeLabel2"}, true);
             SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
             C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
         }
@@ -546,6 +533,24 @@ void BlockDetailsLogic::ShowSparingControls(int buttonId)
         SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, C("NewCheckBox").Checked);
         C("EmergencyValBox").Enabled = C("EmerCheckBox").Checked;
         break;
+    }
+}
+
+void BlockDetailsLogic::ShowBlockSparing()
+{
+    const RBDBlockObj& b = block_;
+    const bool pool = b.SparingType == SparingSparePool || b.SparingType == SparingColdPool;
+    const bool cold = b.SparingType == SparingColdPool;
+    const char* button = "InfRadButton";
+    if (b.SparingType == SparingOwnStock || b.SparingType == SparingNone)
+        button = "CusRadButton";
+    else if (pool && FindPool(doc_, b.SparePoolName, cold ? PoolTypeCold : PoolTypeSpare))
+        button = cold ? "ColdRadButton" : "PoolRadButton";
+    SelectSparing(button);
+    ShowSparingControls(C(button).Id);
+    if (C("PoolComboBox").Visible) {
+        C("PoolComboBox").Text = b.SparePoolName;
+        ShowPoolPrice();
     }
 }
 
@@ -565,36 +570,22 @@ void BlockDetailsLogic::PickPoolsButton()
         ShowPools();
     RebuildPoolNameLists(doc_, doc_.SparePoolNames, doc_.ColdPoolNames, doc_.ResourcePoolNames);
 
-    if (C("PoolRadButton").Checked || C("ColdRadButton").Checked) {
-        const int type = C("ColdRadButton").Checked ? PoolTypeCold : PoolTypeSpare;
-        if (const SparePoolObj* pool = FindPool(doc_, C("PoolComboBox").Text, type))
-            C("SpareCost").Value = pool->PoolCost;
-    }
-
-    bool lost = false;
-    auto pools = [&](const char* button, int count, const std::vector<std::string>& names) {
-        FormControl& radio = C(button);
-        if (count == 0) {
-            radio.Enabled = false;
-            lost = lost || radio.Checked;
-            return;
-        }
-        radio.Enabled = true;
-        if (radio.Checked) {
+    C("PoolRadButton").Enabled = doc_.NumSparePools > 0;
+    C("ColdRadButton").Enabled = doc_.NumColdPools > 0;
+    // The user's pending choice of a pool stays while that pool exists;
+    // otherwise the block's own sparing comes back.
+    const int chosen = SelectedSparing();
+    if (chosen == 9132 || chosen == 9133) {
+        const bool cold = chosen == 9133;
+        const std::string pending = C("PoolComboBox").Text;
+        const std::vector<std::string>& names = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
+        if (Contains(names, pending)) {
             C("PoolComboBox").Items = names;
-            C("PoolComboBox").Text = KeptSparePoolName;
-            if (!Contains(names, KeptSparePoolName))
-                lost = true;
+            C("PoolComboBox").Text = pending;
+            ShowPoolPrice();
+        } else {
+            ShowBlockSparing();
         }
-    };
-    pools("PoolRadButton", doc_.NumSparePools, doc_.SparePoolNames);
-    pools("ColdRadButton", doc_.NumColdPools, doc_.ColdPoolNames);
-    if (lost) {
-        SelectSparing("InfRadButton");
-        C("PoolComboBox").Visible = false;
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = true;
     }
 
     FormControl& res = C("ResComboBox");
@@ -602,9 +593,11 @@ void BlockDetailsLogic::PickPoolsButton()
     if (doc_.NumResourcePools > 0) {
         SetShown(ResourceControls, true);
         if (C("ResourceCheckBox").Checked) {
-            if (Contains(res.Items, KeptResourcePoolName)) {
+            // The pending choice of a pool stays while it exists, as for
+            // sparing; else the block's own pool, else no resources.
+            if (!Contains(res.Items, res.Text) && Contains(res.Items, KeptResourcePoolName))
                 res.Text = KeptResourcePoolName;
-            } else {
+            if (!Contains(res.Items, res.Text)) {
                 C("ResourceCheckBox").Checked = false;
                 SetEnabled({"ResourceRequired", "ResComboBox"}, false);
                 res.Text = res.Items.front();
@@ -709,8 +702,17 @@ BlockDetailsCheck BlockDetailsLogic::Check()
     };
     // A value box checked against [low, high]; out of range: the message and the
     // block's value back in the box.
+    // A box that holds no number is refused with its field named, and keeps its text.
+    auto number = [&](const char* box) {
+        if (!IsNoNumber(C(box).Value))
+            return true;
+        fail(NotANumberMessage(FieldName(box)), box);
+        return false;
+    };
     auto real = [&](const char* box, double low, double high, double blockValue,
                     const std::string& message, double& target) {
+        if (!number(box))
+            return false;
         const double v = C(box).Value;
         if (!InRange(v, low, high)) {
             fail(message, box);
@@ -722,6 +724,8 @@ BlockDetailsCheck BlockDetailsLogic::Check()
     };
     auto whole = [&](const char* box, int low, int high, int blockValue,
                      const std::string& message, int& target) {
+        if (!number(box))
+            return false;
         if (!RoundedInRange(C(box).Value, low, high, target)) {
             fail(message, box);
             C(box).Value = blockValue;
@@ -732,11 +736,7 @@ BlockDetailsCheck BlockDetailsLogic::Check()
 
     // 1. Name: a single token without blanks or control characters.
     const std::string name = C("BlockLabel").Text;
-    bool nameOk = !name.empty();
-    for (const unsigned char ch : name)
-        if (ch <= ' ' || ch == 0x7f)
-            nameOk = false;
-    if (!nameOk) {
+    if (name.empty() || HasBlankOrControl(name)) {
         fail("'Block Name' field can't be blank or have blank spaces!" + Tail, "BlockLabel");
         C("BlockLabel").Text = b.BlockName;
     } else {
@@ -764,13 +764,20 @@ BlockDetailsCheck BlockDetailsLogic::Check()
         r.Integers[static_cast<std::size_t>(codeAt)] = code;
         r.Integers[static_cast<std::size_t>(countAt)] = count;
         params.assign(static_cast<std::size_t>(count), 0.0);
+        bool numbers = true;
         for (int i = 1; i <= count && i <= 4; ++i) {
-            double v = C(ParamControl(side + "Val", i)).Value;
-            // Text that is no number is refused as a value beyond every limit.
-            if (std::isnan(v))
-                v = HUGE_VAL;
+            const std::string box = ParamControl(side + "Val", i);
+            const double v = C(box).Value;
+            if (IsNoNumber(v)) {
+                const std::string& label = C(ParamControl(side + "Label", i)).Text;
+                fail(NotANumberMessage((failure ? "Failure " : "Repair ") + label), box);
+                numbers = false;
+            }
             params[static_cast<std::size_t>(i - 1)] = v;
         }
+        // The rules compare parameters with each other: only numbers are checked.
+        if (!numbers)
+            return;
         std::vector<std::string> messages;
         if (!CheckDistParams(code, count, params, failure ? "Failure " : "Repair ", messages))
             for (const std::string& m : messages)
@@ -869,24 +876,25 @@ BlockDetailsCheck BlockDetailsLogic::Check()
         r.Flags[R::FlagUsesResources] = 1;
         const double needed = C("ResourceRequired").Value;
         if (const SparePoolObj* p = FindPool(doc_, pool, PoolTypeResource)) {
-            bool ok = true;
-            const double rounded = std::isfinite(needed) ? std::round(needed) : needed;
-            if (!(rounded <= p->PoolUnits)) {
-                fail("Resource pool has less total items than requested by block!",
-                     "ResourceRequired");
-                ok = false;
+            if (number("ResourceRequired")) {
+                bool ok = true;
+                if (!(std::round(needed) <= p->PoolUnits)) {
+                    fail("Resource pool has less total items than requested by block!",
+                         "ResourceRequired");
+                    ok = false;
+                }
+                int units = 0;
+                if (!RoundedInRange(needed, 1, 999999999, units)) {
+                    fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
+                             " resources!" + Tail,
+                         "ResourceRequired");
+                    ok = false;
+                }
+                if (ok)
+                    n[R::IntResourcesNeeded] = units;
+                else
+                    C("ResourceRequired").Value = b.ResourcesNeeded;
             }
-            int units = 0;
-            if (!RoundedInRange(needed, 1, 999999999, units)) {
-                fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
-                         " resources!" + Tail,
-                     "ResourceRequired");
-                ok = false;
-            }
-            if (ok)
-                n[R::IntResourcesNeeded] = units;
-            else
-                C("ResourceRequired").Value = b.ResourcesNeeded;
         } else {
             fail("Resource pool " + pool + " does not exist!" + Tail, "ResComboBox");
         }

@@ -46,14 +46,6 @@ const std::vector<ControlSpec>& BlockDetailsControls();
 // number i (1..4).
 std::string ParamControl(const std::string& base, int i);
 
-// A value as a value box shows it: the shortest text that reads back as the same
-// number ("720", "0.8", "1e+15").
-std::string FormatValue(double value);
-// Reads a value box's text without regard to the locale: an optional '-', digits
-// with an optional '.', an optional exponent. Blanks around it are ignored and an
-// empty box reads 0. Anything else (also "inf" and "nan") gives NaN.
-double ParseValue(const std::string& text);
-
 // The choices the distribution combos offer.
 std::vector<std::string> FailureDistChoices();
 std::vector<std::string> RepairDistChoices();
@@ -133,6 +125,9 @@ private:
     void SetEnabled(const std::vector<std::string>& names, bool enabled);
     void SelectSparing(const std::string& button);
     void ShowSparingControls(int buttonId);
+    // The block's own sparing choice, as the dialog opened on it (infinite
+    // spares when its pool no longer exists).
+    void ShowBlockSparing();
     void ShowPoolPrice();
     void ShowStreamControls();
     void SetDistribution(bool failure, int code);

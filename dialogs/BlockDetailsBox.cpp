@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/EmpDataBox.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
@@ -37,15 +38,11 @@ DetailsBoxObj::DetailsBoxObj(const DialogContext& ctx, Document& doc, const RBDB
         setObjectName(QStringLiteral("BlockDefaultBox"));
         setWindowTitle(tr("Block Defaults"));
     }
-    QDialogButtonBox* box = ui_->ButtonBox;
-    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    QPushButton* help = box->button(QDialogButtonBox::Help);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    help->setProperty("id", 900);
-    connect(box, &QDialogButtonBox::accepted, this, &DetailsBoxObj::TryAccept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { ctx_.ShowHelp(logic_.HelpTopic()); });
+    ButtonRow row = RowButtons(*ui_->ButtonBox);
+    row.HelpId = 900;
+    row.HelpTopic = logic_.HelpTopic();
+    row.OnOk = [this] { TryAccept(); };
+    SetUpButtonRow(*this, ctx_, row);
 
     // The form's own captions stay unless the logic changes them.
     for (const ControlSpec& spec : BlockDetailsControls())
@@ -109,13 +106,10 @@ void DetailsBoxObj::ShowControls()
         case ControlKind::TextBox:
             qobject_cast<QLineEdit*>(w)->setText(QString::fromStdString(c.Text));
             break;
-        case ControlKind::ValueBox: {
-            auto* edit = qobject_cast<QLineEdit*>(w);
-            const QString text = QString::fromStdString(FormatValue(c.Value));
-            if (edit->text() != text)
-                edit->setText(text);
+        case ControlKind::ValueBox:
+            // A box that holds no number keeps the user's text.
+            SetValue(*qobject_cast<QLineEdit*>(w), c.Value);
             break;
-        }
         case ControlKind::Combo: {
             auto* combo = qobject_cast<QComboBox*>(w);
             QStringList items;
@@ -171,8 +165,8 @@ void DetailsBoxObj::ReadControls()
         case ControlKind::ValueBox: {
             // The box keeps the exact number until its text is changed.
             const std::string text = qobject_cast<QLineEdit*>(w)->text().toStdString();
-            if (text != FormatValue(c.Value))
-                c.Value = ParseValue(text);
+            if (IsNoNumber(c.Value) || text != NumberText(c.Value))
+                c.Value = ParseNumber(text);
             break;
         }
         case ControlKind::Combo:

@@ -3,9 +3,12 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "dialogs/AlertBox.h"
+#include "dialogs/ButtonRow.h"
+#include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "ui_EmpDataBox.h"
 
@@ -23,18 +26,14 @@ DataBoxObj::DataBoxObj(const DialogContext& ctx, Document& doc, const std::vecto
       chooseFile_(std::move(chooseFile)), ui_(new Ui::EmpDataBox)
 {
     ui_->setupUi(this);
-    QDialogButtonBox* box = ui_->ButtonBox;
-    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
-    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
-    QPushButton* help = box->button(QDialogButtonBox::Help);
-    help->setObjectName(QStringLiteral("HelpButton"));
-    help->setProperty("id", HelpId);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        ctx_.ShowHelp(std::to_string(HelpId));
-        AfterPick();
-    });
+    // Return enters the point: in the entry box as its own action, anywhere
+    // else through the enter button, the default. It never closes the dialog.
+    ButtonRow row = RowButtons(*ui_->ButtonBox);
+    row.HelpId = HelpId;
+    row.Default = ui_->EnterButton;
+    SetUpButtonRow(*this, ctx_, row);
+    connect(row.Help, &QPushButton::clicked, this, [this] { AfterPick(); });
+    SetEntryAction(*ui_->DataEntryBox, [this] { EnterValue(); });
 
     QTableWidget* t = ui_->DataTable;
     t->setColumnCount(2);
@@ -55,10 +54,11 @@ DataBoxObj::DataBoxObj(const DialogContext& ctx, Document& doc, const std::vecto
         t->setItem(r, 1, cell);
     }
     t->resizeColumnToContents(0);
+    // The table's current row is the picked one, however it moved (mouse, keys).
+    connect(t, &QTableWidget::currentCellChanged, this, [this](int row) { PickRow(row + 1); });
     connect(t, &QTableWidget::cellClicked, this, [this](int row, int) { PickRow(row + 1); });
     connect(t->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) { PickRow(0); });
     connect(ui_->EnterButton, &QPushButton::clicked, this, &DataBoxObj::EnterValue);
-    connect(ui_->DataEntryBox, &QLineEdit::returnPressed, this, &DataBoxObj::EnterValue);
     connect(ui_->DeleteButton, &QPushButton::clicked, this, &DataBoxObj::DeletePoint);
     connect(ui_->GetButton, &QPushButton::clicked, this, &DataBoxObj::GetFile);
     ShowTable();
@@ -72,6 +72,8 @@ DataBoxObj::~DataBoxObj()
 
 void DataBoxObj::ShowTable()
 {
+    // Showing the selection is not a pick.
+    const QSignalBlocker quiet(ui_->DataTable);
     QTableWidget* t = ui_->DataTable;
     const std::vector<std::string>& cells = table_.Cells();
     for (int r = 0; r < MaxEmpiricalPoints; ++r) {
@@ -83,7 +85,7 @@ void DataBoxObj::ShowTable()
     t->setCurrentCell(table_.SelectedRow() - 1, 1);
     ui_->DeleteButton->setEnabled(table_.DeleteEnabled());
     ui_->GetButton->setEnabled(table_.GetEnabled());
-    ui_->DataEntryBox->setText(QString::fromStdString(FormatValue(table_.Entry)));
+    SetValue(*ui_->DataEntryBox, table_.Entry);
 }
 
 void DataBoxObj::AfterPick()
@@ -101,7 +103,7 @@ void DataBoxObj::PickRow(int row)
 
 void DataBoxObj::EnterValue()
 {
-    const std::string error = table_.Enter(ParseValue(ui_->DataEntryBox->text().toStdString()));
+    const std::string error = table_.Enter(ValueOf(*ui_->DataEntryBox));
     if (!error.empty())
         ctx_.Alert({error}, false, false, true);
     else

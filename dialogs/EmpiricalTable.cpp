@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "dialogs/ValueBox.h"
 #include "model/Document.h"
 
 namespace kelvor {
@@ -10,11 +11,10 @@ namespace {
 
 constexpr int Rows = MaxEmpiricalPoints;
 
+// A cell holds a point as the table wrote it.
 double ReadPoint(const std::string& cell)
 {
-    double value = 0.0;
-    std::from_chars(cell.data(), cell.data() + cell.size(), value);
-    return value;
+    return ParseNumber(cell);
 }
 
 } // namespace
@@ -100,6 +100,8 @@ void EmpiricalTable::Delete()
 
 std::string EmpiricalTable::Enter(double value)
 {
+    if (IsNoNumber(value))
+        return NotANumberMessage("Data point");
     if (!(value >= 0.0 && value < MaxEmpiricalValue))
         return "Data point must be between 0 and 999,999,999.999999!     ";
     Entry = value;

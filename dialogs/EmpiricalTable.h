@@ -37,8 +37,8 @@ public:
     void PickRow(int row);
     // The delete button: removes the selected point (edit mode only).
     void Delete();
-    // The enter button with the entry box's value; returns the error message of a
-    // value out of range ("" when taken).
+    // The enter button with the entry box's value (NaN: the box holds no number);
+    // returns the error message of a value refused ("" when taken).
     std::string Enter(double value);
     // Points read from a file, appended or in place of the shown ones. Returns how
     // many did not fit into the table.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "dialogs/NameRule.h"
+#include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -41,30 +43,41 @@ EventsBoxRecord LoadEventRecord(const RBDBlockObj& event)
 int CheckEventRecord(const RBDBlockObj& event, EventsBoxRecord& r, ErrorList& errors)
 {
     int focus = 0;
-    auto fail = [&](const char* message, int control) {
+    auto fail = [&](const std::string& message, int control) {
         errors.Add(message);
         if (!focus)
             focus = control;
     };
-    if (r.Name.empty() || r.Name.find(' ') != std::string::npos) {
+    if (r.Name.empty() || HasBlankOrControl(r.Name)) {
         fail("'Event Name' field can't be blank or have blank spaces!     ", EventNameId);
         r.Name = event.BlockName;
     }
-    if (!(r.Probability >= 0.0 && r.Probability <= 1.0)) {
+    if (IsNoNumber(r.Probability)) {
+        fail(NotANumberMessage("Probability of success"), ProbValId);
+    } else if (!(r.Probability >= 0.0 && r.Probability <= 1.0)) {
         fail("Success probability must be between 0 and 1!     ", ProbValId);
         r.Probability = 0.8;
     }
-    if (CostOutOfRange(r.InitCost)) {
-        fail("Initial cost must be between 0 and 999,999,999!     ", InitCostId);
-        r.InitCost = 1.0;
-    }
-    if (CostOutOfRange(r.SuccessCost)) {
-        fail("Cost per success must be between 0 and 999,999,999!     ", SuccessCostId);
-        r.SuccessCost = 1.0;
-    }
-    if (CostOutOfRange(r.FailCost)) {
-        fail("Cost per failure must be between 0 and 999,999,999!     ", FailCostId);
-        r.FailCost = 1.0;
+    const struct {
+        double& value;
+        const char* field;
+        const char* message;
+        int id;
+    } costs[] = {
+        {r.InitCost, "Initial cost", "Initial cost must be between 0 and 999,999,999!     ",
+         InitCostId},
+        {r.SuccessCost, "Cost per success",
+         "Cost per success must be between 0 and 999,999,999!     ", SuccessCostId},
+        {r.FailCost, "Cost per failure",
+         "Cost per failure must be between 0 and 999,999,999!     ", FailCostId},
+    };
+    for (const auto& c : costs) {
+        if (IsNoNumber(c.value)) {
+            fail(NotANumberMessage(c.field), c.id);
+        } else if (CostOutOfRange(c.value)) {
+            fail(c.message, c.id);
+            c.value = 1.0;
+        }
     }
     return focus;
 }

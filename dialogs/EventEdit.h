@@ -36,8 +36,7 @@ struct EventsBoxRecord {
     bool operator==(const EventsBoxRecord&) const = default;
 };
 
-// The system stream letter of a stream number (7 "A", 8 "B", 9 "C", else "D"),
-
+// What the form shows for the event.
 EventsBoxRecord LoadEventRecord(const RBDBlockObj& event);
 
 // Every failure adds its message and puts its box back. Returns the id of the

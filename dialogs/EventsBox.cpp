@@ -1,5 +1,6 @@
 #include "dialogs/EventsBox.h"
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/FormSupport.h"
 #include "model/Block.h"
@@ -11,7 +12,9 @@ EventsBoxObj::EventsBoxObj(const DialogContext& ctx, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::EventPropBox>())
 {
     ui_->setupUi(this);
-    SetUpButtonRow(*this, *ui_->buttonBox, ctx, EventPropBoxHelpId);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.HelpId = EventPropBoxHelpId;
+    SetUpButtonRow(*this, ctx, row);
     connect(ui_->SystemRadButton, &QAbstractButton::clicked, this, [this] { StreamChosen(); });
     connect(ui_->IndepRadButton, &QAbstractButton::clicked, this, [this] { StreamChosen(); });
     ui_->tabWidget->setCurrentWidget(ui_->GenTab);

@@ -1,11 +1,11 @@
 #include "dialogs/FormSupport.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStringList>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -16,22 +16,50 @@
 
 namespace kelvor {
 
-void SetUpButtonRow(QDialog& dialog, QDialogButtonBox& row, const DialogContext& ctx, int helpId,
-                    const char* cancelName)
-{
-    if (QPushButton* ok = row.button(QDialogButtonBox::Ok))
-        ok->setObjectName(QStringLiteral("OKButton"));
-    if (QPushButton* cancel = row.button(QDialogButtonBox::Cancel))
-        cancel->setObjectName(QString::fromLatin1(cancelName));
-    if (QPushButton* help = row.button(QDialogButtonBox::Help)) {
-        help->setObjectName(QStringLiteral("HelpButton"));
-        help->setProperty("id", helpId);
-        const DialogContext* context = &ctx;
-        QObject::connect(help, &QPushButton::clicked, &dialog,
-                         [context, helpId] { context->ShowHelp(std::to_string(helpId)); });
+namespace {
+
+// Keeps a caption greyed and hidden with the box it names.
+class CaptionFollower : public QObject {
+public:
+    CaptionFollower(QLabel& caption, QWidget& box) : QObject(&caption), caption_(caption), box_(box)
+    {
+        box.installEventFilter(this);
+        Follow();
     }
-    QObject::connect(&row, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(&row, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            Follow();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Follow()
+    {
+        caption_.setEnabled(box_.isEnabled());
+        caption_.setHidden(box_.isHidden());
+    }
+
+    QLabel& caption_;
+    QWidget& box_;
+};
+
+} // namespace
+
+void CaptionsFollowTheirBoxes(QWidget& dialog)
+{
+    for (QLabel* caption : dialog.findChildren<QLabel*>())
+        if (QWidget* box = caption->buddy())
+            new CaptionFollower(*caption, *box);
 }
 
 void ShowErrors(const DialogContext& ctx, const std::vector<std::string>& messages)
@@ -49,6 +77,19 @@ void FocusControl(QWidget& dialog, int id)
             w->setFocus();
             return;
         }
+}
+
+void FocusValueBox(QLineEdit& box)
+{
+    // A tab page sits in the tab widget's stack of pages.
+    for (QWidget* page = &box; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+    }
+    box.setFocus();
+    box.selectAll();
 }
 
 void ShowCellTable(QTableWidget& w, const CellTable& t)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialogs/EventEdit.h"
+#include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -47,6 +48,9 @@ MassEditKinds ScanMassEditSelection(const Document& doc,
 
 std::string CheckMassEditRecord(MassEditRecord& record)
 {
+    // Text that is no number matters only where the probability is applied.
+    if (IsNoNumber(record.Probability))
+        return record.Success ? NotANumberMessage("Set success probability") : std::string();
     if (record.Probability >= 0.0 && record.Probability <= 1.0)
         return std::string();
     record.Probability = 0.8;

@@ -67,7 +67,8 @@ inline constexpr const char* MassEditProbabilityMessage =
     "Success probability for events must be between 0 and 1!     ";
 
 // The one check: the event probability. On failure the message is returned and
-// the probability put back to 0.8; empty when it passes.
+// the probability put back to 0.8 (a box holding no number keeps its text, and
+// counts only while the probability is applied); empty when it passes.
 std::string CheckMassEditRecord(MassEditRecord& record);
 
 // Applies the checked changes to each member of the selection, in its order,

@@ -1,5 +1,6 @@
 #include "dialogs/MassEditBox.h"
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/FormSupport.h"
 #include "ui_MassEditBox.h"
@@ -21,7 +22,10 @@ MassEditBoxObj::MassEditBoxObj(const DialogContext& ctx, const MassEditKinds& ki
     : QDialog(parent), ui_(std::make_unique<Ui::MassEditBox>())
 {
     ui_->setupUi(this);
-    SetUpButtonRow(*this, *ui_->buttonBox, ctx, MassEditBoxHelpId, "cancel");
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.HelpId = MassEditBoxHelpId;
+    row.CancelName = "cancel";
+    SetUpButtonRow(*this, ctx, row);
     Companion(ui_->SysDepBox, ui_->DependRadBox);
     Companion(ui_->BReqPhaseBox, ui_->BPhaseRadBox);
     Companion(ui_->BSysStreamBox, ui_->BSysComboBox);

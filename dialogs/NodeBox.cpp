@@ -1,5 +1,6 @@
 #include "dialogs/NodeBox.h"
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/FormSupport.h"
 #include "model/Document.h"
@@ -12,7 +13,9 @@ NodeBoxObj::NodeBoxObj(const DialogContext& ctx, const NodeBoxSetup& setup, QWid
     : QDialog(parent), ui_(std::make_unique<Ui::NodeDetailsBox>()), setup_(setup)
 {
     ui_->setupUi(this);
-    SetUpButtonRow(*this, *ui_->buttonBox, ctx, NodeDetailsBoxHelpId);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.HelpId = NodeDetailsBoxHelpId;
+    SetUpButtonRow(*this, ctx, row);
     connect(ui_->StartButton, &QAbstractButton::clicked, this, [this] { RoleChosen(StartButtonId); });
     connect(ui_->ConnectButton, &QAbstractButton::clicked, this,
             [this] { RoleChosen(ConnectButtonId); });

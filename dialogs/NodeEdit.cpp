@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/NameRule.h"
+#include "dialogs/ValueBox.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 #include "model/Link.h"
@@ -12,11 +14,6 @@
 namespace kelvor {
 
 namespace {
-
-bool HasBlank(const std::string& text)
-{
-    return text.find(' ') != std::string::npos;
-}
 
 // The node's name as the name box shows it: its number text while it has none.
 std::string ShownName(const NodeBoxSetup& setup)
@@ -229,20 +226,24 @@ int CheckNodeRecord(const NodeBoxSetup& setup, NodeBoxRecord& r, ErrorList& erro
         if (!focus)
             focus = control;
     };
-    if (HasBlank(r.Name)) {
+    if (HasBlankOrControl(r.Name)) {
         fail("'Node Name' field can't be blank or have blank spaces!     ", NodeNameId);
         r.Name = setup.NodeName;
     }
     // A start or end node made a connect node adds one connect node.
     const int largest = setup.NumNodes - setup.Ends + (setup.WasStartOrEnd() ? 1 : 0);
     const double n = std::trunc(r.Number);
-    if (!(n >= 1.0 && n <= largest)) {
+    if (IsNoNumber(r.Number)) {
+        fail(NotANumberMessage("Node number"), NodeNumId);
+    } else if (!(n >= 1.0 && n <= largest)) {
         fail("Node number must be between 1 and " + std::to_string(largest) + "!     ",
              NodeNumId);
         r.Number = setup.ConnectNumber;
     }
     const double k = std::trunc(r.K);
-    if (!(k == setup.NodeK || (k >= 1.0 && k <= setup.InLinks))) {
+    if (IsNoNumber(r.K)) {
+        fail(NotANumberMessage("Good paths required (k)"), PathsReqBoxId);
+    } else if (!(k == setup.NodeK || (k >= 1.0 && k <= setup.InLinks))) {
         fail("Good paths must be between 1 and " + std::to_string(setup.InLinks) + "!     ",
              PathsReqBoxId);
         r.K = 1.0;

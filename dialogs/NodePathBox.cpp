@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/ButtonRow.h"
+#include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_NodePathBox.h"
 
@@ -16,8 +18,10 @@ NodePathBox::NodePathBox(const DialogContext& context) : QDialog(context.Parent)
     text_ = ui.Text1Label;
     value_ = ui.PathValueBox;
     goBack_ = ui.GoBack;
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonRow row;
+    row.Ok = ui.OKButton;
+    row.Cancel = ui.CancelButton;
+    SetUpButtonRow(*this, context, row);
     connect(ui.GoBack, &QPushButton::clicked, this, [this] { done(GoBackResult); });
 }
 
@@ -36,7 +40,14 @@ DialogPick RunNodePathBox(const DialogContext& context, const std::string& nodeN
     box.GoBackButton()->setEnabled(canGoBack);
     box.ValueBox()->setFocus();
     box.ValueBox()->selectAll();
-    switch (context.Run(box)) {
+    int answer = context.Run(box);
+    // A box that holds no number is refused, with the text left in it.
+    while (answer == QDialog::Accepted && IsNoNumber(ValueOf(*box.ValueBox()))) {
+        context.Alert({NotANumberMessage("Paths that must be good")}, false, false, true);
+        FocusValueBox(*box.ValueBox());
+        answer = context.Run(box);
+    }
+    switch (answer) {
     case QDialog::Accepted:
         value = ValueOf(*box.ValueBox());
         return DialogPick::OK;

@@ -2,14 +2,14 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
-#include "dialogs/FormButtons.h"
 #include "model/Document.h"
 #include "ui_PhaseBox.h"
 
@@ -45,8 +45,18 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
       ui_(std::make_unique<Ui::PhaseBox>())
 {
     ui_->setupUi(this);
-    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OKButton", 900, "CancelButton", 901,
-                     PhaseBoxHelpTopic);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.OkId = 900;
+    row.CancelId = 901;
+    row.HelpId = PhaseBoxHelpTopic;
+    SetUpButtonRow(*this, ctx, row);
+    // Return in a data-entry box does that box's work: the end time is set,
+    // a stress or k value is taken as the next one to apply.
+    SetEntryAction(*ui_->EndTimeBox, [this] { PickDefine(105); });
+    SetEntryAction(*ui_->StressBox,
+                   [this] { PickPhasing(PhasingKind::Blocks, PhaseBoxState::BlockComboId); });
+    SetEntryAction(*ui_->kValBox,
+                   [this] { PickPhasing(PhasingKind::Nodes, PhaseBoxState::NodeComboId); });
 
     QTableWidget* define = ui_->DefineTable;
     define->setColumnCount(3);
@@ -55,11 +65,17 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
     for (QTableWidget* t : {ui_->BlockTable, ui_->NodeTable, ui_->EventTable})
         t->verticalHeader()->setVisible(false);
 
-    connect(define, &QTableWidget::cellClicked, this, [this](int row, int) {
+    // The define table's current row is the picked one, however it moved
+    // (mouse, keys); showing the state moves it without a pick.
+    auto pickRow = [this](int row) {
+        if (showing_)
+            return;
         state_.PickDefineRow(row + 1);
         ShowState();
-        ui_->EndTimeBox->setFocus();
-    });
+        FocusEndTime();
+    };
+    connect(define, &QTableWidget::currentCellChanged, this, pickRow);
+    connect(define, &QTableWidget::cellClicked, this, pickRow);
     const struct {
         QPushButton* button;
         int id;
@@ -93,7 +109,7 @@ PhaseBoxObj::PhaseBoxObj(const DialogContext& ctx, const Document& doc, PrintTab
                 [this, kind, comboId](const QString&) { PickPhasing(kind, comboId); });
     }
     ShowState();
-    ui_->EndTimeBox->setFocus();
+    FocusEndTime();
 }
 
 PhaseBoxObj::~PhaseBoxObj() = default;
@@ -105,7 +121,7 @@ void PhaseBoxObj::ShowErrors()
 
 void PhaseBoxObj::PickDefine(int id)
 {
-    state_.EndTimeBox = ui_->EndTimeBox->value();
+    state_.EndTimeBox = ValueOf(*ui_->EndTimeBox);
     switch (id) {
     case 105: state_.SetTime(); break;
     case 106: state_.Implement(); break;
@@ -115,15 +131,22 @@ void PhaseBoxObj::PickDefine(int id)
     }
     ShowErrors();
     ShowState();
+    FocusEndTime();
+}
+
+void PhaseBoxObj::FocusEndTime()
+{
+    // Selected, so that the next time is typed over what the box proposes.
     ui_->EndTimeBox->setFocus();
+    ui_->EndTimeBox->selectAll();
 }
 
 void PhaseBoxObj::ReadChoices()
 {
     state_.BlockChoice = ui_->BCombo->currentText().toStdString();
-    state_.StressBox = ui_->StressBox->value();
+    state_.StressBox = ValueOf(*ui_->StressBox);
     state_.NodeChoice = ui_->NCombo->currentText().toStdString();
-    state_.KValBox = ui_->kValBox->value();
+    state_.KValBox = ValueOf(*ui_->kValBox);
     state_.EventChoice = ui_->ECombo->currentText().toStdString();
 }
 
@@ -186,7 +209,7 @@ void PhaseBoxObj::ShowState()
     define->setCurrentCell(s.SelectedRow - 1, 2);
     ui_->PhaseNum->setText(Q(s.PhaseNum));
     ui_->StartTime->setText(Q(s.StartTime));
-    ui_->EndTimeBox->setValue(s.EndTimeBox);
+    SetValue(*ui_->EndTimeBox, s.EndTimeBox);
     ui_->ImpButton->setEnabled(s.ImpEnabled);
     ui_->DeleteButton->setEnabled(s.DeleteEnabled);
     ui_->ClearButton->setEnabled(s.ClearEnabled);
@@ -206,10 +229,10 @@ void PhaseBoxObj::ShowState()
         if (shown)
             FillTable(*p.table, p.kind);
     }
-    ui_->StressBox->setValue(s.StressBox);
+    SetValue(*ui_->StressBox, s.StressBox);
     ui_->StressBox->setVisible(s.StressBoxShown);
     ui_->StressLabel->setVisible(s.StressBoxShown);
-    ui_->kValBox->setValue(s.KValBox);
+    SetValue(*ui_->kValBox, s.KValBox);
     ui_->kValBox->setVisible(s.KValBoxShown);
     ui_->kValLabel->setVisible(s.KValBoxShown);
     showing_ = false;

@@ -51,6 +51,7 @@ public:
 
 private:
     void PickDefine(int id);
+    void FocusEndTime();
     void PickPhasing(PhasingKind kind, int id);
     void ReadChoices();
     void ShowErrors();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dialogs/ValueBox.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -324,6 +325,11 @@ void PhaseBoxState::PickDefineRow(int row)
 void PhaseBoxState::SetTime()
 {
     Errors.Clear();
+    // No number: refused, and the box and the selection stay as they are.
+    if (IsNoNumber(EndTimeBox)) {
+        Errors.Add(NotANumberMessage("End time"));
+        return;
+    }
     const int n = EditPhaseCount();
     const long long v = PhaseMicros(EndTimeBox);
     if (PhaseRowSelected == 1 && SelectedRow >= 1 && SelectedRow <= n) {
@@ -420,11 +426,11 @@ void PhaseBoxState::DeleteSelected()
     } else {
         PickDefineRow(r);
     }
-    if (EditPhaseCount() == 0) {
-        OkEnabled = ImpEnabled = ClearEnabled = false;
-    } else {
+    // OK stays usable: "no phases" is a choice to confirm, as after Clear.
+    if (EditPhaseCount() == 0)
+        ImpEnabled = ClearEnabled = false;
+    else
         ImpEnabled = true;
-    }
 }
 
 void PhaseBoxState::Clear()
@@ -497,6 +503,13 @@ void PhaseBoxState::ApplyToRow(PhasingTable& t, int row, const std::string& text
 bool PhaseBoxState::PickBlockPage(int control, int r, int c)
 {
     Errors.Clear();
+    if (BlockChoice == "Stress" && IsNoNumber(StressBox)) {
+        // No number: refused, the box keeps its text and no cell changes.
+        Errors.Add(NotANumberMessage("Stress"));
+        if (control == BlockComboId)
+            StressBoxShown = true;
+        return control == BlockPrint;
+    }
     if (BlockChoice == "Stress") {
         const std::string text = StressText(StressBox);
         // A factor that would show as 0.00 would be stored as the link code 0.
@@ -549,6 +562,13 @@ bool PhaseBoxState::PickBlockPage(int control, int r, int c)
 bool PhaseBoxState::PickNodePage(int control, int r, int c)
 {
     Errors.Clear();
+    if (NodeChoice == "k" && IsNoNumber(KValBox)) {
+        // No number: refused, the box keeps its text and no cell changes.
+        Errors.Add(NotANumberMessage("k value"));
+        if (control == NodeComboId || control == NodeKShowId)
+            KValBoxShown = true;
+        return control == NodePrint;
+    }
     if (NodeChoice == "k") {
         const double v = KValBox;
         const bool whole = v == std::round(v);

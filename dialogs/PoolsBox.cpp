@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/FormSupport.h"
 #include "model/Document.h"
@@ -20,25 +21,23 @@ PoolsBoxObj::PoolsBoxObj(const DialogContext& ctx, Document& doc, QWidget* paren
     create_->setObjectName(QStringLiteral("Create"));
     delete_ = row.addButton(tr("&Delete"), QDialogButtonBox::ActionRole);
     delete_->setObjectName(QStringLiteral("Delete"));
-    close_ = row.button(QDialogButtonBox::Close);
-    close_->setObjectName(QStringLiteral("Close"));
-    if (QPushButton* help = row.button(QDialogButtonBox::Help)) {
-        help->setObjectName(QStringLiteral("HelpButton"));
-        help->setProperty("id", PoolsBoxHelpId);
-        const DialogContext* context = &ctx;
-        connect(help, &QPushButton::clicked, this,
-                [context] { context->ShowHelp(std::to_string(PoolsBoxHelpId)); });
-    }
-    create_->setDefault(true);
-
-    connect(create_, &QPushButton::clicked, this, [this] { Pick([this] { editor_.Create(); }); });
-    connect(delete_, &QPushButton::clicked, this, [this] { Pick([this] { editor_.Delete(); }); });
-    connect(close_, &QPushButton::clicked, this, [this] {
+    // Return creates or updates the pool named in the box; Close closes when
+    // what it creates has no error.
+    ButtonRow buttons = RowButtons(row);
+    close_ = buttons.Ok;
+    buttons.OkName = "Close";
+    buttons.HelpId = PoolsBoxHelpId;
+    buttons.Default = create_;
+    buttons.OnOk = [this] {
         bool closes = false;
         Pick([this, &closes] { closes = editor_.Close(); });
         if (closes)
             accept();
-    });
+    };
+    SetUpButtonRow(*this, ctx, buttons);
+
+    connect(create_, &QPushButton::clicked, this, [this] { Pick([this] { editor_.Create(); }); });
+    connect(delete_, &QPushButton::clicked, this, [this] { Pick([this] { editor_.Delete(); }); });
     for (QAbstractButton* kind : {static_cast<QAbstractButton*>(ui_->SparePoolButton),
                                   static_cast<QAbstractButton*>(ui_->ColdPoolButton),
                                   static_cast<QAbstractButton*>(ui_->ResourcePoolButton)})

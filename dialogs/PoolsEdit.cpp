@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "dialogs/ErrorList.h"
+#include "dialogs/NameRule.h"
+#include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -187,7 +189,7 @@ bool PoolsEditor::CreateOrUpdate(bool closing)
         errors.Add("The pool name '" + name + "' is invalid!     ");
         State.Name = "unnamed";
         accepted = false;
-    } else if (name.find(' ') != std::string::npos) {
+    } else if (HasBlankOrControl(name)) {
         errors.Add("A pool name can't have blank spaces!     ");
         State.Name = "unnamed";
         accepted = false;
@@ -198,55 +200,59 @@ bool PoolsEditor::CreateOrUpdate(bool closing)
     double interval = 0.0;
     double emergency = 0.0;
     const double cost = State.Cost;
-    if (Outside(cost, 0.0, 999999999.0)) {
-        errors.Add("The cost per spare must be between 0 and 999,999,999!     ");
-        State.Cost = 1.0;
-        accepted = false;
-    }
-    if (kind == PoolTypeSpare) {
-        if (Outside(State.Value1, 0.0, 999999999.0)) {
-            errors.Add("The initial stock level must be between 0 and 999,999,999!     ");
-            State.Value1 = 0.0;
-            accepted = false;
+    // A value box checked against [low, high]: no number keeps its text; out of
+    // range gets its message and the default back.
+    auto check = [&](double& value, const char* field, double low, double high,
+                     const char* message, double fallback) {
+        if (IsNoNumber(value)) {
+            errors.Add(NotANumberMessage(field));
+        } else if (Outside(value, low, high)) {
+            errors.Add(message);
+            value = fallback;
         } else {
-            units = Rounded(State.Value1);
+            return true;
         }
-        if (State.NewChecked) {
-            if (Outside(State.Value2, 1.0, 99999.0)) {
-                errors.Add("The number of new spares must be between 1 and 99,999!     ");
-                State.Value2 = 1.0;
-                accepted = false;
-            } else {
-                newSpares = Rounded(State.Value2);
-            }
-            if (Outside(State.Value3, 0.000001, 999999999.999999)) {
-                errors.Add("The new spares arrival rate must be between 0.000001 and "
-                           "999,999,999.999999!     ");
-                State.Value3 = 720.0;
-                accepted = false;
-            } else {
-                interval = State.Value3;
-            }
-        }
-        if (State.EmerChecked) {
-            if (Outside(State.Value4, 0.000001, 999999999.999999)) {
-                errors.Add("The time to receive an emergency spare must be between 0.000001 "
-                           "and 999,999,999.999999!     ");
-                State.Value4 = 24.0;
-                accepted = false;
-            } else {
-                emergency = State.Value4;
-            }
-        }
-    } else if (State.Value1 <= 0.0 || State.Value1 > 999999999.0 || std::isnan(State.Value1)) {
-        errors.Add(kind == PoolTypeCold
-                       ? "The number of cold standby components must be between 0 and "
-                         "999,999,999!     "
-                       : "The number of resources must be between 0 and 999,999,999!     ");
-        State.Value1 = 1.0;
         accepted = false;
+        return false;
+    };
+    check(State.Cost, kind == PoolTypeResource ? "Cost per resource" : "Cost per spare", 0.0,
+          999999999.0, "The cost per spare must be between 0 and 999,999,999!     ", 1.0);
+    if (kind == PoolTypeSpare) {
+        if (check(State.Value1, "Initial stock level", 0.0, 999999999.0,
+                  "The initial stock level must be between 0 and 999,999,999!     ", 0.0))
+            units = Rounded(State.Value1);
+        if (State.NewChecked) {
+            if (check(State.Value2, "New spares per arrival", 1.0, 99999.0,
+                      "The number of new spares must be between 1 and 99,999!     ", 1.0))
+                newSpares = Rounded(State.Value2);
+            if (check(State.Value3, "Time between arrivals", 0.000001, 999999999.999999,
+                      "The new spares arrival rate must be between 0.000001 and "
+                      "999,999,999.999999!     ",
+                      720.0))
+                interval = State.Value3;
+        }
+        if (State.EmerChecked &&
+            check(State.Value4, "Emergency order time", 0.000001, 999999999.999999,
+                  "The time to receive an emergency spare must be between 0.000001 and "
+                  "999,999,999.999999!     ",
+                  24.0))
+            emergency = State.Value4;
     } else {
-        units = Rounded(State.Value1);
+        // The units are whole: the rounded number must be at least 1, so 0.4 is
+        // refused as 0 is.
+        const bool cold = kind == PoolTypeCold;
+        double count = IsNoNumber(State.Value1) ? State.Value1 : std::round(State.Value1);
+        if (check(count,
+                  cold ? "Number of cold standby components" : "Number of resources in the pool",
+                  1.0, 999999999.0,
+                  cold ? "The number of cold standby components must be between 1 and "
+                         "999,999,999!     "
+                       : "The number of resources must be between 1 and 999,999,999!     ",
+                  1.0))
+            units = static_cast<int>(count);
+        else if (!IsNoNumber(count))
+            State.Value1 = count; // the default back
+
     }
 
     if (accepted) {

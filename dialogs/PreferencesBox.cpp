@@ -2,12 +2,13 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "dialogs/FormButtons.h"
+#include "dialogs/ButtonRow.h"
+#include "dialogs/ValueBox.h"
 #include "ui_OptionsBox.h"
 #include "ui_ZoomBox.h"
 
@@ -40,7 +41,7 @@ void ShowComboText(QComboBox& combo, const QString& text)
 
 // ---- zoom choice ----------------------------------------------------------------------
 
-ZoomChoice::ZoomChoice(QGroupBox& group, QDoubleSpinBox& value, int customId)
+ZoomChoice::ZoomChoice(QGroupBox& group, QLineEdit& value, int customId)
     : group_(group), value_(value), customId_(customId)
 {
     for (QRadioButton* b : group_.findChildren<QRadioButton*>())
@@ -65,9 +66,7 @@ void ZoomChoice::Load(int buttonId, double value)
 
 void ZoomChoice::SetValue(double value)
 {
-    value_.setValue(value);
-    loaded_ = value;
-    loadedText_ = value_.text();
+    kelvor::SetValue(value_, value);
 }
 
 int ZoomChoice::Button() const
@@ -80,7 +79,7 @@ int ZoomChoice::Button() const
 
 double ZoomChoice::Value() const
 {
-    return value_.text() == loadedText_ ? loaded_ : value_.value();
+    return ValueOf(value_);
 }
 
 void ZoomChoice::Picked()
@@ -98,7 +97,11 @@ PreferencesBoxObj::PreferencesBoxObj(const DialogContext& ctx)
 {
     ui_->setupUi(this);
     RenameZoomButtons(*ui_->ZoomRadBox);
-    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OK", 0, "Cancel", 0, PreferencesHelpTopic);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.OkName = "OK";
+    row.CancelName = "Cancel";
+    row.HelpId = PreferencesHelpTopic;
+    SetUpButtonRow(*this, ctx, row);
     zoom_ = std::make_unique<ZoomChoice>(*ui_->ZoomRadBox, *ui_->ZoomValBox, CustomZoomButtonId);
 }
 
@@ -158,8 +161,9 @@ ZoomBoxObj::ZoomBoxObj(const DialogContext& ctx)
 {
     ui_->setupUi(this);
     RenameZoomButtons(*ui_->ZoomRadBox);
-    SetUpFormButtons(*this, *ui_->buttonBox, ctx, "OKButton", 0, "CancelButton", 0,
-                     ZoomBoxHelpTopic);
+    ButtonRow row = RowButtons(*ui_->buttonBox);
+    row.HelpId = ZoomBoxHelpTopic;
+    SetUpButtonRow(*this, ctx, row);
     zoom_ = std::make_unique<ZoomChoice>(*ui_->ZoomRadBox, *ui_->CustomVal, CustomZoomBoxButtonId);
 }
 

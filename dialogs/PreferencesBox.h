@@ -13,7 +13,7 @@
 #include "dialogs/ZoomBoxLogic.h"
 
 class QAbstractButton;
-class QDoubleSpinBox;
+class QLineEdit;
 class QGroupBox;
 
 namespace Ui {
@@ -33,7 +33,7 @@ inline constexpr int ZoomBoxHelpTopic = 820;
 // back as the exact value loaded, not as its rounded text.
 class ZoomChoice {
 public:
-    ZoomChoice(QGroupBox& group, QDoubleSpinBox& value, int customId);
+    ZoomChoice(QGroupBox& group, QLineEdit& value, int customId);
     void Load(int buttonId, double value);
     int Button() const;
     double Value() const;
@@ -45,10 +45,8 @@ public:
 
 private:
     QGroupBox& group_;
-    QDoubleSpinBox& value_;
+    QLineEdit& value_;
     int customId_;
-    double loaded_ = 0.0;
-    QString loadedText_;
 };
 
 class PreferencesBoxObj : public HelpBoxObj {

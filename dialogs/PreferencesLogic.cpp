@@ -1,6 +1,7 @@
 #include "dialogs/PreferencesLogic.h"
 
 #include "dialogs/DialogContext.h"
+#include "dialogs/ValueBox.h"
 #include "dialogs/ZoomSteps.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -27,6 +28,10 @@ PreferencesCheck CheckPreferences(const DialogContext& ctx, PreferencesRecord& r
     if (const std::optional<double> zoom = ChosenZoom(rec.ZoomButton, rec.ZoomValue, opening.Zoom,
                                                       {FirstZoomButtonId, CustomZoomButtonId})) {
         check.Zoom = *zoom;
+    } else if (IsNoNumber(rec.ZoomValue)) {
+        // No number: refused, and the box keeps the text.
+        ctx.Alert({NotANumberMessage("Custom zoom")}, false, false, true);
+        check.Done = false;
     } else {
         ctx.Alert({PrefsZoomMessage}, false, false, true);
         rec.ZoomValue = 30.0;

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "dialogs/FormSupport.h"
+#include "dialogs/WaitCursor.h"
 #include "ui_ResultsBox.h"
 
 namespace kelvor {
@@ -22,6 +23,7 @@ ResultsBoxObj::ResultsBoxObj(QWidget* parent) : QDialog(parent)
 
 void ResultsBoxObj::Fill(const ResultsTables& tables)
 {
+    const WaitCursor wait(parentWidget());
     tables_ = tables;
     ShowCellTable(*results_, tables.Results);
     ShowCellTable(*spares_, tables.Spares);

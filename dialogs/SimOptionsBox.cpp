@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "dialogs/ButtonRow.h"
+#include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_SimOptionsBox.h"
 
@@ -78,10 +80,12 @@ SimBoxObj::SimBoxObj(const DialogContext& context, bool phaseSimulationAvailable
     connect(ui.FailRadButton, &QRadioButton::clicked, this, &SimBoxObj::StopRuleChanged);
     connect(ui.GraphicsCheckBox, &QCheckBox::clicked, this, &SimBoxObj::AnimationChanged);
     connect(ui.AvailGraphBox, &QCheckBox::clicked, this, &SimBoxObj::GraphChanged);
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.HelpButton, &QPushButton::clicked, this,
-            [this] { context_.ShowHelp(std::to_string(HelpTopic)); });
+    ButtonRow row;
+    row.Ok = ui.OKButton;
+    row.Cancel = ui.CancelButton;
+    row.Help = ui.HelpButton;
+    row.HelpId = HelpTopic;
+    SetUpButtonRow(*this, context_, row);
 }
 
 SimBoxObj::~SimBoxObj() = default;
@@ -125,14 +129,14 @@ RunOptionsRecord SimBoxObj::Read() const
 {
     const Ui::SimOptionsBox& ui = *ui_;
     RunOptionsRecord r;
-    r.Runs = ReadValue(*ui.SimRunsValBox);
+    r.Runs = ValueOf(*ui.SimRunsValBox);
     r.StopByTime = ui.TimeRadButton->isChecked();
-    r.SimLength = ReadValue(*ui.SimLengthValBox);
-    r.StatsStartTime = ReadValue(*ui.StartTimeValBox);
-    r.SimFailures = ReadValue(*ui.SimFailValBox);
-    r.StatsStartFailures = ReadValue(*ui.StartFailValBox);
-    r.SampleInterval = ReadValue(*ui.SampleBox);
-    r.TimeSlice = ReadValue(*ui.TimeSliceValBox);
+    r.SimLength = ValueOf(*ui.SimLengthValBox);
+    r.StatsStartTime = ValueOf(*ui.StartTimeValBox);
+    r.SimFailures = ValueOf(*ui.SimFailValBox);
+    r.StatsStartFailures = ValueOf(*ui.StartFailValBox);
+    r.SampleInterval = ValueOf(*ui.SampleBox);
+    r.TimeSlice = ValueOf(*ui.TimeSliceValBox);
     r.AoGraphKind = ui.IntervalButton->isChecked()   ? 2
                     : ui.MultiRunButton->isChecked() ? 3
                                                      : 1;
@@ -173,12 +177,46 @@ void SimBoxObj::GraphChanged()
     ui.GraphOptTitle->setVisible(shown);
 }
 
+std::vector<std::string> SimBoxObj::NumberErrors(QLineEdit** first) const
+{
+    const Ui::SimOptionsBox& ui = *ui_;
+    const struct {
+        QLineEdit* box;
+        const char* field;
+    } boxes[] = {{ui.SimRunsValBox, "Number of runs"},
+                 {ui.SimLengthValBox, "Stop time"},
+                 {ui.StartTimeValBox, "Start statistics at time"},
+                 {ui.SimFailValBox, "Stop after system failures"},
+                 {ui.StartFailValBox, "Start statistics after failures"},
+                 {ui.TimeSliceValBox, "Time slice"},
+                 {ui.SampleBox, "Availability sample interval"}};
+    std::vector<std::string> messages;
+    for (const auto& b : boxes) {
+        // A greyed box is not the stop rule's or keeps what the program put there.
+        if (!b.box->isEnabled() || !IsNoNumber(ValueOf(*b.box)))
+            continue;
+        if (first && messages.empty())
+            *first = b.box;
+        messages.push_back(NotANumberMessage(b.field));
+    }
+    return messages;
+}
+
 DialogPick RunSimOptionsBox(SimBoxObj& box, const DialogContext& context,
                             RunOptionsRecord& record)
 {
     box.Fill(record);
-    if (context.Run(box) != QDialog::Accepted)
-        return DialogPick::Cancel;
+    for (;;) {
+        if (context.Run(box) != QDialog::Accepted)
+            return DialogPick::Cancel;
+        // A box that holds no number is refused here, with the text left in it.
+        QLineEdit* first = nullptr;
+        const std::vector<std::string> refused = box.NumberErrors(&first);
+        if (refused.empty())
+            break;
+        ShowErrors(context, refused);
+        FocusValueBox(*first);
+    }
     record = box.Read();
     return DialogPick::OK;
 }

@@ -8,9 +8,13 @@
 #include <QDialog>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dialogs/DialogContext.h"
 #include "engine/RunPipeline.h"
+
+class QLineEdit;
 
 namespace Ui {
 class SimOptionsBox;
@@ -34,6 +38,10 @@ public:
 
     Ui::SimOptionsBox& Form() { return *ui_; }
 
+    // The messages for the usable value boxes that hold no number, in the box's
+    // order; `first` (when given) gets the first such box.
+    std::vector<std::string> NumberErrors(QLineEdit** first = nullptr) const;
+
     // Help topic of the box's help button.
     static constexpr int HelpTopic = 840;
 
@@ -48,8 +56,9 @@ private:
 };
 
 // One modal run of the box on `record`: filled, shown, and read back when OK
-// ended it. The caller keeps `box` between the passes of one Simulate so the
-// box reopens as the user left it.
+// ended it with a number in every usable value box (a box holding no number is
+// refused and the box shown again as the user left it). The caller keeps `box`
+// between the passes of one Simulate so the box reopens as the user left it.
 DialogPick RunSimOptionsBox(SimBoxObj& box, const DialogContext& context,
                             RunOptionsRecord& record);
 

@@ -2,19 +2,22 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
+#include "dialogs/ValueBox.h"
+#include "dialogs/WaitCursor.h"
 #include "model/Alerts.h"
 
 namespace kelvor {
@@ -69,9 +72,8 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             combo->addItems(keys);
             label->setBuddy(combo);
             combos_[comboName] = combo;
-            connect(combo, &QComboBox::textActivated, this, [this, sort](const QString& text) {
+            connect(combo, &QComboBox::textActivated, this, [sort](const QString& text) {
                 sort(text.toStdString());
-                ShowTables();
             });
             row->addWidget(combo);
         } else {
@@ -90,6 +92,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             972, [this](const std::string& t) {
                 if (int k = TablesView::GeneralKey(t))
                     view_.SortGeneralRows(k);
+                ShowCellTable(*tables_["GenTable"], view_.GenTable);
             });
 
     // Distributions.
@@ -108,12 +111,11 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
         auto* label = new QLabel(dist);
         label->setObjectName(QString("label_%1").arg(202 + i));
         label->setProperty("id", 202 + i);
-        auto* value = new QDoubleSpinBox(dist);
+        auto* value = new QLineEdit(dist);
         value->setObjectName(QString("values_%1").arg(210 + i));
         value->setProperty("id", 210 + i);
-        value->setDecimals(6);
-        value->setRange(-1e15, 1e15);
-        value->setAlignment(Qt::AlignRight);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMaximumWidth(160);
         value->setEnabled(false);
         label->setBuddy(value);
         labels_[static_cast<std::size_t>(i)] = label;
@@ -122,6 +124,8 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
         editor->addWidget(label, 1 + i % 4, col);
         editor->addWidget(value, 1 + i % 4, col + 1);
     }
+    editor->setColumnMinimumWidth(2, 120);
+    editor->setColumnStretch(4, 1);
     dl->addLayout(editor);
     apply_ = new QPushButton(tr("&Apply"), dist);
     apply_->setObjectName("ApplyButton");
@@ -133,6 +137,12 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
     applyRow->addStretch();
     applyRow->addWidget(printButton(dist, 973));
     dl->addLayout(applyRow);
+    // The editor follows the table's current row, however it moves (mouse,
+    // keys, drag); a click on the current row offers its values again.
+    connect(distTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!filling_)
+            SelectDistRow(row + 1);
+    });
     connect(distTable, &QTableWidget::cellClicked, this,
             [this](int row, int) { SelectDistRow(row + 1); });
 
@@ -144,6 +154,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             [this](const std::string& t) {
                 if (int k = TablesView::ReplacementKey(t))
                     view_.SortReplacementRows(k);
+                ShowCellTable(*tables_["RepTable"], view_.RepTable);
             });
 
     // Events.
@@ -154,6 +165,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             [this](const std::string& t) {
                 if (int k = TablesView::EventKey(t))
                     view_.SortEventRows(k);
+                ShowCellTable(*tables_["EventsTable"], view_.EventsTable);
             });
 
     // Results.
@@ -177,21 +189,28 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
     auto* cl = new QVBoxLayout(cost);
     cl->addWidget(table(cost, "CostTable", 601));
     sortRow(cost, cl, "CostSortCombo", 602,
-            {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time", "Repair $/Time",
-             "Resource Cost"},
+            {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
+             "Repair $/Repair Time", "Resource Cost"},
             977, [this](const std::string& t) {
                 if (int k = TablesView::CostKey(t))
                     view_.SortCostRows(k);
+                ShowCellTable(*tables_["CostTable"], view_.CostTable);
             });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName("OKButton");
-    buttons->button(QDialogButtonBox::Help)->setObjectName("HelpButton");
-    buttons->button(QDialogButtonBox::Help)->setProperty("id", 970);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::helpRequested, this,
-            [this] { ctx_.ShowHelp(TablesViewHelpTopic); });
     layout->addWidget(buttons);
+    // Return applies the distribution editor's values while Apply is offered,
+    // and does nothing elsewhere; in a parameter box it applies them too.
+    ButtonRow row = RowButtons(*buttons);
+    row.HelpId = 970;
+    row.HelpTopic = TablesViewHelpTopic;
+    row.Default = apply_;
+    SetUpButtonRow(*this, ctx_, row);
+    for (QLineEdit* value : values_)
+        SetEntryAction(*value, [this] {
+            if (apply_->isEnabled())
+                Apply();
+        });
 
     view_.Setup();
     tabs_->setTabVisible(0, view_.BlockPagesShown);
@@ -227,15 +246,30 @@ QPushButton* TablesBoxObj::PrintButton(int id) const
 void TablesBoxObj::ShowTables()
 {
     ShowCellTable(*tables_["GenTable"], view_.GenTable);
-    ShowCellTable(*tables_["DistroTable"], view_.DistroTable);
+    ShowDistTable();
     ShowCellTable(*tables_["RepTable"], view_.RepTable);
     ShowCellTable(*tables_["EventsTable"], view_.EventsTable);
     ShowCellTable(*tables_["CostTable"], view_.CostTable);
-    ShowCellTable(*tables_["ResultsTable"], view_.Results.Results);
-    ShowCellTable(*tables_["SparesTable"], view_.Results.Spares);
-    resultsLabel_->setText(QString::fromStdString(view_.Results.ResultsLabel));
-    mrLabel_->setText(QString::fromStdString(view_.Results.MRLabel));
-    sparesLabel_->setText(QString::fromStdString(view_.Results.SparesLabel));
+    if (view_.ResultsPageShown) {
+        const WaitCursor wait(parentWidget());
+        ShowCellTable(*tables_["ResultsTable"], view_.Results.Results);
+        ShowCellTable(*tables_["SparesTable"], view_.Results.Spares);
+        resultsLabel_->setText(QString::fromStdString(view_.Results.ResultsLabel));
+        mrLabel_->setText(QString::fromStdString(view_.Results.MRLabel));
+        sparesLabel_->setText(QString::fromStdString(view_.Results.SparesLabel));
+    }
+}
+
+void TablesBoxObj::ShowDistTable()
+{
+    // Refilling keeps the current row where it was, without moving the editor.
+    QTableWidget* t = tables_["DistroTable"];
+    const int row = t->currentRow();
+    filling_ = true;
+    ShowCellTable(*t, view_.DistroTable);
+    if (row >= 0 && row < t->rowCount())
+        t->setCurrentCell(row, 0);
+    filling_ = false;
 }
 
 void TablesBoxObj::ShowDistEditor(const TablesDistEditor& e)
@@ -243,7 +277,7 @@ void TablesBoxObj::ShowDistEditor(const TablesDistEditor& e)
     editor_ = e;
     for (std::size_t i = 0; i < 8; ++i) {
         labels_[i]->setText(QString::fromStdString(e.Labels[i]));
-        values_[i]->setValue(e.Values[i]);
+        SetValue(*values_[i], e.Values[i]);
         values_[i]->setEnabled(e.Enabled[i]);
     }
     failures_->setText(QString::fromStdString(e.FailureHeader));
@@ -253,19 +287,23 @@ void TablesBoxObj::ShowDistEditor(const TablesDistEditor& e)
 
 void TablesBoxObj::SelectDistRow(int row)
 {
-    distRow_ = row;
     ShowDistEditor(view_.SelectDistRow(row, editor_));
-    tables_["DistroTable"]->setFocus();
+}
+
+int TablesBoxObj::CurrentDistRow() const
+{
+    return tables_.at("DistroTable")->currentRow() + 1;
 }
 
 void TablesBoxObj::Apply()
 {
+    // Apply acts on the block of the table's current row, the one the editor shows.
     std::array<double, 8> v{};
     for (std::size_t i = 0; i < 8; ++i)
-        v[i] = values_[i]->value();
-    const std::vector<std::string> errors = view_.ApplyDistRow(distRow_, v);
+        v[i] = ValueOf(*values_[i]);
+    const std::vector<std::string> errors = view_.ApplyDistRow(CurrentDistRow(), v);
     ShowErrors(ctx_, errors);
-    ShowCellTable(*tables_["DistroTable"], view_.DistroTable);
+    ShowDistTable();
     TablesDistEditor off = editor_;
     off.Enabled.fill(false);
     off.ApplyEnabled = false;

@@ -12,8 +12,8 @@
 #include "print/PrintTable.h"
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -37,19 +37,24 @@ public:
     QTabWidget* Tabs() const { return tabs_; }
     QTableWidget* Table(const std::string& name) const;
     QComboBox* Combo(const std::string& name) const;
-    QDoubleSpinBox* ValueBox(int i) const { return values_[static_cast<std::size_t>(i - 1)]; }
+    QLineEdit* ValueBox(int i) const { return values_[static_cast<std::size_t>(i - 1)]; }
     QLabel* ParamLabel(int i) const { return labels_[static_cast<std::size_t>(i - 1)]; }
     QPushButton* ApplyButton() const { return apply_; }
     QPushButton* PrintButton(int id) const;
 
     // Shows the logic's tables in the widgets.
     void ShowTables();
+    // The distribution editor offers the values of line `row` (1-based).
     void SelectDistRow(int row);
+    // The table's current line (1-based; 0 when none): the one Apply acts on.
+    int CurrentDistRow() const;
+    // The editor's values into the block of the current line.
     void Apply();
     void Print(int id);
 
 private:
     void ShowDistEditor(const TablesDistEditor& e);
+    void ShowDistTable();
 
     const DialogContext& ctx_;
     const PrintTableContext& printing_;
@@ -59,7 +64,7 @@ private:
     std::map<std::string, QComboBox*> combos_;
     std::map<int, QPushButton*> printButtons_;
     std::array<QLabel*, 8> labels_{};
-    std::array<QDoubleSpinBox*, 8> values_{};
+    std::array<QLineEdit*, 8> values_{};
     QLabel* failures_ = nullptr;
     QLabel* repairs_ = nullptr;
     QLabel* resultsLabel_ = nullptr;
@@ -67,7 +72,7 @@ private:
     QLabel* sparesLabel_ = nullptr;
     QPushButton* apply_ = nullptr;
     TablesDistEditor editor_;
-    int distRow_ = 0;
+    bool filling_ = false; // the program refills the distribution table
 };
 
 // Opens the tables view modally over ctx.Parent.

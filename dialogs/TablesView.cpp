@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "dialogs/ValueBox.h"
 #include "model/Block.h"
 #include "model/Distributions.h"
 #include "model/Document.h"
@@ -51,6 +52,19 @@ struct SortRow {
     int block = 0;
 };
 
+// Sort keys: numbers (costs, probabilities) by their value and before any text;
+// texts as the platform compares them.
+int CompareKeys(const std::string& a, const std::string& b)
+{
+    const double x = ParseNumber(a);
+    const double y = ParseNumber(b);
+    if (!IsNoNumber(x) && !IsNoNumber(y))
+        return x < y ? -1 : x > y ? 1 : 0;
+    if (!IsNoNumber(x) || !IsNoNumber(y))
+        return IsNoNumber(x) ? 1 : -1;
+    return CompareText(a, b);
+}
+
 // Inserts each block's row in key order: after the last row when its key is
 // greater than that row's, otherwise before the first row whose key is not
 // less (so an equal key goes before the earlier block). `place` may move the
@@ -65,9 +79,9 @@ void InsertSorted(CellTable& table, std::vector<SortRow> rowsInBlockOrder,
     for (std::size_t i = 0; i < rowsInBlockOrder.size(); ++i) {
         const std::string& key = keys[i];
         std::size_t b = rows.size();
-        if (!rows.empty() && CompareText(key, rows.back().cells[static_cast<std::size_t>(k)]) <= 0) {
+        if (!rows.empty() && CompareKeys(key, rows.back().cells[static_cast<std::size_t>(k)]) <= 0) {
             b = 0;
-            while (b < rows.size() && CompareText(rows[b].cells[static_cast<std::size_t>(k)], key) < 0)
+            while (b < rows.size() && CompareKeys(rows[b].cells[static_cast<std::size_t>(k)], key) < 0)
                 ++b;
         }
         if (place)
@@ -129,7 +143,7 @@ void TablesView::Setup()
                             "Success Cost", "Failure Cost", "Failure Stream"});
     CostTable.Resize(7, 1);
     SetTitles(CostTable, {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-                          "Repair $/Time", "Resource Cost"});
+                          "Repair $/Repair Time", "Resource Cost"});
 
     BlockPagesShown = blocks > 0;
     if (BlockPagesShown) {
@@ -400,11 +414,12 @@ int TablesView::EventKey(const std::string& t)
 int TablesView::CostKey(const std::string& t)
 {
     const char* keys[] = {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-                          "Repair $/Time", "Resource Cost"};
+                          "Repair $/Repair Time", "Resource Cost"};
     for (int i = 0; i < 6; ++i)
         if (t == keys[i])
             return i + 1;
-    return 0;
+    // The repair cost column's earlier title still sorts by it.
+    return t == "Repair $/Time" ? 5 : 0;
 }
 
 // ---- the distribution editor -----------------------------------------------------------------
@@ -469,15 +484,26 @@ std::vector<std::string> TablesView::ApplyDistRow(int row, const std::array<doub
             return;
         const int box = failures ? 0 : 4;
         const int firstCell = failures ? 3 : 8;
+        const std::vector<double>& held = failures ? b->FailureParams : b->RepairParams;
+        std::array<std::string, 4> labels;
+        GetDistParamLabels(code, labels);
         std::vector<double> fresh;
         bool changed = false;
+        bool numbers = true;
         for (int i = 0; i < count; ++i) {
             const double v = values[static_cast<std::size_t>(box + i)];
             fresh.push_back(v);
-            if (Cut(Fixed6(v), 7) != DistroTable.Cell(firstCell + i, row))
+            // The boxes show the block's values exactly: a value left alone
+            // reads back as the block holds it.
+            if (static_cast<std::size_t>(i) >= held.size() || v != held[static_cast<std::size_t>(i)])
                 changed = true;
+            if (IsNoNumber(v)) {
+                errors.push_back(NotANumberMessage((failures ? "Failure " : "Repair ") +
+                                                   labels[static_cast<std::size_t>(i)]));
+                numbers = false;
+            }
         }
-        if (!changed)
+        if (!changed || !numbers)
             return;
         if (!CheckDistParams(code, count, fresh, failures ? "Failure " : "Repair ", errors))
             return;

@@ -72,8 +72,10 @@ public:
     DistEditor SelectDistRow(int row, const DistEditor& before = DistEditor()) const;
 
     // Applies the value boxes to the block of line r: each side whose values
-    // differ from the table's texts is checked and, when good, written to the
-    // block and the table. Returns the error messages ("Failure ...", "Repair ...").
+    // differ from the block's own is checked (a box holding no number, NaN, is
+    // refused) and, when good, written to the block and the table; a value left
+    // alone goes back exactly as the block held it. Returns the error messages
+    // ("Failure ...", "Repair ...").
     std::vector<std::string> ApplyDistRow(int row, const std::array<double, 8>& values);
 
     RBDBlockObj* BlockOfDistRow(int row) const;

@@ -1,5 +1,6 @@
 #include "dialogs/ZoomBoxLogic.h"
 
+#include "dialogs/ValueBox.h"
 #include "dialogs/ZoomSteps.h"
 
 namespace kelvor {
@@ -16,7 +17,9 @@ std::optional<double> CheckZoomBox(const ZoomBoxRecord& rec, double openingZoom,
 {
     const std::optional<double> zoom = ChosenZoom(rec.Button, rec.CustomVal, openingZoom,
                                                   {FirstZoomBoxButtonId, CustomZoomBoxButtonId});
-    message = zoom ? std::string() : std::string(CustomZoomMessage);
+    message = zoom                        ? std::string()
+              : IsNoNumber(rec.CustomVal) ? NotANumberMessage("Custom zoom")
+                                          : std::string(CustomZoomMessage);
     return zoom;
 }
 

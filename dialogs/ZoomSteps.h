@@ -52,13 +52,13 @@ inline void LoadZoomChoice(double zoom, ZoomButtons ids, int& button, double& pe
 // The zoom chosen: a step's zoom, or the custom percentage as a zoom (the
 // zoom the dialog opened with when that was custom and the percentage is
 // unchanged, so that it is kept exactly); nothing when the percentage is
-// outside 4 to 100.
+// outside 4 to 100 or no number.
 inline std::optional<double> ChosenZoom(int button, double percent, double openingZoom,
                                         ZoomButtons ids)
 {
     if (button >= ids.FirstId && button < ids.CustomId)
         return StepZoom(button - ids.FirstId + 1);
-    if (percent < MinCustomPercent || percent > MaxCustomPercent)
+    if (!(percent >= MinCustomPercent && percent <= MaxCustomPercent))
         return std::nullopt;
     if (ZoomStep(openingZoom) == 0 && percent == openingZoom * ZoomToPercent)
         return openingZoom;

@@ -148,8 +148,8 @@ void BlockDefaultsCommand(CommandBracket& b)
     }
     b.menu.EnableAllItems();
     if (doc.NumObjects == 0)
-        for (MenuGroup g : {MenuGroup::Elements, MenuGroup::Clipboard, MenuGroup::Simulate,
-                            MenuGroup::SelectAll, MenuGroup::NodeAo, MenuGroup::MassEdit})
+        for (MenuGroup g : {MenuGroup::Elements, MenuGroup::Simulate, MenuGroup::SelectAll,
+                            MenuGroup::NodeAo, MenuGroup::MassEdit})
             b.menu.DisableItems(g);
     editor.SetEditState(EditIdle);
 }

@@ -208,6 +208,10 @@ void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
     }
     for (QAction* item : it->second)
         item->setEnabled(enable);
+    // Paste follows the clipboard: whichever path gives an open model its items
+    // back, Paste comes with them while the clipboard holds elements.
+    if (enable && group == MenuGroup::ModelOpen && editor_.ClipboardFilled)
+        SwitchGroup(MenuGroup::Clipboard, true);
 }
 
 void mainMenuObj::DisableItems(MenuGroup group)

@@ -113,6 +113,7 @@ OptionsPass CheckRunOptionsPass(Document& doc, RunOptionsRecord& record, AlertSe
     const double stopValue = byTime ? record.SimLength : record.SimFailures;
     const double statsStart = byTime ? record.StatsStartTime : record.StatsStartFailures;
     bool runsFailed = false;
+    bool stopFailed = false;
     for (const RunSettingError& e :
          CheckRunSettings(record.Runs, byTime, stopValue, statsStart)) {
         messages.push_back(e.Message);
@@ -122,6 +123,7 @@ OptionsPass CheckRunOptionsPass(Document& doc, RunOptionsRecord& record, AlertSe
             record.Runs = doc.Sim.SimRuns;
             break;
         case RunSetting::StopValue:
+            stopFailed = true;
             (byTime ? record.SimLength : record.SimFailures) =
                 byTime ? doc.Sim.SimLength : doc.Sim.SimFailures;
             break;
@@ -156,7 +158,8 @@ OptionsPass CheckRunOptionsPass(Document& doc, RunOptionsRecord& record, AlertSe
 
     const double sample = record.SampleInterval;
     const bool graph = record.Switches.AoGraphOn != 0;
-    if (sample > stopValue && graph) {
+    // Nothing is measured against a stop value that failed its own check.
+    if (!stopFailed && sample > stopValue && graph) {
         messages.push_back(std::string("Ao plot sample rate must be less than the simulation "
                                        "length") + kTail);
         record.SampleInterval = stopValue * 0.1;
@@ -166,7 +169,7 @@ OptionsPass CheckRunOptionsPass(Document& doc, RunOptionsRecord& record, AlertSe
                                        "999,999,999.999998") + kTail);
         record.SampleInterval = kDefaultSampleInterval;
     }
-    if (graph && stopValue > 0.0 && sample > 0.0 && stopValue / sample > 1000.0 &&
+    if (graph && !stopFailed && stopValue > 0.0 && sample > 0.0 && stopValue / sample > 1000.0 &&
         alerts.ShowAlert(LowSampleRateQuestion(stopValue), false, true, false) == 0)
         pass.Declined = true;
 
@@ -251,7 +254,10 @@ RunPreparation PrepareSimulation(Document& doc, EngineHost& host, RunQuestions& 
     sim.PoolTable = topology.PoolTable;
 
     Store(doc, doc.Sim.TimeSlice, record.TimeSlice);
-    doc.Sim.GraphicsOn = switches.AnimationOn ? 1 : 0;
+    if (const int animation = switches.AnimationOn ? 1 : 0; animation != doc.Sim.GraphicsOn) {
+        doc.Sim.GraphicsOn = animation;
+        doc.OptionsModified = 1;
+    }
     run->TimeScale = doc.Sim.GraphicsOn && record.TimeSlice != 0.0 ? 1.0 / record.TimeSlice
                                                                : kNoAnimationScale;
     run->StopValue = record.StopByTime ? record.SimLength : record.SimFailures;

@@ -113,8 +113,16 @@ bool CheckDistParams(int code, int paramCount, const std::vector<double>& params
         const std::string name =
             info && i <= 4 ? info->CheckNames[static_cast<std::size_t>(i - 1)] : "";
         const double v = p(i);
+        // The rules of these distributions stand at position 1 and cover all
+        // their parameters: the check ends with them, over the limit or not.
+        const bool coversAll =
+            name == "Uniform Integer" || name == "Uniform Real" || name == "Triangular";
         if (v > UpperLimit) {
             fail(prefix + name + " must be less than 999,999,999,999,999" + Tail);
+            if (name == "Uniform Real" && p(2) > UpperLimit)
+                fail(prefix + "Uniform Real max must be less than 999,999,999,999,999" + Tail);
+            if (coversAll)
+                break;
             continue;
         }
         if (name == "mean" || name == "scale" || name == "N Trials" ||
@@ -155,6 +163,10 @@ bool CheckDistParams(int code, int paramCount, const std::vector<double>& params
                 fail(prefix + "min and max cannot both be equal to 0" + Tail);
             break;
         } else if (name == "Uniform Real") {
+            if (p(2) > UpperLimit) {
+                fail(prefix + "Uniform Real max must be less than 999,999,999,999,999" + Tail);
+                break;
+            }
             if (p(1) < 0.0 || p(2) < p(1))
                 fail(prefix +
                      "min must be less than or equal to max and greater than or equal to 0" +

@@ -65,6 +65,16 @@ void Choose(QWidget& dialog, const char* name, const QString& item)
     emit combo->activated(index);
 }
 
+// The "time units" captions shown, one beside each time box in sight.
+int TimeUnitsShown(QWidget& dialog)
+{
+    int n = 0;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->text() == "time units" && !l->isHidden())
+            ++n;
+    return n;
+}
+
 struct Fixture {
     Document doc;
     RecordingAlerts alerts;
@@ -166,19 +176,30 @@ TEST(BlockDetailsBoxTest, WidgetsFollowThePicks)
 {
     Fixture f;
     DetailsBoxObj box(f.ctx, f.doc, *f.block, "901");
+    // The repair cost is charged per unit of repair time, and its caption says so.
+    EXPECT_EQ(Find<QLabel>(box, "RepairCostText")->text(),
+              "Cost to repair (per unit of repair time):");
     Choose(box, "FailCombo", "Gamma");
     EXPECT_EQ(Find<QLabel>(box, "FailLabel_3")->text(), "Location");
     EXPECT_FALSE(Find<QLineEdit>(box, "FailVal_3")->isHidden());
     EXPECT_TRUE(Find<QLineEdit>(box, "FailVal_4")->isHidden());
     EXPECT_EQ(Find<QLineEdit>(box, "FailVal_1")->text(), "1");
 
+    // The pool box's caption goes and comes with it.
+    EXPECT_TRUE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "PoolText")->isHidden());
     Click(box, "CusRadButton");
     EXPECT_FALSE(Find<QLineEdit>(box, "InitStockValBox")->isHidden());
     EXPECT_TRUE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "PoolText")->isHidden());
     Click(box, "NewCheckBox"); // was checked
     EXPECT_FALSE(Find<QLineEdit>(box, "NewSparesValBox")->isEnabled());
+    EXPECT_EQ(TimeUnitsShown(box), 2); // beside the arrival and emergency times
+    EXPECT_FALSE(Find<QLabel>(box, "TimeLabel1")->isHidden());
     Click(box, "PoolRadButton");
+    EXPECT_EQ(TimeUnitsShown(box), 0);
     EXPECT_FALSE(Find<QComboBox>(box, "PoolComboBox")->isHidden());
+    EXPECT_FALSE(Find<QLabel>(box, "PoolText")->isHidden());
     EXPECT_EQ(Find<QComboBox>(box, "PoolComboBox")->currentText(), "SP1");
     EXPECT_EQ(Find<QLabel>(box, "SpareCostText")->text(), "Cost of a SP1 spare");
     EXPECT_EQ(Find<QLineEdit>(box, "SpareCost")->text(), "7.5");
@@ -194,6 +215,25 @@ TEST(BlockDetailsBoxTest, WidgetsFollowThePicks)
     box.Logic().ShowPools = [&poolsShown] { ++poolsShown; };
     Click(box, "PoolsButton");
     EXPECT_EQ(poolsShown, 1);
+}
+
+TEST(BlockDetailsBoxTest, ColdStandbyShowsTimeUnitsOnceBesideEachSwitchTime)
+{
+    Fixture f;
+    SparePoolObj::SetPoolData(f.doc, "CP1", PoolTypeCold, 2, 0, 0.0, 0.0, 11.0);
+    RebuildPoolNameLists(f.doc, f.doc.SparePoolNames, f.doc.ColdPoolNames,
+                         f.doc.ResourcePoolNames);
+    DetailsBoxObj box(f.ctx, f.doc, *f.block, "901");
+    Click(box, "ColdRadButton");
+    EXPECT_EQ(TimeUnitsShown(box), 2);
+    EXPECT_FALSE(Find<QLabel>(box, "AutoSwUnits")->isHidden());
+    EXPECT_FALSE(Find<QLabel>(box, "ManSwUnits")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "TimeLabel1")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(box, "TimeLabel2")->isHidden());
+    // Greyed with their boxes.
+    Click(box, "ManualSwitch");
+    EXPECT_EQ(Find<QLabel>(box, "ManSwUnits")->isEnabled(),
+              Find<QLineEdit>(box, "ManSwValBox")->isEnabled());
 }
 
 TEST(BlockDetailsBoxTest, HelpButtonOpensTheOpenersTopic)
@@ -266,7 +306,7 @@ TEST(EmpiricalTableTest, EnterDeleteAndModes)
     const std::string range = "Data point must be between 0 and 999,999,999.999999!     ";
     EXPECT_EQ(t.Enter(-1.0), range);
     EXPECT_EQ(t.Enter(999999999.999999), range);
-    EXPECT_EQ(t.Enter(std::nan("")), range);
+    EXPECT_EQ(t.Enter(std::nan("")), "'Data point' value is not a number!     ");
     EXPECT_EQ(t.Count(), 1);
     EXPECT_EQ(t.Enter(999999999.999998), "");
     EXPECT_EQ(t.Cells()[1], "999999999.999998");

@@ -196,7 +196,8 @@ TEST(BlockDetailsLogicTest, FillingShowsTheBlock)
     EXPECT_EQ(o.C("SpareCostText").Text, "Cost of a CP1 cold standby");
     EXPECT_FALSE(o.C("SpareCost").Enabled);
     EXPECT_FALSE(o.C("InitStockValBox").Visible);
-    EXPECT_TRUE(o.C("TimeLabel1").Visible);
+    // The own stock's time units go with it; the switch times have their own.
+    EXPECT_FALSE(o.C("TimeLabel1").Visible);
     EXPECT_TRUE(o.C("AutoSwProb").Visible);
     EXPECT_EQ(o.C("FailCombo").Text, "Exponential");
     EXPECT_EQ(o.C("FailLabel_1").Text, "Mean");
@@ -272,8 +273,11 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
         {"repair sd", BaseRecord(), value("RepairVal_2", -1.0),
          {"Repair standard deviation must be greater than or equal to 0.000001!     "},
          "RepairVal_1", nullptr, 0},
+        // A box that holds no number is named and keeps its text (NaN stays).
         {"failure not a number", BaseRecord(), value("FailVal_1", nan),
-         {"Failure mean must be less than 999,999,999,999,999!     "}, "FailVal_1", nullptr, 0},
+         {"'Failure Mean' value is not a number!     "}, "FailVal_1", "FailVal_1", nan},
+        {"repair not a number", BaseRecord(), value("RepairVal_2", nan),
+         {"'Repair Standard Dev' value is not a number!     "}, "RepairVal_2", "RepairVal_2", nan},
         {"auto switch prob", cold, value("AutoSwProb", 1.5),
          {"Auto switch probability must be between 0 and 1!     "}, "AutoSwProb", "AutoSwProb", 0.95},
         {"auto switch time", cold, value("AutoSwValBox", 1e12),
@@ -286,8 +290,8 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
          {"Initial stock must be between 0 and 999,999,999!     "}, "InitStockValBox",
          "InitStockValBox", 3},
         {"initial stock nan", own, value("InitStockValBox", nan),
-         {"Initial stock must be between 0 and 999,999,999!     "}, "InitStockValBox",
-         "InitStockValBox", 3},
+         {"'Initial stock' value is not a number!     "}, "InitStockValBox", "InitStockValBox",
+         nan},
         {"initial stock inf", own, value("InitStockValBox", HUGE_VAL),
          {"Initial stock must be between 0 and 999,999,999!     "}, "InitStockValBox",
          "InitStockValBox", 3},
@@ -319,9 +323,15 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
          {"Cost of block must be between 0 and 999,999,999!     "}, "BlockCost", "BlockCost", 1},
         {"ops cost", BaseRecord(), value("OpsCost", -1),
          {"Cost to operate block must be between 0 and 999,999,999!     "}, "OpsCost", "OpsCost", 2},
-        {"repair cost", BaseRecord(), value("RepairCost", nan),
+        {"repair cost", BaseRecord(), value("RepairCost", -1),
          {"Cost to repair block must be between 0 and 999,999,999!     "}, "RepairCost",
          "RepairCost", 3},
+        {"repair cost nan", BaseRecord(), value("RepairCost", nan),
+         {"'Cost to repair' value is not a number!     "}, "RepairCost",
+         "RepairCost", nan},
+        {"resources nan", res, value("ResourceRequired", nan),
+         {"'Resource units needed' value is not a number!     "}, "ResourceRequired",
+         "ResourceRequired", nan},
         {"spare cost", BaseRecord(), value("SpareCost", 1e10),
          {"Cost of providing a spare for this block must be between 0 and 999,999,999!     "},
          "SpareCost", "SpareCost", 4},
@@ -340,7 +350,9 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
         BlockDetailsCheck check = o.logic->Check();
         EXPECT_EQ(check.Messages, c.messages);
         EXPECT_EQ(check.Focus, c.focus);
-        if (c.box) {
+        if (c.box && std::isnan(c.restored)) {
+            EXPECT_TRUE(std::isnan(o.C(c.box).Value));
+        } else if (c.box) {
             EXPECT_EQ(o.C(c.box).Value, c.restored);
         }
         if (std::string(c.focus) == "BlockLabel") {
@@ -486,7 +498,7 @@ TEST(BlockDetailsReactionsTest, SparingButtonsShowAndEnableTheirControls)
 
     select("ColdRadButton");
     shown(ownStock, false);
-    shown({"TimeLabel1", "TimeLabel2"}, true);
+    shown({"TimeLabel1", "TimeLabel2"}, false);
     shown(switches, true);
     EXPECT_EQ(o.C("PoolComboBox").Text, "CP1");
     EXPECT_EQ(o.C("SpareCost").Value, 11.0);
@@ -636,6 +648,71 @@ TEST(BlockDetailsReactionsTest, PoolsButtonFollowsTheChangedPools)
     EXPECT_EQ(other.C("PoolComboBox").Text, "SP2");
 }
 
+TEST(BlockDetailsReactionsTest, PoolsButtonKeepsThePendingSparingChoiceWhileItsPoolExists)
+{
+    struct Case {
+        const char* what;
+        R block;
+        const char* chosen;      // the sparing button the user picks
+        const char* pool;        // and the pool, for a pool button
+        const char* deleted;     // the pool the pools dialog deletes ("" none)
+        const char* shown;       // the sparing button afterwards
+        const char* shownPool;   // and its pool
+        int sparing;             // the sparing type OK gives
+    };
+    const R infinite = RoundTripBlocks()[0].second;
+    const R spare = RoundTripBlocks()[1].second; // SP2
+    const R own = RoundTripBlocks()[3].second;
+    const Case cases[] = {
+        {"own stock to a spare pool that stays", own, "PoolRadButton", "SP1", "", "PoolRadButton",
+         "SP1", SparingSparePool},
+        {"own stock to a spare pool deleted", own, "PoolRadButton", "SP1", "SP1", "CusRadButton",
+         "", SparingOwnStock},
+        {"infinite to a cold pool that stays", infinite, "ColdRadButton", "CP1", "",
+         "ColdRadButton", "CP1", SparingColdPool},
+        {"spare pool to a cold pool deleted", spare, "ColdRadButton", "CP1", "CP1",
+         "PoolRadButton", "SP2", SparingSparePool},
+        {"another spare pool deleted with the block's", spare, "PoolRadButton", "SP1", "SP1 SP2",
+         "InfRadButton", "", SparingInfinite},
+        // (The spare pool block has no stock of its own: none.)
+        {"own stock chosen stays", spare, "CusRadButton", "", "SP2", "CusRadButton", "",
+         SparingNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opened o(c.block);
+        for (const char* b : {"InfRadButton", "PoolRadButton", "ColdRadButton", "CusRadButton"})
+            o.C(b).Checked = std::string(b) == c.chosen;
+        o.logic->PickSparing();
+        if (*c.pool) {
+            o.C("PoolComboBox").Text = c.pool;
+            o.logic->PickPoolCombo();
+        }
+        o.logic->ShowPools = [&o, &c] {
+            const std::string deleted = c.deleted;
+            for (const char* name : {"SP1", "SP2", "CP1"})
+                if (deleted.find(name) != std::string::npos) {
+                    const int type = name[0] == 'C' ? PoolTypeCold : PoolTypeSpare;
+                    SparePoolObj::RemovePoolName(o.doc, name, type);
+                    std::erase_if(o.doc.PoolGroup, [&](const auto& p) {
+                        return p->PoolName == name && p->PoolType == type;
+                    });
+                }
+        };
+        o.logic->PickPoolsButton();
+        EXPECT_TRUE(o.C(c.shown).Checked);
+        EXPECT_EQ(o.C("PoolComboBox").Visible, *c.shownPool != 0);
+        if (*c.shownPool) {
+            EXPECT_EQ(o.C("PoolComboBox").Text, c.shownPool);
+        }
+        BlockDetailsCheck check = o.logic->Check();
+        ASSERT_TRUE(check.Clean()) << check.Messages.front();
+        EXPECT_EQ(check.Record.SparingType, c.sparing);
+        EXPECT_EQ(check.Record.Texts[R::TextSparePoolName],
+                  *c.shownPool ? std::string(c.shownPool) : std::string("unnamed"));
+    }
+}
+
 TEST(BlockDetailsReactionsTest, DefaultsButtonFillsTheNewBlockValuesOnly)
 {
     R r = RoundTripBlocks()[RoundTripBlocks().size() - 3].second;
@@ -666,19 +743,4 @@ TEST(BlockDetailsReactionsTest, DefaultsButtonFillsTheNewBlockValuesOnly)
     EXPECT_EQ(check.Record.SparingType, SparingInfinite);
     EXPECT_EQ(check.Record.Reals[R::RealInitialCost], 1.0);
     EXPECT_EQ(check.Record.Flags[R::FlagDependsOnSystem], 1);
-}
-
-TEST(BlockDetailsLogicTest, ValueTextsReadBackExactly)
-{
-    for (double v : {0.0, 1.0, 720.0, 0.8, 0.1 + 0.2, 100.0 / 3.0, 999999999.999999, 1e15, -2.5})
-        EXPECT_EQ(ParseValue(FormatValue(v)), v) << FormatValue(v);
-    EXPECT_EQ(ParseValue(""), 0.0);
-    EXPECT_EQ(ParseValue("  12.5 "), 12.5);
-    EXPECT_EQ(ParseValue(".5"), 0.5);
-    EXPECT_EQ(ParseValue("1e3"), 1000.0);
-    EXPECT_EQ(ParseValue("1e999"), HUGE_VAL);
-    EXPECT_EQ(ParseValue("-1e999"), -HUGE_VAL);
-    EXPECT_EQ(ParseValue("1e-999"), 0.0);
-    for (const char* bad : {"abc", "1,5", "inf", "nan", "-", "1.2.3", "+1", "12x"})
-        EXPECT_TRUE(std::isnan(ParseValue(bad))) << bad;
 }

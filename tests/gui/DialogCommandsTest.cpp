@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -303,7 +304,7 @@ TEST_F(DialogCommandsTest, PhasesAddsAPhaseAndPrintsItsTables)
         Click(d, "PrintButton_601");
         tabs->setCurrentWidget(Control<QWidget>(d, "DefinePage"));
         // The new-phase row is picked: an end time adds a phase.
-        Control<QDoubleSpinBox>(d, "EndTimeBox")->setValue(20.0);
+        Control<QLineEdit>(d, "EndTimeBox")->setText("20");
         Click(d, "SetTimeButton");
         Click(d, "ImpButton");
         Click(d, "OKButton");

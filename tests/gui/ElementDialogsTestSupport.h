@@ -19,6 +19,8 @@
 #include "dialogs/DialogContext.h"
 #include "dialogs/Help.h"
 #include "model/Alerts.h"
+#include "model/Block.h"
+#include "model/Document.h"
 
 namespace kelvor::dialogtest {
 
@@ -95,6 +97,21 @@ inline QString Text(QDialog& d, const char* name)
 {
     auto* box = Control<QLineEdit>(d, name);
     return box ? box->text() : QString();
+}
+
+// A new event block "Valve" that succeeds with probability 0.5, on system stream A.
+inline RBDBlockObj& NewEventBlock(Document& doc)
+{
+    RBDBlockObj& event = doc.NewBlock();
+    BlockDataRecord r;
+    r.Flags[BlockDataRecord::FlagIsEvent] = 1;
+    r.Integers[BlockDataRecord::IntFailureDist] = 17;
+    r.Integers[BlockDataRecord::IntFailureParamCount] = 1;
+    r.Integers[BlockDataRecord::IntFailureStream] = 7;
+    r.Texts = {"Valve", "unnamed", "unnamed"};
+    r.FailureParams = {0.5};
+    event.SetBlockData(r);
+    return event;
 }
 
 inline void ShowPage(QDialog& d, const char* page)

@@ -70,6 +70,8 @@ TEST_F(EventPropBoxTest, RefusedInputIsShownAndPutBackUntilItPasses)
         },
         [](QDialog& d) {
             ShowPage(d, "GenTab");
+            // No number keeps its text in the box.
+            EXPECT_EQ(Text(d, "ProbVal"), "x");
             Type(d, "ProbVal", "1");
             ShowPage(d, "AdvTab");
             Click(d, "IndepRadButton");
@@ -87,7 +89,7 @@ TEST_F(EventPropBoxTest, RefusedInputIsShownAndPutBackUntilItPasses)
                                 "Initial cost must be between 0 and 999,999,999!     "}));
     EXPECT_TRUE(s.alerts.alerts[0].isError);
     EXPECT_EQ(s.alerts.alerts[1].lines,
-              std::vector<std::string>{"Success probability must be between 0 and 1!     "});
+              std::vector<std::string>{"'Probability of success' value is not a number!     "});
     EXPECT_EQ(event->FailureParams[0], 1.0);
     EXPECT_EQ(event->FailureStream, 3);
     EXPECT_EQ(event->RepairStream, 9);

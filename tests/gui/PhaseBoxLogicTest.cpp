@@ -249,8 +249,12 @@ TEST(PhaseBoxLogicTest, DeletingTheOnlyPhaseLeavesStartTimeZero)
     EXPECT_EQ(s.StartTime, "0.00");
     EXPECT_EQ(s.PhaseNum, "1");
     EXPECT_EQ(s.PhaseRowSelected, 0);
-    EXPECT_FALSE(s.OkEnabled || s.ImpEnabled || s.ClearEnabled || s.DeleteEnabled);
+    EXPECT_FALSE(s.ImpEnabled || s.ClearEnabled || s.DeleteEnabled);
+    // OK stays usable to confirm "no phases", as after Clear.
+    EXPECT_TRUE(s.OkEnabled);
     EXPECT_EQ(s.DefineCell(2, 1), "");
+    s.Apply(m.doc);
+    EXPECT_EQ(m.doc.NumPhases, 0);
 }
 
 TEST(PhaseBoxLogicTest, DeletingTheLastPhaseReturnsToAddMode)

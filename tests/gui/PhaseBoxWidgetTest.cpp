@@ -8,7 +8,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 #include "dialogs/DialogContext.h"
 #include "dialogs/Help.h"
 #include "dialogs/PhaseBox.h"
+#include "dialogs/ValueBox.h"
 #include "dialogs/PreferencesBox.h"
 #include "editor/Settings.h"
 #include "files/RBDFile.h"
@@ -54,7 +55,7 @@ void ClickCell(QTableWidget& table, int row, int column)
 
 void SetEndTime(QWidget& box, double value)
 {
-    Find<QDoubleSpinBox>(box, "EndTimeBox")->setValue(value);
+    SetValue(*Find<QLineEdit>(box, "EndTimeBox"), value);
     Click(box, "SetTimeButton");
 }
 
@@ -113,7 +114,7 @@ TEST(PhaseBoxWidgetTest, OpensWithoutPhasesAndBuildsLessonFourThroughTheDialog)
         EXPECT_EQ(define->item(2, 1)->text(), "3.500000");
         EXPECT_EQ(define->item(3, 2)->text(), "12.000000");
         EXPECT_EQ(Find<QLabel>(d, "PhaseNum")->text(), "5");
-        EXPECT_EQ(Find<QDoubleSpinBox>(d, "EndTimeBox")->value(), 12.5);
+        EXPECT_EQ(Find<QLineEdit>(d, "EndTimeBox")->text(), "12.5");
         Click(d, "ImpButton");
         EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(Find<QWidget>(d, "BlockTab"))));
 
@@ -126,7 +127,7 @@ TEST(PhaseBoxWidgetTest, OpensWithoutPhasesAndBuildsLessonFourThroughTheDialog)
         EXPECT_EQ(blocks->horizontalHeaderItem(2)->text(), "P2");
         EXPECT_EQ(blocks->item(1, 5)->text(), "-");
         auto* combo = Find<QComboBox>(d, "BCombo");
-        auto* stress = Find<QDoubleSpinBox>(d, "StressBox");
+        auto* stress = Find<QLineEdit>(d, "StressBox");
         combo->setCurrentText("Link");
         EXPECT_FALSE(stress->isVisible());
         blocks->setCurrentCell(1, 1);
@@ -134,10 +135,10 @@ TEST(PhaseBoxWidgetTest, OpensWithoutPhasesAndBuildsLessonFourThroughTheDialog)
         ClickCell(*blocks, 3, 2);        // Radar linked in phase 2
         ClickCell(*blocks, 3, 4);        // and 4
         combo->setCurrentText("Stress");
-        stress->setValue(2.0);
+        stress->setText("2");
         ClickCell(*blocks, 0, 2);
         ClickCell(*blocks, 1, 2);
-        stress->setValue(1.5);
+        stress->setText("1.5");
         for (int row : {0, 1, 2})
             ClickCell(*blocks, row, 4);
         ClickCell(*blocks, 2, 2);
@@ -166,7 +167,7 @@ TEST(PhaseBoxWidgetTest, OpensWithoutPhasesAndBuildsLessonFourThroughTheDialog)
         ASSERT_EQ(nodes->rowCount(), 1);
         EXPECT_EQ(nodes->item(0, 1)->text(), "2");
         EXPECT_EQ(nodes->horizontalHeaderItem(2)->text(), "Base k");
-        Find<QDoubleSpinBox>(d, "kValBox")->setValue(1.0);
+        Find<QLineEdit>(d, "kValBox")->setText("1");
         ClickCell(*nodes, 0, 3);
         ClickCell(*nodes, 0, 5);
         Click(d, "OKButton");
@@ -266,7 +267,7 @@ TEST(PreferencesBoxWidgetTest, CustomZoomIsCheckedAndEveryControlTakenOnOk)
     Document doc;
     Context c;
     c.Script([](QDialog& d, int run) {
-        auto* value = Find<QDoubleSpinBox>(d, "ZoomValBox");
+        auto* value = Find<QLineEdit>(d, "ZoomValBox");
         if (run == 0) {
             EXPECT_TRUE(Find<QAbstractButton>(d, "20RadButton")->isChecked());
             EXPECT_FALSE(value->isEnabled());
@@ -275,7 +276,7 @@ TEST(PreferencesBoxWidgetTest, CustomZoomIsCheckedAndEveryControlTakenOnOk)
             Click(d, "40RadButton");
             EXPECT_FALSE(value->isEnabled());
             Click(d, "CustomRadButton");
-            value->setValue(3.0);
+            value->setText("3");
             Find<QCheckBox>(d, "GridCheckBox")->setChecked(false);
             Find<QCheckBox>(d, "SoundItem")->setChecked(false);
             Find<QComboBox>(d, "SysStatusComboBox")->setCurrentText("Lamp");
@@ -283,8 +284,8 @@ TEST(PreferencesBoxWidgetTest, CustomZoomIsCheckedAndEveryControlTakenOnOk)
             Find<QComboBox>(d, "StreamDComboBox")->setCurrentText("7");
             Click(d, "OK");
         } else {
-            EXPECT_EQ(value->value(), 30.0); // put back by the refused pass
-            value->setValue(50.0);
+            EXPECT_EQ(value->text(), "30"); // put back by the refused pass
+            value->setText("50");
             Click(d, "OK");
         }
     });
@@ -343,10 +344,11 @@ TEST(PreferencesBoxWidgetTest, UnchangedCustomZoomAndRepeatedStreams)
     Context c;
     c.alerts.answer = 1; // go on with the previous streams
     c.Script([](QDialog& d, int) {
-        auto* value = Find<QDoubleSpinBox>(d, "ZoomValBox");
+        auto* value = Find<QLineEdit>(d, "ZoomValBox");
         EXPECT_TRUE(Find<QAbstractButton>(d, "CustomRadButton")->isChecked());
         EXPECT_TRUE(value->isEnabled());
-        EXPECT_EQ(value->text(), "50.00");
+        // The box shows the percentage exactly as the zoom gives it.
+        EXPECT_EQ(value->text(), "49.99999999999999");
         Find<QComboBox>(d, "StreamBComboBox")->setCurrentText("7");
         Click(d, "OK");
     });
@@ -364,7 +366,7 @@ TEST(ZoomBoxWidgetTest, CustomValueFollowsTheCustomButton)
 {
     Context c;
     c.Script([](QDialog& d, int run) {
-        auto* value = Find<QDoubleSpinBox>(d, "CustomVal");
+        auto* value = Find<QLineEdit>(d, "CustomVal");
         if (run == 0) {
             EXPECT_TRUE(Find<QAbstractButton>(d, "60RadButton")->isChecked());
             EXPECT_FALSE(value->isEnabled());
@@ -374,10 +376,10 @@ TEST(ZoomBoxWidgetTest, CustomValueFollowsTheCustomButton)
             Click(d, "80RadButton");
             EXPECT_FALSE(value->isEnabled());
             Click(d, "CusRadButton");
-            value->setValue(101.0);
+            value->setText("101");
             Click(d, "OKButton");
         } else {
-            value->setValue(50.0);
+            value->setText("50");
             Click(d, "OKButton");
         }
     });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,10 @@ TEST_F(PoolsBoxLogic, BadInputGivesItsMessagesAndCreatesNothing)
         double value1After, value2After, value3After, value4After, costAfter;
     };
     const std::string costMsg = "The cost per spare must be between 0 and 999,999,999!     ";
+    const std::string coldMsg =
+        "The number of cold standby components must be between 1 and 999,999,999!     ";
+    const std::string resMsg = "The number of resources must be between 1 and 999,999,999!     ";
+    const double nan = std::nan("");
     const std::vector<Case> cases = {
         {"empty name", 2, "", 1, 1, 720, 24, 1, false, false,
          {"The pool name '' is invalid!     "}, "unnamed", 1, 1, 720, 24, 1},
@@ -191,11 +196,24 @@ TEST_F(PoolsBoxLogic, BadInputGivesItsMessagesAndCreatesNothing)
          {"The time to receive an emergency spare must be between 0.000001 and "
           "999,999,999.999999!     "},
          "S", 1, 3, 10, 24, 1},
-        {"cold standbys 0", 3, "C", 0, 1, 720, 24, 1, false, false,
-         {"The number of cold standby components must be between 0 and 999,999,999!     "}, "C",
+        {"cold standbys 0", 3, "C", 0, 1, 720, 24, 1, false, false, {coldMsg}, "C", 1, 1, 720,
+         24, 1},
+        {"resources 0", 4, "R", 0, 1, 720, 24, 1, false, false, {resMsg}, "R", 1, 1, 720, 24, 1},
+        // The count is whole: what rounds to 0 is refused as 0 is.
+        {"cold standbys 0.4", 3, "C", 0.4, 1, 720, 24, 1, false, false, {coldMsg}, "C", 1, 1, 720,
+         24, 1},
+        {"resources 0.4", 4, "R", 0.4, 1, 720, 24, 1, false, false, {resMsg}, "R", 1, 1, 720, 24,
+         1},
+        {"resources 999999999.6", 4, "R", 999999999.6, 1, 720, 24, 1, false, false, {resMsg}, "R",
          1, 1, 720, 24, 1},
-        {"resources 0", 4, "R", 0, 1, 720, 24, 1, false, false,
-         {"The number of resources must be between 0 and 999,999,999!     "}, "R", 1, 1, 720, 24,
+        // A box holding no number is named and keeps its text (NaN stays).
+        {"no numbers", 2, "S", nan, 1, nan, 24, nan, true, false,
+         {"'Cost per spare' value is not a number!     ",
+          "'Initial stock level' value is not a number!     ",
+          "'Time between arrivals' value is not a number!     "},
+         "S", nan, 1, nan, 24, nan},
+        {"resource count no number", 4, "R", nan, 1, 720, 24, 1, false, false,
+         {"'Number of resources in the pool' value is not a number!     "}, "R", nan, 1, 720, 24,
          1},
         {"everything at once", 2, "a b", -1, 0, 0, 0, 2e9, true, true,
          {"A pool name can't have blank spaces!     ", costMsg,
@@ -224,11 +242,14 @@ TEST_F(PoolsBoxLogic, BadInputGivesItsMessagesAndCreatesNothing)
         EXPECT_EQ(alerts.alerts[0].lines, FormatErrorLines(c.messages));
         EXPECT_TRUE(alerts.alerts[0].isError);
         EXPECT_EQ(s.Name, c.nameAfter);
-        EXPECT_EQ(s.Value1, c.value1After);
-        EXPECT_EQ(s.Value2, c.value2After);
-        EXPECT_EQ(s.Value3, c.value3After);
-        EXPECT_EQ(s.Value4, c.value4After);
-        EXPECT_EQ(s.Cost, c.costAfter);
+        auto same = [](double actual, double expected) {
+            return std::isnan(expected) ? std::isnan(actual) : actual == expected;
+        };
+        EXPECT_TRUE(same(s.Value1, c.value1After)) << s.Value1;
+        EXPECT_TRUE(same(s.Value2, c.value2After)) << s.Value2;
+        EXPECT_TRUE(same(s.Value3, c.value3After)) << s.Value3;
+        EXPECT_TRUE(same(s.Value4, c.value4After)) << s.Value4;
+        EXPECT_TRUE(same(s.Cost, c.costAfter)) << s.Cost;
         EXPECT_TRUE(doc.PoolGroup.empty());
     }
     EXPECT_EQ(doc.DiagramModified, 0);

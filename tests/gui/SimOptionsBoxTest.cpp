@@ -183,17 +183,25 @@ TEST(SimOptionsBox, AModalRunReadsTheBoxBackOnOKOnly)
     RecordingAlerts alerts;
     DialogContext ctx;
     ctx.Alerts = &alerts;
-    ctx.Exec = [](QDialog& dialog) {
+    int passes = 0;
+    ctx.Exec = [&passes](QDialog& dialog) {
         auto& box = static_cast<SimBoxObj&>(dialog);
         const Controls ui{box};
-        ui.Value("SimRunsValBox")->setText("12.7");
-        Click(ui.Radio("FailRadButton"));
-        ui.Value("SimFailValBox")->setText("30");
-        ui.Value("StartFailValBox")->setText("abc"); // no number reads as 0
-        ui.Page("AdvTab");
-        Click(ui.Radio("DebugRadButton"));
-        ui.Page("FileTab");
-        Click(ui.Check("EventsCheckBox"));
+        if (passes++ == 0) {
+            ui.Value("SimRunsValBox")->setText("12.7");
+            Click(ui.Radio("FailRadButton"));
+            ui.Value("SimFailValBox")->setText("30");
+            ui.Value("StartFailValBox")->setText("abc");
+            ui.Page("AdvTab");
+            Click(ui.Radio("DebugRadButton"));
+            ui.Page("FileTab");
+            Click(ui.Check("EventsCheckBox"));
+        } else {
+            // No number is refused and stays in its box to be mended.
+            EXPECT_EQ(ui.Value("StartFailValBox")->text(), "abc");
+            EXPECT_EQ(dialog.focusWidget(), ui.Value("StartFailValBox"));
+            ui.Value("StartFailValBox")->setText("0");
+        }
         Click(ui.operator()<QPushButton>("OKButton"));
         return dialog.result();
     };
@@ -201,6 +209,11 @@ TEST(SimOptionsBox, AModalRunReadsTheBoxBackOnOKOnly)
     RunOptionsRecord record = Opening(true);
     record.PhaseSimulation = true;
     ASSERT_EQ(RunSimOptionsBox(box, ctx, record), DialogPick::OK);
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].lines,
+              std::vector<std::string>{"'Start statistics after failures' value is not a number!     "});
+    alerts.alerts.clear();
     EXPECT_DOUBLE_EQ(record.Runs, 12.7);
     EXPECT_FALSE(record.StopByTime);
     EXPECT_DOUBLE_EQ(record.SimFailures, 30.0);
@@ -221,4 +234,30 @@ TEST(SimOptionsBox, AModalRunReadsTheBoxBackOnOKOnly)
     const RunOptionsRecord before = record;
     EXPECT_EQ(RunSimOptionsBox(box, ctx, record), DialogPick::Cancel);
     EXPECT_DOUBLE_EQ(record.Runs, before.Runs);
+}
+
+TEST(SimOptionsBox, CaptionsAreGreyedWithTheirBoxes)
+{
+    SimBoxObj box({}, true);
+    box.Fill(Opening(true));
+    const Controls ui{box};
+    const char* const pairs[][2] = {{"SimLengthLabel", "SimLengthValBox"},
+                                    {"StartLabel1", "StartTimeValBox"},
+                                    {"SimFailLabel", "SimFailValBox"},
+                                    {"StartLabel2", "StartFailValBox"},
+                                    {"SampleLabel", "SampleBox"},
+                                    {"TimeSliceLabel1", "TimeSliceValBox"}};
+    auto expectFollowing = [&](const char* when) {
+        for (const auto& p : pairs)
+            EXPECT_EQ(ui(p[0])->isEnabled(), ui(p[1])->isEnabled()) << p[0] << " " << when;
+    };
+    expectFollowing("by time");
+    EXPECT_FALSE(ui("SimFailLabel")->isEnabled());
+    Click(ui.Radio("FailRadButton"));
+    expectFollowing("by failures");
+    EXPECT_FALSE(ui("SimLengthLabel")->isEnabled());
+    EXPECT_FALSE(ui("SampleLabel")->isEnabled());
+    Click(ui.Check("GraphicsCheckBox"));
+    expectFollowing("without animation");
+    EXPECT_FALSE(ui("TimeSliceLabel1")->isEnabled());
 }

@@ -58,7 +58,8 @@ TEST(TablesBoxView, Lesson3PagesRowByRow)
     EXPECT_EQ(v.CostTable.Row(2), (Names{"", "Main_Generator", "40000.000000", "15000.000000",
                                          "12.000000", "150.000000", "95.000000"}));
     EXPECT_EQ(v.CostTable.Row(0), (Names{"", "Block Name", "Initial Cost", "Spare Cost",
-                                         "Operate $/Time", "Repair $/Time", "Resource Cost"}));
+                                         "Operate $/Time", "Repair $/Repair Time",
+                                         "Resource Cost"}));
     EXPECT_EQ(v.EventsTable.Lines(), 1);
 }
 
@@ -77,14 +78,34 @@ TEST(TablesBoxView, Lesson3SortOrders)
     EXPECT_EQ(Column(v.GenTable, 1), (Names{"Main_Generator", "Pump_A", "Pump_B", "Compressor"}));
     v.SortReplacementRows(TablesView::ReplacementKey("Type"));
     EXPECT_EQ(Column(v.RepTable, 2), (Names{"Cold Pool", "Custom", "Spare Pool", "Spare Pool"}));
-    // Costs compare as texts: 20000.000000 < 3000.000000 < 40000.000000.
+    // Costs compare as numbers, not as texts (where 20000 would come before 3000).
     v.SortCostRows(TablesView::CostKey("Initial Cost"));
     EXPECT_EQ(Column(v.CostTable, 2),
-              (Names{"20000.000000", "3000.000000", "3000.000000", "40000.000000"}));
+              (Names{"3000.000000", "3000.000000", "20000.000000", "40000.000000"}));
+    // Equal numbers: the later block first, as for texts.
+    EXPECT_EQ(Column(v.CostTable, 1), (Names{"Pump_B", "Pump_A", "Compressor", "Main_Generator"}));
     EXPECT_EQ(TablesView::GeneralKey("Nonsense"), 0);
+    // The repair cost is charged per unit of repair time, and its column says so.
+    EXPECT_EQ(v.CostTable.Cell(5, 0), "Repair $/Repair Time");
+    EXPECT_EQ(TablesView::CostKey("Repair $/Repair Time"), 5);
     // The distribution rows name their blocks.
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(v.BlockOfDistRow(r)->BlockName, v.DistroTable.Cell(1, r));
+}
+
+TEST(TablesBoxView, ResourceCostsSortByNumberWithoutResourcesLast)
+{
+    Document doc;
+    LoadLesson3(doc);
+    doc.FindBlock(1)->UsesResources = 0;
+    TablesView v(doc);
+    v.Setup();
+    v.SortCostRows(TablesView::CostKey("Resource Cost"));
+    const Names costs = Column(v.CostTable, 6);
+    ASSERT_EQ(costs.size(), 4u);
+    EXPECT_EQ(costs.back(), "N/A");
+    for (std::size_t i = 1; i + 1 < costs.size(); ++i)
+        EXPECT_LE(std::stod(costs[i - 1]), std::stod(costs[i]));
 }
 
 TEST(TablesBoxView, DependencySortPutsEveryIndBeforeEveryDep)

@@ -4,19 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
+
 #include "dialogs/DialogContext.h"
+#include "dialogs/ValueBox.h"
 #include "dialogs/TablesBox.h"
 #include "files/RBDFile.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
 #include "model/Document.h"
+#include "tests/gui/ElementDialogsTestSupport.h"
 
 namespace kelvor {
 namespace {
@@ -52,7 +56,7 @@ TEST(TablesBoxWidget, Lesson3SortApplyAndPrint)
     QTest::mouseClick(dist->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(box.ApplyButton()->isEnabled());
     EXPECT_EQ(box.ParamLabel(1)->text().isEmpty(), false);
-    box.ValueBox(2)->setValue(-1.0);
+    box.ValueBox(2)->setText("-1");
     QTest::mouseClick(box.ApplyButton(), Qt::LeftButton);
     ASSERT_EQ(alerts.alerts.size(), 1u);
     EXPECT_EQ(alerts.alerts[0].lines,
@@ -77,6 +81,123 @@ TEST(TablesBoxWidget, Lesson3SortApplyAndPrint)
         printing.Printer = &pdf;
         QTest::mouseClick(box.PrintButton(974), Qt::LeftButton);
     }
+}
+
+// The block a distribution line shows, by its name in the table.
+RBDBlockObj* BlockNamed(Document& doc, const std::string& name)
+{
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        if (RBDBlockObj* b = doc.FindBlock(i); b && b->BlockName == name)
+            return b;
+    return nullptr;
+}
+
+struct Lesson2Tables : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_EQ(ReadRBDFile(doc, std::string(KELVOR_TEST_DATA) + "/../../resources/examples/",
+                              "Lesson2.rbd")
+                      .status,
+                  DiagramOpenStatus::Opened);
+        ctx.Alerts = &alerts;
+        printing.Printer = &printer;
+    }
+
+    // Opens the view on the distribution page with the line of `name` clicked.
+    std::unique_ptr<TablesBoxObj> OpenAt(const std::string& name)
+    {
+        auto box = std::make_unique<TablesBoxObj>(ctx, doc, printing);
+        box->Tabs()->setCurrentIndex(1);
+        box->show();
+        QTableWidget* dist = box->Table("DistroTable");
+        for (int r = 0; r < dist->rowCount(); ++r)
+            if (dist->item(r, 0)->text().toStdString() == name)
+                QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
+                                  dist->visualRect(dist->model()->index(r, 0)).center());
+        return box;
+    }
+
+    Document doc;
+    RecordingAlerts alerts;
+    DialogContext ctx;
+    RecordingTablePrinter printer;
+    PrintTableContext printing;
+};
+
+TEST_F(Lesson2Tables, ApplyActsOnTheLineTheKeysMovedTo)
+{
+    RBDBlockObj* fan = BlockNamed(doc, "Fan_1");
+    RBDBlockObj* fuel = BlockNamed(doc, "Fuel_Supply");
+    const std::vector<double> fanBefore = fan->FailureParams;
+    auto box = OpenAt("Fan_1");
+    QTableWidget* dist = box->Table("DistroTable");
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(dist, Qt::Key_Down);
+    ASSERT_EQ(dist->item(dist->currentRow(), 0)->text(), "Fuel_Supply");
+    // The editor follows the keys: it shows Fuel_Supply's values.
+    EXPECT_EQ(ValueOf(*box->ValueBox(1)), fuel->FailureParams[0]);
+    dialogtest::TypeOver(box->ValueBox(1), "9999");
+    QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.alerts.empty());
+    EXPECT_EQ(fuel->FailureParams[0], 9999.0);
+    EXPECT_EQ(fan->FailureParams, fanBefore);
+    EXPECT_EQ(dist->item(dist->currentRow(), 2)->text(), "9999.00");
+
+    // After Apply the line stays current; the next one takes the editor along.
+    ASSERT_EQ(dist->item(dist->currentRow(), 0)->text(), "Fuel_Supply");
+    QTest::keyClick(dist, Qt::Key_Down);
+    RBDBlockObj* gen = BlockNamed(doc, dist->item(dist->currentRow(), 0)->text().toStdString());
+    ASSERT_NE(gen, nullptr);
+    EXPECT_TRUE(box->ApplyButton()->isEnabled());
+    EXPECT_EQ(ValueOf(*box->ValueBox(1)), gen->FailureParams[0]);
+
+    // A sort on another page leaves the line and its editor where they are.
+    box->Tabs()->setCurrentIndex(0);
+    emit box->Combo("GenSortCombo")->textActivated("Dependency");
+    box->Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dist->item(dist->currentRow(), 0)->text().toStdString(), gen->BlockName);
+    dialogtest::TypeOver(box->ValueBox(1), "1234");
+    QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(gen->FailureParams[0], 1234.0);
+    EXPECT_EQ(fuel->FailureParams[0], 9999.0);
+}
+
+TEST_F(Lesson2Tables, NoNumberIsRefusedAndKeptAndReturnApplies)
+{
+    RBDBlockObj* fan = BlockNamed(doc, "Fan_1");
+    auto box = OpenAt("Fan_1");
+    dialogtest::TypeOver(box->ValueBox(1), "2000 h");
+    QTest::keyClick(box->ValueBox(1), Qt::Key_Return);
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_EQ(alerts.alerts[0].lines,
+              std::vector<std::string>{"'Failure Mean' value is not a number!     "});
+    EXPECT_EQ(box->ValueBox(1)->text(), "2000 h");
+    EXPECT_EQ(fan->FailureParams[0], 2500.0);
+    EXPECT_TRUE(box->isVisible());
+
+    QTableWidget* dist = box->Table("DistroTable");
+    QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
+                      dist->visualRect(dist->model()->index(dist->currentRow(), 0)).center());
+    dialogtest::TypeOver(box->ValueBox(1), "2600");
+    QTest::keyClick(box->ValueBox(1), Qt::Key_Return);
+    EXPECT_EQ(fan->FailureParams[0], 2600.0);
+    EXPECT_TRUE(box->isVisible());
+}
+
+TEST_F(Lesson2Tables, ValuesLeftAloneStayExactlyAsTheBlockHeldThem)
+{
+    RBDBlockObj* transformer = BlockNamed(doc, "Transformer"); // Weibull
+    ASSERT_EQ(transformer->FailureDist, 15);
+    transformer->FailureParams[0] = 1.23456789;
+    transformer->FailureParams[2] = 4e-7;
+    auto box = OpenAt("Transformer");
+    EXPECT_EQ(box->ValueBox(1)->text(), "1.23456789");
+    dialogtest::TypeOver(box->ValueBox(2), "777");
+    QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.alerts.empty());
+    EXPECT_EQ(transformer->FailureParams[0], 1.23456789);
+    EXPECT_EQ(transformer->FailureParams[1], 777.0);
+    EXPECT_EQ(transformer->FailureParams[2], 4e-7);
 }
 
 } // namespace

@@ -373,6 +373,20 @@ Scan ScanProgram()
             }
         }
     }
+    // A dialog's button row names its help topic by assignment
+    // ("row.HelpId = 953;", "row.HelpTopic = TablesViewHelpTopic;").
+    const std::regex assignment(R"(\.\s*(?:HelpId|HelpTopic)\s*=\s*([^;,}]+)[;,}])");
+    for (const SourceFile& f : files) {
+        if (f.path.extension() == ".ui")
+            continue;
+        for (auto it = std::sregex_iterator(f.text.begin(), f.text.end(), assignment);
+             it != std::sregex_iterator(); ++it) {
+            const std::string place =
+                fs::relative(f.path, SourceRoot).string() + ":" +
+                std::to_string(LineOf(f.text, static_cast<std::size_t>(it->position(0))));
+            ResolveArgument(files, f, (*it)[1].str(), place, scan);
+        }
+    }
     return scan;
 }
 

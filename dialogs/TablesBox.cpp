@@ -190,7 +190,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
     cl->addWidget(table(cost, "CostTable", 601));
     sortRow(cost, cl, "CostSortCombo", 602,
             {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-             "Repair $/Repair Time", "Resource Cost"},
+             "Repair $/Time", "Resource Cost"},
             977, [this](const std::string& t) {
                 if (int k = TablesView::CostKey(t))
                     view_.SortCostRows(k);

@@ -142,8 +142,9 @@ void TablesView::Setup()
     SetTitles(EventsTable, {"Event Name", "Prob Success", "Phasing", "Initial Cost",
                             "Success Cost", "Failure Cost", "Failure Stream"});
     CostTable.Resize(7, 1);
+    // "$/Time" is per unit of the time the column names: operating time, repair time.
     SetTitles(CostTable, {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-                          "Repair $/Repair Time", "Resource Cost"});
+                          "Repair $/Time", "Resource Cost"});
 
     BlockPagesShown = blocks > 0;
     if (BlockPagesShown) {
@@ -414,12 +415,11 @@ int TablesView::EventKey(const std::string& t)
 int TablesView::CostKey(const std::string& t)
 {
     const char* keys[] = {"Block Name", "Initial Cost", "Spare Cost", "Operate $/Time",
-                          "Repair $/Repair Time", "Resource Cost"};
+                          "Repair $/Time", "Resource Cost"};
     for (int i = 0; i < 6; ++i)
         if (t == keys[i])
             return i + 1;
-    // The repair cost column's earlier title still sorts by it.
-    return t == "Repair $/Time" ? 5 : 0;
+    return 0;
 }
 
 // ---- the distribution editor -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "dialogs/ResultsTables.h"
 
+#include <array>
 #include <charconv>
 
 #include "engine/Reports.h"
@@ -29,11 +30,9 @@ ResultsTables FillResultsTables(const TextTable& f, int numPools)
     const char* heads[] = {"PARAMETER", "MEAN", "MIN", "MAX", "ST DEV"};
     for (int c = 1; c <= 5; ++c)
         r.SetCell(heads[c - 1], c, 0);
-    const std::string captions[] = {"Ao",           "MTBDE",         At(f, 1, 4),
-                                    "MTBM",         At(f, 1, 6),     "% Green Time",
-                                    "% Yellow Time", "% Red Time",   At(f, 1, 10)};
+    const std::array<std::string, 9> captions = ResultsRowCaptions(f);
     for (int row = 1; row <= 9; ++row) {
-        r.SetCell(captions[row - 1], 1, row);
+        r.SetCell(captions[static_cast<std::size_t>(row - 1)], 1, row);
         for (int c = 2; c <= 5; ++c)
             r.SetCell(At(f, c, row + 1), c, row);
     }

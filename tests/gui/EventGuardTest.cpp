@@ -34,6 +34,9 @@ public:
 #if defined(__SANITIZE_ADDRESS__)
     QtFramesMayLeak() { __lsan_disable(); }
     ~QtFramesMayLeak() { __lsan_enable(); }
+#else
+    QtFramesMayLeak() {}
+    ~QtFramesMayLeak() {}
 #endif
     QtFramesMayLeak(const QtFramesMayLeak&) = delete;
     QtFramesMayLeak& operator=(const QtFramesMayLeak&) = delete;

@@ -94,10 +94,18 @@ void HelpWindow::BelongTo(QWidget* host, QWidget* owner)
         return;
     if (QWidget* old = parentWidget())
         old->removeEventFilter(this);
-    const QRect place = geometry();
+    // A window's place is that of its frame (pos()). Before it was ever shown
+    // it opens a little below and right of its host's corner, with its title
+    // bar in sight (a client place of (0, 0) would put the bar off screen).
+    const QPoint place = placed_ ? pos()
+                                 : (host ? host->frameGeometry().topLeft() : QPoint()) +
+                                       QPoint(40, 40);
+    const QSize extent = size();
     const bool shown = isVisible();
     setParent(host, Qt::Window);
-    setGeometry(place);
+    resize(extent);
+    move(place);
+    placed_ = true;
     if (host && host != owner)
         host->installEventFilter(this);
     if (shown)

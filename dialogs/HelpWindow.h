@@ -44,6 +44,7 @@ private:
     void PageChanged(const QUrl& page);
 
     QPointer<QWidget> owner_;
+    bool placed_ = false; // BelongTo has given it a place
 
     QTextBrowser* browser_ = nullptr;
     QAction* back_ = nullptr;

@@ -153,8 +153,14 @@ TEST_F(HelpWindowTest, APageNeitherCanShowIsNamedInAnAlert)
 TEST_F(HelpWindowTest, WhileAModalDialogRunsTheWindowBelongsToIt)
 {
     QWidget* owner = editor->Window();
+    owner->move(200, 100);
     ASSERT_TRUE(ShowInHelpWindow(QString::fromStdString(main), owner));
     EXPECT_EQ(HelpWindow::Current()->parentWidget(), owner);
+    // It opens over its owner's corner, title bar in sight, and keeps its
+    // place when it moves to the dialog and back.
+    const QPoint place = HelpWindow::Current()->pos();
+    EXPECT_TRUE(QRect(owner->frameGeometry().topLeft(), QSize(64, 64)).contains(place))
+        << place.x() << "," << place.y();
     {
         QDialog modal(owner);
         modal.setWindowModality(Qt::ApplicationModal);
@@ -169,6 +175,7 @@ TEST_F(HelpWindowTest, WhileAModalDialogRunsTheWindowBelongsToIt)
     }
     ASSERT_NE(HelpWindow::Current(), nullptr);
     EXPECT_TRUE(HelpWindow::Current()->isVisible());
+    EXPECT_EQ(HelpWindow::Current()->pos(), place);
     EXPECT_EQ(Shown(), Canonical(dialog));
     EXPECT_TRUE(HelpWindow::Current()->Browser()->isBackwardAvailable());
 }

@@ -196,8 +196,6 @@ private:
 class RBDSimControlObj : public sim::SimControlObj {
 public:
     using sim::SimControlObj::SimControlObj;
-    std::size_t ChooseNextActivity(const std::vector<sim::ActivityInfo>& list) override;
-    bool DefersByName() const override { return true; }
     bool Deferred(std::string_view name) const override;
 };
 

@@ -123,14 +123,6 @@ bool RBDSimControlObj::Deferred(std::string_view name) const
     return name == methods::EndSimulation;
 }
 
-std::size_t RBDSimControlObj::ChooseNextActivity(const std::vector<sim::ActivityInfo>& list)
-{
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (!Deferred(list[i].name))
-            return i;
-    return list.size() - 1;
-}
-
 // ---- progress, statistics start, availability sampler -------------------------------------------
 
 sim::Task<> SystemObj::UpdateSimStatus(double runLength)

@@ -103,16 +103,21 @@ TEST(SystemStatus, ChooserRunsEndSimulationLastAtItsInstant)
 {
     sim::Kernel kernel;
     RBDSimControlObj chooser(kernel);
-    auto pick = [&chooser](std::vector<std::string_view> names) {
-        std::vector<sim::ActivityInfo> list;
-        for (std::string_view n : names)
-            list.push_back({nullptr, n, 0.0});
-        return chooser.ChooseNextActivity(list);
-    };
-    EXPECT_EQ(pick({"Operate"}), 0u);
-    EXPECT_EQ(pick({"EndSimulation", "Operate", "EndSimulation"}), 1u);
-    EXPECT_EQ(pick({"EndSimulation", "EndSimulation"}), 1u);
-    EXPECT_EQ(pick({"EndSimulation"}), 0u);
+    EXPECT_TRUE(chooser.Deferred("EndSimulation"));
+    EXPECT_FALSE(chooser.Deferred("Operate"));
+    EXPECT_FALSE(chooser.Deferred("CallEndSimulation"));
+
+    // Two ends and a block due at one instant: the block first, then the
+    // ends, the later one first.
+    chooser.EnableChooseNextActivity(true);
+    std::vector<std::string> order;
+    int objects[3] = {};
+    const char* names[] = {"EndSimulation", "Operate", "EndSimulation"};
+    for (int i = 0; i < 3; ++i)
+        kernel.TellMethod(&objects[i], names[i], 1.0,
+                          [&order, i] { return Call([&order, i] { order.push_back(std::to_string(i)); }); });
+    kernel.StartSimulation();
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "0"}));
 }
 
 TEST(SystemStatus, FacesFollowTheColourWhenAnimatedWithTheStatusDisplay)

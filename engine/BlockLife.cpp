@@ -48,21 +48,6 @@ std::string RealText(double value)
     return text::FormatReal(value, 0, 6);
 }
 
-// Hands a change of the block's path to every node downstream, in list order.
-template <typename Pass>
-void PassDownstream(Simulation& sim, const RBDBlockObj& b, Pass pass)
-{
-    const std::size_t count = std::min({static_cast<std::size_t>(std::max(b.DownstreamCount, 0)),
-                                        b.DownstreamNodes.size(), b.DownstreamLinks.size()});
-    for (std::size_t i = 0; i < count; ++i) {
-        RBDNodeObj* node = sim.FindRunNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
-        if (!node)
-            throw std::logic_error("downstream node " + std::to_string(b.DownstreamNodes[i]) +
-                                   " of block " + b.BlockName + " does not exist");
-        pass(*node, b.DownstreamLinks[i]);
-    }
-}
-
 // One stretch of operation at the block's stress, as a wait of the activity
 // itself (no step of its own): co_await gives true when the block has failed
 // at its end, false when the wait was interrupted, and ttf then holds the
@@ -270,19 +255,20 @@ void Simulation::ChangeToInactiveColor(RBDBlockObj& b)
 void Simulation::SignalDown(RBDBlockObj& b)
 {
     if (--b.GoodInputs == b.K - 1)
-        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathLost(*this, link); });
+        PassDownstream(b, PathState, [this](RBDNodeObj& n, int link) { n.PathLost(*this, link); });
 }
 
 void Simulation::SignalUp(RBDBlockObj& b)
 {
     if (++b.GoodInputs == b.K)
-        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathRestored(*this, link); });
+        PassDownstream(b, PathState,
+                       [this](RBDNodeObj& n, int link) { n.PathRestored(*this, link); });
 }
 
 void Simulation::SignalLost(RBDBlockObj& b)
 {
     if (--b.LiveInputs == b.KPermanent - 1)
-        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathDead(*this, link); });
+        PassDownstream(b, PathState, [this](RBDNodeObj& n, int link) { n.PathDead(*this, link); });
 }
 
 // ---- the negative-draw warning --------------------------------------------------------------

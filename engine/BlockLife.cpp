@@ -27,22 +27,6 @@ constexpr double kSmallestTimeToFailure = 0.000001;
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
 
-PoolObj& RunPool(Simulation& sim, int poolIndex)
-{
-    auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
-    if (!pool)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
-    return *pool;
-}
-
-const SparePoolObj& PoolRecord(Simulation& sim, int poolIndex)
-{
-    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
-    if (!record)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
-    return *record;
-}
-
 std::string RealText(double value)
 {
     return text::FormatReal(value, 0, 6);
@@ -126,11 +110,11 @@ void Simulation::InitBlockForRun(RBDBlockObj& b)
     if (b.SparingType == SparingColdPool && !b.AutoSwitch && !b.ManualSwitch)
         b.SwitchPlanned = 0;
     if (b.DependsOnSystem)
-        SystemDependents.push_back(&b);
+        System.Dependents.push_back(&b);
     if (b.IsEvent)
-        CostHasEvents = 1;
+        Stats.CostHasEvents = 1;
     else
-        CostHasBlocks = 1;
+        Stats.CostHasBlocks = 1;
     b.CutInPhase = 0;
     b.LinkedInPhase = 0;
 }
@@ -179,7 +163,7 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
 {
     const int old = b.BlockStatus;
     b.BlockStatus = status;
-    if (!Options.AnimationOn || !(b.ActiveInPhase || SimEnded))
+    if (!Options.AnimationOn || !(b.ActiveInPhase || PathState.SimEnded))
         return;
 
     int colour = 0;
@@ -236,7 +220,7 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
 
 void Simulation::ChangeToInactiveColor(RBDBlockObj& b)
 {
-    const auto phase = static_cast<std::size_t>(CurrentPhase);
+    const auto phase = static_cast<std::size_t>(Phases.Current);
     const int value = phase >= 1 && phase <= b.PhaseValues.size() ? b.PhaseValues[phase - 1] : 1;
     if (value == 0) {
         b.SymbolErased = true;
@@ -298,19 +282,12 @@ void Simulation::UpdateBlockStockLevel(const RBDBlockObj& b)
         *level = BlockStock(b).FreeUnits();
 }
 
-void Simulation::UpdatePoolLevel(int poolIndex)
-{
-    auto& level = RunPathState::Entry(PoolLevels, poolIndex, "level of pool");
-    if (level)
-        *level = RunPool(*this, poolIndex).FreeUnits();
-}
-
 // The time to failure of a new operating stretch: a draw not above 0 becomes
 // a tiny positive time, and degradation shortens it after each failure.
 double Simulation::DrawTimeToFailure(RBDBlockObj& b)
 {
     double ttf = 0.0;
-    FailureGen(b).Draw(b.FailureDist, b.FailureParams, ttf);
+    Gens.Failure(b).Draw(b.FailureDist, b.FailureParams, ttf);
     if (!(ttf > 0.0)) {
         if (!Doc.Companion.NegDrawWarningOff && b.FailureDist == NormalDistCode)
             NegativeDrawWarning();
@@ -324,7 +301,7 @@ double Simulation::DrawTimeToFailure(RBDBlockObj& b)
 double Simulation::DrawRepairTime(RBDBlockObj& b)
 {
     double rt = 0.0;
-    RepairGen(b).Draw(b.RepairDist, b.RepairParams, rt);
+    Gens.Repair(b).Draw(b.RepairDist, b.RepairParams, rt);
     if (rt < 0.0) {
         if (!Doc.Companion.NegDrawWarningOff && b.RepairDist == NormalDistCode)
             NegativeDrawWarning();
@@ -340,9 +317,9 @@ void Simulation::CountBlockFailure(RBDBlockObj& b)
     b.OperatingUncharged = 0;
     if (Options.CostAnalysisOn)
         RunOf(b).Costs.Operating += b.OperatingCost * b.OperatingTime;
-    SysStats.ComponentFailureGap = now - LastComponentFailure;
-    LastComponentFailure = now;
-    ++NumFailedBlocks;
+    SysStats.ComponentFailureGap = now - System.LastComponentFailure;
+    System.LastComponentFailure = now;
+    ++System.FailedBlocks;
     ++b.FailureCount;
 }
 
@@ -366,11 +343,11 @@ void Simulation::RecordBlockFailure(RBDBlockObj& b)
 
 void Simulation::ReturnRepairCrew(RBDBlockObj& b, double rt)
 {
-    RunPool(*this, b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
-    UpdatePoolLevel(b.ResourcePoolIndex);
+    Pools.Unit(b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
+    Pools.UpdateLevel(b.ResourcePoolIndex);
     if (Options.CostAnalysisOn)
-        RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
-            PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
+        Pools.SpareCostOf(b.ResourcePoolIndex) +=
+            Pools.Record(b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
 }
 
 void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
@@ -382,7 +359,7 @@ void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
     // node coming back up sees whether failed blocks remain.
     SysStats.ComponentRepairTime = rt;
     SetBlockStatus(b, StatusOperating);
-    --NumFailedBlocks;
+    --System.FailedBlocks;
     if (b.ActiveInPhase)
         SignalUp(b);
     GreenCheck();
@@ -434,7 +411,7 @@ sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
                 // anything else is unexpected.
                 Host.ShowAlert({kDependencyError}, false, false, true);
             if (b.ActiveInPhase) {
-                co_await SystemUpTrigger->Wait();
+                co_await System.UpTrigger->Wait();
                 continue; // released or interrupted: check again
             }
         } else {
@@ -466,7 +443,7 @@ sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
     // system is down idles until it is up again.
     if (b.DependsOnSystem && SimSystem->Status == 2) {
         SetBlockStatus(b, StatusIdleSystemDown);
-        co_await SystemUpTrigger->Wait();
+        co_await System.UpTrigger->Wait();
     }
     co_await KeepOperating(b, coldStandby, BeginOperating(b));
 }
@@ -490,7 +467,7 @@ sim::Task<> Simulation::ObtainSpare(RBDBlockObj& b)
 {
     const bool own = b.SparingType == SparingOwnStock;
     sim::ResourceObj& spares =
-        own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
+        own ? BlockStock(b) : static_cast<sim::ResourceObj&>(Pools.Unit(b.SparePoolIndex));
     if (spares.FreeUnits() == 0)
         SetBlockStatus(b, StatusAwaitingUnits);
     co_await sim::NoInterrupt(spares.Give(&b, 1));
@@ -499,7 +476,7 @@ sim::Task<> Simulation::ObtainSpare(RBDBlockObj& b)
     if (own)
         UpdateBlockStockLevel(b);
     else
-        UpdatePoolLevel(b.SparePoolIndex);
+        Pools.UpdateLevel(b.SparePoolIndex);
 }
 
 // The repair of a failed block's own unit after its logistics delay: the
@@ -515,8 +492,8 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
 
     if (b.UsesResources) {
         SetBlockStatus(b, StatusAwaitingUnits);
-        co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-        UpdatePoolLevel(b.ResourcePoolIndex);
+        co_await sim::NoInterrupt(Pools.Unit(b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+        Pools.UpdateLevel(b.ResourcePoolIndex);
         LogLine(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
         SetBlockStatus(b, StatusFailed);
     }
@@ -601,8 +578,8 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
         }
         break;
     case SparingSparePool: {
-        const SparePoolObj& record = PoolRecord(*this, b.SparePoolIndex);
-        if (RunPool(*this, b.SparePoolIndex).FreeUnits() == 0) {
+        const SparePoolObj& record = Pools.Record(b.SparePoolIndex);
+        if (Pools.Unit(b.SparePoolIndex).FreeUnits() == 0) {
             LogLine(b.BlockName, "  ***No spare in stock*** ", false);
             if (record.PoolEmergencyTime > kTimeEpsilon)
                 TellPool(b.SparePoolIndex, methods::PoolOrderASpare, 0.0);

@@ -24,14 +24,6 @@ using sim::WaitResult;
 
 namespace {
 
-PoolObj& RunPool(Simulation& sim, int poolIndex)
-{
-    auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
-    if (!pool)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
-    return *pool;
-}
-
 std::string RealText(double value)
 {
     return text::FormatReal(value, 0, 6);
@@ -59,7 +51,7 @@ struct SwitchDecision {
 
 void Simulation::GreenCheck()
 {
-    if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
+    if (System.FailedBlocks == 0 && System.Up && SimSystem->Status != 0)
         SimSystem->ChangeStatus(0);
 }
 
@@ -77,7 +69,7 @@ SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
     } else if (b.AutoSwitch && b.AutoSwitchProb >= 1.0) {
         d.switchTime = b.AutoSwitchTime;
     } else if (b.AutoSwitch) {
-        const double u = s.FailureGen(b).Sample();
+        const double u = s.Gens.Failure(b).Sample();
         if (u < b.AutoSwitchProb) {
             d.switchTime = b.AutoSwitchTime;
         } else {
@@ -119,7 +111,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         // wait for a standby.
         CountBlockFailure(b);
         b.StatusAtFailure = b.BlockStatus;
-        PoolObj& pool = RunPool(*this, b.SparePoolIndex);
+        PoolObj& pool = Pools.Unit(b.SparePoolIndex);
         const SwitchDecision d = DecideSwitch(*this, b, pool);
 
         if (!b.SwitchPlanned) {
@@ -150,7 +142,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             SetBlockStatus(b, StatusFailed);
             if (pool.FreeUnits() > 0) {
                 co_await sim::NoInterrupt(pool.Give(&b, 1));
-                UpdatePoolLevel(b.SparePoolIndex);
+                Pools.UpdateLevel(b.SparePoolIndex);
                 SetBlockStatus(b, StatusOnColdStandby);
                 if (b.ActiveInPhase)
                     SignalUp(b);
@@ -167,7 +159,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
                 // Interrupted: the request is gone, the block holds no
                 // standby yet; it asks again rather than run on nothing.
             }
-            UpdatePoolLevel(b.SparePoolIndex);
+            Pools.UpdateLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
             TellBlock(b, methods::RepairCold, 0.0);
             if (Options.EventLogOn)
@@ -198,7 +190,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         ColdStandbyState& state = ColdState(b);
         state.AwaitingStandby = false;
         if (got == WaitResult::Elapsed) {
-            UpdatePoolLevel(b.SparePoolIndex);
+            Pools.UpdateLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
             if (b.ActiveInPhase)
                 SignalUp(b);
@@ -216,7 +208,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
 
 sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
 {
-    PoolObj& pool = RunPool(*this, b.SparePoolIndex);
+    PoolObj& pool = Pools.Unit(b.SparePoolIndex);
     if (b.RepairDist == NoRepairDistCode) {
         pool.IncrementCounter();
         co_return;
@@ -229,8 +221,8 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
         if (b.BlockStatus == StatusFailed)
             SetBlockStatus(b, StatusAwaitingUnits);
         co_await sim::NoInterrupt(
-            RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-        UpdatePoolLevel(b.ResourcePoolIndex);
+            Pools.Unit(b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+        Pools.UpdateLevel(b.ResourcePoolIndex);
         LogLine(b.BlockName, " Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
                 false);
         if (b.BlockStatus == StatusAwaitingUnits)
@@ -243,7 +235,7 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
 
     if (b.UsesResources)
         ReturnRepairCrew(b, rt);
-    --NumFailedBlocks;
+    --System.FailedBlocks;
     SysStats.ComponentRepairTime = rt;
 
     // The block still waits for a standby: its own unit ends the wait. The
@@ -263,7 +255,7 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
     else if (b.BlockStatus == StatusIdleStandby)
         SetBlockStatus(b, StatusIdleSystemDown);
     pool.ReturnUnits(&b, 1);
-    UpdatePoolLevel(b.SparePoolIndex);
+    Pools.UpdateLevel(b.SparePoolIndex);
     GreenCheck();
     LogLine(b.SparePoolName, "  Incremented, RepairTime=" + RealText(rt), true);
 }

@@ -44,7 +44,7 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
     for (;;) {
         if (!parkFirst) {
             double draw = 0.0;
-            FailureGen(b).Draw(b.FailureDist, b.FailureParams, draw);
+            Gens.Failure(b).Draw(b.FailureDist, b.FailureParams, draw);
             const bool success = draw == kSuccess;
             const int before = b.BlockStatus;
             if (success)
@@ -79,7 +79,7 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
         } else {
             SignalUp(b);
         }
-        --NumFailedBlocks;
+        --System.FailedBlocks;
         GreenCheck();
         break;
     case StatusEventReady:
@@ -118,7 +118,7 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
     auto turnsYellow = [this] {
         if (SimSystem->Status == 0)
             SimSystem->ChangeStatus(1);
-        ++NumFailedBlocks;
+        ++System.FailedBlocks;
     };
 
     switch (before) {

@@ -61,11 +61,11 @@ double PhaseLength(const Document& doc, int n)
 
 void ClearPhaseLists(Simulation& s)
 {
-    s.PhaseUpBlocks.clear();
-    s.PhaseDownBlocks.clear();
-    s.PhaseStressBlocks.clear();
-    s.PhaseUpNodes.clear();
-    s.PhaseDownNodes.clear();
+    s.Phases.UpBlocks.clear();
+    s.Phases.DownBlocks.clear();
+    s.Phases.StressBlocks.clear();
+    s.Phases.UpNodes.clear();
+    s.Phases.DownNodes.clear();
 }
 
 std::string ReconfiguredText(int phase)
@@ -200,7 +200,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
 
     if (Options.AnimationOn && !b.ActiveInPhase)
         ChangeToInactiveColor(b);
-    LogLine(b.BlockName, ReconfiguredText(CurrentPhase), true);
+    LogLine(b.BlockName, ReconfiguredText(Phases.Current), true);
 }
 
 // ---- one node ------------------------------------------------------------------------------------
@@ -209,7 +209,7 @@ void Simulation::ReconfigureForPhase(RBDNodeObj& n, int oldK, int newK)
 {
     if (n.ReconfigureForPhase(*this, oldK, newK))
         GreenCheck();
-    LogLine(n.NodeName, ReconfiguredText(CurrentPhase), true);
+    LogLine(n.NodeName, ReconfiguredText(Phases.Current), true);
 }
 
 // ---- the change from one phase to the next -----------------------------------------------------
@@ -220,40 +220,40 @@ void Simulation::ClassifyPhaseChange(int fromPhase, int toPhase)
     // down when it is up now, up when it has failed.
     auto byStatus = [this](RBDBlockObj* b) {
         if (EventUp(b->BlockStatus))
-            PhaseDownBlocks.push_back(b);
+            Phases.DownBlocks.push_back(b);
         else if (b->BlockStatus == StatusEventFailed)
-            PhaseUpBlocks.push_back(b);
+            Phases.UpBlocks.push_back(b);
     };
 
-    for (RBDBlockObj* b : PhasedBlocks) {
+    for (RBDBlockObj* b : Phases.Blocks) {
         const int o = PhaseValue(*b, fromPhase);
         const int n = PhaseValue(*b, toPhase);
         if (o == n) {
             if (b->IsEvent && o == 2)
                 byStatus(b);
         } else if (o == -1) {
-            PhaseUpBlocks.push_back(b);
+            Phases.UpBlocks.push_back(b);
         } else if (o == 0) {
-            PhaseDownBlocks.push_back(b);
+            Phases.DownBlocks.push_back(b);
         } else if (o >= 1 && n == 0) {
-            PhaseUpBlocks.push_back(b);
+            Phases.UpBlocks.push_back(b);
         } else if (o >= 1 && n == -1) {
-            PhaseDownBlocks.push_back(b);
+            Phases.DownBlocks.push_back(b);
         } else if (o >= 1 && n >= 1) {
             if (b->IsEvent)
                 byStatus(b);
             else
-                PhaseStressBlocks.push_back(b);
+                Phases.StressBlocks.push_back(b);
         }
     }
 
-    for (RBDNodeObj* node : PhasedNodes) {
+    for (RBDNodeObj* node : Phases.Nodes) {
         const int o = PhaseValue(*node, fromPhase);
         const int n = PhaseValue(*node, toPhase);
         if (n < o)
-            PhaseUpNodes.push_back(node);
+            Phases.UpNodes.push_back(node);
         else if (n > o)
-            PhaseDownNodes.push_back(node);
+            Phases.DownNodes.push_back(node);
     }
 }
 
@@ -273,23 +273,23 @@ sim::Task<> SystemObj::ControlPhaseChanges()
     };
     // Up or green: what comes up goes first. Red: what can go down goes first,
     // so that nothing brings the system up only to lose it again at once.
-    const std::array<ListStep, 5> upFirst{{{&s.PhaseUpBlocks, nullptr},
-                                           {nullptr, &s.PhaseUpNodes},
-                                           {&s.PhaseStressBlocks, nullptr},
-                                           {&s.PhaseDownBlocks, nullptr},
-                                           {nullptr, &s.PhaseDownNodes}}};
-    const std::array<ListStep, 5> downFirst{{{&s.PhaseDownBlocks, nullptr},
-                                             {nullptr, &s.PhaseDownNodes},
-                                             {&s.PhaseStressBlocks, nullptr},
-                                             {&s.PhaseUpBlocks, nullptr},
-                                             {nullptr, &s.PhaseUpNodes}}};
+    const std::array<ListStep, 5> upFirst{{{&s.Phases.UpBlocks, nullptr},
+                                           {nullptr, &s.Phases.UpNodes},
+                                           {&s.Phases.StressBlocks, nullptr},
+                                           {&s.Phases.DownBlocks, nullptr},
+                                           {nullptr, &s.Phases.DownNodes}}};
+    const std::array<ListStep, 5> downFirst{{{&s.Phases.DownBlocks, nullptr},
+                                             {nullptr, &s.Phases.DownNodes},
+                                             {&s.Phases.StressBlocks, nullptr},
+                                             {&s.Phases.UpBlocks, nullptr},
+                                             {nullptr, &s.Phases.UpNodes}}};
 
     int phase = 1;
     for (;;) {
         co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
         const int next = phase == numPhases ? 1 : phase + 1;
-        s.CurrentPhase = next;
-        if (s.PerRunDisplays)
+        s.Phases.Current = next;
+        if (s.Run.PerRunDisplays)
             s.Host.SetStatusPane(3, "In Phase " + text::FormatInt(next, 0));
         s.LogLine("System", "  Changing to Phase  " + text::FormatInt(next, 0), false);
 

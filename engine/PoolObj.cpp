@@ -11,17 +11,6 @@ namespace kelvor {
 
 using sim::WaitResult;
 
-namespace {
-
-const SparePoolObj& Record(Simulation& sim, int poolIndex)
-{
-    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
-    if (!record)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
-    return *record;
-}
-
-} // namespace
 
 PoolObj::PoolObj(Simulation& sim, int /*poolIndex*/) : sim::ResourceObj(sim.Kernel), sim_(sim)
 {
@@ -30,13 +19,13 @@ PoolObj::PoolObj(Simulation& sim, int /*poolIndex*/) : sim::ResourceObj(sim.Kern
 sim::Task<> PoolObj::GenerateSpares(int poolIndex)
 {
     Simulation& s = sim_;
-    const SparePoolObj& record = Record(s, poolIndex);
+    const SparePoolObj& record = s.Pools.Record(poolIndex);
     for (;;) {
         co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolArrivalInterval));
         IncrementResources(record.PoolNewSpares);
-        s.UpdatePoolLevel(poolIndex);
+        s.Pools.UpdateLevel(poolIndex);
         if (s.Options.CostAnalysisOn)
-            RunPathState::Entry(s.PoolSpareCost, poolIndex, "spare cost of pool") +=
+            s.Pools.SpareCostOf(poolIndex) +=
                 record.PoolNewSpares * record.PoolCost;
         s.LogLine(record.PoolName,
                   "  " + text::FormatInt(record.PoolNewSpares, 0) + " new spare(s) arrived", false);
@@ -46,15 +35,15 @@ sim::Task<> PoolObj::GenerateSpares(int poolIndex)
 sim::Task<> PoolObj::OrderASpare(int poolIndex)
 {
     Simulation& s = sim_;
-    const SparePoolObj& record = Record(s, poolIndex);
+    const SparePoolObj& record = s.Pools.Record(poolIndex);
     // The ordered spare is paid when it is ordered.
     if (s.Options.CostAnalysisOn)
-        RunPathState::Entry(s.PoolSpareCost, poolIndex, "spare cost of pool") += record.PoolCost;
+        s.Pools.SpareCostOf(poolIndex) += record.PoolCost;
     s.LogLine(record.PoolName, "  spare ordered ", false);
     co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolEmergencyTime));
     s.LogLine(record.PoolName, "  ordered spare arrives ", false);
     IncrementResources(1);
-    s.UpdatePoolLevel(poolIndex);
+    s.Pools.UpdateLevel(poolIndex);
 }
 
 } // namespace kelvor

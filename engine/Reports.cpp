@@ -115,7 +115,7 @@ void WriteEndOfRunReport(Simulation& s, const RunFigures& f)
     const SystemStatistics& st = s.SysStats;
 
     r.WriteLn();
-    Line(r, "End of Run #" + IntText(s.RunNumber));
+    Line(r, "End of Run #" + IntText(s.Run.Number));
     r.WriteLn();
     Line(r, "  Ending SimTime= " + RealText(f.t));
     Line(r, "  Number of system failures = " + IntText(st.RedInterval.Stats.Count()));
@@ -188,14 +188,14 @@ StockFigures RecordStock(Simulation& s, int entry, sim::ResourceObj& stock, Obse
     // still waiting at the stop left the queue when the kernel dropped it).
     f.waits = (stock.RequestChangeCount() + stock.WaitingRequests()) / 2;
 
-    RunPathState::Entry(s.SpareAvgStats, entry, "spare statistics").Observe(f.average);
-    RunPathState::Entry(s.SpareMinStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareAvgStats, entry, "spare statistics").Observe(f.average);
+    RunPathState::Entry(s.Stats.SpareMinStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.minimum));
-    RunPathState::Entry(s.SpareMaxStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareMaxStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.maximum));
-    RunPathState::Entry(s.SpareEndStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareEndStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.ending));
-    RunPathState::Entry(s.SpareWaitStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareWaitStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.waits));
 
     stock.Clear();
@@ -223,7 +223,7 @@ void RecordSparing(Simulation& s)
     OutStream& out = s.Files.SpareReportFile;
     if (report) {
         LineEnds(out, 2);
-        Line(out, "                   Results of Run #" + IntText(s.RunNumber));
+        Line(out, "                   Results of Run #" + IntText(s.Run.Number));
         out.WriteLn();
         Line(out, "   Individual Block  End of Run  Sparing Information");
         out.WriteLn();
@@ -233,7 +233,7 @@ void RecordSparing(Simulation& s)
     }
 
     for (RBDBlockObj* b : s.CustomStockBlocks) {
-        Simulation::BlockRun& run = s.RunOf(*b);
+        BlockRun& run = s.RunOf(*b);
         auto& stock = run.SpareStock;
         auto& level = run.StockLevel;
         if (!stock || !level)
@@ -243,19 +243,19 @@ void RecordSparing(Simulation& s)
             WriteStockLines(out, b->BlockName, f, "Spares", "Ending Number Of Spares  = ");
     }
 
-    if (s.HasPools) {
+    if (s.Pools.HasPools) {
         if (report) {
             out.WriteLn();
             Line(out, "   Spare and Resource Pool End of Run Statistics");
         }
         for (int j = 1; j <= s.NumPools(); ++j) {
-            auto& pool = RunPathState::Entry(s.PoolObjects, j, "run-time pool");
-            auto& level = RunPathState::Entry(s.PoolLevels, j, "level of pool");
+            auto& pool = RunPathState::Entry(s.Pools.Units, j, "run-time pool");
+            auto& level = RunPathState::Entry(s.Pools.Levels, j, "level of pool");
             if (!pool || !level)
                 throw std::logic_error("pool " + std::to_string(j) + " has no run-time units");
             const StockFigures f = RecordStock(s, s.Doc.NumBlocks + j, *pool, *level);
             if (report)
-                WriteStockLines(out, s.PoolTable[static_cast<std::size_t>(j - 1)]->PoolName, f,
+                WriteStockLines(out, s.Pools.Table[static_cast<std::size_t>(j - 1)]->PoolName, f,
                                 "Spares/Resources", "Ending Number Of Spares/Resources  = ");
         }
     }
@@ -282,28 +282,28 @@ void RecordNodeShares(Simulation& s)
             shares[2] = r / total * 100.0;
             shares[3] = (g + y) / total;
         }
-        RunPathState::Entry(s.NodeGreenPctStats, i, "node statistics").Observe(shares[0]);
-        RunPathState::Entry(s.NodeYellowPctStats, i, "node statistics").Observe(shares[1]);
-        RunPathState::Entry(s.NodeRedPctStats, i, "node statistics").Observe(shares[2]);
-        RunPathState::Entry(s.NodeAoStats, i, "node statistics").Observe(shares[3]);
+        RunPathState::Entry(s.Stats.NodeGreenPctStats, i, "node statistics").Observe(shares[0]);
+        RunPathState::Entry(s.Stats.NodeYellowPctStats, i, "node statistics").Observe(shares[1]);
+        RunPathState::Entry(s.Stats.NodeRedPctStats, i, "node statistics").Observe(shares[2]);
+        RunPathState::Entry(s.Stats.NodeAoStats, i, "node statistics").Observe(shares[3]);
     }
 }
 
 void RecordCosts(Simulation& s)
 {
     for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
-        const Simulation::BlockCosts& costs = s.RunOf(i).Costs;
-        RunPathState::Entry(s.BlockOpCostStats, i, "cost statistics").Observe(costs.Operating);
-        RunPathState::Entry(s.BlockRepairCostStats, i, "cost statistics").Observe(costs.Repair);
-        RunPathState::Entry(s.BlockSpareCostStats, i, "cost statistics").Observe(costs.Spare);
+        const BlockCosts& costs = s.RunOf(i).Costs;
+        RunPathState::Entry(s.Stats.BlockOpCostStats, i, "cost statistics").Observe(costs.Operating);
+        RunPathState::Entry(s.Stats.BlockRepairCostStats, i, "cost statistics").Observe(costs.Repair);
+        RunPathState::Entry(s.Stats.BlockSpareCostStats, i, "cost statistics").Observe(costs.Spare);
     }
-    if (!s.HasPools)
+    if (!s.Pools.HasPools)
         return;
     for (int j = 1; j <= s.NumPools(); ++j) {
-        if (s.PoolTable[static_cast<std::size_t>(j - 1)]->PoolType == PoolTypeCold)
+        if (s.Pools.Table[static_cast<std::size_t>(j - 1)]->PoolType == PoolTypeCold)
             continue;
-        RunPathState::Entry(s.PoolSpareCostStats, j, "cost statistics")
-            .Observe(RunPathState::Entry(s.PoolSpareCost, j, "spare cost of pool"));
+        RunPathState::Entry(s.Stats.PoolSpareCostStats, j, "cost statistics")
+            .Observe(RunPathState::Entry(s.Pools.SpareCost, j, "spare cost of pool"));
     }
 }
 
@@ -346,7 +346,7 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
     const std::string blanks24(24, ' ');
     double grandTotal = 0.0;
 
-    if (s.CostHasBlocks) {
+    if (s.Stats.CostHasBlocks) {
         Line(out, "Block_______________InitCost______OpCost"
                   "_____RepCost______SpCost_______Total");
         double sums[5] = {};
@@ -369,7 +369,7 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
         grandTotal += sums[4];
     }
 
-    if (s.CostHasEvents) {
+    if (s.Stats.CostHasEvents) {
         Line(out, "Event_______________InitCost____SuccCost"
                   "____FailCost___________________Total");
         double sums[4] = {};
@@ -392,12 +392,12 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
         grandTotal += sums[3];
     }
 
-    if (s.HasPools) {
+    if (s.Pools.HasPools) {
         Line(out, "Pool________________InitCost____"
                   "NewSparesCost__________________________Total");
         double sums[3] = {};
         for (int j = 1; j <= s.NumPools(); ++j) {
-            const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
+            const SparePoolObj& p = *s.Pools.Table[static_cast<std::size_t>(j - 1)];
             const double initial = c.resourcePoolsCostNothing && p.PoolType == PoolTypeResource
                                        ? 0.0
                                        : p.PoolUnits * p.PoolCost;
@@ -432,7 +432,7 @@ void WriteRunCostData(Simulation& s)
                         [&s](int i) { return s.RunOf(i).Costs.Repair; },
                         [&s](int i) { return s.RunOf(i).Costs.Spare; },
                         [&s](int j) {
-                            return RunPathState::Entry(s.PoolSpareCost, j, "spare cost of pool");
+                            return RunPathState::Entry(s.Pools.SpareCost, j, "spare cost of pool");
                         },
                         false};
     WriteCostSections(s, out, amounts);
@@ -447,21 +447,21 @@ std::string Headline(const Simulation& s, const Stat& ao, const Stat& mdt)
         ao.Count() > 0 ? 1.0 - static_cast<double>(mdt.Count()) / static_cast<double>(ao.Count())
                        : 1.0;
     if (s.Options.RunStopByTime) {
-        const double t = s.IncludeRun ? tEnd : s.RunStopValue;
-        if (!s.StatisticsStarted)
+        const double t = s.Run.Included ? tEnd : s.Run.StopValue;
+        if (!s.Run.StatisticsStarted)
             return "R(t=" + RealText(t) + ") =" + RealText(reliability);
         return "Total Sim Time=" + RealText(t) +
-               ", Time After Stats Reset=" + RealText(t - s.RunStatsStart);
+               ", Time After Stats Reset=" + RealText(t - s.Run.StatsStart);
     }
     if (tEnd <= 0.0)
         return "R = " + RealText(reliability);
-    if (s.OutOfSpares == 1)
-        return "Unable to complete " + IntText(Cut(s.RunStopValue)) +
+    if (s.Run.OutOfSpares == 1)
+        return "Unable to complete " + IntText(Cut(s.Run.StopValue)) +
                " failure/repair cycles on at least one run  (out of spares)";
-    const long long n = s.IncludeRun ? s.SystemFailures : Cut(s.RunStopValue);
-    if (s.StatisticsStarted)
+    const long long n = s.Run.Included ? s.System.Failures : Cut(s.Run.StopValue);
+    if (s.Run.StatisticsStarted)
         return "Total Failures=" + IntText(n) +
-               " ,Failures After Stats Reset=" + IntText(n - Cut(s.RunStatsStart));
+               " ,Failures After Stats Reset=" + IntText(n - Cut(s.Run.StatsStart));
     return std::string();
 }
 
@@ -499,7 +499,7 @@ void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat
 
 void FillSparingRows(const Simulation& s, TextTable& t)
 {
-    if (s.CustomStockBlocks.empty() && !s.HasPools) {
+    if (s.CustomStockBlocks.empty() && !s.Pools.HasPools) {
         t.Cell(1, 11) = "NOT USED";
         return;
     }
@@ -507,10 +507,10 @@ void FillSparingRows(const Simulation& s, TextTable& t)
         auto mean = [entry](const std::vector<Stat>& list) {
             return RealText(list.at(static_cast<std::size_t>(entry - 1)).Mean());
         };
-        t.Cell(3, row) = mean(s.SpareEndStats);
-        t.Cell(4, row) = mean(s.SpareMinStats);
-        t.Cell(5, row) = mean(s.SpareMaxStats);
-        t.Cell(6, row) = mean(s.SpareWaitStats);
+        t.Cell(3, row) = mean(s.Stats.SpareEndStats);
+        t.Cell(4, row) = mean(s.Stats.SpareMinStats);
+        t.Cell(5, row) = mean(s.Stats.SpareMaxStats);
+        t.Cell(6, row) = mean(s.Stats.SpareWaitStats);
     };
     int row = 11;
     for (int b = 1; b <= s.Doc.NumBlocks; ++b) {
@@ -523,12 +523,12 @@ void FillSparingRows(const Simulation& s, TextTable& t)
         means(row, b);
         ++row;
     }
-    if (!s.HasPools)
+    if (!s.Pools.HasPools)
         return;
     t.Cell(1, row) = "***POOLS***";
     for (int j = 1; j <= s.NumPools(); ++j) {
         ++row;
-        const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
+        const SparePoolObj& p = *s.Pools.Table[static_cast<std::size_t>(j - 1)];
         t.Cell(1, row) = text::PrintableText(p.PoolName);
         t.Cell(2, row) = IntText(p.PoolUnits);
         means(row, s.Doc.NumBlocks + j);
@@ -541,14 +541,14 @@ std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
     const int pools = s.NumPools();
     auto table = std::make_shared<TextTable>(6, 12 + stocks + pools);
     TextTable& t = *table;
-    const Stat& ao = s.AoOverRuns.Stats;
-    const Stat& mdt = s.MDTOverRuns.Stats;
-    const Stat& mrt = s.MRTOverRuns.Stats;
-    const Stat& endValue = s.EndValueOverRuns.Stats;
+    const Stat& ao = s.Stats.AoOverRuns.Stats;
+    const Stat& mdt = s.Stats.MDTOverRuns.Stats;
+    const Stat& mrt = s.Stats.MRTOverRuns.Stats;
+    const Stat& endValue = s.Stats.EndValueOverRuns.Stats;
     const bool byTime = s.Options.RunStopByTime != 0;
 
     t.Cell(1, 1) = Headline(s, ao, mdt);
-    t.Cell(1, 2) = IntText(s.RunsCounted);
+    t.Cell(1, 2) = IntText(s.Run.Counted);
     t.Cell(1, 3) = IntText(stocks + pools + 1);
 
     t.Cell(2, 2) = AoText(ao.Mean());
@@ -557,19 +557,19 @@ std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
     t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
 
     // A run gives an MDT exactly when it recorded a system failure.
-    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
-    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, s.ComponentFailureRuns, mrt, ao.Count());
-    FillRow(t, 7, s.GreenPctOverRuns.Stats);
-    FillRow(t, 8, s.YellowPctOverRuns.Stats);
-    FillRow(t, 9, s.RedPctOverRuns.Stats);
+    FillEventRows(t, 3, "MDT", s.Stats.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
+    FillEventRows(t, 5, "MRT", s.Stats.MTBMOverRuns.Stats, s.Stats.ComponentFailureRuns, mrt, ao.Count());
+    FillRow(t, 7, s.Stats.GreenPctOverRuns.Stats);
+    FillRow(t, 8, s.Stats.YellowPctOverRuns.Stats);
+    FillRow(t, 9, s.Stats.RedPctOverRuns.Stats);
 
     FillRow(t, 10, endValue);
     if (byTime) {
-        t.Cell(1, 10) = s.StatisticsStarted ? "Failures After Reset" : "System Failures";
+        t.Cell(1, 10) = s.Run.StatisticsStarted ? "Failures After Reset" : "System Failures";
         t.Cell(3, 10) = IntText(Cut(endValue.Min()));
         t.Cell(4, 10) = IntText(Cut(endValue.Max()));
     } else {
-        t.Cell(1, 10) = s.StatisticsStarted ? "Active Stat Time" : "Ending Sim Time";
+        t.Cell(1, 10) = s.Run.StatisticsStarted ? "Active Stat Time" : "Ending Sim Time";
     }
 
     FillSparingRows(s, t);
@@ -707,7 +707,7 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
                        st.ComponentFailureGap.Stats.Count() >= 1,
                        st.ComponentRepairTime.Stats.Count() >= 1};
 
-    if (sim.RunResultLabelsOn)
+    if (sim.Run.ResultLabelsOn)
         ShowRunResults(sim, f);
     WriteRunDataFiles(sim, f);
     if (sim.Options.EndOfRunReportOn)
@@ -732,7 +732,7 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
 void ShowFinalResults(Simulation& sim)
 {
     EngineHost& host = sim.Host;
-    host.SetStatusPane(1, sim.RunEndedEarly ? "Simulation Abridged" : "All runs complete");
+    host.SetStatusPane(1, sim.Run.EndedEarly ? "Simulation Abridged" : "All runs complete");
     host.SetStatusPane(2, "");
     host.SetStatusPane(3, "");
     host.SetFinishedState();
@@ -769,10 +769,10 @@ void WriteNodeReport(Simulation& sim)
         auto mean = [i](std::vector<Stat>& list) {
             return RunPathState::Entry(list, i, "node statistics").Mean();
         };
-        const double g = mean(sim.NodeGreenPctStats);
-        const double y = mean(sim.NodeYellowPctStats);
-        const double r = mean(sim.NodeRedPctStats);
-        const double a = mean(sim.NodeAoStats);
+        const double g = mean(sim.Stats.NodeGreenPctStats);
+        const double y = mean(sim.Stats.NodeYellowPctStats);
+        const double r = mean(sim.Stats.NodeRedPctStats);
+        const double a = mean(sim.Stats.NodeAoStats);
         n.SetAo(a);
         if (report)
             Line(out, NameColumn(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
@@ -792,10 +792,10 @@ void WriteCostReport(Simulation& sim)
         return [&list, what](int i) { return RunPathState::Entry(list, i, what).Mean(); };
     };
     // A cold-standby pool's statistic has no observation: its mean is 0.
-    CostAmounts amounts{meanOf(sim.BlockOpCostStats, "cost statistics"),
-                        meanOf(sim.BlockRepairCostStats, "cost statistics"),
-                        meanOf(sim.BlockSpareCostStats, "cost statistics"),
-                        meanOf(sim.PoolSpareCostStats, "cost statistics"), true};
+    CostAmounts amounts{meanOf(sim.Stats.BlockOpCostStats, "cost statistics"),
+                        meanOf(sim.Stats.BlockRepairCostStats, "cost statistics"),
+                        meanOf(sim.Stats.BlockSpareCostStats, "cost statistics"),
+                        meanOf(sim.Stats.PoolSpareCostStats, "cost statistics"), true};
     WriteCostSections(sim, out, amounts);
 }
 

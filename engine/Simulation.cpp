@@ -6,6 +6,7 @@
 
 #include "engine/Reports.h"
 
+#include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@ namespace {
 
 constexpr std::size_t kTimeColumn = 12;
 constexpr std::size_t kNameColumn = 20;
-
-// The first system stream; streams 7..10 are SystemGen1..4.
-constexpr int kFirstSystemStream = 7;
-constexpr int kLastSystemStream = 10;
 
 } // namespace
 
@@ -80,7 +77,7 @@ void PrefetchBlockLines(const void* object, const void* companion)
 } // namespace
 
 Simulation::Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats)
-    : Doc(doc), Host(host), SysStats(systemStats), DrawAlerts(host)
+    : Doc(doc), Host(host), SysStats(systemStats), Gens(host)
 {
     Kernel.SetStepHook([this](double dueTime) { Host.Step(dueTime); });
     Kernel.SetPrefetchHint(&PrefetchBlockLines);
@@ -89,11 +86,12 @@ Simulation::Simulation(Document& doc, EngineHost& host, SystemStatistics& system
 Simulation::~Simulation()
 {
     // The kernel outlives nothing that waits on it: drop the run objects first.
-    SimChooser.reset();
-    PoolObjects.clear();
+    Run.Chooser.reset();
+    Pools.Units.clear();
     BlockRuns.clear();
-    SystemUpTrigger.reset();
+    System.UpTrigger.reset();
     SimSystem.reset();
+    Gens.Dispose();
 }
 
 RBDBlockObj& Simulation::Block(int id) const
@@ -117,14 +115,14 @@ RBDNodeObj& Simulation::Node(int id) const
     return *n;
 }
 
-Simulation::BlockRun& Simulation::RunOf(const RBDBlockObj& b)
+BlockRun& Simulation::RunOf(const RBDBlockObj& b)
 {
     if (b.Id < 1)
         throw std::logic_error("block " + b.BlockName + " has no number");
     return RunOf(b.Id);
 }
 
-Simulation::BlockRun& Simulation::RunOf(int id)
+BlockRun& Simulation::RunOf(int id)
 {
     if (id < 1)
         throw std::logic_error("no block " + std::to_string(id) + " in the diagram");
@@ -144,26 +142,82 @@ sim::TriggerObj& Simulation::PhaseTrigger(const RBDBlockObj& b, const char* miss
     return *trigger;
 }
 
-RandomGenObj& Simulation::FailureGen(const RBDBlockObj& block)
+// ---- Generators -------------------------------------------------------------------------------
+
+void Generators::SetUp(const Document& doc, const std::vector<RBDBlockObj*>& blocks)
 {
-    const int stream = block.FailureStream;
-    if (stream >= kFirstSystemStream && stream <= kLastSystemStream)
-        return *SystemGens[static_cast<std::size_t>(stream - kFirstSystemStream)];
-    auto& gen = RunOf(block).FailureGen;
-    if (!gen)
-        throw std::logic_error("block " + block.BlockName + " has no failure generator");
-    return *gen;
+    for (int k = 0; k < kSystemStreams; ++k)
+        system_[static_cast<std::size_t>(k)] =
+            NewGen(doc.SystemStreams[static_cast<std::size_t>(k)]);
+    failure_.clear();
+    repair_.clear();
+    failure_.resize(blocks.size());
+    repair_.resize(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const RBDBlockObj& b = *blocks[i];
+        if (b.FailureStream < kFirstSystemStream)
+            failure_[i] = NewGen(b.FailureStream);
+        if (b.RepairStream < kFirstSystemStream)
+            repair_[i] = NewGen(b.RepairStream);
+    }
 }
 
-RandomGenObj& Simulation::RepairGen(const RBDBlockObj& block)
+void Generators::Dispose()
 {
-    const int stream = block.RepairStream;
-    if (stream >= kFirstSystemStream && stream <= kLastSystemStream)
-        return *SystemGens[static_cast<std::size_t>(stream - kFirstSystemStream)];
-    auto& gen = RunOf(block).RepairGen;
-    if (!gen)
-        throw std::logic_error("block " + block.BlockName + " has no repair generator");
-    return *gen;
+    for (auto& gen : system_)
+        gen.reset();
+    failure_.clear();
+    repair_.clear();
+}
+
+std::unique_ptr<RandomGenObj> Generators::NewGen(int stream)
+{
+    auto gen = std::make_unique<RandomGenObj>(&Alerts);
+    gen->SetSeed(rnd::FetchSeed(stream));
+    return gen;
+}
+
+RandomGenObj& Generators::Of(const RBDBlockObj& block, int stream, Owned& own)
+{
+    if (IsSystemStream(stream)) {
+        if (auto& gen = system_[static_cast<std::size_t>(stream - kFirstSystemStream)])
+            return *gen;
+    } else if (block.Id >= 1 && static_cast<std::size_t>(block.Id) <= own.size()) {
+        if (auto& gen = own[static_cast<std::size_t>(block.Id - 1)])
+            return *gen;
+    }
+    throw std::logic_error("block " + block.BlockName + " has no generator for stream " +
+                           std::to_string(stream));
+}
+
+// ---- PoolRuns ---------------------------------------------------------------------------------
+
+PoolObj& PoolRuns::Unit(int poolIndex)
+{
+    auto& pool = RunPathState::Entry(Units, poolIndex, "run-time pool");
+    if (!pool)
+        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
+    return *pool;
+}
+
+const SparePoolObj& PoolRuns::Record(int poolIndex) const
+{
+    const SparePoolObj* record = RunPathState::Entry(Table, poolIndex, "pool record");
+    if (!record)
+        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
+    return *record;
+}
+
+void PoolRuns::UpdateLevel(int poolIndex)
+{
+    auto& level = RunPathState::Entry(Levels, poolIndex, "level of pool");
+    if (level)
+        *level = Unit(poolIndex).FreeUnits();
+}
+
+double& PoolRuns::SpareCostOf(int poolIndex)
+{
+    return RunPathState::Entry(SpareCost, poolIndex, "spare cost of pool");
 }
 
 // ---- the event log ----------------------------------------------------------------------------
@@ -212,7 +266,7 @@ void Simulation::TellBlock(RBDBlockObj& b, const BlockMethod& method, double del
                       feeds);
 }
 
-SystemObj& Simulation::System(std::string_view method)
+SystemObj& Simulation::SystemObject(std::string_view method)
 {
     if (!SimSystem)
         throw std::logic_error("no system object to schedule \"" + std::string(method) + "\" on");
@@ -221,22 +275,22 @@ SystemObj& Simulation::System(std::string_view method)
 
 void Simulation::TellSystem(const SystemMethod& method, double delay)
 {
-    SystemObj* system = &System(method.Name);
+    SystemObj* system = &SystemObject(method.Name);
     const auto run = method.Run;
     Kernel.TellMethod(system, method.Name, delay, [system, run] { return (system->*run)(); });
 }
 
 void Simulation::TellUpdateSimStatus(double delay)
 {
-    SystemObj* system = &System(methods::UpdateSimStatus);
-    const double runLength = RunStopValue;
+    SystemObj* system = &SystemObject(methods::UpdateSimStatus);
+    const double runLength = Run.StopValue;
     Kernel.TellMethod(system, methods::UpdateSimStatus, delay,
                       [system, runLength] { return system->UpdateSimStatus(runLength); });
 }
 
 void Simulation::TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted)
 {
-    SystemObj* system = &System(methods::CallEndSimulation);
+    SystemObj* system = &SystemObject(methods::CallEndSimulation);
     Kernel.TellMethod(system, methods::CallEndSimulation, delay,
                       [system, endedEarly, resultsWanted] {
                           return system->CallEndSimulation(endedEarly, resultsWanted);
@@ -245,9 +299,7 @@ void Simulation::TellCallEndSimulation(double delay, bool endedEarly, bool resul
 
 void Simulation::TellPool(int poolIndex, const PoolMethod& method, double delay)
 {
-    PoolObj* pool = RunPathState::Entry(PoolObjects, poolIndex, "run-time pool").get();
-    if (!pool)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
+    PoolObj* pool = &Pools.Unit(poolIndex);
     const auto run = method.Run;
     Kernel.TellMethod(pool, method.Name, delay,
                       [pool, run, poolIndex] { return (pool->*run)(poolIndex); });
@@ -272,10 +324,5 @@ void Simulation::RequestAbort()
     TellCallEndSimulation(0.0, true, false);
 }
 
-void Simulation::SetSimEnded(bool ended)
-{
-    SimEnded = ended ? 1 : 0;
-    PathState.SimEnded = ended;
-}
 
 } // namespace kelvor

@@ -216,140 +216,125 @@ private:
     Simulation& sim_;
 };
 
-class Simulation : public RunHooks {
-public:
-    Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats);
-    ~Simulation() override;
-    Simulation(const Simulation&) = delete;
-    Simulation& operator=(const Simulation&) = delete;
+// ---- the records of a simulation ---------------------------------------------------------
+// Each is owned once, by the Simulation; the parts of the engine take the
+// records they use.
 
-    Document& Doc;
-    EngineHost& Host;
-    sim::Kernel Kernel;
-    SystemStatistics& SysStats;
-
-    // ---- options (SetSimOptions) and output files --------------------------------
-    SimOptions Options;
-    OutputFiles Files;
-    // Set by SetSimOptions: the run driver asks the host for the name of every
-    // output file switched on. Otherwise the caller opens the streams it wants.
-    int OutputFilePrompts = 0;
-    int OutputFilesIncomplete = 0; // a write to an output file failed (reported)
-    int PhaseSimulationOn = 0;
-
-    // ---- pools bound for this simulation (the Simulate command's pool table) -------
-    std::vector<const SparePoolObj*> PoolTable; // pool index j at [j - 1]
-    int NumPools() const { return static_cast<int>(PoolTable.size()); }
-
-    // ---- run control ------------------------------------------------------------------
-    double RunStopValue = 0.0;
-    double RunStatsStart = 0.0;
-    double AnimationTimeScale = 0.0;
-    std::unique_ptr<SystemObj> SimSystem;
-    std::unique_ptr<RBDSimControlObj> SimChooser;
-    int ChooserActive = 0;
-    int RunEndedEarly = 0;
+// Where the runs stand and how they end.
+struct RunControl {
+    double StopValue = 0.0;  // stop time, or number of system failures
+    double StatsStart = 0.0; // in the same unit
+    int Number = 0;          // the run under way, from 1
+    int Counted = 0;         // runs whose results count
+    int Included = 1;        // the run under way counts
+    int EndedEarly = 0;      // ended by a request, not by its stop value
     int FinalResultsWanted = 1;
-    int RunNumber = 0;
-    int RunsCounted = 0;
-    int IncludeRun = 1;
-    int PerRunDisplays = 1;
-    int RunResultLabelsOn = 1;
+    int PerRunDisplays = 1;  // the status panes show each run's progress
+    int ResultLabelsOn = 1;
     int StatisticsStarted = 0;
     int GatheringStats = 0;
-    int SimEnded = 0;
-    int CurrentPhase = 1;
-    int OutOfSpares = 0;
-    std::string SimulationTitle;
-    // Set by the editor and the simulation menu: the kind of availability graph
-    // (1 per run, 2 interval, 3 multi-run), an abort in progress, and whether
-    // final results exist.
-    int AoGraphKind = 1;
-    int SimAbortRequested = 0;
-    int ResultsAvailable = 0;
-    // The results of all counted runs as texts (ShowFinalResults); kept by
-    // whoever shows them after the simulation.
-    std::shared_ptr<TextTable> FinalResultsTable;
-    // The availability sampler's sums at its previous sample; restarted with
-    // the statistics so an interval never spans the statistics start.
-    double AoPrevGreen = 0.0, AoPrevYellow = 0.0, AoPrevRed = 0.0;
+    int OutOfSpares = 0;     // the system was lost for good before its failure count
+    std::string Title;       // "<model> simulation", the heading of the reports
+    // The chooser that runs "EndSimulation" last, switched on from a request
+    // to end the run until the first system failure.
+    std::unique_ptr<RBDSimControlObj> Chooser;
+    int ChooserActive = 0;
+};
 
-    // ---- system state of the run -----------------------------------------------------------
-    int SystemUp = 1;
-    int SystemFailures = 0;
-    int NumFailedBlocks = 0;
+// The state of the whole system during a run (its colour is SystemObj::Status).
+struct SystemState {
+    int Up = 1;
+    int Failures = 0;     // system failures in this run
+    int FailedBlocks = 0; // blocks and events down now
     double LastColourChange = 0.0;
-    double LastSystemTransition = 0.0;
+    double LastTransition = 0.0; // the last time it went down or came up
     double LastComponentFailure = 0.0;
-    std::unique_ptr<sim::TriggerObj> SystemUpTrigger;
-    std::vector<RBDBlockObj*> SystemDependents;  // queue order
-    std::vector<RBDBlockObj*> CustomStockBlocks; // own-stock blocks, queue order
-    int CostHasEvents = 0;
-    int CostHasBlocks = 0;
+    // Fired when the system comes up again: releases the blocks idling for it.
+    std::unique_ptr<sim::TriggerObj> UpTrigger;
+    std::vector<RBDBlockObj*> Dependents; // blocks that idle while it is down, queue order
+};
 
-    // ---- phases ----------------------------------------------------------------------------------
-    std::vector<RBDBlockObj*> PhasedBlocks, PhaseUpBlocks, PhaseDownBlocks, PhaseStressBlocks;
-    std::vector<RBDNodeObj*> PhasedNodes, PhaseUpNodes, PhaseDownNodes;
+// The mission phases of a run: the phase in force, the phased elements, and
+// the elements whose value changes at the change under way, by direction.
+struct PhaseQueues {
+    int Current = 1;
+    std::vector<RBDBlockObj*> Blocks, UpBlocks, DownBlocks, StressBlocks;
+    std::vector<RBDNodeObj*> Nodes, UpNodes, DownNodes;
 
-    // ---- random generators ----------------------------------------------------------------------
-    // The generators' alerts go through this filter (a repeated draw error is
-    // shown once per simulation).
-    RepeatAlertFilter DrawAlerts;
-    std::array<std::unique_ptr<RandomGenObj>, 4> SystemGens; // SystemGen1..4: streams 7..10
-    // A block's own generators are in its run record; the system streams here.
-    RandomGenObj& FailureGen(const RBDBlockObj& block);
-    RandomGenObj& RepairGen(const RBDBlockObj& block);
+    void ClearChanges()
+    {
+        for (auto* list : {&UpBlocks, &DownBlocks, &StressBlocks})
+            list->clear();
+        UpNodes.clear();
+        DownNodes.clear();
+    }
+    void ClearAll()
+    {
+        ClearChanges();
+        Blocks.clear();
+        Nodes.clear();
+    }
+};
 
-    // ---- path counters and node timing (RunHooks) ------------------------------------------------
-    RunPathState PathState;
+// The random generators of a simulation: the system streams 7 to 10 shared
+// by every block that names one, and a block's own generators for the
+// streams 1 to 6. Their alerts go through a filter that shows a repeated
+// draw error once per simulation.
+class Generators {
+public:
+    static constexpr int kFirstSystemStream = 7;
+    static constexpr int kSystemStreams = 4;
+    static bool IsSystemStream(int stream)
+    {
+        return stream >= kFirstSystemStream && stream < kFirstSystemStream + kSystemStreams;
+    }
 
-    // ---- the blocks' run records -------------------------------------------------------------------
-    // Per block: whether it waits for a standby (a repaired unit of its own
-    // may end that wait), and the repair time of the unit that ended it.
-    struct ColdStandbyState {
-        bool AwaitingStandby = false;
-        double ColdRepairTime = 0.0;
-    };
-    // A block's costs in the current run (kept with the cost analysis on).
-    struct BlockCosts {
-        double Operating = 0.0;
-        double Repair = 0.0;
-        double Spare = 0.0;
-    };
-    // What one block has for a simulation besides its own fields: its
-    // generators (null: it draws from a system stream), its own spare stock
-    // and the stock's level (null unless some block has its own stock), its
-    // phase trigger (null unless it is phased), its cold-standby state and
-    // its costs.
-    struct BlockRun {
-        std::unique_ptr<RandomGenObj> FailureGen;
-        std::unique_ptr<RandomGenObj> RepairGen;
-        std::unique_ptr<sim::ResourceObj> SpareStock;
-        std::unique_ptr<ObservedLevel> StockLevel;
-        std::unique_ptr<sim::TriggerObj> PhaseTrigger;
-        ColdStandbyState Cold;
-        BlockCosts Costs;
-    };
-    // By block number, built once per simulation for every block at once, so
-    // that records never move during a run. After the last run only the
-    // costs stay.
-    std::vector<BlockRun> BlockRuns;
-    BlockRun& RunOf(const RBDBlockObj& b);
-    // The run record of block number id (1-based).
-    BlockRun& RunOf(int id);
-    // The phase trigger of a phased block; `missing` ends the error's text
-    // when it has none.
-    sim::TriggerObj& PhaseTrigger(const RBDBlockObj& b, const char* missing);
+    explicit Generators(AlertService& host) : Alerts(host) {}
 
-    // ---- pools ------------------------------------------------------------------------------------------
+    // Seeds the system streams from the document and makes the blocks' own
+    // generators, by block number.
+    void SetUp(const Document& doc, const std::vector<RBDBlockObj*>& blocks);
+    // Drops them all (the filter keeps what it has shown).
+    void Dispose();
+
+    RandomGenObj& Failure(const RBDBlockObj& block) { return Of(block, block.FailureStream, failure_); }
+    RandomGenObj& Repair(const RBDBlockObj& block) { return Of(block, block.RepairStream, repair_); }
+
+    RepeatAlertFilter Alerts;
+
+private:
+    using Owned = std::vector<std::unique_ptr<RandomGenObj>>;
+    RandomGenObj& Of(const RBDBlockObj& block, int stream, Owned& own);
+    std::unique_ptr<RandomGenObj> NewGen(int stream);
+
+    std::array<std::unique_ptr<RandomGenObj>, kSystemStreams> system_;
+    Owned failure_, repair_; // by block number; null: a system stream
+};
+
+// The run-time units of the simulation's pools, with their records, levels
+// and costs in the current run. Pool indexes count from 1.
+class PoolRuns {
+public:
+    // Bound for this simulation (the Simulate command's pool table): pool
+    // index j at [j - 1].
+    std::vector<const SparePoolObj*> Table;
+    int Count() const { return static_cast<int>(Table.size()); }
+
     int HasPools = 0;
-    std::vector<std::unique_ptr<PoolObj>> PoolObjects;        // by pool index
-    std::vector<std::unique_ptr<ObservedLevel>> PoolLevels;   // by pool index
+    std::vector<std::unique_ptr<PoolObj>> Units;            // by pool index
+    std::vector<std::unique_ptr<ObservedLevel>> Levels;     // by pool index
+    std::vector<double> SpareCost;                          // by pool index, this run
 
-    // ---- costs (a block's are in its run record) ----------------------------------------------------------
-    std::vector<double> PoolSpareCost; // by pool index
+    PoolObj& Unit(int poolIndex);
+    const SparePoolObj& Record(int poolIndex) const;
+    // The pool's monitored level after a change of its free units.
+    void UpdateLevel(int poolIndex);
+    double& SpareCostOf(int poolIndex);
+};
 
-    // ---- statistics over runs ---------------------------------------------------------------------
+// The statistics over runs and per element, the availability samples of the
+// graphs, and what the cost report needs to know.
+struct RunStatistics {
     ObservedReal AoOverRuns, MTBDEOverRuns, MDTOverRuns, MTBMOverRuns, MRTOverRuns,
         EndValueOverRuns, GreenPctOverRuns, YellowPctOverRuns, RedPctOverRuns;
     // Counted runs that recorded a component failure: their MTBM is a mean,
@@ -363,9 +348,97 @@ public:
     std::vector<stats::SampleStatistic> BlockOpCostStats, BlockRepairCostStats,
         BlockSpareCostStats;                           // by block number
     std::vector<stats::SampleStatistic> PoolSpareCostStats; // by pool index
+    int CostHasEvents = 0;
+    int CostHasBlocks = 0;
+    // The availability samples of the graphs, one statistic per sample time.
     int AoSampleCount = 0;
     std::vector<ObservedReal> AoSampleStats; // by sample number
     stats::SampleStatistic* CurrentSampleStats = nullptr;
+    // The availability sampler's sums at its previous sample; restarted with
+    // the statistics so an interval never spans the statistics start.
+    double AoPrevGreen = 0.0, AoPrevYellow = 0.0, AoPrevRed = 0.0;
+};
+
+// Per block: whether it waits for a standby (a repaired unit of its own may
+// end that wait), and the repair time of the unit that ended it.
+struct ColdStandbyState {
+    bool AwaitingStandby = false;
+    double ColdRepairTime = 0.0;
+};
+// A block's costs in the current run (kept with the cost analysis on).
+struct BlockCosts {
+    double Operating = 0.0;
+    double Repair = 0.0;
+    double Spare = 0.0;
+};
+// What one block has for a simulation besides its own fields: its own spare
+// stock and the stock's level (null unless some block has its own stock), its
+// phase trigger (null unless it is phased), its cold-standby state and its
+// costs.
+struct BlockRun {
+    std::unique_ptr<sim::ResourceObj> SpareStock;
+    std::unique_ptr<ObservedLevel> StockLevel;
+    std::unique_ptr<sim::TriggerObj> PhaseTrigger;
+    ColdStandbyState Cold;
+    BlockCosts Costs;
+};
+
+class Simulation : public RunHooks {
+public:
+    Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats);
+    ~Simulation() override;
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    Document& Doc;
+    EngineHost& Host;
+    sim::Kernel Kernel;
+    SystemStatistics& SysStats;
+
+    // ---- what the caller and the window set and read ---------------------------------
+    // The options (SetSimOptions) and output files.
+    SimOptions Options;
+    OutputFiles Files;
+    // Set by SetSimOptions: the run driver asks the host for the name of every
+    // output file switched on. Otherwise the caller opens the streams it wants.
+    int OutputFilePrompts = 0;
+    int OutputFilesIncomplete = 0; // a write to an output file failed (reported)
+    int PhaseSimulationOn = 0;
+    // Paces animated runs (the host's step hook reads it; the window changes it).
+    double AnimationTimeScale = 0.0;
+    // Set by the editor and the simulation menu: the kind of availability graph
+    // (1 per run, 2 interval, 3 multi-run), an abort in progress, and whether
+    // final results exist.
+    int AoGraphKind = 1;
+    int SimAbortRequested = 0;
+    int ResultsAvailable = 0;
+    // The results of all counted runs as texts (ShowFinalResults); kept by
+    // whoever shows them after the simulation.
+    std::shared_ptr<TextTable> FinalResultsTable;
+    // The system object: its colour (Status) and its methods in simulated time.
+    std::unique_ptr<SystemObj> SimSystem;
+    int NumPools() const { return Pools.Count(); }
+
+    // ---- the records ---------------------------------------------------------------------------
+    RunControl Run;
+    SystemState System;
+    PhaseQueues Phases;
+    Generators Gens;
+    PoolRuns Pools;
+    RunStatistics Stats;
+    // Path counters and node timing (RunHooks).
+    RunPathState PathState;
+    // By block number, built once per simulation for every block at once, so
+    // that records never move during a run. After the last run only the
+    // costs stay.
+    std::vector<BlockRun> BlockRuns;
+    std::vector<RBDBlockObj*> CustomStockBlocks; // own-stock blocks, queue order
+    BlockRun& RunOf(const RBDBlockObj& b);
+    // The run record of block number id (1-based).
+    BlockRun& RunOf(int id);
+    // The phase trigger of a phased block; `missing` ends the error's text
+    // when it has none.
+    sim::TriggerObj& PhaseTrigger(const RBDBlockObj& b, const char* missing);
 
     // ---- element lookups by number ------------------------------------------------------------------
     RBDBlockObj& Block(int id) const;
@@ -433,7 +506,6 @@ public:
     void ReturnRepairCrew(RBDBlockObj& b, double rt);
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);
     void UpdateBlockStockLevel(const RBDBlockObj& b);
-    void UpdatePoolLevel(int poolIndex);
     // The outcome of one firing of an event, by its status before the draw.
     void EventSucceeded(RBDBlockObj& b, int before, bool phased);
     void EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible);
@@ -467,14 +539,15 @@ public:
     // A method of a pool, given the pool index.
     void TellPool(int poolIndex, const PoolMethod& method, double delay);
     // The system object, to schedule `method` on.
-    SystemObj& System(std::string_view method);
+    SystemObj& SystemObject(std::string_view method);
 
     // The simulation menu's requests, made while a run is under way: an early
     // end keeps the results of the runs so far, an abort shows none.
     void RequestEarlyEnd();
     void RequestAbort();
-    // SimEnded for the blocks and for the nodes' path state at once.
-    void SetSimEnded(bool ended);
+    // Whether the run has ended (EndSimulation): the blocks and nodes then
+    // take their final colours whatever their phase.
+    void SetSimEnded(bool ended) { PathState.SimEnded = ended; }
 };
 
 // Every method the engine schedules, each name written once.

@@ -27,7 +27,7 @@ void ShowError(Simulation& sim, const char* text)
 void SystemObj::InitStatus()
 {
     Status = 0;
-    sim_.SystemUp = 1;
+    sim_.System.Up = 1;
 }
 
 void SystemObj::ChangeStatus(int newStatus)
@@ -38,7 +38,7 @@ void SystemObj::ChangeStatus(int newStatus)
         ShowError(s, "Error in system ChangeStatus!     ");
 
     // Close the interval of the old colour.
-    const double interval = now - s.LastColourChange;
+    const double interval = now - s.System.LastColourChange;
     switch (Status) {
     case 0: s.SysStats.GreenInterval = interval; break;
     case 1: s.SysStats.YellowInterval = interval; break;
@@ -46,22 +46,22 @@ void SystemObj::ChangeStatus(int newStatus)
     default: ShowError(s, "Unknown system status color!     "); break;
     }
     Status = newStatus;
-    s.LastColourChange = now;
+    s.System.LastColourChange = now;
 
     if (newStatus == 2) {
-        s.SystemUp = 0;
-        const double upTime = now - s.LastSystemTransition;
+        s.System.Up = 0;
+        const double upTime = now - s.System.LastTransition;
         s.SysStats.DowningGap = upTime;
-        if (s.Options.FailureTimesFileOn && s.GatheringStats) {
+        if (s.Options.FailureTimesFileOn && s.Run.GatheringStats) {
             s.Files.FailureTimesFile.WriteReal(upTime, 15, 6);
             s.Files.FailureTimesFile.WriteLn();
         }
-        s.LastSystemTransition = now;
+        s.System.LastTransition = now;
         // From the first system failure on, the kernel's own order decides
         // again (until the next request to end the run).
-        if (s.ChooserActive) {
-            s.SimChooser->EnableChooseNextActivity(false);
-            s.ChooserActive = 0;
+        if (s.Run.ChooserActive) {
+            s.Run.Chooser->EnableChooseNextActivity(false);
+            s.Run.ChooserActive = 0;
         }
     }
 
@@ -74,8 +74,8 @@ void SystemObj::ChangeStatus(int newStatus)
 sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
 {
     Simulation& s = sim_;
-    s.RunEndedEarly = endedEarly ? 1 : 0;
-    s.FinalResultsWanted = resultsWanted ? 1 : 0;
+    s.Run.EndedEarly = endedEarly ? 1 : 0;
+    s.Run.FinalResultsWanted = resultsWanted ? 1 : 0;
     s.SetSimEnded(true);
 
     for (int i = 1; i <= s.Doc.NumNodes; ++i)
@@ -95,9 +95,9 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
     }
 
     // Nobody stays parked: idle and phased blocks are released before the stop.
-    s.SystemUpTrigger->Trigger();
+    s.System.UpTrigger->Trigger();
     if (s.PhaseSimulationOn)
-        for (RBDBlockObj* b : s.PhasedBlocks)
+        for (RBDBlockObj* b : s.Phases.Blocks)
             if (auto& trigger = s.RunOf(*b).PhaseTrigger)
                 trigger->Trigger();
 
@@ -108,9 +108,9 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
 sim::Task<> SystemObj::CallEndSimulation(bool endedEarly, bool resultsWanted)
 {
     Simulation& s = sim_;
-    if (!s.ChooserActive) {
-        s.SimChooser->EnableChooseNextActivity(true);
-        s.ChooserActive = 1;
+    if (!s.Run.ChooserActive) {
+        s.Run.Chooser->EnableChooseNextActivity(true);
+        s.Run.ChooserActive = 1;
     }
     s.Kernel.TellMethod(this, methods::EndSimulation, 0.0, [this, endedEarly, resultsWanted] {
         return EndSimulation(endedEarly, resultsWanted);
@@ -138,7 +138,7 @@ sim::Task<> SystemObj::ResetAllStatistics()
 {
     Simulation& s = sim_;
     const double now = s.Kernel.SimTime();
-    s.GatheringStats = 1;
+    s.Run.GatheringStats = 1;
     if (s.Options.EventLogOn) {
         text::OutStream& log = s.Files.EventLogFile;
         log.WriteLn();
@@ -148,13 +148,13 @@ sim::Task<> SystemObj::ResetAllStatistics()
         log.WriteLn();
         log.WriteLn();
     }
-    s.LastColourChange = now;
-    s.LastSystemTransition = now;
-    s.LastComponentFailure = now;
+    s.System.LastColourChange = now;
+    s.System.LastTransition = now;
+    s.System.LastComponentFailure = now;
     s.SysStats.ResetAll();
     // The sampler's next interval starts here too, so it does not span the
     // sums from before the reset.
-    s.AoPrevGreen = s.AoPrevYellow = s.AoPrevRed = 0.0;
+    s.Stats.AoPrevGreen = s.Stats.AoPrevYellow = s.Stats.AoPrevRed = 0.0;
 
     RunPathState& paths = s.PathState;
     if (paths.KeepsNodeTimes()) {
@@ -165,7 +165,7 @@ sim::Task<> SystemObj::ResetAllStatistics()
             RunPathState::Entry(paths.NodeRedTime, i, "node") = 0.0;
         }
     }
-    s.StatisticsStarted = 1;
+    s.Run.StatisticsStarted = 1;
     co_return;
 }
 
@@ -174,9 +174,9 @@ sim::Task<> SystemObj::GenerateAoPlotData()
     Simulation& s = sim_;
     const bool graph = s.Options.AoGraphOn != 0;
     if (graph)
-        s.CurrentSampleStats = s.AoSampleStats.empty() ? nullptr : &s.AoSampleStats.front().Stats;
+        s.Stats.CurrentSampleStats = s.Stats.AoSampleStats.empty() ? nullptr : &s.Stats.AoSampleStats.front().Stats;
     long long sample = 0;
-    s.AoPrevGreen = s.AoPrevYellow = s.AoPrevRed = 0.0;
+    s.Stats.AoPrevGreen = s.Stats.AoPrevYellow = s.Stats.AoPrevRed = 0.0;
 
     for (;;) {
         co_await sim::NoInterrupt(s.Kernel.Wait(s.Options.AoPlotInterval));
@@ -185,7 +185,7 @@ sim::Task<> SystemObj::GenerateAoPlotData()
         double g = s.SysStats.GreenInterval.Stats.Sum();
         double y = s.SysStats.YellowInterval.Stats.Sum();
         double r = s.SysStats.RedInterval.Stats.Sum();
-        const double open = now - s.LastColourChange;
+        const double open = now - s.System.LastColourChange;
         switch (Status) {
         case 0: g += open; break;
         case 1: y += open; break;
@@ -199,13 +199,13 @@ sim::Task<> SystemObj::GenerateAoPlotData()
         double greenShare = 1.0;
         if (total != 0.0) {
             cumulativeAo = (g + y) / total;
-            const double up = (g - s.AoPrevGreen) + (y - s.AoPrevYellow);
-            const double span = up + (r - s.AoPrevRed);
+            const double up = (g - s.Stats.AoPrevGreen) + (y - s.Stats.AoPrevYellow);
+            const double span = up + (r - s.Stats.AoPrevRed);
             // No time since the last sample (or the statistics start): the
             // interval counts as fully available rather than 0/0.
             intervalAo = span > 0.0 ? up / span : 1.0;
             greenShare = g / total;
-            if (s.GatheringStats && s.Options.AoPlotFileOn) {
+            if (s.Run.GatheringStats && s.Options.AoPlotFileOn) {
                 text::OutStream& plot = s.Files.AoPlotFile;
                 plot.WriteReal(now, 20, 6);
                 plot.Write("  ");
@@ -226,19 +226,19 @@ sim::Task<> SystemObj::GenerateAoPlotData()
                 s.Host.AddChartPoint(ChartId::IntAoChart, 1, now, intervalAo);
                 s.Host.RedrawChart(ChartId::IntAoChart);
             }
-            if (sample <= s.AoSampleCount) {
-                ObservedReal& observed = s.AoSampleStats[static_cast<std::size_t>(sample - 1)];
+            if (sample <= s.Stats.AoSampleCount) {
+                ObservedReal& observed = s.Stats.AoSampleStats[static_cast<std::size_t>(sample - 1)];
                 observed = cumulativeAo;
-                s.CurrentSampleStats = &observed.Stats;
+                s.Stats.CurrentSampleStats = &observed.Stats;
                 s.Host.AddChartPoint(ChartId::MultiRunChart, 1, now, observed.Stats.Min());
                 s.Host.AddChartPoint(ChartId::MultiRunChart, 2, now, observed.Stats.Max());
                 s.Host.AddChartPoint(ChartId::MultiRunChart, 3, now, observed.Stats.Mean());
                 s.Host.RedrawChart(ChartId::MultiRunChart);
             }
         }
-        s.AoPrevGreen = g;
-        s.AoPrevYellow = y;
-        s.AoPrevRed = r;
+        s.Stats.AoPrevGreen = g;
+        s.Stats.AoPrevYellow = y;
+        s.Stats.AoPrevRed = r;
     }
 }
 

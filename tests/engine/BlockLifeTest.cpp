@@ -56,7 +56,7 @@ TEST(BlockLife, OneBlockFailsAndIsRepairedOnSchedule)
                   std::string(50, '*') + "\r\n\r\n");
     EXPECT_EQ(m.blocks[0]->FailureCount, 2);
     EXPECT_EQ(m.blocks[0]->BlockStatus, 3);
-    EXPECT_EQ(run.sim.NumFailedBlocks, 0);
+    EXPECT_EQ(run.sim.System.FailedBlocks, 0);
 }
 
 // Operating cost per unit of operating time (the stretch still running at the
@@ -89,8 +89,8 @@ TEST(BlockLife, CostsOfARun)
         EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 2.0 * 230.0);
         EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, 3.0 * 20.0);
         EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Spare, c.spareCost);
-        EXPECT_EQ(run.sim.CostHasBlocks, 1);
-        EXPECT_EQ(run.sim.CostHasEvents, 0);
+        EXPECT_EQ(run.sim.Stats.CostHasBlocks, 1);
+        EXPECT_EQ(run.sim.Stats.CostHasEvents, 0);
     }
 }
 
@@ -187,8 +187,8 @@ TEST(BlockLife, PermanentlyDownBlocksLoseTheirPathForGood)
         EXPECT_EQ(b.BlockStatus, 5);
         EXPECT_EQ(b.LiveInputs, 0);
         EXPECT_EQ(m.doc.FindNode(m.doc.EndNodeId)->NodeStatus, NodePermanentlyDown);
-        EXPECT_EQ(run.sim.NumFailedBlocks, 1);
-        EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Value, 100.0 / 300.0);
+        EXPECT_EQ(run.sim.System.FailedBlocks, 1);
+        EXPECT_DOUBLE_EQ(run.sim.Stats.AoOverRuns.Value, 100.0 / 300.0);
     }
 }
 
@@ -230,7 +230,7 @@ TEST(BlockLife, SecondBlockWaitsForTheSharedResource)
                   EventLine(225.0, "B", obtained) + RepairedLine(235.0, "B", 10.0, kGreen) +
                   RunEndText(1, 250.0));
     // The crew's cost: 4 per unit and unit of repair time, four repairs of 10.
-    EXPECT_DOUBLE_EQ(run.sim.PoolSpareCost[0], 4.0 * 1 * 10.0 * 4);
+    EXPECT_DOUBLE_EQ(run.sim.Pools.SpareCost[0], 4.0 * 1 * 10.0 * 4);
 }
 
 // A Normal draw not above 0 is replaced (a time to failure by 0.000001, a
@@ -383,7 +383,7 @@ TEST(BlockLife, StatusColours)
                                         << " active " << c.active << " ended " << c.ended);
         ColourFixture f;
         f.sim.Doc.Sim.DebugColors = c.debug;
-        f.sim.SimEnded = c.ended;
+        f.sim.SetSimEnded(c.ended);
         f.block.ActiveInPhase = c.active;
         f.block.BlockStatus = c.old;
         f.block.SymbolColour = 99;
@@ -416,19 +416,19 @@ TEST(BlockLife, InactiveColourByPhaseValue)
     f.block.PhaseValues = {100, 0, -1};
     f.block.SymbolColour = 3;
 
-    f.sim.CurrentPhase = 2; // replaced by a link: the symbol is erased
+    f.sim.Phases.Current = 2; // replaced by a link: the symbol is erased
     f.sim.ChangeToInactiveColor(f.block);
     EXPECT_TRUE(f.block.SymbolErased);
     EXPECT_EQ(f.block.SymbolColour, 3);
 
-    f.sim.CurrentPhase = 3; // cut: colour 0, drawn again
+    f.sim.Phases.Current = 3; // cut: colour 0, drawn again
     f.sim.ChangeToInactiveColor(f.block);
     EXPECT_FALSE(f.block.SymbolErased);
     EXPECT_EQ(f.block.SymbolColour, 0);
     EXPECT_EQ(f.refreshes, 2);
     EXPECT_TRUE(f.host.Alerts.empty());
 
-    f.sim.CurrentPhase = 1; // in use: not an inactive value
+    f.sim.Phases.Current = 1; // in use: not an inactive value
     f.sim.ChangeToInactiveColor(f.block);
     ASSERT_EQ(f.host.Alerts.size(), 1u);
     EXPECT_EQ(f.host.Alerts[0].lines,

@@ -215,7 +215,7 @@ TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
         ASSERT_TRUE(run.Run(200.0));
         EXPECT_EQ(run.sim.Options.CostAnalysisOn, 0);
         EXPECT_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 0.0);
-        EXPECT_TRUE(run.sim.BlockOpCostStats.empty());
+        EXPECT_TRUE(run.sim.Stats.BlockOpCostStats.empty());
     }
     {
         SCOPED_TRACE("node report cancelled, node statistics kept");

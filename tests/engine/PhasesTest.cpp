@@ -64,7 +64,7 @@ TEST(PhaseChange, ElementsAreSortedByTheirValuesAndStatus)
         RBDBlockObj& b = c.event ? d.Event("E", 0.5) : d.Block("B", Fixed(1), Fixed(1));
         SetPhaseValues(b, {c.from, c.to});
         b.BlockStatus = c.status;
-        sim.PhasedBlocks.push_back(&b);
+        sim.Phases.Blocks.push_back(&b);
         expected[c.expected].push_back(&b);
     }
     // Nodes: listed up when k falls, down when it rises.
@@ -74,14 +74,14 @@ TEST(PhaseChange, ElementsAreSortedByTheirValuesAndStatus)
     SetPhaseValues(same, {2, 2});
     SetPhaseValues(rises, {2, 3});
     SetPhaseValues(falls, {3, 1});
-    sim.PhasedNodes = {&same, &rises, &falls};
+    sim.Phases.Nodes = {&same, &rises, &falls};
 
     sim.ClassifyPhaseChange(1, 2);
-    EXPECT_EQ(sim.PhaseUpBlocks, expected[Up]);
-    EXPECT_EQ(sim.PhaseDownBlocks, expected[Down]);
-    EXPECT_EQ(sim.PhaseStressBlocks, expected[Stress]);
-    EXPECT_EQ(sim.PhaseUpNodes, std::vector<RBDNodeObj*>{&falls});
-    EXPECT_EQ(sim.PhaseDownNodes, std::vector<RBDNodeObj*>{&rises});
+    EXPECT_EQ(sim.Phases.UpBlocks, expected[Up]);
+    EXPECT_EQ(sim.Phases.DownBlocks, expected[Down]);
+    EXPECT_EQ(sim.Phases.StressBlocks, expected[Stress]);
+    EXPECT_EQ(sim.Phases.UpNodes, std::vector<RBDNodeObj*>{&falls});
+    EXPECT_EQ(sim.Phases.DownNodes, std::vector<RBDNodeObj*>{&rises});
 }
 
 // ---- ChangePhases on one block -------------------------------------------------------------------
@@ -128,7 +128,7 @@ struct PhaseBench {
         d.Chain(start, {b}, *end);
         d.Finish();
         sim.SimSystem = std::make_unique<SystemObj>(sim);
-        sim.SystemUpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.System.UpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
         sim.RunOf(*b).PhaseTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
         sim.PathState.ResetLinkCounts(doc.NumLinks);
         for (int j = 1; j <= doc.NumNodes; ++j) {
@@ -157,7 +157,7 @@ struct PhaseBench {
         b->CutInPhase = oldValue == -1;
         b->LinkedInPhase = oldValue == 0;
         if (!Up(b->IsEvent, status)) {
-            sim.NumFailedBlocks = 1;
+            sim.System.FailedBlocks = 1;
             sim.SimSystem->ChangeStatus(1);
         }
         if (!PathGood())
@@ -443,7 +443,7 @@ TEST(PhasedMission, NodeWhoseKChangesByPhase)
                                   ReconfiguredLine(50.0, "join", 2, kRed) + ChangingLine(100.0, 1) +
                                   ReconfiguredLine(100.0, "join", 1, kYellow)));
     EXPECT_EQ(join.K, 2);
-    EXPECT_EQ(run.sim.SystemFailures, 1);
+    EXPECT_EQ(run.sim.System.Failures, 1);
 }
 
 // start -> A -> N -> end with N at k 1 in both phases: its one in-link deleted
@@ -465,8 +465,8 @@ TEST(PhasedMission, NodeWhoseOnlyInLinkWasRedrawnStillNeedsIt)
     EngineRun run(doc);
     run.sim.PhaseSimulationOn = 1;
     ASSERT_TRUE(run.Run(100.0));
-    EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Stats.Mean(), 0.5);
-    EXPECT_EQ(run.sim.SystemFailures, 5);
+    EXPECT_DOUBLE_EQ(run.sim.Stats.AoOverRuns.Stats.Mean(), 0.5);
+    EXPECT_EQ(run.sim.System.Failures, 5);
 }
 
 // U goes out of use (replaced by a link) and D is cut at the change. With the

@@ -2,11 +2,11 @@
 // colour, the signals it sends to the nodes downstream, and its set-up for a
 // simulation and for each run.
 
+#include "engine/ReportText.h"
 #include "engine/Simulation.h"
 
 #include "model/Distributions.h"
 
-#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +26,6 @@ constexpr double kSmallestTimeToFailure = 0.000001;
 
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
-
-std::string RealText(double value)
-{
-    return text::FormatReal(value, 0, 6);
-}
 
 // One stretch of operation at the block's stress, as a wait of the activity
 // itself (no step of its own): co_await gives true when the block has failed
@@ -329,8 +324,7 @@ void Simulation::BlockGoesDown(RBDBlockObj& b, BlockStatusCode status)
 {
     SetBlockStatus(b, status);
     SignalDown(b);
-    if (SimSystem->Status == 0)
-        SimSystem->ChangeStatus(1);
+    SimSystem->TurnYellow();
     if (Options.EventLogOn) // skip building the text on the hot path
         LogLine(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
 }

@@ -8,11 +8,11 @@
 // a coroutine at a wrong point when the co_await stands inside the comparison
 // of an if condition.
 
+#include "engine/ReportText.h"
 #include "engine/Simulation.h"
 
 #include "model/Distributions.h"
 
-#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,11 +23,6 @@ namespace kelvor {
 using sim::WaitResult;
 
 namespace {
-
-std::string RealText(double value)
-{
-    return text::FormatReal(value, 0, 6);
-}
 
 std::string FailedText(const RBDBlockObj& b)
 {
@@ -90,12 +85,6 @@ SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
     return d;
 }
 
-void TurnYellow(Simulation& s)
-{
-    if (s.SimSystem->Status == 0)
-        s.SimSystem->ChangeStatus(1);
-}
-
 } // namespace
 
 sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
@@ -151,7 +140,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             }
         } else if (pool.FreeUnits() > 0) {
             // A switch at once: the block's path is never lost.
-            TurnYellow(*this);
+            SimSystem->TurnYellow();
             for (;;) {
                 const WaitResult got = co_await pool.Give(&b, 1);
                 if (got == WaitResult::Elapsed)

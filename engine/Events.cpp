@@ -116,8 +116,7 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
 void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible)
 {
     auto turnsYellow = [this] {
-        if (SimSystem->Status == 0)
-            SimSystem->ChangeStatus(1);
+        SimSystem->TurnYellow();
         ++System.FailedBlocks;
     };
 

@@ -1,6 +1,6 @@
-// The outputs of a simulation after each counted run (status bar, per-run data
-// files, end-of-run and spare reports, observations over runs) and after the
-// last run (final results table, node report, cost report).
+// The report writers: the outputs of a simulation after each counted run
+// (status bar, per-run data files, end-of-run and spare reports, observations
+// over runs) and after the last run (final results, node report, cost report).
 
 #include "engine/Reports.h"
 
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 #include <string_view>
 
 namespace kelvor {
@@ -20,22 +19,9 @@ namespace {
 using text::OutStream;
 using Stat = stats::SampleStatistic;
 
-constexpr long long kNineDigits = 1000000000;
-
 long long Cut(double x)
 {
     return rnd::TruncToInt64(x);
-}
-
-// "0." followed by the nine digits of x in [0, 1), cut toward zero: the
-// digits after the leading 1 of (x + 1) x 10^9. Kept within nine digits, so
-// a value just below 1 whose scaled form rounds up to 2 x 10^9 still reads
-// 0.999999999 rather than 0.000000000.
-std::string NineDigits(double x)
-{
-    const long long scaled =
-        std::clamp(Cut((x + 1.0) * static_cast<double>(kNineDigits)), kNineDigits, 2 * kNineDigits - 1);
-    return "0." + IntText(scaled).substr(1, 9);
 }
 
 void Line(OutStream& out, std::string_view text)
@@ -48,12 +34,6 @@ void LineEnds(OutStream& out, int count)
 {
     for (int i = 0; i < count; ++i)
         out.WriteLn();
-}
-
-// The standard deviation as a real text, or "n/a" below two observations.
-std::string StdDevText(const Stat& s)
-{
-    return s.Count() < 2 ? std::string("n/a") : RealText(s.StdDev());
 }
 
 // ---- status bar and per-run data files ----------------------------------------------------------
@@ -438,255 +418,7 @@ void WriteRunCostData(Simulation& s)
     WriteCostSections(s, out, amounts);
 }
 
-// ---- final results table ------------------------------------------------------------------------------
-
-std::string Headline(const Simulation& s, const Stat& ao, const Stat& mdt)
-{
-    const double tEnd = s.Kernel.SimTime();
-    const double reliability =
-        ao.Count() > 0 ? 1.0 - static_cast<double>(mdt.Count()) / static_cast<double>(ao.Count())
-                       : 1.0;
-    if (s.Options.RunStopByTime) {
-        const double t = s.Run.Included ? tEnd : s.Run.StopValue;
-        if (!s.Run.StatisticsStarted)
-            return "R(t=" + RealText(t) + ") =" + RealText(reliability);
-        return "Total Sim Time=" + RealText(t) +
-               ", Time After Stats Reset=" + RealText(t - s.Run.StatsStart);
-    }
-    if (tEnd <= 0.0)
-        return "R = " + RealText(reliability);
-    if (s.Run.OutOfSpares == 1)
-        return "Unable to complete " + IntText(Cut(s.Run.StopValue)) +
-               " failure/repair cycles on at least one run  (out of spares)";
-    const long long n = s.Run.Included ? s.System.Failures : Cut(s.Run.StopValue);
-    if (s.Run.StatisticsStarted)
-        return "Total Failures=" + IntText(n) +
-               " ,Failures After Stats Reset=" + IntText(n - Cut(s.Run.StatsStart));
-    return std::string();
-}
-
-// Mean, minimum, maximum and standard deviation of a results row.
-void FillRow(TextTable& t, int row, const Stat& s)
-{
-    t.Cell(2, row) = RealText(s.Mean());
-    t.Cell(3, row) = RealText(s.Min());
-    t.Cell(4, row) = RealText(s.Max());
-    t.Cell(5, row) = StdDevText(s);
-}
-
-// The rows of a time between events (MTBDE or MTBM, at `row`) and of the
-// down or repair times (MDT or MRT, the row below). The time between events
-// is a lower bound (">") unless every counted run recorded such an event
-// (`eventRuns` of them did); the caption below names the number of runs that
-// gave a down or repair time unless every counted run gave one.
-void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat& gap,
-                   long long eventRuns, const Stat& down, long long runs)
-{
-    if (eventRuns == runs) {
-        t.Cell(2, row) = RealText(gap.Mean());
-        t.Cell(4, row) = RealText(gap.Max());
-        t.Cell(5, row) = eventRuns < 2 ? std::string("n/a") : RealText(gap.StdDev());
-    } else {
-        t.Cell(2, row) = ">" + RealText(gap.Mean());
-        t.Cell(4, row) = ">" + RealText(gap.Max());
-        t.Cell(5, row) = "n/a";
-    }
-    t.Cell(1, row + 1) =
-        down.Count() == runs ? caption : caption + " (" + IntText(down.Count()) + " runs)";
-    t.Cell(3, row) = RealText(gap.Min());
-    FillRow(t, row + 1, down);
-}
-
-void FillSparingRows(const Simulation& s, TextTable& t)
-{
-    if (s.CustomStockBlocks.empty() && !s.Pools.HasPools) {
-        t.Cell(1, 11) = "NOT USED";
-        return;
-    }
-    auto means = [&s, &t](int row, int entry) {
-        auto mean = [entry](const std::vector<Stat>& list) {
-            return RealText(list.at(static_cast<std::size_t>(entry - 1)).Mean());
-        };
-        t.Cell(3, row) = mean(s.Stats.SpareEndStats);
-        t.Cell(4, row) = mean(s.Stats.SpareMinStats);
-        t.Cell(5, row) = mean(s.Stats.SpareMaxStats);
-        t.Cell(6, row) = mean(s.Stats.SpareWaitStats);
-    };
-    int row = 11;
-    for (int b = 1; b <= s.Doc.NumBlocks; ++b) {
-        const RBDBlockObj& block = s.Block(b);
-        if (std::find(s.CustomStockBlocks.begin(), s.CustomStockBlocks.end(), &block) ==
-            s.CustomStockBlocks.end())
-            continue;
-        t.Cell(1, row) = text::PrintableText(block.BlockName);
-        t.Cell(2, row) = IntText(block.InitialStock);
-        means(row, b);
-        ++row;
-    }
-    if (!s.Pools.HasPools)
-        return;
-    t.Cell(1, row) = "***POOLS***";
-    for (int j = 1; j <= s.NumPools(); ++j) {
-        ++row;
-        const SparePoolObj& p = *s.Pools.Table[static_cast<std::size_t>(j - 1)];
-        t.Cell(1, row) = text::PrintableText(p.PoolName);
-        t.Cell(2, row) = IntText(p.PoolUnits);
-        means(row, s.Doc.NumBlocks + j);
-    }
-}
-
-std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
-{
-    const int stocks = static_cast<int>(s.CustomStockBlocks.size());
-    const int pools = s.NumPools();
-    auto table = std::make_shared<TextTable>(6, 12 + stocks + pools);
-    TextTable& t = *table;
-    const Stat& ao = s.Stats.AoOverRuns.Stats;
-    const Stat& mdt = s.Stats.MDTOverRuns.Stats;
-    const Stat& mrt = s.Stats.MRTOverRuns.Stats;
-    const Stat& endValue = s.Stats.EndValueOverRuns.Stats;
-    const bool byTime = s.Options.RunStopByTime != 0;
-
-    t.Cell(1, 1) = Headline(s, ao, mdt);
-    t.Cell(1, 2) = IntText(s.Run.Counted);
-    t.Cell(1, 3) = IntText(stocks + pools + 1);
-
-    t.Cell(2, 2) = AoText(ao.Mean());
-    t.Cell(3, 2) = AoText(ao.Min());
-    t.Cell(4, 2) = AoText(ao.Max());
-    t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
-
-    // A run gives an MDT exactly when it recorded a system failure.
-    FillEventRows(t, 3, "MDT", s.Stats.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
-    FillEventRows(t, 5, "MRT", s.Stats.MTBMOverRuns.Stats, s.Stats.ComponentFailureRuns, mrt, ao.Count());
-    FillRow(t, 7, s.Stats.GreenPctOverRuns.Stats);
-    FillRow(t, 8, s.Stats.YellowPctOverRuns.Stats);
-    FillRow(t, 9, s.Stats.RedPctOverRuns.Stats);
-
-    FillRow(t, 10, endValue);
-    if (byTime) {
-        t.Cell(1, 10) = s.Run.StatisticsStarted ? "Failures After Reset" : "System Failures";
-        t.Cell(3, 10) = IntText(Cut(endValue.Min()));
-        t.Cell(4, 10) = IntText(Cut(endValue.Max()));
-    } else {
-        t.Cell(1, 10) = s.Run.StatisticsStarted ? "Active Stat Time" : "Ending Sim Time";
-    }
-
-    FillSparingRows(s, t);
-    return table;
-}
-
 } // namespace
-
-// ---- text helpers ----------------------------------------------------------------------------------------
-
-std::string RealText(double x)
-{
-    return text::FormatReal(x, 0, 6);
-}
-
-std::string IntText(long long n)
-{
-    return text::FormatInt(n, 0);
-}
-
-std::string Pad(std::string text, std::size_t n)
-{
-    text.resize(n, ' ');
-    return text;
-}
-
-std::string AoText(double ao)
-{
-    if (ao == 1.0)
-        return "1.0000000000";
-    return NineDigits(ao);
-}
-
-std::string ShortNumber(const std::string& text)
-{
-    const std::string first = text.substr(0, 6);
-    if (first.find('.') != std::string::npos)
-        return first;
-    return text.substr(0, text.find('.'));
-}
-
-std::string ReportCell(double x)
-{
-    return Pad(RealText(x), 10) + "  ";
-}
-
-std::string NameColumn(std::string_view name, std::size_t width)
-{
-    std::string column;
-    AppendNameColumn(column, name, width);
-    return column;
-}
-
-void AppendNameColumn(std::string& out, std::string_view name, std::size_t width)
-{
-    const std::size_t start = out.size();
-    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x20 && b < 0x7F;
-    });
-    if (plain) {
-        out.append(name.substr(0, width));
-    } else {
-        const std::string printable = text::PrintableText(name);
-        out.append(printable, 0, text::Utf8Cut(printable, width));
-    }
-    out.resize(start + width, ' ');
-}
-
-// ---- TextTable -----------------------------------------------------------------------------------------------
-
-TextTable::TextTable(int columns, int rows)
-    : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)),
-      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_))
-{
-}
-
-std::size_t TextTable::At(int column, int row) const
-{
-    if (column < 1 || column > columns_ || row < 1 || row > rows_)
-        throw std::out_of_range("no cell [" + std::to_string(column) + "][" + std::to_string(row) +
-                                "] in a table of " + std::to_string(columns_) + " x " +
-                                std::to_string(rows_));
-    return static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(rows_) +
-           static_cast<std::size_t>(row - 1);
-}
-
-std::string& TextTable::Cell(int column, int row)
-{
-    return cells_[At(column, row)];
-}
-
-const std::string& TextTable::Cell(int column, int row) const
-{
-    return cells_[At(column, row)];
-}
-
-// ---- the results table's row captions ---------------------------------------------------------------
-
-std::array<std::string, 9> ResultsRowCaptions(const TextTable& f)
-{
-    auto at = [&f](int row) {
-        return row <= f.Rows() && f.Columns() >= 1 ? f.Cell(1, row) : std::string();
-    };
-    return {"Ao",           "MTBDE",           at(4),
-            "MTBM",         at(6),             "% Green Time",
-            "% Yellow Time", "% Red Time",     at(10)};
-}
-
-TextTable LabelledResultsTable(const TextTable& finalResults)
-{
-    TextTable labelled = finalResults;
-    const std::array<std::string, 9> captions = ResultsRowCaptions(finalResults);
-    for (int row = 2; row <= 10 && row <= labelled.Rows() && labelled.Columns() >= 1; ++row)
-        labelled.Cell(1, row) = captions[static_cast<std::size_t>(row - 2)];
-    return labelled;
-}
 
 // ---- after each counted run -------------------------------------------------------------------------------
 
@@ -798,5 +530,6 @@ void WriteCostReport(Simulation& sim)
                         meanOf(sim.Stats.PoolSpareCostStats, "cost statistics"), true};
     WriteCostSections(sim, out, amounts);
 }
+
 
 } // namespace kelvor

@@ -4,7 +4,7 @@
 
 #include "engine/Simulation.h"
 
-#include "engine/Reports.h"
+#include "engine/ReportText.h"
 
 #include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"

@@ -179,6 +179,13 @@ public:
 
     void ChangeStatus(int newStatus);
     void InitStatus();
+    // A green system turns yellow (a block or event went down); any other
+    // colour stays.
+    void TurnYellow()
+    {
+        if (Status == 0)
+            ChangeStatus(1);
+    }
 
     // Methods in simulated time, scheduled by their names.
     sim::Task<> EndSimulation(bool endedEarly, bool resultsWanted);

@@ -29,7 +29,7 @@ void Simulation::EndNodeDown(RBDNodeObj& /*endNode*/)
     // system itself when it starts).
     for (RBDBlockObj* b : System.Dependents) {
         if ((b->BlockStatus == StatusOperating || b->BlockStatus == StatusOnColdStandby) && b->ActiveInPhase)
-            Kernel.InterruptMethod(b, methods::BlockLife(*b).Name);
+            Kernel.InterruptMethod(b, methods::LifeOf(*b).Name);
     }
 }
 

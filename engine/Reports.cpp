@@ -213,7 +213,7 @@ void RecordSparing(Simulation& s)
     }
 
     for (RBDBlockObj* b : s.CustomStockBlocks) {
-        BlockRun& run = s.RunOf(*b);
+        BlockRun& run = s.Blocks.RunOf(*b);
         auto& stock = run.SpareStock;
         auto& level = run.StockLevel;
         if (!stock || !level)
@@ -272,7 +272,7 @@ void RecordNodeShares(Simulation& s)
 void RecordCosts(Simulation& s)
 {
     for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
-        const BlockCosts& costs = s.RunOf(i).Costs;
+        const BlockCosts& costs = s.Blocks.RunOf(i).Costs;
         RunPathState::Entry(s.Stats.BlockOpCostStats, i, "cost statistics").Observe(costs.Operating);
         RunPathState::Entry(s.Stats.BlockRepairCostStats, i, "cost statistics").Observe(costs.Repair);
         RunPathState::Entry(s.Stats.BlockSpareCostStats, i, "cost statistics").Observe(costs.Spare);
@@ -408,9 +408,9 @@ void WriteRunCostData(Simulation& s)
     out.WriteLn();
     Line(out, "Cost Data");
     out.WriteLn();
-    CostAmounts amounts{[&s](int i) { return s.RunOf(i).Costs.Operating; },
-                        [&s](int i) { return s.RunOf(i).Costs.Repair; },
-                        [&s](int i) { return s.RunOf(i).Costs.Spare; },
+    CostAmounts amounts{[&s](int i) { return s.Blocks.RunOf(i).Costs.Operating; },
+                        [&s](int i) { return s.Blocks.RunOf(i).Costs.Repair; },
+                        [&s](int i) { return s.Blocks.RunOf(i).Costs.Spare; },
                         [&s](int j) {
                             return RunPathState::Entry(s.Pools.SpareCost, j, "spare cost of pool");
                         },

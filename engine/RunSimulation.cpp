@@ -145,8 +145,8 @@ void RunDriver::SetUp()
     s.System.UpTrigger = std::make_unique<sim::TriggerObj>(s.Kernel);
 
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
-    s.BlockRuns.clear();
-    s.BlockRuns.resize(numBlocks);
+    s.Blocks.Runs.clear();
+    s.Blocks.Runs.resize(numBlocks);
     paths.ResetLinkCounts(s.Doc.NumLinks);
 
     OpenOutputFiles();
@@ -204,9 +204,13 @@ void RunDriver::SetUpBlocks()
     for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
         RBDBlockObj& b = s.Block(i);
         blocks_.push_back(&b);
-        s.InitBlockForRun(b);
+        s.Blocks.InitBlockForRun(b);
+        if (b.IsEvent)
+            s.Stats.CostHasEvents = 1;
+        else
+            s.Stats.CostHasBlocks = 1;
         const auto at = static_cast<std::size_t>(i - 1);
-        BlockRun& run = s.BlockRuns[at];
+        BlockRun& run = s.Blocks.Runs[at];
         if (b.UsesPhases && s.PhaseSimulationOn) {
             s.Phases.Blocks.push_back(&b);
             if (s.Doc.NumPhases > 0)
@@ -255,14 +259,14 @@ void RunDriver::SetUpStocksAndPools()
     }
     if (!s.CustomStockBlocks.empty()) {
         for (std::size_t i = 0; i < numBlocks; ++i)
-            s.BlockRuns[i].StockLevel = NewLevel();
+            s.Blocks.Runs[i].StockLevel = NewLevel();
         for (RBDBlockObj* b : s.CustomStockBlocks)
-            s.RunOf(*b).SpareStock = std::make_unique<sim::ResourceObj>(s.Kernel);
+            s.Blocks.RunOf(*b).SpareStock = std::make_unique<sim::ResourceObj>(s.Kernel);
     }
     if (numPools >= 1) {
         s.Pools.HasPools = 1;
         for (int j = 1; j <= numPools; ++j) {
-            s.Pools.Units.push_back(std::make_unique<PoolObj>(s, j));
+            s.Pools.Units.push_back(std::make_unique<PoolObj>(s.Kernel, s.Pools, s.Options, s.Log));
             s.Pools.Levels.push_back(NewLevel());
         }
     }
@@ -336,11 +340,11 @@ void RunDriver::PrepareBlocks()
     Simulation& s = s_;
     const bool haveStocks = !s.CustomStockBlocks.empty();
     for (RBDBlockObj* b : blocks_) {
-        BlockRun& run = s.RunOf(*b);
-        s.ResetBlockForRun(*b);
+        BlockRun& run = s.Blocks.RunOf(*b);
+        s.Blocks.ResetBlockForRun(*b);
         if (haveStocks)
             *run.StockLevel = b->InitialStock;
-        s.TellBlock(*b, b->IsEvent ? methods::ConductEvent : methods::BlockLife(*b), 0.0);
+        s.Blocks.Tell(*b, b->IsEvent ? methods::ConductEvent : methods::LifeOf(*b), 0.0);
 
         if (b->SparingType == SparingOwnStock && haveStocks) {
             sim::ResourceObj& stock = *run.SpareStock;
@@ -350,7 +354,7 @@ void RunDriver::PrepareBlocks()
             level = stock.FreeUnits();
             level.Stats.Reset();
             if (SparesCanArrive(b->NewSpares, b->ArrivalInterval))
-                s.TellBlock(*b, methods::GenerateSpares, 0.0);
+                s.Blocks.Tell(*b, methods::GenerateSpares, 0.0);
         }
     }
 }
@@ -370,7 +374,7 @@ void RunDriver::PreparePools()
         level = pool.FreeUnits();
         level.Stats.Reset();
         if (SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
-            s.TellPool(j, methods::PoolGenerateSpares, 0.0);
+            s.Pools.Tell(s.Kernel, j, methods::PoolGenerateSpares, 0.0);
         pool.ResetCounter();
         if (s.Options.CostAnalysisOn)
             s.Pools.SpareCost[at] = 0.0;
@@ -555,9 +559,9 @@ void RunDriver::RestoreColours()
             link->SetState(1);
     for (RBDBlockObj* b : blocks_) {
         if (b->IsEvent)
-            s.SetBlockStatus(*b, StatusEventReady);
+            s.Blocks.SetBlockStatus(*b, StatusEventReady);
         else if (!(b->BlockStatus == StatusOperating && !b->ActiveInPhase))
-            s.SetBlockStatus(*b, StatusOperating);
+            s.Blocks.SetBlockStatus(*b, StatusOperating);
     }
     for (RBDNodeObj* n : nodes_)
         if (n->NodeStatus != NodeGood)
@@ -569,7 +573,7 @@ void RunDriver::RestoreColours()
 void RunDriver::DisposeRunObjects()
 {
     Simulation& s = s_;
-    for (BlockRun& run : s.BlockRuns) {
+    for (BlockRun& run : s.Blocks.Runs) {
         const BlockCosts costs = run.Costs;
         run = BlockRun{};
         run.Costs = costs;

@@ -77,7 +77,10 @@ void PrefetchBlockLines(const void* object, const void* companion)
 } // namespace
 
 Simulation::Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats)
-    : Doc(doc), Host(host), SysStats(systemStats), Gens(host)
+    : Doc(doc), Host(host), SysStats(systemStats), Gens(host),
+      Log(Options, Files.EventLogFile, Kernel, SimSystem),
+      Blocks(BlockServices{Kernel, Host, Doc, *this, PathState, Options, PhaseSimulationOn, System,
+                           SimSystem, SysStats, Phases, Gens, Pools, Log})
 {
     Kernel.SetStepHook([this](double dueTime) { Host.Step(dueTime); });
     Kernel.SetPrefetchHint(&PrefetchBlockLines);
@@ -88,7 +91,7 @@ Simulation::~Simulation()
     // The kernel outlives nothing that waits on it: drop the run objects first.
     Run.Chooser.reset();
     Pools.Units.clear();
-    BlockRuns.clear();
+    Blocks.Runs.clear();
     System.UpTrigger.reset();
     SimSystem.reset();
     Gens.Dispose();
@@ -115,26 +118,26 @@ RBDNodeObj& Simulation::Node(int id) const
     return *n;
 }
 
-BlockRun& Simulation::RunOf(const RBDBlockObj& b)
+BlockRun& BlockLife::RunOf(const RBDBlockObj& b)
 {
     if (b.Id < 1)
         throw std::logic_error("block " + b.BlockName + " has no number");
     return RunOf(b.Id);
 }
 
-BlockRun& Simulation::RunOf(int id)
+BlockRun& BlockLife::RunOf(int id)
 {
     if (id < 1)
         throw std::logic_error("no block " + std::to_string(id) + " in the diagram");
     const auto at = static_cast<std::size_t>(id - 1);
-    if (BlockRuns.size() <= at) {
-        const auto blocks = static_cast<std::size_t>(std::max(Doc.NumBlocks, 0));
-        BlockRuns.resize(std::max(at + 1, blocks));
+    if (Runs.size() <= at) {
+        const auto blocks = static_cast<std::size_t>(std::max(s_.Doc.NumBlocks, 0));
+        Runs.resize(std::max(at + 1, blocks));
     }
-    return BlockRuns[at];
+    return Runs[at];
 }
 
-sim::TriggerObj& Simulation::PhaseTrigger(const RBDBlockObj& b, const char* missing)
+sim::TriggerObj& BlockLife::PhaseTrigger(const RBDBlockObj& b, const char* missing)
 {
     auto& trigger = RunOf(b).PhaseTrigger;
     if (!trigger)
@@ -222,9 +225,9 @@ double& PoolRuns::SpareCostOf(int poolIndex)
 
 // ---- the event log ----------------------------------------------------------------------------
 
-const char* Simulation::SystemColourWord() const
+const char* EventLog::SystemColourWord() const
 {
-    switch (SimSystem ? SimSystem->Status : -1) {
+    switch (system_ ? system_->Status : -1) {
     case 0: return "Green";
     case 1: return "Yellow";
     case 2: return "Red";
@@ -232,14 +235,14 @@ const char* Simulation::SystemColourWord() const
     }
 }
 
-void Simulation::LogLine(const std::string& name, const std::string& message, bool withSystem)
+void EventLog::Line(const std::string& name, const std::string& message, bool withSystem)
 {
-    if (!Options.EventLogOn)
+    if (!On())
         return;
     std::string line;
     line.reserve(kTimeColumn + kNameColumn + message.size() + 24);
     // Time with six decimals, padded with blanks or cut to its column.
-    text::AppendReal(line, Kernel.SimTime(), 0, 6);
+    text::AppendReal(line, kernel_.SimTime(), 0, 6);
     line.resize(kTimeColumn, ' ');
     // The name cut by characters, never inside one, and made printable.
     AppendNameColumn(line, name, kNameColumn);
@@ -249,21 +252,21 @@ void Simulation::LogLine(const std::string& name, const std::string& message, bo
         line += SystemColourWord();
     }
     line += text::kLineEnd;
-    Files.EventLogFile.Write(line);
+    file_.Write(line);
 }
 
 // ---- scheduling -----------------------------------------------------------------------------------
 
-void Simulation::TellBlock(RBDBlockObj& b, const BlockMethod& method, double delay)
+void BlockLife::Tell(RBDBlockObj& b, const BlockMethod& method, double delay)
 {
     RBDBlockObj* block = &b;
     const auto run = method.Run;
     // The node the block feeds, when it feeds one, for fetching ahead.
     const RBDNodeObj* feeds = nullptr;
     if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty())
-        feeds = PathState.NodeById(b.DownstreamNodes.front() - Doc.NumBlocks);
-    Kernel.TellMethod(block, method.Name, delay, [this, block, run] { return (this->*run)(*block); },
-                      feeds);
+        feeds = s_.Paths.NodeById(b.DownstreamNodes.front() - s_.Doc.NumBlocks);
+    s_.Kernel.TellMethod(block, method.Name, delay,
+                         [this, block, run] { return (this->*run)(*block); }, feeds);
 }
 
 SystemObj& Simulation::SystemObject(std::string_view method)
@@ -297,11 +300,11 @@ void Simulation::TellCallEndSimulation(double delay, bool endedEarly, bool resul
                       });
 }
 
-void Simulation::TellPool(int poolIndex, const PoolMethod& method, double delay)
+void PoolRuns::Tell(sim::Kernel& kernel, int poolIndex, const PoolMethod& method, double delay)
 {
-    PoolObj* pool = &Pools.Unit(poolIndex);
+    PoolObj* pool = &Unit(poolIndex);
     const auto run = method.Run;
-    Kernel.TellMethod(pool, method.Name, delay,
+    kernel.TellMethod(pool, method.Name, delay,
                       [pool, run, poolIndex] { return (pool->*run)(poolIndex); });
 }
 

@@ -69,6 +69,12 @@ void SystemObj::ChangeStatus(int newStatus)
         s.Host.SetFace(newStatus + 1);
 }
 
+void SystemObj::GreenCheck()
+{
+    if (sim_.System.FailedBlocks == 0 && sim_.System.Up && Status != 0)
+        ChangeStatus(0);
+}
+
 // ---- ending a run ------------------------------------------------------------------------------
 
 sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
@@ -90,7 +96,7 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
             // down) is still charged the time it operated before it stopped.
             const double stretch = b.InFailureWait ? now - b.OperatingStart : 0.0;
             if (b.OperatingUncharged)
-                s.RunOf(i).Costs.Operating += b.OperatingCost * (stretch + b.OperatingTime);
+                s.Blocks.RunOf(i).Costs.Operating += b.OperatingCost * (stretch + b.OperatingTime);
         }
     }
 
@@ -98,7 +104,7 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
     s.System.UpTrigger->Trigger();
     if (s.PhaseSimulationOn)
         for (RBDBlockObj* b : s.Phases.Blocks)
-            if (auto& trigger = s.RunOf(*b).PhaseTrigger)
+            if (auto& trigger = s.Blocks.RunOf(*b).PhaseTrigger)
                 trigger->Trigger();
 
     s.Kernel.StopSimulation();

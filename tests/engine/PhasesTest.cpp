@@ -76,7 +76,7 @@ TEST(PhaseChange, ElementsAreSortedByTheirValuesAndStatus)
     SetPhaseValues(falls, {3, 1});
     sim.Phases.Nodes = {&same, &rises, &falls};
 
-    sim.ClassifyPhaseChange(1, 2);
+    sim.Phases.Classify(1, 2);
     EXPECT_EQ(sim.Phases.UpBlocks, expected[Up]);
     EXPECT_EQ(sim.Phases.DownBlocks, expected[Down]);
     EXPECT_EQ(sim.Phases.StressBlocks, expected[Stress]);
@@ -129,7 +129,7 @@ struct PhaseBench {
         d.Finish();
         sim.SimSystem = std::make_unique<SystemObj>(sim);
         sim.System.UpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
-        sim.RunOf(*b).PhaseTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.Blocks.RunOf(*b).PhaseTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
         sim.PathState.ResetLinkCounts(doc.NumLinks);
         for (int j = 1; j <= doc.NumNodes; ++j) {
             sim.Node(j).InitForRun(sim);
@@ -161,7 +161,7 @@ struct PhaseBench {
             sim.SimSystem->ChangeStatus(1);
         }
         if (!PathGood())
-            sim.SignalDown(*b); // the system turns red
+            sim.Blocks.SignalDown(*b); // the system turns red
     }
 
     // Calls ChangePhases at time 1 while an activity of the block waits out
@@ -174,11 +174,11 @@ struct PhaseBench {
         sim.Kernel.TellMethod(b, method, 0.0,
                               [this, &operated] { return WaitAndRecord(sim.Kernel, 100.0, operated); });
         sim.Kernel.TellMethod(&tag, "Parked", 0.0, [this] {
-            return WaitOnTrigger(*sim.RunOf(*b).PhaseTrigger, released);
+            return WaitOnTrigger(*sim.Blocks.RunOf(*b).PhaseTrigger, released);
         });
         sim.Kernel.TellMethod(&tag, "Change", 1.0,
                               [this, oldValue, newValue] {
-                                  return Call([=, this] { sim.ChangePhases(*b, oldValue, newValue); });
+                                  return Call([=, this] { sim.Blocks.ChangePhases(*b, oldValue, newValue); });
                               });
         sim.Kernel.StartSimulation();
         interrupted = operated == sim::WaitResult::Interrupted;
@@ -376,7 +376,7 @@ TEST(PhasedMission, ParkedBlockIsChargedTheTimeItOperated)
         run.sim.PhaseSimulationOn = 1;
         run.sim.Options.CostAnalysisOn = 1;
         ASSERT_TRUE(run.Run(stop));
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, cost);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, cost);
     }
 }
 
@@ -552,8 +552,8 @@ TEST(PhasedMission, EventFiresAgainWhereItsValueIsTwo)
     ASSERT_GT(returns, 0);
     EXPECT_EQ(test::ReadFile(log), WholeLog(65.0, lines));
     EXPECT_EQ(e.LiveInputs, 1); // never lost for good
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 5.0 * successes);
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, 8.0 * failures);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, 5.0 * successes);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Repair, 8.0 * failures);
 }
 
 // Every run ends at 50, the time of the first phase change. In run 1 the

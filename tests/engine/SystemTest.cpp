@@ -50,14 +50,14 @@ TEST(EventLogLine, ColumnsAreCutAndPadded)
     test::TempFolder folder;
     ASSERT_EQ(b.sim.Files.EventLogFile.Open(folder.Path() / "LOG.OUT"), text::OpenResult::Ok);
     b.sim.Options.EventLogOn = 1;
-    b.sim.LogLine("Pump", "  Failed ,   TimeOperated=12.500000", true);
+    b.sim.Log.Line("Pump", "  Failed ,   TimeOperated=12.500000", true);
     At(b.sim, 1234567.25, [&] {
         b.sim.SimSystem->Status = 2;
-        b.sim.LogLine("A name of more than twenty characters", "  spare ordered ", false);
-        b.sim.LogLine("Valve", "  Repaired,    RepairTime=1.000000", true);
+        b.sim.Log.Line("A name of more than twenty characters", "  spare ordered ", false);
+        b.sim.Log.Line("Valve", "  Repaired,    RepairTime=1.000000", true);
     });
     b.sim.Options.EventLogOn = 0;
-    b.sim.LogLine("Pump", "not written", false);
+    b.sim.Log.Line("Pump", "not written", false);
     b.sim.Files.EventLogFile.Close();
     EXPECT_EQ(test::ReadFile(folder.Path() / "LOG.OUT"),
               "0.000000    Pump                  Failed ,   TimeOperated=12.500000  System=Green\r\n"

@@ -97,6 +97,47 @@ private:
     sim::Kernel::WaitAwaiter wait_{};
 };
 
+// ---- run records and scheduling ---------------------------------------------------------
+
+BlockRun& BlockLife::RunOf(const RBDBlockObj& b)
+{
+    if (b.Id < 1)
+        throw std::logic_error("block " + b.BlockName + " has no number");
+    return RunOf(b.Id);
+}
+
+BlockRun& BlockLife::RunOf(int id)
+{
+    if (id < 1)
+        throw std::logic_error("no block " + std::to_string(id) + " in the diagram");
+    const auto at = static_cast<std::size_t>(id - 1);
+    if (Runs.size() <= at) {
+        const auto blocks = static_cast<std::size_t>(std::max(s_.Doc.NumBlocks, 0));
+        Runs.resize(std::max(at + 1, blocks));
+    }
+    return Runs[at];
+}
+
+sim::TriggerObj& BlockLife::PhaseTrigger(const RBDBlockObj& b, const char* missing)
+{
+    auto& trigger = RunOf(b).PhaseTrigger;
+    if (!trigger)
+        throw std::logic_error((b.IsEvent ? "event " : "block ") + b.BlockName + missing);
+    return *trigger;
+}
+
+void BlockLife::Tell(RBDBlockObj& b, const BlockMethod& method, double delay)
+{
+    RBDBlockObj* block = &b;
+    const auto run = method.Run;
+    // The node the block feeds, when it feeds one, for fetching ahead.
+    const RBDNodeObj* feeds = nullptr;
+    if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty())
+        feeds = s_.Paths.NodeById(b.DownstreamNodes.front() - s_.Doc.NumBlocks);
+    s_.Kernel.TellMethod(block, method.Name, delay,
+                         [this, block, run] { return (this->*run)(*block); }, feeds);
+}
+
 // ---- set-up ------------------------------------------------------------------------------
 
 void BlockLife::InitBlockForRun(RBDBlockObj& b)

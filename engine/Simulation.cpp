@@ -1,12 +1,8 @@
-// The run state of one simulation: construction, element lookups, the event
-// log line, the generators by stream, scheduling by name and the requests of
-// the simulation menu.
+// One simulation: construction, element lookups, scheduling the system
+// object's methods by name and the requests of the simulation menu.
 
 #include "engine/Simulation.h"
 
-#include "engine/ReportText.h"
-
-#include "platform/random/RandomStream.h"
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -14,24 +10,6 @@
 #include <string_view>
 
 namespace kelvor {
-
-namespace {
-
-constexpr std::size_t kTimeColumn = 12;
-constexpr std::size_t kNameColumn = 20;
-
-} // namespace
-
-// ---- RepeatAlertFilter ------------------------------------------------------------------
-
-int RepeatAlertFilter::ShowAlert(const std::vector<std::string>& lines, bool offerCancel,
-                                 bool yesNo, bool isError)
-{
-    if (std::find(shown_.begin(), shown_.end(), lines) != shown_.end())
-        return 1;
-    shown_.push_back(lines);
-    return target_.ShowAlert(lines, offerCancel, yesNo, isError);
-}
 
 // ---- Simulation ----------------------------------------------------------------------------
 
@@ -118,156 +96,7 @@ RBDNodeObj& Simulation::Node(int id) const
     return *n;
 }
 
-BlockRun& BlockLife::RunOf(const RBDBlockObj& b)
-{
-    if (b.Id < 1)
-        throw std::logic_error("block " + b.BlockName + " has no number");
-    return RunOf(b.Id);
-}
-
-BlockRun& BlockLife::RunOf(int id)
-{
-    if (id < 1)
-        throw std::logic_error("no block " + std::to_string(id) + " in the diagram");
-    const auto at = static_cast<std::size_t>(id - 1);
-    if (Runs.size() <= at) {
-        const auto blocks = static_cast<std::size_t>(std::max(s_.Doc.NumBlocks, 0));
-        Runs.resize(std::max(at + 1, blocks));
-    }
-    return Runs[at];
-}
-
-sim::TriggerObj& BlockLife::PhaseTrigger(const RBDBlockObj& b, const char* missing)
-{
-    auto& trigger = RunOf(b).PhaseTrigger;
-    if (!trigger)
-        throw std::logic_error((b.IsEvent ? "event " : "block ") + b.BlockName + missing);
-    return *trigger;
-}
-
-// ---- Generators -------------------------------------------------------------------------------
-
-void Generators::SetUp(const Document& doc, const std::vector<RBDBlockObj*>& blocks)
-{
-    for (int k = 0; k < kSystemStreams; ++k)
-        system_[static_cast<std::size_t>(k)] =
-            NewGen(doc.SystemStreams[static_cast<std::size_t>(k)]);
-    failure_.clear();
-    repair_.clear();
-    failure_.resize(blocks.size());
-    repair_.resize(blocks.size());
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const RBDBlockObj& b = *blocks[i];
-        if (b.FailureStream < kFirstSystemStream)
-            failure_[i] = NewGen(b.FailureStream);
-        if (b.RepairStream < kFirstSystemStream)
-            repair_[i] = NewGen(b.RepairStream);
-    }
-}
-
-void Generators::Dispose()
-{
-    for (auto& gen : system_)
-        gen.reset();
-    failure_.clear();
-    repair_.clear();
-}
-
-std::unique_ptr<RandomGenObj> Generators::NewGen(int stream)
-{
-    auto gen = std::make_unique<RandomGenObj>(&Alerts);
-    gen->SetSeed(rnd::FetchSeed(stream));
-    return gen;
-}
-
-RandomGenObj& Generators::Of(const RBDBlockObj& block, int stream, Owned& own)
-{
-    if (IsSystemStream(stream)) {
-        if (auto& gen = system_[static_cast<std::size_t>(stream - kFirstSystemStream)])
-            return *gen;
-    } else if (block.Id >= 1 && static_cast<std::size_t>(block.Id) <= own.size()) {
-        if (auto& gen = own[static_cast<std::size_t>(block.Id - 1)])
-            return *gen;
-    }
-    throw std::logic_error("block " + block.BlockName + " has no generator for stream " +
-                           std::to_string(stream));
-}
-
-// ---- PoolRuns ---------------------------------------------------------------------------------
-
-PoolObj& PoolRuns::Unit(int poolIndex)
-{
-    auto& pool = RunPathState::Entry(Units, poolIndex, "run-time pool");
-    if (!pool)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
-    return *pool;
-}
-
-const SparePoolObj& PoolRuns::Record(int poolIndex) const
-{
-    const SparePoolObj* record = RunPathState::Entry(Table, poolIndex, "pool record");
-    if (!record)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
-    return *record;
-}
-
-void PoolRuns::UpdateLevel(int poolIndex)
-{
-    auto& level = RunPathState::Entry(Levels, poolIndex, "level of pool");
-    if (level)
-        *level = Unit(poolIndex).FreeUnits();
-}
-
-double& PoolRuns::SpareCostOf(int poolIndex)
-{
-    return RunPathState::Entry(SpareCost, poolIndex, "spare cost of pool");
-}
-
-// ---- the event log ----------------------------------------------------------------------------
-
-const char* EventLog::SystemColourWord() const
-{
-    switch (system_ ? system_->Status : -1) {
-    case 0: return "Green";
-    case 1: return "Yellow";
-    case 2: return "Red";
-    default: return "";
-    }
-}
-
-void EventLog::Line(const std::string& name, const std::string& message, bool withSystem)
-{
-    if (!On())
-        return;
-    std::string line;
-    line.reserve(kTimeColumn + kNameColumn + message.size() + 24);
-    // Time with six decimals, padded with blanks or cut to its column.
-    text::AppendReal(line, kernel_.SimTime(), 0, 6);
-    line.resize(kTimeColumn, ' ');
-    // The name cut by characters, never inside one, and made printable.
-    AppendNameColumn(line, name, kNameColumn);
-    line += message;
-    if (withSystem) {
-        line += "  System=";
-        line += SystemColourWord();
-    }
-    line += text::kLineEnd;
-    file_.Write(line);
-}
-
 // ---- scheduling -----------------------------------------------------------------------------------
-
-void BlockLife::Tell(RBDBlockObj& b, const BlockMethod& method, double delay)
-{
-    RBDBlockObj* block = &b;
-    const auto run = method.Run;
-    // The node the block feeds, when it feeds one, for fetching ahead.
-    const RBDNodeObj* feeds = nullptr;
-    if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty())
-        feeds = s_.Paths.NodeById(b.DownstreamNodes.front() - s_.Doc.NumBlocks);
-    s_.Kernel.TellMethod(block, method.Name, delay,
-                         [this, block, run] { return (this->*run)(*block); }, feeds);
-}
 
 SystemObj& Simulation::SystemObject(std::string_view method)
 {
@@ -298,14 +127,6 @@ void Simulation::TellCallEndSimulation(double delay, bool endedEarly, bool resul
                       [system, endedEarly, resultsWanted] {
                           return system->CallEndSimulation(endedEarly, resultsWanted);
                       });
-}
-
-void PoolRuns::Tell(sim::Kernel& kernel, int poolIndex, const PoolMethod& method, double delay)
-{
-    PoolObj* pool = &Unit(poolIndex);
-    const auto run = method.Run;
-    kernel.TellMethod(pool, method.Name, delay,
-                      [pool, run, poolIndex] { return (pool->*run)(poolIndex); });
 }
 
 // ---- requests of the simulation menu -----------------------------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
-// One simulation of a diagram: the run state that the engine's methods in
-// simulated time share (the engine module's variables), the run-time objects
-// (system object, chooser, pools, stocks, generators, triggers) and the
-// statistics. A Simulation is made for one call of RunSimulation and
-// disposed after it; nothing here is global, so two can live side by side.
+// One simulation of a diagram: what the caller and the window set and read,
+// the records of the run (RunRecords.h), each owned once here and handed to
+// the parts that use them (the blocks' lives: BlockLife.h; the pools, the
+// event log), the system object and the end-node hooks. A Simulation is made
+// for one call of RunSimulation and disposed after it; nothing here is
+// global, so two can live side by side.
 //
 // Indexing: lists that the diagram numbers from 1 (blocks, nodes, links,
 // pools, samples) are 0-based std::vector here: the entry of number i is
@@ -145,7 +146,7 @@ public:
     // ---- scheduling (the methods and their names: see `methods` below) ------------------------
     // A method of the system object without arguments.
     void TellSystem(const SystemMethod& method, double delay);
-    // "UpdateSimStatus" with RunStopValue as the run length.
+    // "UpdateSimStatus" with Run.StopValue as the run length.
     void TellUpdateSimStatus(double delay);
     void TellCallEndSimulation(double delay, bool endedEarly, bool resultsWanted);
     // The system object, to schedule `method` on.

@@ -137,11 +137,7 @@ void RunDriver::SetUp()
     s.SimSystem = std::make_unique<SystemObj>(s);
     s.System.Dependents.clear();
     s.CustomStockBlocks.clear();
-    for (auto* queue : {&s.Phases.Blocks, &s.Phases.UpBlocks, &s.Phases.DownBlocks,
-                        &s.Phases.StressBlocks})
-        queue->clear();
-    for (auto* queue : {&s.Phases.Nodes, &s.Phases.UpNodes, &s.Phases.DownNodes})
-        queue->clear();
+    s.Phases.ClearAll();
     s.System.UpTrigger = std::make_unique<sim::TriggerObj>(s.Kernel);
 
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
@@ -582,18 +578,11 @@ void RunDriver::DisposeRunObjects()
     s.Pools.Levels.clear();
     s.System.Dependents.clear();
     s.CustomStockBlocks.clear();
-    if (s.PhaseSimulationOn) {
-        s.Phases.Blocks.clear();
+    if (s.PhaseSimulationOn)
         for (RBDNodeObj* n : s.Phases.Nodes)
             n->ShowKofN(n->NodeK, n->InLinks);
-        s.Phases.Nodes.clear();
-    }
     CloseOutputFiles();
-    for (auto* queue : {&s.Phases.Blocks, &s.Phases.UpBlocks, &s.Phases.DownBlocks,
-                        &s.Phases.StressBlocks})
-        queue->clear();
-    for (auto* queue : {&s.Phases.Nodes, &s.Phases.UpNodes, &s.Phases.DownNodes})
-        queue->clear();
+    s.Phases.ClearAll();
     s.System.UpTrigger.reset();
     s.SimSystem.reset();
     s.Gens.Dispose();

@@ -333,6 +333,12 @@ struct PoolMethod {
     sim::Task<> (PoolObj::*Run)(int poolIndex);
 };
 
+// The methods of a pool, each name written once.
+namespace methods {
+inline constexpr PoolMethod PoolGenerateSpares{"GenerateSpares", &PoolObj::GenerateSpares};
+inline constexpr PoolMethod PoolOrderASpare{"OrderASpare", &PoolObj::OrderASpare};
+} // namespace methods
+
 
 // The statistics over runs and per element, the availability samples of the
 // graphs, and what the cost report needs to know.

@@ -112,18 +112,11 @@ void RunDriver::SetUp()
     }
     s.Stats.ComponentFailureRuns = 0;
 
+    // Run control starts afresh: nothing ended, counted or started yet.
+    s.Run = RunControl{};
     s.Run.StopValue = stopValue_;
     s.Run.StatsStart = statsStart_;
     s.Pools.HasPools = 0;
-    s.Run.EndedEarly = 0;
-    s.Run.FinalResultsWanted = 1;
-    s.Run.Included = 1;
-    s.Run.StatisticsStarted = 0;
-    s.Run.GatheringStats = 0;
-    s.Run.OutOfSpares = 0;
-    s.Run.PerRunDisplays = 1;
-    s.Run.ResultLabelsOn = 1;
-    s.Run.Counted = 0;
     s.Gens.Alerts.Clear();
 
     RunPathState& paths = s.PathState;

@@ -161,8 +161,8 @@ public:
     void SetSimEnded(bool ended) { PathState.SimEnded = ended; }
 };
 
-// Every method the engine schedules, each name written once (a block's
-// methods: BlockLife.h).
+// The methods of the system object, each name written once (a block's
+// methods: BlockLife.h; a pool's: RunRecords.h).
 namespace methods {
 inline constexpr SystemMethod ResetAllStatistics{"ResetAllStatistics",
                                                  &SystemObj::ResetAllStatistics};
@@ -175,9 +175,6 @@ inline constexpr std::string_view UpdateSimStatus = "UpdateSimStatus";
 inline constexpr std::string_view CallEndSimulation = "CallEndSimulation";
 // Scheduled by CallEndSimulation; the chooser runs it last at its instant.
 inline constexpr std::string_view EndSimulation = "EndSimulation";
-
-inline constexpr PoolMethod PoolGenerateSpares{"GenerateSpares", &PoolObj::GenerateSpares};
-inline constexpr PoolMethod PoolOrderASpare{"OrderASpare", &PoolObj::OrderASpare};
 } // namespace methods
 
 } // namespace kelvor

@@ -272,20 +272,22 @@ void BlockLife::ChangeToInactiveColor(RBDBlockObj& b)
 void BlockLife::SignalDown(RBDBlockObj& b)
 {
     if (--b.GoodInputs == b.K - 1)
-        PassDownstream(b, s_.Paths, [this](RBDNodeObj& n, int link) { n.PathLost(s_.Run, link); });
+        PassDownstream(b, &s_.Doc, s_.Paths,
+                       [this](RBDNodeObj& n, int link) { n.PathLost(s_.Run, link); });
 }
 
 void BlockLife::SignalUp(RBDBlockObj& b)
 {
     if (++b.GoodInputs == b.K)
-        PassDownstream(b, s_.Paths,
+        PassDownstream(b, &s_.Doc, s_.Paths,
                        [this](RBDNodeObj& n, int link) { n.PathRestored(s_.Run, link); });
 }
 
 void BlockLife::SignalLost(RBDBlockObj& b)
 {
     if (--b.LiveInputs == b.KPermanent - 1)
-        PassDownstream(b, s_.Paths, [this](RBDNodeObj& n, int link) { n.PathDead(s_.Run, link); });
+        PassDownstream(b, &s_.Doc, s_.Paths,
+                       [this](RBDNodeObj& n, int link) { n.PathDead(s_.Run, link); });
 }
 
 // ---- the negative-draw warning --------------------------------------------------------------

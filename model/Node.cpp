@@ -316,9 +316,9 @@ int RBDNodeObj::GoodInputsAfter(const RunPathState& paths, int before, int after
     return CountInputsAtOne(paths.LinkGoodCount);
 }
 
-RBDNodeObj& DownstreamNode(const RBDBasicObj& from, std::size_t i, const RunPathState& paths)
+RBDNodeObj& DownstreamNode(const RBDBasicObj& from, std::size_t i, const Document* doc,
+                           const RunPathState& paths)
 {
-    const Document* doc = from.Doc;
     const int number = from.DownstreamNodes[i];
     const int id = number - (doc ? doc->NumBlocks : 0);
     RBDNodeObj* next =
@@ -353,7 +353,7 @@ void RBDNodeObj::PathLost(RunHooks& run, int link)
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, NodeDown);
-        PassDownstream(*this, paths,
+        PassDownstream(*this, Doc, paths,
                        [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
     } else if (NodeStatus == NodeGood) {
         SetStatus(run, NodeDegraded);
@@ -378,7 +378,8 @@ void RBDNodeObj::PathRestored(RunHooks& run, int link)
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, GoodInputs == InLinks ? NodeGood : NodeDegraded);
-        PassDownstream(*this, paths, [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
     } else if (NodeKind == NodeKindKofN && GoodInputs == InLinks) {
         SetStatus(run, NodeGood);
     }
@@ -400,7 +401,8 @@ void RBDNodeObj::PathDead(RunHooks& run, int link)
     }
     if (NodeKind == NodeKindKofN)
         SetStatus(run, NodePermanentlyDown);
-    PassDownstream(*this, paths, [&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
+    PassDownstream(*this, Doc, paths,
+                   [&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
 }
 
 bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)
@@ -413,10 +415,12 @@ bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)
         ShowKofN(K, InLinks);
     if (GoodInputs < K && (NodeStatus == NodeGood || NodeStatus == NodeDegraded)) {
         SetStatus(run, NodeDown);
-        PassDownstream(*this, paths, [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
     } else if (GoodInputs >= K && NodeStatus == NodeDown) {
         SetStatus(run, NodeDegraded);
-        PassDownstream(*this, paths, [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
         return true;
     }
     return false;

@@ -139,20 +139,24 @@ private:
     void SetLinkState(int link, int good);
 };
 
-// The node that `from` feeds through entry i of its downstream lists: by
-// index in the run's node table, or from the diagram while the table is
-// empty. A node that does not exist is a broken topology: it throws.
-RBDNodeObj& DownstreamNode(const RBDBasicObj& from, std::size_t i, const RunPathState& paths);
+// The node that `from`, an element of `doc`, feeds through entry i of its
+// downstream lists: by index in the run's node table, or from the diagram
+// while the table is empty. A node that does not exist is a broken
+// topology: it throws. (The document is handed in rather than read from the
+// element, whose Doc lies off the lines a run reads at every event.)
+RBDNodeObj& DownstreamNode(const RBDBasicObj& from, std::size_t i, const Document* doc,
+                           const RunPathState& paths);
 
 // Hands a change of `from`'s path on to every node downstream, in list
 // order: pass(node, the link it is entered through).
 template <typename Pass>
-void PassDownstream(const RBDBasicObj& from, const RunPathState& paths, Pass pass)
+void PassDownstream(const RBDBasicObj& from, const Document* doc, const RunPathState& paths,
+                    Pass pass)
 {
     const auto count = std::min({static_cast<std::size_t>(std::max(from.DownstreamCount, 0)),
                                  from.DownstreamNodes.size(), from.DownstreamLinks.size()});
     for (std::size_t i = 0; i < count; ++i)
-        pass(DownstreamNode(from, i, paths), from.DownstreamLinks[i]);
+        pass(DownstreamNode(from, i, doc, paths), from.DownstreamLinks[i]);
 }
 
 } // namespace kelvor

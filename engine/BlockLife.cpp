@@ -1,13 +1,12 @@
 // The life of an ordinary block in simulated time ("Operate"), its status and
-// colour, the signals it sends to the nodes downstream, and its set-up for a
-// simulation and for each run.
+// colour, the signals it sends to the nodes downstream, its run record and
+// scheduling, and its set-up for a simulation and for each run.
+
+#include "engine/BlockLife.h"
 
 #include "engine/ReportText.h"
-#include "engine/BlockLife.h"
 #include "engine/Simulation.h"
-
 #include "model/Distributions.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -25,15 +24,14 @@ constexpr double kTimeEpsilon = 0.00001;
 // A time to failure that is not above 0 becomes this.
 constexpr double kSmallestTimeToFailure = 0.000001;
 
-
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
+
+} // namespace
 
 // One stretch of operation at the block's stress, as a wait of the activity
 // itself (no step of its own): co_await gives true when the block has failed
 // at its end, false when the wait was interrupted, and ttf then holds the
 // time to failure still left, in unstressed time.
-} // namespace
-
 class BlockLife::OperatingStretch {
 public:
     OperatingStretch(sim::Kernel& kernel, RBDBlockObj& b, double& ttf)

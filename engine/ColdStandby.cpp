@@ -8,8 +8,9 @@
 // a coroutine at a wrong point when the co_await stands inside the comparison
 // of an if condition.
 
-#include "engine/ReportText.h"
 #include "engine/BlockLife.h"
+
+#include "engine/ReportText.h"
 #include "engine/Simulation.h"
 
 #include "model/Distributions.h"
@@ -98,7 +99,7 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
             if (b.RepairDist == NoRepairDistCode) {
                 BlockGoesDown(b, StatusPermanentlyDown);
                 s_.Log.Line(b.BlockName,
-                        d.autoFailed ? "  ***permanently down, no manual switching***"
+                            d.autoFailed ? "  ***permanently down, no manual switching***"
                                      : "  ***permanently down, out of spares*** ",
                         false);
                 if (lossPossible)
@@ -180,7 +181,7 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
                 SignalUp(b);
             s_.SystemObject->GreenCheck();
             s_.Log.Line(b.BlockName, "  Repaired,    RepairTime=" + RealText(state.ColdRepairTime),
-                    true);
+                        true);
             SetBlockStatus(b, b.StatusAtFailure);
         }
     }
@@ -204,7 +205,7 @@ sim::Task<> BlockLife::RepairCold(RBDBlockObj& b)
             s_.Pools.Unit(b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
         s_.Pools.UpdateLevel(b.ResourcePoolIndex);
         s_.Log.Line(b.BlockName, " Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
-                false);
+                    false);
         if (b.BlockStatus == StatusAwaitingUnits)
             SetBlockStatus(b, StatusFailed);
     }

@@ -7,6 +7,7 @@
 // of an if condition.
 
 #include "engine/BlockLife.h"
+
 #include "engine/Simulation.h"
 
 #include <stdexcept>
@@ -55,7 +56,7 @@ sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
 
             s_.SystemObject->GreenCheck();
             s_.Log.Line(b.BlockName,
-                    success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
+                        success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
                     true);
         }
         parkFirst = false;

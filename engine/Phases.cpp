@@ -9,6 +9,7 @@
 // of an if condition.
 
 #include "engine/BlockLife.h"
+
 #include "engine/Simulation.h"
 
 #include "platform/text/NumberText.h"

@@ -119,12 +119,12 @@ void BM_Engine(benchmark::State& state)
         CountingHost host;
         SystemStatistics stats;
         Simulation sim(doc, host, stats);
-        sim.PoolTable = BuildAndBindPools(doc);
+        sim.Pools.Table = BuildAndBindPools(doc);
         if (!RunSimulation(sim, kRunLength, 0.0, 0.0000001, kRuns))
             state.SkipWithError("the diagram was refused");
         steps += host.steps;
         runs += kRuns;
-        ao = sim.AoOverRuns.Stats.Mean();
+        ao = sim.Stats.AoOverRuns.Stats.Mean();
     }
     state.counters["runs_per_second"] = benchmark::Counter(static_cast<double>(runs),
                                                            benchmark::Counter::kIsRate);

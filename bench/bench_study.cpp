@@ -305,10 +305,10 @@ void BM_Engine(benchmark::State& state)
         Simulation sim(doc, host, stats);
         SetSimOptions(sim, options, 0.0);
         sim.PhaseSimulationOn = 0;
-        sim.PoolTable = pools;
+        sim.Pools.Table = pools;
         if (!RunSimulation(sim, kRunLength, 0.0, kNoPacing, runs))
             state.SkipWithError("the study was refused");
-        meanAo = sim.AoOverRuns.Stats.Mean();
+        meanAo = sim.Stats.AoOverRuns.Stats.Mean();
         steps += host.steps;
         ++iterations;
         last = host;

@@ -135,7 +135,7 @@ void BM_EngineAlone(benchmark::State& state)
             state.SkipWithError("the study was refused");
             return;
         }
-        meanAo = prep.Run->Sim().AoOverRuns.Stats.Mean();
+        meanAo = prep.Run->Sim().Stats.AoOverRuns.Stats.Mean();
         done += runs;
     }
     SetRunCounters(state, done, meanAo);

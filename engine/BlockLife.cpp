@@ -1,12 +1,12 @@
 // The life of an ordinary block in simulated time ("Operate"), its status and
-// colour, the signals it sends to the nodes downstream, and its set-up for a
-// simulation and for each run.
+// colour, the signals it sends to the nodes downstream, its run record and
+// scheduling, and its set-up for a simulation and for each run.
 
+#include "engine/BlockLife.h"
+
+#include "engine/ReportText.h"
 #include "engine/Simulation.h"
-
 #include "model/Distributions.h"
-
-#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,61 +24,26 @@ constexpr double kTimeEpsilon = 0.00001;
 // A time to failure that is not above 0 becomes this.
 constexpr double kSmallestTimeToFailure = 0.000001;
 
-
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
 
-PoolObj& RunPool(Simulation& sim, int poolIndex)
-{
-    auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
-    if (!pool)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
-    return *pool;
-}
-
-const SparePoolObj& PoolRecord(Simulation& sim, int poolIndex)
-{
-    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
-    if (!record)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
-    return *record;
-}
-
-std::string RealText(double value)
-{
-    return text::FormatReal(value, 0, 6);
-}
-
-// Hands a change of the block's path to every node downstream, in list order.
-template <typename Pass>
-void PassDownstream(Simulation& sim, const RBDBlockObj& b, Pass pass)
-{
-    const std::size_t count = std::min({static_cast<std::size_t>(std::max(b.DownstreamCount, 0)),
-                                        b.DownstreamNodes.size(), b.DownstreamLinks.size()});
-    for (std::size_t i = 0; i < count; ++i) {
-        RBDNodeObj* node = sim.FindRunNode(b.DownstreamNodes[i] - sim.Doc.NumBlocks);
-        if (!node)
-            throw std::logic_error("downstream node " + std::to_string(b.DownstreamNodes[i]) +
-                                   " of block " + b.BlockName + " does not exist");
-        pass(*node, b.DownstreamLinks[i]);
-    }
-}
+} // namespace
 
 // One stretch of operation at the block's stress, as a wait of the activity
 // itself (no step of its own): co_await gives true when the block has failed
 // at its end, false when the wait was interrupted, and ttf then holds the
 // time to failure still left, in unstressed time.
-class OperatingStretch {
+class BlockLife::OperatingStretch {
 public:
-    OperatingStretch(Simulation& s, RBDBlockObj& b, double& ttf)
-        : s_(s), b_(b), ttf_(ttf), stress_(b.PhaseStress)
+    OperatingStretch(sim::Kernel& kernel, RBDBlockObj& b, double& ttf)
+        : kernel_(kernel), b_(b), ttf_(ttf), stress_(b.PhaseStress)
     {
-        b.OperatingStart = s.Kernel.SimTime();
+        b.OperatingStart = kernel.SimTime();
         // Most blocks run at stress 1, where the division (slow, and first
         // in line before the wait) would give ttf itself.
         const double stretch = stress_ == 1.0 ? ttf : ttf / stress_;
         plannedEnd_ = b.OperatingStart + stretch;
         b.InFailureWait = 1;
-        wait_ = s.Kernel.Wait(stretch);
+        wait_ = kernel.Wait(stretch);
     }
     bool await_ready() { return wait_.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }
@@ -90,14 +55,14 @@ public:
             return true;
         // Interrupted (the system went down, or a phase change): keep the
         // rest of the time to failure.
-        const double now = s_.Kernel.SimTime();
+        const double now = kernel_.SimTime();
         ttf_ = (plannedEnd_ - now) * stress_;
         b_.OperatingTime += now - b_.OperatingStart;
         return false;
     }
 
 private:
-    Simulation& s_;
+    sim::Kernel& kernel_;
     RBDBlockObj& b_;
     double& ttf_;
     double stress_;
@@ -107,50 +72,85 @@ private:
 
 // The repair time itself, drawn and charged as the awaiter is made; the
 // repair is recorded when the wait ends (it cannot be interrupted).
-class RepairTime {
+class BlockLife::RepairTime {
 public:
-    RepairTime(Simulation& s, RBDBlockObj& b) : s_(s), b_(b), rt_(s.DrawRepairTime(b))
+    RepairTime(BlockLife& life, RBDBlockObj& b) : life_(life), b_(b), rt_(life.DrawRepairTime(b))
     {
-        if (s.Options.CostAnalysisOn)
-            s.RunOf(b).Costs.Repair += b.RepairCost * rt_;
-        wait_ = s.Kernel.Wait(rt_);
+        if (life.s_.Options.CostAnalysisOn)
+            life.RunOf(b).Costs.Repair += b.RepairCost * rt_;
+        wait_ = life.s_.Kernel.Wait(rt_);
     }
     bool await_ready() { return wait_.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }
     void await_resume()
     {
         sim::CheckNotInterrupted(wait_.await_resume());
-        s_.RecordBlockRepair(b_, rt_);
+        life_.RecordBlockRepair(b_, rt_);
     }
 
 private:
-    Simulation& s_;
+    BlockLife& life_;
     RBDBlockObj& b_;
     double rt_;
     sim::Kernel::WaitAwaiter wait_{};
 };
 
-} // namespace
+// ---- run records and scheduling ---------------------------------------------------------
+
+BlockRun& BlockLife::RunOf(const RBDBlockObj& b)
+{
+    if (b.Id < 1)
+        throw std::logic_error("block " + b.BlockName + " has no number");
+    return RunOf(b.Id);
+}
+
+BlockRun& BlockLife::RunOf(int id)
+{
+    if (id < 1)
+        throw std::logic_error("no block " + std::to_string(id) + " in the diagram");
+    const auto at = static_cast<std::size_t>(id - 1);
+    if (Runs.size() <= at) {
+        const auto blocks = static_cast<std::size_t>(std::max(s_.Doc.NumBlocks, 0));
+        Runs.resize(std::max(at + 1, blocks));
+    }
+    return Runs[at];
+}
+
+sim::TriggerObj& BlockLife::PhaseTrigger(const RBDBlockObj& b, const char* missing)
+{
+    auto& trigger = RunOf(b).PhaseTrigger;
+    if (!trigger)
+        throw std::logic_error((b.IsEvent ? "event " : "block ") + b.BlockName + missing);
+    return *trigger;
+}
+
+void BlockLife::Tell(RBDBlockObj& b, const BlockMethod& method, double delay)
+{
+    RBDBlockObj* block = &b;
+    const auto run = method.Run;
+    // The node the block feeds, when it feeds one, for fetching ahead.
+    const RBDNodeObj* feeds = nullptr;
+    if (b.DownstreamCount > 0 && !b.DownstreamNodes.empty())
+        feeds = s_.Paths.NodeById(b.DownstreamNodes.front() - s_.Doc.NumBlocks);
+    s_.Kernel.TellMethod(block, method.Name, delay,
+                         [this, block, run] { return (this->*run)(*block); }, feeds);
+}
 
 // ---- set-up ------------------------------------------------------------------------------
 
-void Simulation::InitBlockForRun(RBDBlockObj& b)
+void BlockLife::InitBlockForRun(RBDBlockObj& b)
 {
     b.K = 1;
     b.KPermanent = 1;
     if (b.SparingType == SparingColdPool && !b.AutoSwitch && !b.ManualSwitch)
         b.SwitchPlanned = 0;
     if (b.DependsOnSystem)
-        SystemDependents.push_back(&b);
-    if (b.IsEvent)
-        CostHasEvents = 1;
-    else
-        CostHasBlocks = 1;
+        s_.System.Dependents.push_back(&b);
     b.CutInPhase = 0;
     b.LinkedInPhase = 0;
 }
 
-void Simulation::ResetBlockForRun(RBDBlockObj& b)
+void BlockLife::ResetBlockForRun(RBDBlockObj& b)
 {
     b.GoodInputs = b.LiveInputs = b.InLinks;
     b.K = 1;
@@ -166,12 +166,12 @@ void Simulation::ResetBlockForRun(RBDBlockObj& b)
     b.OperatingUncharged = 0;
     SetBlockStatus(b, b.FailureDist == PointEstimateDistCode ? StatusEventReady : StatusOperating);
 
-    if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
+    if (b.UsesPhases && s_.PhaseSimulationOn && !b.PhaseValues.empty()) {
         const int first = b.PhaseValues.front();
         b.PhaseStress = first * 0.01;
         if (first <= 0) {
             b.ActiveInPhase = 0;
-            if (Options.AnimationOn)
+            if (s_.Options.AnimationOn)
                 ChangeToInactiveColor(b);
             if (first == -1)
                 b.CutInPhase = 1;
@@ -182,7 +182,7 @@ void Simulation::ResetBlockForRun(RBDBlockObj& b)
         }
     }
 
-    if (Options.CostAnalysisOn) {
+    if (s_.Options.CostAnalysisOn) {
         RunOf(b).Costs = {0.0, 0.0,
                           b.SparingType == SparingOwnStock ? b.InitialStock * b.SpareCost : 0.0};
     }
@@ -190,11 +190,11 @@ void Simulation::ResetBlockForRun(RBDBlockObj& b)
 
 // ---- status and colour -------------------------------------------------------------------
 
-void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
+void BlockLife::SetBlockStatus(RBDBlockObj& b, int status)
 {
     const int old = b.BlockStatus;
     b.BlockStatus = status;
-    if (!Options.AnimationOn || !(b.ActiveInPhase || SimEnded))
+    if (!s_.Options.AnimationOn || !(b.ActiveInPhase || s_.Paths.SimEnded))
         return;
 
     int colour = 0;
@@ -211,7 +211,7 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
         break;
     case StatusOperating:
         colour = 3;
-        if (b.ActiveInPhase && old == StatusIdleSystemDown && !Doc.Sim.DebugColors)
+        if (b.ActiveInPhase && old == StatusIdleSystemDown && !s_.Doc.Sim.DebugColors)
             recolour = false;
         break;
     case StatusFailed:
@@ -221,7 +221,7 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
         colour = 9;
         break;
     case StatusIdleSystemDown:
-        if (Doc.Sim.DebugColors) {
+        if (s_.Doc.Sim.DebugColors) {
             colour = 11;
         } else {
             colour = 3;
@@ -230,28 +230,28 @@ void Simulation::SetBlockStatus(RBDBlockObj& b, int status)
         }
         break;
     case StatusAwaitingUnits:
-        colour = Doc.Sim.DebugColors ? 31 : 2;
+        colour = s_.Doc.Sim.DebugColors ? 31 : 2;
         break;
     case StatusIdleStandby:
-        colour = Doc.Sim.DebugColors ? 50 : 5;
+        colour = s_.Doc.Sim.DebugColors ? 50 : 5;
         break;
     case StatusOnColdStandby:
         colour = 5;
         break;
     default:
-        Host.ShowAlert({"Unknown block status color!     "}, false, false, true);
+        s_.Host.ShowAlert({"Unknown block status color!     "}, false, false, true);
         return;
     }
     if (!recolour)
         return;
     b.SymbolColour = colour;
     b.SymbolErased = false;
-    Doc.Refresh(b);
+    s_.Doc.Refresh(b);
 }
 
-void Simulation::ChangeToInactiveColor(RBDBlockObj& b)
+void BlockLife::ChangeToInactiveColor(RBDBlockObj& b)
 {
-    const auto phase = static_cast<std::size_t>(CurrentPhase);
+    const auto phase = static_cast<std::size_t>(s_.Phases.Current);
     const int value = phase >= 1 && phase <= b.PhaseValues.size() ? b.PhaseValues[phase - 1] : 1;
     if (value == 0) {
         b.SymbolErased = true;
@@ -259,45 +259,48 @@ void Simulation::ChangeToInactiveColor(RBDBlockObj& b)
         b.SymbolColour = 0;
         b.SymbolErased = false;
     } else {
-        Host.ShowAlert({"Error in 'ChangeToInactiveColor'!     "}, false, false, true);
+        s_.Host.ShowAlert({"Error in 'ChangeToInactiveColor'!     "}, false, false, true);
         return;
     }
-    Doc.Refresh(b);
+    s_.Doc.Refresh(b);
 }
 
 // ---- signals to the nodes downstream --------------------------------------------------------
 
-void Simulation::SignalDown(RBDBlockObj& b)
+void BlockLife::SignalDown(RBDBlockObj& b)
 {
     if (--b.GoodInputs == b.K - 1)
-        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathLost(*this, link); });
+        PassDownstream(b, &s_.Doc, s_.Paths,
+                       [this](RBDNodeObj& n, int link) { n.PathLost(s_.Run, link); });
 }
 
-void Simulation::SignalUp(RBDBlockObj& b)
+void BlockLife::SignalUp(RBDBlockObj& b)
 {
     if (++b.GoodInputs == b.K)
-        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathRestored(*this, link); });
+        PassDownstream(b, &s_.Doc, s_.Paths,
+                       [this](RBDNodeObj& n, int link) { n.PathRestored(s_.Run, link); });
 }
 
-void Simulation::SignalLost(RBDBlockObj& b)
+void BlockLife::SignalLost(RBDBlockObj& b)
 {
     if (--b.LiveInputs == b.KPermanent - 1)
-        PassDownstream(*this, b, [this](RBDNodeObj& n, int link) { n.PathDead(*this, link); });
+        PassDownstream(b, &s_.Doc, s_.Paths,
+                       [this](RBDNodeObj& n, int link) { n.PathDead(s_.Run, link); });
 }
 
 // ---- the negative-draw warning --------------------------------------------------------------
 
-void Simulation::NegativeDrawWarning()
+void BlockLife::NegativeDrawWarning()
 {
-    if (Doc.Companion.NegDrawWarningOff)
+    if (s_.Doc.Companion.NegDrawWarningOff)
         return;
-    if (Host.ShowNegativeDrawWarning())
-        Doc.Companion.NegDrawWarningOff = 1;
+    if (s_.Host.ShowNegativeDrawWarning())
+        s_.Doc.Companion.NegDrawWarningOff = 1;
 }
 
 // ---- "Operate" ----------------------------------------------------------------------------------
 
-sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
+sim::ResourceObj& BlockLife::BlockStock(const RBDBlockObj& b)
 {
     auto& stock = RunOf(b).SpareStock;
     if (!stock)
@@ -305,28 +308,21 @@ sim::ResourceObj& Simulation::BlockStock(const RBDBlockObj& b)
     return *stock;
 }
 
-void Simulation::UpdateBlockStockLevel(const RBDBlockObj& b)
+void BlockLife::UpdateBlockStockLevel(const RBDBlockObj& b)
 {
     auto& level = RunOf(b).StockLevel;
     if (level)
         *level = BlockStock(b).FreeUnits();
 }
 
-void Simulation::UpdatePoolLevel(int poolIndex)
-{
-    auto& level = RunPathState::Entry(PoolLevels, poolIndex, "level of pool");
-    if (level)
-        *level = RunPool(*this, poolIndex).FreeUnits();
-}
-
 // The time to failure of a new operating stretch: a draw not above 0 becomes
 // a tiny positive time, and degradation shortens it after each failure.
-double Simulation::DrawTimeToFailure(RBDBlockObj& b)
+double BlockLife::DrawTimeToFailure(RBDBlockObj& b)
 {
     double ttf = 0.0;
-    FailureGen(b).Draw(b.FailureDist, b.FailureParams, ttf);
+    s_.Gens.Failure(b).Draw(b.FailureDist, b.FailureParams, ttf);
     if (!(ttf > 0.0)) {
-        if (!Doc.Companion.NegDrawWarningOff && b.FailureDist == NormalDistCode)
+        if (!s_.Doc.Companion.NegDrawWarningOff && b.FailureDist == NormalDistCode)
             NegativeDrawWarning();
         ttf = kSmallestTimeToFailure;
     }
@@ -335,73 +331,72 @@ double Simulation::DrawTimeToFailure(RBDBlockObj& b)
     return ttf;
 }
 
-double Simulation::DrawRepairTime(RBDBlockObj& b)
+double BlockLife::DrawRepairTime(RBDBlockObj& b)
 {
     double rt = 0.0;
-    RepairGen(b).Draw(b.RepairDist, b.RepairParams, rt);
+    s_.Gens.Repair(b).Draw(b.RepairDist, b.RepairParams, rt);
     if (rt < 0.0) {
-        if (!Doc.Companion.NegDrawWarningOff && b.RepairDist == NormalDistCode)
+        if (!s_.Doc.Companion.NegDrawWarningOff && b.RepairDist == NormalDistCode)
             NegativeDrawWarning();
         rt = 0.0;
     }
     return rt;
 }
 
-void Simulation::CountBlockFailure(RBDBlockObj& b)
+void BlockLife::CountBlockFailure(RBDBlockObj& b)
 {
-    const double now = Kernel.SimTime();
+    const double now = s_.Kernel.SimTime();
     b.OperatingTime += now - b.OperatingStart;
     b.OperatingUncharged = 0;
-    if (Options.CostAnalysisOn)
+    if (s_.Options.CostAnalysisOn)
         RunOf(b).Costs.Operating += b.OperatingCost * b.OperatingTime;
-    SysStats.ComponentFailureGap = now - LastComponentFailure;
-    LastComponentFailure = now;
-    ++NumFailedBlocks;
+    s_.SysStats.ComponentFailureGap = now - s_.System.LastComponentFailure;
+    s_.System.LastComponentFailure = now;
+    ++s_.System.FailedBlocks;
     ++b.FailureCount;
 }
 
 // The nodes learn of the failure before the system colour changes; a failure
 // that took the end node down has already made it red.
-void Simulation::BlockGoesDown(RBDBlockObj& b, BlockStatusCode status)
+void BlockLife::BlockGoesDown(RBDBlockObj& b, BlockStatusCode status)
 {
     SetBlockStatus(b, status);
     SignalDown(b);
-    if (SimSystem->Status == 0)
-        SimSystem->ChangeStatus(1);
-    if (Options.EventLogOn) // skip building the text on the hot path
-        LogLine(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
+    s_.SystemObject->TurnYellow();
+    if (s_.Options.EventLogOn) // skip building the text on the hot path
+        s_.Log.Line(b.BlockName, "  Failed ,   TimeOperated=" + RealText(b.OperatingTime), true);
 }
 
-void Simulation::RecordBlockFailure(RBDBlockObj& b)
+void BlockLife::RecordBlockFailure(RBDBlockObj& b)
 {
     CountBlockFailure(b);
     BlockGoesDown(b, StatusFailed);
 }
 
-void Simulation::ReturnRepairCrew(RBDBlockObj& b, double rt)
+void BlockLife::ReturnRepairCrew(RBDBlockObj& b, double rt)
 {
-    RunPool(*this, b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
-    UpdatePoolLevel(b.ResourcePoolIndex);
-    if (Options.CostAnalysisOn)
-        RunPathState::Entry(PoolSpareCost, b.ResourcePoolIndex, "spare cost of pool") +=
-            PoolRecord(*this, b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
+    s_.Pools.Unit(b.ResourcePoolIndex).ReturnUnits(&b, b.ResourcesNeeded);
+    s_.Pools.UpdateLevel(b.ResourcePoolIndex);
+    if (s_.Options.CostAnalysisOn)
+        s_.Pools.SpareCostOf(b.ResourcePoolIndex) +=
+            s_.Pools.Record(b.ResourcePoolIndex).PoolCost * b.ResourcesNeeded * rt;
 }
 
-void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
+void BlockLife::RecordBlockRepair(RBDBlockObj& b, double rt)
 {
     if (b.UsesResources)
         ReturnRepairCrew(b, rt);
 
     // The failed count drops before the nodes hear of the repair, so an end
     // node coming back up sees whether failed blocks remain.
-    SysStats.ComponentRepairTime = rt;
+    s_.SysStats.ComponentRepairTime = rt;
     SetBlockStatus(b, StatusOperating);
-    --NumFailedBlocks;
+    --s_.System.FailedBlocks;
     if (b.ActiveInPhase)
         SignalUp(b);
-    GreenCheck();
-    if (Options.EventLogOn)
-        LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(rt), true);
+    s_.SystemObject->GreenCheck();
+    if (s_.Options.EventLogOn)
+        s_.Log.Line(b.BlockName, "  Repaired,    RepairTime=" + RealText(rt), true);
 }
 
 // Every wait result is bound to a local before it is tested: g++ 12 can
@@ -409,12 +404,12 @@ void Simulation::RecordBlockRepair(RBDBlockObj& b, double rt)
 // comparison of an if condition. A stop destroys a suspended activity with
 // all its sub-steps, so no step checks for one.
 
-bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
+bool BlockLife::SetUpBlockPhases(RBDBlockObj& b)
 {
     // A block replaced by a link in some phase never loses its path for good;
     // a block cut in phase 1 starts with its path down.
     bool lossPossible = true;
-    if (b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty()) {
+    if (b.UsesPhases && s_.PhaseSimulationOn && !b.PhaseValues.empty()) {
         for (int v : b.PhaseValues)
             if (v == 0)
                 lossPossible = false;
@@ -426,19 +421,19 @@ bool Simulation::SetUpBlockPhases(RBDBlockObj& b)
 
 // Whether AwaitReadyToOperate would change nothing and return at once (the
 // usual case, which then needs no step of its own).
-bool Simulation::ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const
+bool BlockLife::ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const
 {
-    return !(b.DependsOnSystem && SimSystem->Status == 2) && b.BlockStatus != StatusIdleSystemDown &&
+    return !(b.DependsOnSystem && s_.SystemObject->Status == 2) && b.BlockStatus != StatusIdleSystemDown &&
            !(coldStandby && b.BlockStatus == StatusIdleStandby) && b.ActiveInPhase;
 }
 
 // Repeated until the block may operate: a dependent block idles while the
 // system is red (3 -> 7 on its own unit; on a cold standby also 10 -> 9); a
 // block out of use in this phase is parked on its phase trigger.
-sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
+sim::Task<> BlockLife::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
 {
     for (;;) {
-        if (b.DependsOnSystem && SimSystem->Status == 2) {
+        if (b.DependsOnSystem && s_.SystemObject->Status == 2) {
             if (b.BlockStatus == StatusOperating)
                 SetBlockStatus(b, StatusIdleSystemDown);
             else if (coldStandby && b.BlockStatus == StatusOnColdStandby)
@@ -446,9 +441,9 @@ sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
             else if (coldStandby && b.BlockStatus != StatusIdleSystemDown && b.BlockStatus != StatusIdleStandby)
                 // 7 and 9 are already idle (a re-check after a phase change);
                 // anything else is unexpected.
-                Host.ShowAlert({kDependencyError}, false, false, true);
+                s_.Host.ShowAlert({kDependencyError}, false, false, true);
             if (b.ActiveInPhase) {
-                co_await SystemUpTrigger->Wait();
+                co_await s_.System.UpTrigger->Wait();
                 continue; // released or interrupted: check again
             }
         } else {
@@ -465,7 +460,7 @@ sim::Task<> Simulation::AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby)
 }
 
 // A new operating stretch: a new time to failure, nothing operated yet.
-double Simulation::BeginOperating(RBDBlockObj& b)
+double BlockLife::BeginOperating(RBDBlockObj& b)
 {
     const double ttf = DrawTimeToFailure(b);
     b.OperatingTime = 0.0;
@@ -474,25 +469,25 @@ double Simulation::BeginOperating(RBDBlockObj& b)
 }
 
 // One operating stretch, from its start to the block's failure.
-sim::Task<> Simulation::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
+sim::Task<> BlockLife::OperateUntilFailure(RBDBlockObj& b, bool coldStandby)
 {
     // A dependent block that starts, or comes back from a repair, while the
     // system is down idles until it is up again.
-    if (b.DependsOnSystem && SimSystem->Status == 2) {
+    if (b.DependsOnSystem && s_.SystemObject->Status == 2) {
         SetBlockStatus(b, StatusIdleSystemDown);
-        co_await SystemUpTrigger->Wait();
+        co_await s_.System.UpTrigger->Wait();
     }
     co_await KeepOperating(b, coldStandby, BeginOperating(b));
 }
 
 // The rest of a stretch with ttf to go: waits for the block to be ready,
 // operates, and starts again after each interruption.
-sim::Task<> Simulation::KeepOperating(RBDBlockObj& b, bool coldStandby, double ttf)
+sim::Task<> BlockLife::KeepOperating(RBDBlockObj& b, bool coldStandby, double ttf)
 {
     for (;;) {
         if (!ReadyToOperate(b, coldStandby))
             co_await AwaitReadyToOperate(b, coldStandby);
-        const bool failed = co_await OperatingStretch(*this, b, ttf);
+        const bool failed = co_await OperatingStretch(s_.Kernel, b, ttf);
         if (failed)
             co_return;
     }
@@ -500,11 +495,11 @@ sim::Task<> Simulation::KeepOperating(RBDBlockObj& b, bool coldStandby, double t
 
 // The spare of an ordinary block's repair from its own stock or the spare
 // pool, waiting (in status 8) when none is free.
-sim::Task<> Simulation::ObtainSpare(RBDBlockObj& b)
+sim::Task<> BlockLife::ObtainSpare(RBDBlockObj& b)
 {
     const bool own = b.SparingType == SparingOwnStock;
     sim::ResourceObj& spares =
-        own ? BlockStock(b) : static_cast<sim::ResourceObj&>(RunPool(*this, b.SparePoolIndex));
+        own ? BlockStock(b) : static_cast<sim::ResourceObj&>(s_.Pools.Unit(b.SparePoolIndex));
     if (spares.FreeUnits() == 0)
         SetBlockStatus(b, StatusAwaitingUnits);
     co_await sim::NoInterrupt(spares.Give(&b, 1));
@@ -513,14 +508,14 @@ sim::Task<> Simulation::ObtainSpare(RBDBlockObj& b)
     if (own)
         UpdateBlockStockLevel(b);
     else
-        UpdatePoolLevel(b.SparePoolIndex);
+        s_.Pools.UpdateLevel(b.SparePoolIndex);
 }
 
 // The repair of a failed block's own unit after its logistics delay: the
 // spare (when withSpare), the resources the repair needs, the repair time.
-sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
+sim::Task<> BlockLife::RepairBlock(RBDBlockObj& b, bool withSpare)
 {
-    co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+    co_await sim::NoInterrupt(s_.Kernel.Wait(b.LogisticsDelay));
 
     if (withSpare && SparesWaitedFor(b))
         co_await ObtainSpare(b);
@@ -529,9 +524,9 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
 
     if (b.UsesResources) {
         SetBlockStatus(b, StatusAwaitingUnits);
-        co_await sim::NoInterrupt(RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-        UpdatePoolLevel(b.ResourcePoolIndex);
-        LogLine(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
+        co_await sim::NoInterrupt(s_.Pools.Unit(b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+        s_.Pools.UpdateLevel(b.ResourcePoolIndex);
+        s_.Log.Line(b.BlockName, "  Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)", false);
         SetBlockStatus(b, StatusFailed);
     }
 
@@ -539,19 +534,19 @@ sim::Task<> Simulation::RepairBlock(RBDBlockObj& b, bool withSpare)
 }
 
 // Whether a repair's spare may have to be waited for (a stock or a pool).
-bool Simulation::SparesWaitedFor(const RBDBlockObj& b) const
+bool BlockLife::SparesWaitedFor(const RBDBlockObj& b) const
 {
     return b.SparingType == SparingOwnStock || b.SparingType == SparingSparePool;
 }
 
 // Infinite spares need no wait (and no step of their own), only their cost.
-void Simulation::ChargeInfiniteSpare(RBDBlockObj& b)
+void BlockLife::ChargeInfiniteSpare(RBDBlockObj& b)
 {
-    if (b.SparingType == SparingInfinite && Options.CostAnalysisOn)
+    if (b.SparingType == SparingInfinite && s_.Options.CostAnalysisOn)
         RunOf(b).Costs.Spare += b.SpareCost * b.NewSpares;
 }
 
-sim::Task<> Simulation::Operate(RBDBlockObj& b)
+sim::Task<> BlockLife::Operate(RBDBlockObj& b)
 {
     const bool lossPossible = SetUpBlockPhases(b);
 
@@ -561,7 +556,7 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
     while (b.BlockStatus == StatusOperating) {
         if (ReadyToOperate(b, false)) {
             double ttf = BeginOperating(b);
-            const bool failed = co_await OperatingStretch(*this, b, ttf);
+            const bool failed = co_await OperatingStretch(s_.Kernel, b, ttf);
             if (!failed)
                 co_await KeepOperating(b, false, ttf);
         } else {
@@ -582,7 +577,7 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
         if (SparesWaitedFor(b) || b.UsesResources) {
             co_await RepairBlock(b, true);
         } else {
-            co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+            co_await sim::NoInterrupt(s_.Kernel.Wait(b.LogisticsDelay));
             ChargeInfiniteSpare(b);
             co_await RepairTime(*this, b);
         }
@@ -592,14 +587,14 @@ sim::Task<> Simulation::Operate(RBDBlockObj& b)
 // The spare check right after a failure: an empty stock or pool orders a spare
 // when emergency orders are possible, and otherwise leaves the block down for
 // good when no spare can ever come.
-void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
+void BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
 {
     auto downForGood = [&](bool logFirst) {
         if (logFirst)
-            LogLine(b.BlockName, "  ***permanently down, out of spares*** ", false);
+            s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
         SetBlockStatus(b, StatusPermanentlyDown);
         if (!logFirst)
-            LogLine(b.BlockName, "  ***permanently down, out of spares*** ", false);
+            s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
         if (lossPossible)
             SignalLost(b);
     };
@@ -607,19 +602,19 @@ void Simulation::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
     switch (b.SparingType) {
     case SparingOwnStock:
         if (BlockStock(b).FreeUnits() == 0) {
-            LogLine(b.BlockName, "  ***No spare in stock*** ", false);
+            s_.Log.Line(b.BlockName, "  ***No spare in stock*** ", false);
             if (b.EmergencyTime > kTimeEpsilon)
-                TellBlock(b, methods::OrderASpare, 0.0);
+                Tell(b, methods::OrderASpare, 0.0);
             else if (!SparesCanArrive(b.NewSpares, b.ArrivalInterval))
                 downForGood(true);
         }
         break;
     case SparingSparePool: {
-        const SparePoolObj& record = PoolRecord(*this, b.SparePoolIndex);
-        if (RunPool(*this, b.SparePoolIndex).FreeUnits() == 0) {
-            LogLine(b.BlockName, "  ***No spare in stock*** ", false);
+        const SparePoolObj& record = s_.Pools.Record(b.SparePoolIndex);
+        if (s_.Pools.Unit(b.SparePoolIndex).FreeUnits() == 0) {
+            s_.Log.Line(b.BlockName, "  ***No spare in stock*** ", false);
             if (record.PoolEmergencyTime > kTimeEpsilon)
-                TellPool(b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
+                s_.Pools.Tell(s_.Kernel, b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
             else if (!SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
                 downForGood(false);
         }

@@ -8,11 +8,13 @@
 // a coroutine at a wrong point when the co_await stands inside the comparison
 // of an if condition.
 
+#include "engine/BlockLife.h"
+
+#include "engine/ReportText.h"
 #include "engine/Simulation.h"
 
 #include "model/Distributions.h"
 
-#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,19 +25,6 @@ namespace kelvor {
 using sim::WaitResult;
 
 namespace {
-
-PoolObj& RunPool(Simulation& sim, int poolIndex)
-{
-    auto& pool = RunPathState::Entry(sim.PoolObjects, poolIndex, "run-time pool");
-    if (!pool)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no run-time units");
-    return *pool;
-}
-
-std::string RealText(double value)
-{
-    return text::FormatReal(value, 0, 6);
-}
 
 std::string FailedText(const RBDBlockObj& b)
 {
@@ -55,19 +44,9 @@ struct SwitchDecision {
     double switchTime = 0.0;
 };
 
-} // namespace
-
-void Simulation::GreenCheck()
-{
-    if (NumFailedBlocks == 0 && SystemUp && SimSystem->Status != 0)
-        SimSystem->ChangeStatus(0);
-}
-
-namespace {
-
 // The first rule that applies decides; the failure generator is drawn only
 // for an automatic switch whose probability is below 1.
-SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
+SwitchDecision DecideSwitch(Generators& gens, RBDBlockObj& b, const PoolObj& pool)
 {
     SwitchDecision d;
     b.SwitchPlanned = 1;
@@ -77,7 +56,7 @@ SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
     } else if (b.AutoSwitch && b.AutoSwitchProb >= 1.0) {
         d.switchTime = b.AutoSwitchTime;
     } else if (b.AutoSwitch) {
-        const double u = s.FailureGen(b).Sample();
+        const double u = gens.Failure(b).Sample();
         if (u < b.AutoSwitchProb) {
             d.switchTime = b.AutoSwitchTime;
         } else {
@@ -98,15 +77,9 @@ SwitchDecision DecideSwitch(Simulation& s, RBDBlockObj& b, const PoolObj& pool)
     return d;
 }
 
-void TurnYellow(Simulation& s)
-{
-    if (s.SimSystem->Status == 0)
-        s.SimSystem->ChangeStatus(1);
-}
-
 } // namespace
 
-sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
+sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
 {
     ColdState(b) = ColdStandbyState{};
 
@@ -119,14 +92,14 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         // wait for a standby.
         CountBlockFailure(b);
         b.StatusAtFailure = b.BlockStatus;
-        PoolObj& pool = RunPool(*this, b.SparePoolIndex);
-        const SwitchDecision d = DecideSwitch(*this, b, pool);
+        PoolObj& pool = s_.Pools.Unit(b.SparePoolIndex);
+        const SwitchDecision d = DecideSwitch(s_.Gens, b, pool);
 
         if (!b.SwitchPlanned) {
             if (b.RepairDist == NoRepairDistCode) {
                 BlockGoesDown(b, StatusPermanentlyDown);
-                LogLine(b.BlockName,
-                        d.autoFailed ? "  ***permanently down, no manual switching***"
+                s_.Log.Line(b.BlockName,
+                            d.autoFailed ? "  ***permanently down, no manual switching***"
                                      : "  ***permanently down, out of spares*** ",
                         false);
                 if (lossPossible)
@@ -144,22 +117,22 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
             // The switch takes time: the block is down meanwhile.
             BlockGoesDown(b, StatusFailed);
             if (d.autoFailed)
-                LogLine(b.BlockName, "  Auto Switchover Failed", false);
+                s_.Log.Line(b.BlockName, "  Auto Switchover Failed", false);
             SetBlockStatus(b, StatusAwaitingUnits);
-            co_await sim::NoInterrupt(Kernel.Wait(d.switchTime));
+            co_await sim::NoInterrupt(s_.Kernel.Wait(d.switchTime));
             SetBlockStatus(b, StatusFailed);
             if (pool.FreeUnits() > 0) {
                 co_await sim::NoInterrupt(pool.Give(&b, 1));
-                UpdatePoolLevel(b.SparePoolIndex);
+                s_.Pools.UpdateLevel(b.SparePoolIndex);
                 SetBlockStatus(b, StatusOnColdStandby);
                 if (b.ActiveInPhase)
                     SignalUp(b);
-                TellBlock(b, methods::RepairCold, 0.0);
-                LogLine(b.BlockName, SwitchText(d.manual), true);
+                Tell(b, methods::RepairCold, 0.0);
+                s_.Log.Line(b.BlockName, SwitchText(d.manual), true);
             }
         } else if (pool.FreeUnits() > 0) {
             // A switch at once: the block's path is never lost.
-            TurnYellow(*this);
+            s_.SystemObject->TurnYellow();
             for (;;) {
                 const WaitResult got = co_await pool.Give(&b, 1);
                 if (got == WaitResult::Elapsed)
@@ -167,15 +140,15 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
                 // Interrupted: the request is gone, the block holds no
                 // standby yet; it asks again rather than run on nothing.
             }
-            UpdatePoolLevel(b.SparePoolIndex);
+            s_.Pools.UpdateLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
-            TellBlock(b, methods::RepairCold, 0.0);
-            if (Options.EventLogOn)
-                LogLine(b.BlockName, FailedText(b), true);
-            LogLine(b.BlockName, SwitchText(d.manual), true);
+            Tell(b, methods::RepairCold, 0.0);
+            if (s_.Options.EventLogOn)
+                s_.Log.Line(b.BlockName, FailedText(b), true);
+            s_.Log.Line(b.BlockName, SwitchText(d.manual), true);
         } else {
             BlockGoesDown(b, StatusFailed);
-            LogLine(b.BlockName, "  No Cold Standby Is Available ", false);
+            s_.Log.Line(b.BlockName, "  No Cold Standby Is Available ", false);
         }
 
         if (b.BlockStatus != StatusFailed)
@@ -184,7 +157,7 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         // No standby was free: the failed unit goes to repair and the block
         // waits for whichever comes first, a unit of the pool or its own unit
         // back from "RepairCold" (which withdraws the request).
-        TellBlock(b, methods::RepairCold, 0.0);
+        Tell(b, methods::RepairCold, 0.0);
         WaitResult got = WaitResult::Interrupted;
         for (;;) {
             ColdState(b).AwaitingStandby = true;
@@ -198,53 +171,53 @@ sim::Task<> Simulation::OperateWithColdStandbys(RBDBlockObj& b)
         ColdStandbyState& state = ColdState(b);
         state.AwaitingStandby = false;
         if (got == WaitResult::Elapsed) {
-            UpdatePoolLevel(b.SparePoolIndex);
+            s_.Pools.UpdateLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
             if (b.ActiveInPhase)
                 SignalUp(b);
-            LogLine(b.BlockName, "  Switched to a cold standby", true);
+            s_.Log.Line(b.BlockName, "  Switched to a cold standby", true);
         } else {
             if (b.ActiveInPhase)
                 SignalUp(b);
-            GreenCheck();
-            LogLine(b.BlockName, "  Repaired,    RepairTime=" + RealText(state.ColdRepairTime),
-                    true);
+            s_.SystemObject->GreenCheck();
+            s_.Log.Line(b.BlockName, "  Repaired,    RepairTime=" + RealText(state.ColdRepairTime),
+                        true);
             SetBlockStatus(b, b.StatusAtFailure);
         }
     }
 }
 
-sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
+sim::Task<> BlockLife::RepairCold(RBDBlockObj& b)
 {
-    PoolObj& pool = RunPool(*this, b.SparePoolIndex);
+    PoolObj& pool = s_.Pools.Unit(b.SparePoolIndex);
     if (b.RepairDist == NoRepairDistCode) {
         pool.IncrementCounter();
         co_return;
     }
 
-    co_await sim::NoInterrupt(Kernel.Wait(b.LogisticsDelay));
+    co_await sim::NoInterrupt(s_.Kernel.Wait(b.LogisticsDelay));
     const double rt = DrawRepairTime(b);
 
     if (b.UsesResources) {
         if (b.BlockStatus == StatusFailed)
             SetBlockStatus(b, StatusAwaitingUnits);
         co_await sim::NoInterrupt(
-            RunPool(*this, b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
-        UpdatePoolLevel(b.ResourcePoolIndex);
-        LogLine(b.BlockName, " Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
-                false);
+            s_.Pools.Unit(b.ResourcePoolIndex).Give(&b, b.ResourcesNeeded));
+        s_.Pools.UpdateLevel(b.ResourcePoolIndex);
+        s_.Log.Line(b.BlockName, " Obtained " + std::to_string(b.ResourcesNeeded) + " Resource(s)",
+                    false);
         if (b.BlockStatus == StatusAwaitingUnits)
             SetBlockStatus(b, StatusFailed);
     }
-    if (Options.CostAnalysisOn)
+    if (s_.Options.CostAnalysisOn)
         RunOf(b).Costs.Repair += b.RepairCost * rt;
 
-    co_await sim::NoInterrupt(Kernel.Wait(rt));
+    co_await sim::NoInterrupt(s_.Kernel.Wait(rt));
 
     if (b.UsesResources)
         ReturnRepairCrew(b, rt);
-    --NumFailedBlocks;
-    SysStats.ComponentRepairTime = rt;
+    --s_.System.FailedBlocks;
+    s_.SysStats.ComponentRepairTime = rt;
 
     // The block still waits for a standby: its own unit ends the wait. The
     // repair time goes with it, for the block's "Repaired" line.
@@ -263,9 +236,9 @@ sim::Task<> Simulation::RepairCold(RBDBlockObj& b)
     else if (b.BlockStatus == StatusIdleStandby)
         SetBlockStatus(b, StatusIdleSystemDown);
     pool.ReturnUnits(&b, 1);
-    UpdatePoolLevel(b.SparePoolIndex);
-    GreenCheck();
-    LogLine(b.SparePoolName, "  Incremented, RepairTime=" + RealText(rt), true);
+    s_.Pools.UpdateLevel(b.SparePoolIndex);
+    s_.SystemObject->GreenCheck();
+    s_.Log.Line(b.SparePoolName, "  Incremented, RepairTime=" + RealText(rt), true);
 }
 
 } // namespace kelvor

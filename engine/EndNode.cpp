@@ -27,42 +27,42 @@ void Simulation::EndNodeDown(RBDNodeObj& /*endNode*/)
     // Operating blocks that depend on the system stop and keep the rest of
     // their time to failure (a block whose start is still pending checks the
     // system itself when it starts).
-    for (RBDBlockObj* b : SystemDependents) {
+    for (RBDBlockObj* b : System.Dependents) {
         if ((b->BlockStatus == StatusOperating || b->BlockStatus == StatusOnColdStandby) && b->ActiveInPhase)
-            Kernel.InterruptMethod(b, methods::BlockLife(*b).Name);
+            Kernel.InterruptMethod(b, methods::LifeOf(*b).Name);
     }
 }
 
 void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
 {
     const double now = Kernel.SimTime();
-    SystemUp = 1;
-    ++SystemFailures;
-    const double downTime = now - LastSystemTransition;
+    System.Up = 1;
+    ++System.Failures;
+    const double downTime = now - System.LastTransition;
     SysStats.SystemDownTime = downTime;
-    if (Options.DownTimesFileOn && GatheringStats) {
+    if (Options.DownTimesFileOn && Run.GatheringStats) {
         Files.DownTimesFile.WriteReal(downTime, 12, 6);
         Files.DownTimesFile.WriteLn();
     }
     if (!Options.RunStopByTime) {
-        if (PerRunDisplays)
-            Host.SetStatusPane(2, text::FormatInt(SystemFailures, 0) + " system failure(s)");
-        if (SystemFailures == FailureCount(RunStatsStart))
+        if (Run.PerRunDisplays)
+            Host.SetStatusPane(2, text::FormatInt(System.Failures, 0) + " system failure(s)");
+        if (System.Failures == FailureCount(Run.StatsStart))
             TellSystem(methods::ResetAllStatistics, 0.0);
-        if (SystemFailures == FailureCount(RunStopValue))
+        if (System.Failures == FailureCount(Run.StopValue))
             TellCallEndSimulation(0.0, false, true);
     }
-    LastSystemTransition = now;
-    if (NumFailedBlocks != 0)
+    System.LastTransition = now;
+    if (System.FailedBlocks != 0)
         SimSystem->ChangeStatus(1);
-    SystemUpTrigger->Trigger();
+    System.UpTrigger->Trigger();
 }
 
 void Simulation::EndNodeLostForGood(RBDNodeObj& /*endNode*/)
 {
     const bool stopsByFailures = !Options.RunStopByTime;
-    if (stopsByFailures && FailureCount(RunStopValue) > 1)
-        OutOfSpares = 1;
+    if (stopsByFailures && FailureCount(Run.StopValue) > 1)
+        Run.OutOfSpares = 1;
     if (Options.EventLogOn) {
         // The one event-log line without the column layout.
         text::OutStream& log = Files.EventLogFile;

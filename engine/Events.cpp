@@ -6,6 +6,8 @@
 // a coroutine at a wrong point when the co_await stands inside the comparison
 // of an if condition.
 
+#include "engine/BlockLife.h"
+
 #include "engine/Simulation.h"
 
 #include <stdexcept>
@@ -24,9 +26,9 @@ const char* const kConductEventError = "Error - Conduct Event Case Statement!   
 
 } // namespace
 
-sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
+sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
 {
-    const bool phased = b.UsesPhases && PhaseSimulationOn && !b.PhaseValues.empty();
+    const bool phased = b.UsesPhases && s_.PhaseSimulationOn && !b.PhaseValues.empty();
 
     // An event bypassed or fired again in some phase never loses its path for
     // good; one cut in phase 1 starts with its path down.
@@ -44,7 +46,7 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
     for (;;) {
         if (!parkFirst) {
             double draw = 0.0;
-            FailureGen(b).Draw(b.FailureDist, b.FailureParams, draw);
+            s_.Gens.Failure(b).Draw(b.FailureDist, b.FailureParams, draw);
             const bool success = draw == kSuccess;
             const int before = b.BlockStatus;
             if (success)
@@ -52,9 +54,9 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
             else
                 EventFailed(b, before, phased, lossPossible);
 
-            GreenCheck();
-            LogLine(b.BlockName,
-                    success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
+            s_.SystemObject->GreenCheck();
+            s_.Log.Line(b.BlockName,
+                        success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
                     true);
         }
         parkFirst = false;
@@ -66,7 +68,7 @@ sim::Task<> Simulation::ConductEvent(RBDBlockObj& b)
     }
 }
 
-void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
+void BlockLife::EventSucceeded(RBDBlockObj& b, int before, bool phased)
 {
     switch (before) {
     case StatusEventFailed: // the path comes back
@@ -79,8 +81,8 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
         } else {
             SignalUp(b);
         }
-        --NumFailedBlocks;
-        GreenCheck();
+        --s_.System.FailedBlocks;
+        s_.SystemObject->GreenCheck();
         break;
     case StatusEventReady:
         SetBlockStatus(b, StatusEventSucceeded);
@@ -106,19 +108,18 @@ void Simulation::EventSucceeded(RBDBlockObj& b, int before, bool phased)
         }
         break;
     default:
-        Host.ShowAlert({kConductEventError}, false, false, true);
+        s_.Host.ShowAlert({kConductEventError}, false, false, true);
         break;
     }
-    if (Options.CostAnalysisOn)
+    if (s_.Options.CostAnalysisOn)
         RunOf(b).Costs.Operating += b.OperatingCost;
 }
 
-void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible)
+void BlockLife::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible)
 {
     auto turnsYellow = [this] {
-        if (SimSystem->Status == 0)
-            SimSystem->ChangeStatus(1);
-        ++NumFailedBlocks;
+        s_.SystemObject->TurnYellow();
+        ++s_.System.FailedBlocks;
     };
 
     switch (before) {
@@ -160,33 +161,33 @@ void Simulation::EventFailed(RBDBlockObj& b, int before, bool phased, bool lossP
         turnsYellow();
         break;
     default:
-        Host.ShowAlert({kConductEventError}, false, false, true);
+        s_.Host.ShowAlert({kConductEventError}, false, false, true);
         break;
     }
-    if (Options.CostAnalysisOn)
+    if (s_.Options.CostAnalysisOn)
         RunOf(b).Costs.Repair += b.RepairCost;
 }
 
-sim::Task<> Simulation::GenerateSpares(RBDBlockObj& b)
+sim::Task<> BlockLife::GenerateSpares(RBDBlockObj& b)
 {
     for (;;) {
-        co_await sim::NoInterrupt(Kernel.Wait(b.ArrivalInterval));
-        if (Options.CostAnalysisOn)
+        co_await sim::NoInterrupt(s_.Kernel.Wait(b.ArrivalInterval));
+        if (s_.Options.CostAnalysisOn)
             RunOf(b).Costs.Spare += b.SpareCost * b.NewSpares;
         BlockStock(b).IncrementResources(b.NewSpares);
         UpdateBlockStockLevel(b);
-        LogLine(b.BlockName, "  " + std::to_string(b.NewSpares) + " new spare(s) arrived", false);
+        s_.Log.Line(b.BlockName, "  " + std::to_string(b.NewSpares) + " new spare(s) arrived", false);
     }
 }
 
-sim::Task<> Simulation::OrderASpare(RBDBlockObj& b)
+sim::Task<> BlockLife::OrderASpare(RBDBlockObj& b)
 {
     // The ordered spare is paid when it is ordered.
-    if (Options.CostAnalysisOn)
+    if (s_.Options.CostAnalysisOn)
         RunOf(b).Costs.Spare += b.SpareCost;
-    LogLine(b.BlockName, "  spare ordered ", false);
-    co_await sim::NoInterrupt(Kernel.Wait(b.EmergencyTime));
-    LogLine(b.BlockName, "  ordered spare arrives ", false);
+    s_.Log.Line(b.BlockName, "  spare ordered ", false);
+    co_await sim::NoInterrupt(s_.Kernel.Wait(b.EmergencyTime));
+    s_.Log.Line(b.BlockName, "  ordered spare arrives ", false);
     BlockStock(b).IncrementResources(1);
     UpdateBlockStockLevel(b);
 }

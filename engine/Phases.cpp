@@ -8,6 +8,8 @@
 // a coroutine at a wrong point when the co_await stands inside the comparison
 // of an if condition.
 
+#include "engine/BlockLife.h"
+
 #include "engine/Simulation.h"
 
 #include "platform/text/NumberText.h"
@@ -59,25 +61,25 @@ double PhaseLength(const Document& doc, int n)
     return n == 1 ? ends[at] : ends[at] - ends[at - 1];
 }
 
-void ClearPhaseLists(Simulation& s)
-{
-    s.PhaseUpBlocks.clear();
-    s.PhaseDownBlocks.clear();
-    s.PhaseStressBlocks.clear();
-    s.PhaseUpNodes.clear();
-    s.PhaseDownNodes.clear();
-}
-
 std::string ReconfiguredText(int phase)
 {
     return "  Reconfigured for Phase " + text::FormatInt(phase, 0) + "        ";
+}
+
+// A k-of-n node takes its k of the new phase.
+void ReconfigureNode(RunHooks& run, SystemObj& system, EventLog& log, int phase, RBDNodeObj& n,
+                     int oldK, int newK)
+{
+    if (n.ReconfigureForPhase(run, oldK, newK))
+        system.GreenCheck();
+    log.Line(n.NodeName, ReconfiguredText(phase), true);
 }
 
 } // namespace
 
 // ---- one block ---------------------------------------------------------------------------------
 
-void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
+void BlockLife::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
 {
     const int o = oldValue;
     const int n = newValue;
@@ -88,7 +90,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
     };
     // The operating wait ends at once and is worked out again.
     auto interrupt = [&] {
-        Kernel.InterruptMethod(&b, methods::BlockLife(b).Name);
+        s_.Kernel.InterruptMethod(&b, methods::LifeOf(b).Name);
     };
 
     b.PhaseStress = n * 0.01;
@@ -98,14 +100,14 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
             b.CutInPhase = 0;
             b.LinkedInPhase = 1;
             SignalUp(b);
-            GreenCheck();
+            s_.SystemObject->GreenCheck();
         } else if (o == -1 && n >= 1) {
             b.ActiveInPhase = 1;
             b.CutInPhase = 0;
             recolour();
             if (UpStatus(status)) {
                 SignalUp(b);
-                GreenCheck();
+                s_.SystemObject->GreenCheck();
                 fire();
             }
         } else if (o == 0 && n == -1) {
@@ -132,7 +134,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
             b.ActiveInPhase = 0;
             if (FailedStatus(status)) {
                 SignalUp(b);
-                GreenCheck();
+                s_.SystemObject->GreenCheck();
             } else {
                 interrupt();
             }
@@ -141,7 +143,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
             if (UpStatus(status))
                 interrupt();
         } else {
-            Host.ShowAlert({"Error in Method 'ChangePhases'!     "}, false, false, true);
+            s_.Host.ShowAlert({"Error in Method 'ChangePhases'!     "}, false, false, true);
         }
     } else {
         const bool keptOrFired = o == 1 || o == 2;
@@ -149,14 +151,14 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
             b.CutInPhase = 0;
             b.LinkedInPhase = 1;
             SignalUp(b);
-            GreenCheck();
+            s_.SystemObject->GreenCheck();
         } else if (o == -1 && n == 1) {
             b.ActiveInPhase = 1;
             b.LinkedInPhase = 0;
             b.CutInPhase = 0;
             if (EventUp(status)) {
                 SignalUp(b);
-                GreenCheck();
+                s_.SystemObject->GreenCheck();
             }
             recolour();
         } else if ((o == -1 || o == 0) && n == 2) {
@@ -186,7 +188,7 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
             b.ActiveInPhase = 0;
             if (status == 2) {
                 SignalUp(b);
-                GreenCheck();
+                s_.SystemObject->GreenCheck();
             }
         } else if (keptOrFired && n == 1) {
             // The event keeps its outcome.
@@ -194,66 +196,57 @@ void Simulation::ChangePhases(RBDBlockObj& b, int oldValue, int newValue)
             b.ActiveInPhase = 1;
             fire();
         } else {
-            Host.ShowAlert({"Error in 'ChangePhases' - isEvent section!     "}, false, false, true);
+            s_.Host.ShowAlert({"Error in 'ChangePhases' - isEvent section!     "}, false, false, true);
         }
     }
 
-    if (Options.AnimationOn && !b.ActiveInPhase)
+    if (s_.Options.AnimationOn && !b.ActiveInPhase)
         ChangeToInactiveColor(b);
-    LogLine(b.BlockName, ReconfiguredText(CurrentPhase), true);
-}
-
-// ---- one node ------------------------------------------------------------------------------------
-
-void Simulation::ReconfigureForPhase(RBDNodeObj& n, int oldK, int newK)
-{
-    if (n.ReconfigureForPhase(*this, oldK, newK))
-        GreenCheck();
-    LogLine(n.NodeName, ReconfiguredText(CurrentPhase), true);
+    s_.Log.Line(b.BlockName, ReconfiguredText(s_.Phases.Current), true);
 }
 
 // ---- the change from one phase to the next -----------------------------------------------------
 
-void Simulation::ClassifyPhaseChange(int fromPhase, int toPhase)
+void PhaseQueues::Classify(int fromPhase, int toPhase)
 {
     // An event that fires again goes where its outcome may take the path:
     // down when it is up now, up when it has failed.
     auto byStatus = [this](RBDBlockObj* b) {
         if (EventUp(b->BlockStatus))
-            PhaseDownBlocks.push_back(b);
+            DownBlocks.push_back(b);
         else if (b->BlockStatus == StatusEventFailed)
-            PhaseUpBlocks.push_back(b);
+            UpBlocks.push_back(b);
     };
 
-    for (RBDBlockObj* b : PhasedBlocks) {
+    for (RBDBlockObj* b : Blocks) {
         const int o = PhaseValue(*b, fromPhase);
         const int n = PhaseValue(*b, toPhase);
         if (o == n) {
             if (b->IsEvent && o == 2)
                 byStatus(b);
         } else if (o == -1) {
-            PhaseUpBlocks.push_back(b);
+            UpBlocks.push_back(b);
         } else if (o == 0) {
-            PhaseDownBlocks.push_back(b);
+            DownBlocks.push_back(b);
         } else if (o >= 1 && n == 0) {
-            PhaseUpBlocks.push_back(b);
+            UpBlocks.push_back(b);
         } else if (o >= 1 && n == -1) {
-            PhaseDownBlocks.push_back(b);
+            DownBlocks.push_back(b);
         } else if (o >= 1 && n >= 1) {
             if (b->IsEvent)
                 byStatus(b);
             else
-                PhaseStressBlocks.push_back(b);
+                StressBlocks.push_back(b);
         }
     }
 
-    for (RBDNodeObj* node : PhasedNodes) {
+    for (RBDNodeObj* node : Nodes) {
         const int o = PhaseValue(*node, fromPhase);
         const int n = PhaseValue(*node, toPhase);
         if (n < o)
-            PhaseUpNodes.push_back(node);
+            UpNodes.push_back(node);
         else if (n > o)
-            PhaseDownNodes.push_back(node);
+            DownNodes.push_back(node);
     }
 }
 
@@ -262,7 +255,7 @@ sim::Task<> SystemObj::ControlPhaseChanges()
     Simulation& s = sim_;
     // Entries that a run left behind when it ended in the middle of a phase
     // change must not reach this run.
-    ClearPhaseLists(s);
+    s.Phases.ClearChanges();
     const int numPhases = s.Doc.NumPhases;
     if (numPhases < 1)
         co_return;
@@ -273,27 +266,27 @@ sim::Task<> SystemObj::ControlPhaseChanges()
     };
     // Up or green: what comes up goes first. Red: what can go down goes first,
     // so that nothing brings the system up only to lose it again at once.
-    const std::array<ListStep, 5> upFirst{{{&s.PhaseUpBlocks, nullptr},
-                                           {nullptr, &s.PhaseUpNodes},
-                                           {&s.PhaseStressBlocks, nullptr},
-                                           {&s.PhaseDownBlocks, nullptr},
-                                           {nullptr, &s.PhaseDownNodes}}};
-    const std::array<ListStep, 5> downFirst{{{&s.PhaseDownBlocks, nullptr},
-                                             {nullptr, &s.PhaseDownNodes},
-                                             {&s.PhaseStressBlocks, nullptr},
-                                             {&s.PhaseUpBlocks, nullptr},
-                                             {nullptr, &s.PhaseUpNodes}}};
+    const std::array<ListStep, 5> upFirst{{{&s.Phases.UpBlocks, nullptr},
+                                           {nullptr, &s.Phases.UpNodes},
+                                           {&s.Phases.StressBlocks, nullptr},
+                                           {&s.Phases.DownBlocks, nullptr},
+                                           {nullptr, &s.Phases.DownNodes}}};
+    const std::array<ListStep, 5> downFirst{{{&s.Phases.DownBlocks, nullptr},
+                                             {nullptr, &s.Phases.DownNodes},
+                                             {&s.Phases.StressBlocks, nullptr},
+                                             {&s.Phases.UpBlocks, nullptr},
+                                             {nullptr, &s.Phases.UpNodes}}};
 
     int phase = 1;
     for (;;) {
         co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
         const int next = phase == numPhases ? 1 : phase + 1;
-        s.CurrentPhase = next;
-        if (s.PerRunDisplays)
+        s.Phases.Current = next;
+        if (s.Run.PerRunDisplays)
             s.Host.SetStatusPane(3, "In Phase " + text::FormatInt(next, 0));
-        s.LogLine("System", "  Changing to Phase  " + text::FormatInt(next, 0), false);
+        s.Log.Line("System", "  Changing to Phase  " + text::FormatInt(next, 0), false);
 
-        s.ClassifyPhaseChange(phase, next);
+        s.Phases.Classify(phase, next);
         const bool systemUp = Status == 0 || Status == 1;
         for (const ListStep& step : systemUp ? upFirst : downFirst) {
             // Each change gets a wait of 0, so that what it scheduled for this
@@ -302,14 +295,14 @@ sim::Task<> SystemObj::ControlPhaseChanges()
             if (step.blocks) {
                 while (!step.blocks->empty()) {
                     RBDBlockObj& b = *step.blocks->front();
-                    s.ChangePhases(b, PhaseValue(b, phase), PhaseValue(b, next));
+                    s.Blocks.ChangePhases(b, PhaseValue(b, phase), PhaseValue(b, next));
                     co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
                     step.blocks->erase(step.blocks->begin());
                 }
             } else {
                 while (!step.nodes->empty()) {
                     RBDNodeObj& n = *step.nodes->front();
-                    s.ReconfigureForPhase(n, PhaseValue(n, phase), PhaseValue(n, next));
+                    ReconfigureNode(s, *s.SimSystem, s.Log, next, n, PhaseValue(n, phase), PhaseValue(n, next));
                     co_await sim::NoInterrupt(s.Kernel.Wait(0.0));
                     step.nodes->erase(step.nodes->begin());
                 }

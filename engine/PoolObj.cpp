@@ -1,7 +1,7 @@
 // Run-time pools: the units of a spare, cold-standby or resource pool during a
 // simulation, with the regular arrival of new spares and emergency orders.
 
-#include "engine/Simulation.h"
+#include "engine/RunRecords.h"
 
 #include "platform/text/NumberText.h"
 
@@ -9,52 +9,31 @@
 
 namespace kelvor {
 
-using sim::WaitResult;
-
-namespace {
-
-const SparePoolObj& Record(Simulation& sim, int poolIndex)
-{
-    const SparePoolObj* record = RunPathState::Entry(sim.PoolTable, poolIndex, "pool record");
-    if (!record)
-        throw std::logic_error("pool " + std::to_string(poolIndex) + " has no record");
-    return *record;
-}
-
-} // namespace
-
-PoolObj::PoolObj(Simulation& sim, int /*poolIndex*/) : sim::ResourceObj(sim.Kernel), sim_(sim)
-{
-}
-
 sim::Task<> PoolObj::GenerateSpares(int poolIndex)
 {
-    Simulation& s = sim_;
-    const SparePoolObj& record = Record(s, poolIndex);
+    const SparePoolObj& record = pools_.Record(poolIndex);
     for (;;) {
-        co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolArrivalInterval));
+        co_await sim::NoInterrupt(kernel_.Wait(record.PoolArrivalInterval));
         IncrementResources(record.PoolNewSpares);
-        s.UpdatePoolLevel(poolIndex);
-        if (s.Options.CostAnalysisOn)
-            RunPathState::Entry(s.PoolSpareCost, poolIndex, "spare cost of pool") +=
-                record.PoolNewSpares * record.PoolCost;
-        s.LogLine(record.PoolName,
+        pools_.UpdateLevel(poolIndex);
+        if (options_.CostAnalysisOn)
+            pools_.SpareCostOf(poolIndex) += record.PoolNewSpares * record.PoolCost;
+        log_.Line(record.PoolName,
                   "  " + text::FormatInt(record.PoolNewSpares, 0) + " new spare(s) arrived", false);
     }
 }
 
 sim::Task<> PoolObj::OrderASpare(int poolIndex)
 {
-    Simulation& s = sim_;
-    const SparePoolObj& record = Record(s, poolIndex);
+    const SparePoolObj& record = pools_.Record(poolIndex);
     // The ordered spare is paid when it is ordered.
-    if (s.Options.CostAnalysisOn)
-        RunPathState::Entry(s.PoolSpareCost, poolIndex, "spare cost of pool") += record.PoolCost;
-    s.LogLine(record.PoolName, "  spare ordered ", false);
-    co_await sim::NoInterrupt(s.Kernel.Wait(record.PoolEmergencyTime));
-    s.LogLine(record.PoolName, "  ordered spare arrives ", false);
+    if (options_.CostAnalysisOn)
+        pools_.SpareCostOf(poolIndex) += record.PoolCost;
+    log_.Line(record.PoolName, "  spare ordered ", false);
+    co_await sim::NoInterrupt(kernel_.Wait(record.PoolEmergencyTime));
+    log_.Line(record.PoolName, "  ordered spare arrives ", false);
     IncrementResources(1);
-    s.UpdatePoolLevel(poolIndex);
+    pools_.UpdateLevel(poolIndex);
 }
 
 } // namespace kelvor

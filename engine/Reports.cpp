@@ -1,6 +1,6 @@
-// The outputs of a simulation after each counted run (status bar, per-run data
-// files, end-of-run and spare reports, observations over runs) and after the
-// last run (final results table, node report, cost report).
+// The report writers: the outputs of a simulation after each counted run
+// (status bar, per-run data files, end-of-run and spare reports, observations
+// over runs) and after the last run (final results, node report, cost report).
 
 #include "engine/Reports.h"
 
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 #include <string_view>
 
 namespace kelvor {
@@ -20,22 +19,9 @@ namespace {
 using text::OutStream;
 using Stat = stats::SampleStatistic;
 
-constexpr long long kNineDigits = 1000000000;
-
 long long Cut(double x)
 {
     return rnd::TruncToInt64(x);
-}
-
-// "0." followed by the nine digits of x in [0, 1), cut toward zero: the
-// digits after the leading 1 of (x + 1) x 10^9. Kept within nine digits, so
-// a value just below 1 whose scaled form rounds up to 2 x 10^9 still reads
-// 0.999999999 rather than 0.000000000.
-std::string NineDigits(double x)
-{
-    const long long scaled =
-        std::clamp(Cut((x + 1.0) * static_cast<double>(kNineDigits)), kNineDigits, 2 * kNineDigits - 1);
-    return "0." + IntText(scaled).substr(1, 9);
 }
 
 void Line(OutStream& out, std::string_view text)
@@ -48,12 +34,6 @@ void LineEnds(OutStream& out, int count)
 {
     for (int i = 0; i < count; ++i)
         out.WriteLn();
-}
-
-// The standard deviation as a real text, or "n/a" below two observations.
-std::string StdDevText(const Stat& s)
-{
-    return s.Count() < 2 ? std::string("n/a") : RealText(s.StdDev());
 }
 
 // ---- status bar and per-run data files ----------------------------------------------------------
@@ -115,7 +95,7 @@ void WriteEndOfRunReport(Simulation& s, const RunFigures& f)
     const SystemStatistics& st = s.SysStats;
 
     r.WriteLn();
-    Line(r, "End of Run #" + IntText(s.RunNumber));
+    Line(r, "End of Run #" + IntText(s.Run.Number));
     r.WriteLn();
     Line(r, "  Ending SimTime= " + RealText(f.t));
     Line(r, "  Number of system failures = " + IntText(st.RedInterval.Stats.Count()));
@@ -188,14 +168,14 @@ StockFigures RecordStock(Simulation& s, int entry, sim::ResourceObj& stock, Obse
     // still waiting at the stop left the queue when the kernel dropped it).
     f.waits = (stock.RequestChangeCount() + stock.WaitingRequests()) / 2;
 
-    RunPathState::Entry(s.SpareAvgStats, entry, "spare statistics").Observe(f.average);
-    RunPathState::Entry(s.SpareMinStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareAvgStats, entry, "spare statistics").Observe(f.average);
+    RunPathState::Entry(s.Stats.SpareMinStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.minimum));
-    RunPathState::Entry(s.SpareMaxStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareMaxStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.maximum));
-    RunPathState::Entry(s.SpareEndStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareEndStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.ending));
-    RunPathState::Entry(s.SpareWaitStats, entry, "spare statistics")
+    RunPathState::Entry(s.Stats.SpareWaitStats, entry, "spare statistics")
         .Observe(static_cast<double>(f.waits));
 
     stock.Clear();
@@ -223,7 +203,7 @@ void RecordSparing(Simulation& s)
     OutStream& out = s.Files.SpareReportFile;
     if (report) {
         LineEnds(out, 2);
-        Line(out, "                   Results of Run #" + IntText(s.RunNumber));
+        Line(out, "                   Results of Run #" + IntText(s.Run.Number));
         out.WriteLn();
         Line(out, "   Individual Block  End of Run  Sparing Information");
         out.WriteLn();
@@ -233,7 +213,7 @@ void RecordSparing(Simulation& s)
     }
 
     for (RBDBlockObj* b : s.CustomStockBlocks) {
-        Simulation::BlockRun& run = s.RunOf(*b);
+        BlockRun& run = s.Blocks.RunOf(*b);
         auto& stock = run.SpareStock;
         auto& level = run.StockLevel;
         if (!stock || !level)
@@ -243,19 +223,19 @@ void RecordSparing(Simulation& s)
             WriteStockLines(out, b->BlockName, f, "Spares", "Ending Number Of Spares  = ");
     }
 
-    if (s.HasPools) {
+    if (s.Pools.HasPools) {
         if (report) {
             out.WriteLn();
             Line(out, "   Spare and Resource Pool End of Run Statistics");
         }
         for (int j = 1; j <= s.NumPools(); ++j) {
-            auto& pool = RunPathState::Entry(s.PoolObjects, j, "run-time pool");
-            auto& level = RunPathState::Entry(s.PoolLevels, j, "level of pool");
+            auto& pool = RunPathState::Entry(s.Pools.Units, j, "run-time pool");
+            auto& level = RunPathState::Entry(s.Pools.Levels, j, "level of pool");
             if (!pool || !level)
                 throw std::logic_error("pool " + std::to_string(j) + " has no run-time units");
             const StockFigures f = RecordStock(s, s.Doc.NumBlocks + j, *pool, *level);
             if (report)
-                WriteStockLines(out, s.PoolTable[static_cast<std::size_t>(j - 1)]->PoolName, f,
+                WriteStockLines(out, s.Pools.Table[static_cast<std::size_t>(j - 1)]->PoolName, f,
                                 "Spares/Resources", "Ending Number Of Spares/Resources  = ");
         }
     }
@@ -282,28 +262,28 @@ void RecordNodeShares(Simulation& s)
             shares[2] = r / total * 100.0;
             shares[3] = (g + y) / total;
         }
-        RunPathState::Entry(s.NodeGreenPctStats, i, "node statistics").Observe(shares[0]);
-        RunPathState::Entry(s.NodeYellowPctStats, i, "node statistics").Observe(shares[1]);
-        RunPathState::Entry(s.NodeRedPctStats, i, "node statistics").Observe(shares[2]);
-        RunPathState::Entry(s.NodeAoStats, i, "node statistics").Observe(shares[3]);
+        RunPathState::Entry(s.Stats.NodeGreenPctStats, i, "node statistics").Observe(shares[0]);
+        RunPathState::Entry(s.Stats.NodeYellowPctStats, i, "node statistics").Observe(shares[1]);
+        RunPathState::Entry(s.Stats.NodeRedPctStats, i, "node statistics").Observe(shares[2]);
+        RunPathState::Entry(s.Stats.NodeAoStats, i, "node statistics").Observe(shares[3]);
     }
 }
 
 void RecordCosts(Simulation& s)
 {
     for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
-        const Simulation::BlockCosts& costs = s.RunOf(i).Costs;
-        RunPathState::Entry(s.BlockOpCostStats, i, "cost statistics").Observe(costs.Operating);
-        RunPathState::Entry(s.BlockRepairCostStats, i, "cost statistics").Observe(costs.Repair);
-        RunPathState::Entry(s.BlockSpareCostStats, i, "cost statistics").Observe(costs.Spare);
+        const BlockCosts& costs = s.Blocks.RunOf(i).Costs;
+        RunPathState::Entry(s.Stats.BlockOpCostStats, i, "cost statistics").Observe(costs.Operating);
+        RunPathState::Entry(s.Stats.BlockRepairCostStats, i, "cost statistics").Observe(costs.Repair);
+        RunPathState::Entry(s.Stats.BlockSpareCostStats, i, "cost statistics").Observe(costs.Spare);
     }
-    if (!s.HasPools)
+    if (!s.Pools.HasPools)
         return;
     for (int j = 1; j <= s.NumPools(); ++j) {
-        if (s.PoolTable[static_cast<std::size_t>(j - 1)]->PoolType == PoolTypeCold)
+        if (s.Pools.Table[static_cast<std::size_t>(j - 1)]->PoolType == PoolTypeCold)
             continue;
-        RunPathState::Entry(s.PoolSpareCostStats, j, "cost statistics")
-            .Observe(RunPathState::Entry(s.PoolSpareCost, j, "spare cost of pool"));
+        RunPathState::Entry(s.Stats.PoolSpareCostStats, j, "cost statistics")
+            .Observe(RunPathState::Entry(s.Pools.SpareCost, j, "spare cost of pool"));
     }
 }
 
@@ -346,7 +326,7 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
     const std::string blanks24(24, ' ');
     double grandTotal = 0.0;
 
-    if (s.CostHasBlocks) {
+    if (s.Stats.CostHasBlocks) {
         Line(out, "Block_______________InitCost______OpCost"
                   "_____RepCost______SpCost_______Total");
         double sums[5] = {};
@@ -369,7 +349,7 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
         grandTotal += sums[4];
     }
 
-    if (s.CostHasEvents) {
+    if (s.Stats.CostHasEvents) {
         Line(out, "Event_______________InitCost____SuccCost"
                   "____FailCost___________________Total");
         double sums[4] = {};
@@ -392,12 +372,12 @@ void WriteCostSections(Simulation& s, OutStream& out, const CostAmounts& c)
         grandTotal += sums[3];
     }
 
-    if (s.HasPools) {
+    if (s.Pools.HasPools) {
         Line(out, "Pool________________InitCost____"
                   "NewSparesCost__________________________Total");
         double sums[3] = {};
         for (int j = 1; j <= s.NumPools(); ++j) {
-            const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
+            const SparePoolObj& p = *s.Pools.Table[static_cast<std::size_t>(j - 1)];
             const double initial = c.resourcePoolsCostNothing && p.PoolType == PoolTypeResource
                                        ? 0.0
                                        : p.PoolUnits * p.PoolCost;
@@ -428,265 +408,17 @@ void WriteRunCostData(Simulation& s)
     out.WriteLn();
     Line(out, "Cost Data");
     out.WriteLn();
-    CostAmounts amounts{[&s](int i) { return s.RunOf(i).Costs.Operating; },
-                        [&s](int i) { return s.RunOf(i).Costs.Repair; },
-                        [&s](int i) { return s.RunOf(i).Costs.Spare; },
+    CostAmounts amounts{[&s](int i) { return s.Blocks.RunOf(i).Costs.Operating; },
+                        [&s](int i) { return s.Blocks.RunOf(i).Costs.Repair; },
+                        [&s](int i) { return s.Blocks.RunOf(i).Costs.Spare; },
                         [&s](int j) {
-                            return RunPathState::Entry(s.PoolSpareCost, j, "spare cost of pool");
+                            return RunPathState::Entry(s.Pools.SpareCost, j, "spare cost of pool");
                         },
                         false};
     WriteCostSections(s, out, amounts);
 }
 
-// ---- final results table ------------------------------------------------------------------------------
-
-std::string Headline(const Simulation& s, const Stat& ao, const Stat& mdt)
-{
-    const double tEnd = s.Kernel.SimTime();
-    const double reliability =
-        ao.Count() > 0 ? 1.0 - static_cast<double>(mdt.Count()) / static_cast<double>(ao.Count())
-                       : 1.0;
-    if (s.Options.RunStopByTime) {
-        const double t = s.IncludeRun ? tEnd : s.RunStopValue;
-        if (!s.StatisticsStarted)
-            return "R(t=" + RealText(t) + ") =" + RealText(reliability);
-        return "Total Sim Time=" + RealText(t) +
-               ", Time After Stats Reset=" + RealText(t - s.RunStatsStart);
-    }
-    if (tEnd <= 0.0)
-        return "R = " + RealText(reliability);
-    if (s.OutOfSpares == 1)
-        return "Unable to complete " + IntText(Cut(s.RunStopValue)) +
-               " failure/repair cycles on at least one run  (out of spares)";
-    const long long n = s.IncludeRun ? s.SystemFailures : Cut(s.RunStopValue);
-    if (s.StatisticsStarted)
-        return "Total Failures=" + IntText(n) +
-               " ,Failures After Stats Reset=" + IntText(n - Cut(s.RunStatsStart));
-    return std::string();
-}
-
-// Mean, minimum, maximum and standard deviation of a results row.
-void FillRow(TextTable& t, int row, const Stat& s)
-{
-    t.Cell(2, row) = RealText(s.Mean());
-    t.Cell(3, row) = RealText(s.Min());
-    t.Cell(4, row) = RealText(s.Max());
-    t.Cell(5, row) = StdDevText(s);
-}
-
-// The rows of a time between events (MTBDE or MTBM, at `row`) and of the
-// down or repair times (MDT or MRT, the row below). The time between events
-// is a lower bound (">") unless every counted run recorded such an event
-// (`eventRuns` of them did); the caption below names the number of runs that
-// gave a down or repair time unless every counted run gave one.
-void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat& gap,
-                   long long eventRuns, const Stat& down, long long runs)
-{
-    if (eventRuns == runs) {
-        t.Cell(2, row) = RealText(gap.Mean());
-        t.Cell(4, row) = RealText(gap.Max());
-        t.Cell(5, row) = eventRuns < 2 ? std::string("n/a") : RealText(gap.StdDev());
-    } else {
-        t.Cell(2, row) = ">" + RealText(gap.Mean());
-        t.Cell(4, row) = ">" + RealText(gap.Max());
-        t.Cell(5, row) = "n/a";
-    }
-    t.Cell(1, row + 1) =
-        down.Count() == runs ? caption : caption + " (" + IntText(down.Count()) + " runs)";
-    t.Cell(3, row) = RealText(gap.Min());
-    FillRow(t, row + 1, down);
-}
-
-void FillSparingRows(const Simulation& s, TextTable& t)
-{
-    if (s.CustomStockBlocks.empty() && !s.HasPools) {
-        t.Cell(1, 11) = "NOT USED";
-        return;
-    }
-    auto means = [&s, &t](int row, int entry) {
-        auto mean = [entry](const std::vector<Stat>& list) {
-            return RealText(list.at(static_cast<std::size_t>(entry - 1)).Mean());
-        };
-        t.Cell(3, row) = mean(s.SpareEndStats);
-        t.Cell(4, row) = mean(s.SpareMinStats);
-        t.Cell(5, row) = mean(s.SpareMaxStats);
-        t.Cell(6, row) = mean(s.SpareWaitStats);
-    };
-    int row = 11;
-    for (int b = 1; b <= s.Doc.NumBlocks; ++b) {
-        const RBDBlockObj& block = s.Block(b);
-        if (std::find(s.CustomStockBlocks.begin(), s.CustomStockBlocks.end(), &block) ==
-            s.CustomStockBlocks.end())
-            continue;
-        t.Cell(1, row) = text::PrintableText(block.BlockName);
-        t.Cell(2, row) = IntText(block.InitialStock);
-        means(row, b);
-        ++row;
-    }
-    if (!s.HasPools)
-        return;
-    t.Cell(1, row) = "***POOLS***";
-    for (int j = 1; j <= s.NumPools(); ++j) {
-        ++row;
-        const SparePoolObj& p = *s.PoolTable[static_cast<std::size_t>(j - 1)];
-        t.Cell(1, row) = text::PrintableText(p.PoolName);
-        t.Cell(2, row) = IntText(p.PoolUnits);
-        means(row, s.Doc.NumBlocks + j);
-    }
-}
-
-std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
-{
-    const int stocks = static_cast<int>(s.CustomStockBlocks.size());
-    const int pools = s.NumPools();
-    auto table = std::make_shared<TextTable>(6, 12 + stocks + pools);
-    TextTable& t = *table;
-    const Stat& ao = s.AoOverRuns.Stats;
-    const Stat& mdt = s.MDTOverRuns.Stats;
-    const Stat& mrt = s.MRTOverRuns.Stats;
-    const Stat& endValue = s.EndValueOverRuns.Stats;
-    const bool byTime = s.Options.RunStopByTime != 0;
-
-    t.Cell(1, 1) = Headline(s, ao, mdt);
-    t.Cell(1, 2) = IntText(s.RunsCounted);
-    t.Cell(1, 3) = IntText(stocks + pools + 1);
-
-    t.Cell(2, 2) = AoText(ao.Mean());
-    t.Cell(3, 2) = AoText(ao.Min());
-    t.Cell(4, 2) = AoText(ao.Max());
-    t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
-
-    // A run gives an MDT exactly when it recorded a system failure.
-    FillEventRows(t, 3, "MDT", s.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
-    FillEventRows(t, 5, "MRT", s.MTBMOverRuns.Stats, s.ComponentFailureRuns, mrt, ao.Count());
-    FillRow(t, 7, s.GreenPctOverRuns.Stats);
-    FillRow(t, 8, s.YellowPctOverRuns.Stats);
-    FillRow(t, 9, s.RedPctOverRuns.Stats);
-
-    FillRow(t, 10, endValue);
-    if (byTime) {
-        t.Cell(1, 10) = s.StatisticsStarted ? "Failures After Reset" : "System Failures";
-        t.Cell(3, 10) = IntText(Cut(endValue.Min()));
-        t.Cell(4, 10) = IntText(Cut(endValue.Max()));
-    } else {
-        t.Cell(1, 10) = s.StatisticsStarted ? "Active Stat Time" : "Ending Sim Time";
-    }
-
-    FillSparingRows(s, t);
-    return table;
-}
-
 } // namespace
-
-// ---- text helpers ----------------------------------------------------------------------------------------
-
-std::string RealText(double x)
-{
-    return text::FormatReal(x, 0, 6);
-}
-
-std::string IntText(long long n)
-{
-    return text::FormatInt(n, 0);
-}
-
-std::string Pad(std::string text, std::size_t n)
-{
-    text.resize(n, ' ');
-    return text;
-}
-
-std::string AoText(double ao)
-{
-    if (ao == 1.0)
-        return "1.0000000000";
-    return NineDigits(ao);
-}
-
-std::string ShortNumber(const std::string& text)
-{
-    const std::string first = text.substr(0, 6);
-    if (first.find('.') != std::string::npos)
-        return first;
-    return text.substr(0, text.find('.'));
-}
-
-std::string ReportCell(double x)
-{
-    return Pad(RealText(x), 10) + "  ";
-}
-
-std::string NameColumn(std::string_view name, std::size_t width)
-{
-    std::string column;
-    AppendNameColumn(column, name, width);
-    return column;
-}
-
-void AppendNameColumn(std::string& out, std::string_view name, std::size_t width)
-{
-    const std::size_t start = out.size();
-    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0x20 && b < 0x7F;
-    });
-    if (plain) {
-        out.append(name.substr(0, width));
-    } else {
-        const std::string printable = text::PrintableText(name);
-        out.append(printable, 0, text::Utf8Cut(printable, width));
-    }
-    out.resize(start + width, ' ');
-}
-
-// ---- TextTable -----------------------------------------------------------------------------------------------
-
-TextTable::TextTable(int columns, int rows)
-    : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)),
-      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_))
-{
-}
-
-std::size_t TextTable::At(int column, int row) const
-{
-    if (column < 1 || column > columns_ || row < 1 || row > rows_)
-        throw std::out_of_range("no cell [" + std::to_string(column) + "][" + std::to_string(row) +
-                                "] in a table of " + std::to_string(columns_) + " x " +
-                                std::to_string(rows_));
-    return static_cast<std::size_t>(column - 1) * static_cast<std::size_t>(rows_) +
-           static_cast<std::size_t>(row - 1);
-}
-
-std::string& TextTable::Cell(int column, int row)
-{
-    return cells_[At(column, row)];
-}
-
-const std::string& TextTable::Cell(int column, int row) const
-{
-    return cells_[At(column, row)];
-}
-
-// ---- the results table's row captions ---------------------------------------------------------------
-
-std::array<std::string, 9> ResultsRowCaptions(const TextTable& f)
-{
-    auto at = [&f](int row) {
-        return row <= f.Rows() && f.Columns() >= 1 ? f.Cell(1, row) : std::string();
-    };
-    return {"Ao",           "MTBDE",           at(4),
-            "MTBM",         at(6),             "% Green Time",
-            "% Yellow Time", "% Red Time",     at(10)};
-}
-
-TextTable LabelledResultsTable(const TextTable& finalResults)
-{
-    TextTable labelled = finalResults;
-    const std::array<std::string, 9> captions = ResultsRowCaptions(finalResults);
-    for (int row = 2; row <= 10 && row <= labelled.Rows() && labelled.Columns() >= 1; ++row)
-        labelled.Cell(1, row) = captions[static_cast<std::size_t>(row - 2)];
-    return labelled;
-}
 
 // ---- after each counted run -------------------------------------------------------------------------------
 
@@ -707,7 +439,7 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
                        st.ComponentFailureGap.Stats.Count() >= 1,
                        st.ComponentRepairTime.Stats.Count() >= 1};
 
-    if (sim.RunResultLabelsOn)
+    if (sim.Run.ResultLabelsOn)
         ShowRunResults(sim, f);
     WriteRunDataFiles(sim, f);
     if (sim.Options.EndOfRunReportOn)
@@ -732,7 +464,7 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
 void ShowFinalResults(Simulation& sim)
 {
     EngineHost& host = sim.Host;
-    host.SetStatusPane(1, sim.RunEndedEarly ? "Simulation Abridged" : "All runs complete");
+    host.SetStatusPane(1, sim.Run.EndedEarly ? "Simulation Abridged" : "All runs complete");
     host.SetStatusPane(2, "");
     host.SetStatusPane(3, "");
     host.SetFinishedState();
@@ -769,10 +501,10 @@ void WriteNodeReport(Simulation& sim)
         auto mean = [i](std::vector<Stat>& list) {
             return RunPathState::Entry(list, i, "node statistics").Mean();
         };
-        const double g = mean(sim.NodeGreenPctStats);
-        const double y = mean(sim.NodeYellowPctStats);
-        const double r = mean(sim.NodeRedPctStats);
-        const double a = mean(sim.NodeAoStats);
+        const double g = mean(sim.Stats.NodeGreenPctStats);
+        const double y = mean(sim.Stats.NodeYellowPctStats);
+        const double r = mean(sim.Stats.NodeRedPctStats);
+        const double a = mean(sim.Stats.NodeAoStats);
         n.SetAo(a);
         if (report)
             Line(out, NameColumn(n.NodeName, 20) + "  " + Pad(RealText(g), 6) + gap +
@@ -792,11 +524,12 @@ void WriteCostReport(Simulation& sim)
         return [&list, what](int i) { return RunPathState::Entry(list, i, what).Mean(); };
     };
     // A cold-standby pool's statistic has no observation: its mean is 0.
-    CostAmounts amounts{meanOf(sim.BlockOpCostStats, "cost statistics"),
-                        meanOf(sim.BlockRepairCostStats, "cost statistics"),
-                        meanOf(sim.BlockSpareCostStats, "cost statistics"),
-                        meanOf(sim.PoolSpareCostStats, "cost statistics"), true};
+    CostAmounts amounts{meanOf(sim.Stats.BlockOpCostStats, "cost statistics"),
+                        meanOf(sim.Stats.BlockRepairCostStats, "cost statistics"),
+                        meanOf(sim.Stats.BlockSpareCostStats, "cost statistics"),
+                        meanOf(sim.Stats.PoolSpareCostStats, "cost statistics"), true};
     WriteCostSections(sim, out, amounts);
 }
+
 
 } // namespace kelvor

@@ -251,7 +251,7 @@ RunPreparation PrepareSimulation(Document& doc, EngineHost& host, RunQuestions& 
     switches.RunStopByTime = record.StopByTime ? 1 : 0;
     SetSimOptions(sim, SimOptionValues(switches), record.SampleInterval);
     sim.PhaseSimulationOn = record.PhaseSimulation ? 1 : 0;
-    sim.PoolTable = topology.PoolTable;
+    sim.Pools.Table = topology.PoolTable;
 
     Store(doc, doc.Sim.TimeSlice, record.TimeSlice);
     if (const int animation = switches.AnimationOn ? 1 : 0; animation != doc.Sim.GraphicsOn) {

@@ -19,9 +19,6 @@ namespace kelvor {
 
 namespace {
 
-constexpr int kSystemStreamCount = 4;
-constexpr int kFirstSystemStream = 7;
-
 // Runs of more than this many without animation show no per-run texts.
 constexpr int kMaxRunsWithDisplays = 10;
 
@@ -36,7 +33,7 @@ public:
     void Run()
     {
         SetUp();
-        while (s_.RunNumber <= runs_) {
+        while (s_.Run.Number <= runs_) {
             StartRun();
             s_.Kernel.SetStepHookChangesRun(s_.Host.StepChangesRun());
             s_.Kernel.StartSimulation();
@@ -77,9 +74,9 @@ private:
     void RecordEndOfRun()
     {
         Simulation& s = s_;
-        kelvor::RecordEndOfRun(s, s.AoOverRuns.Value, s.MTBDEOverRuns.Value, s.MDTOverRuns.Value,
-                               s.MTBMOverRuns.Value, s.MRTOverRuns.Value, s.GreenPctOverRuns.Value,
-                               s.YellowPctOverRuns.Value, s.RedPctOverRuns.Value);
+        kelvor::RecordEndOfRun(s, s.Stats.AoOverRuns.Value, s.Stats.MTBDEOverRuns.Value, s.Stats.MDTOverRuns.Value,
+                               s.Stats.MTBMOverRuns.Value, s.Stats.MRTOverRuns.Value, s.Stats.GreenPctOverRuns.Value,
+                               s.Stats.YellowPctOverRuns.Value, s.Stats.RedPctOverRuns.Value);
     }
     void ShowFinalResults() { kelvor::ShowFinalResults(s_); }
     void CloseOutputFiles() { s_.OutputFilesIncomplete = kelvor::CloseOutputFiles(s_) ? 0 : 1; }
@@ -107,27 +104,20 @@ private:
 void RunDriver::SetUp()
 {
     Simulation& s = s_;
-    for (ObservedReal* r : {&s.AoOverRuns, &s.MTBDEOverRuns, &s.MDTOverRuns, &s.MTBMOverRuns,
-                            &s.MRTOverRuns, &s.EndValueOverRuns, &s.GreenPctOverRuns,
-                            &s.YellowPctOverRuns, &s.RedPctOverRuns}) {
+    for (ObservedReal* r : {&s.Stats.AoOverRuns, &s.Stats.MTBDEOverRuns, &s.Stats.MDTOverRuns, &s.Stats.MTBMOverRuns,
+                            &s.Stats.MRTOverRuns, &s.Stats.EndValueOverRuns, &s.Stats.GreenPctOverRuns,
+                            &s.Stats.YellowPctOverRuns, &s.Stats.RedPctOverRuns}) {
         r->Value = 0.0;
         r->Stats.Reset();
     }
-    s.ComponentFailureRuns = 0;
+    s.Stats.ComponentFailureRuns = 0;
 
-    s.RunStopValue = stopValue_;
-    s.RunStatsStart = statsStart_;
-    s.HasPools = 0;
-    s.RunEndedEarly = 0;
-    s.FinalResultsWanted = 1;
-    s.IncludeRun = 1;
-    s.StatisticsStarted = 0;
-    s.GatheringStats = 0;
-    s.OutOfSpares = 0;
-    s.PerRunDisplays = 1;
-    s.RunResultLabelsOn = 1;
-    s.RunsCounted = 0;
-    s.DrawAlerts.Clear();
+    // Run control starts afresh: nothing ended, counted or started yet.
+    s.Run = RunControl{};
+    s.Run.StopValue = stopValue_;
+    s.Run.StatsStart = statsStart_;
+    s.Pools.HasPools = 0;
+    s.Gens.Alerts.Clear();
 
     RunPathState& paths = s.PathState;
     paths.AnimationOn = s.Options.AnimationOn != 0;
@@ -136,26 +126,16 @@ void RunDriver::SetUp()
     paths.NodeReportOn = s.Options.NodeReportOn != 0;
     s.SetSimEnded(false);
 
-    s.SimChooser = std::make_unique<RBDSimControlObj>(s.Kernel);
+    s.Run.Chooser = std::make_unique<RBDSimControlObj>(s.Kernel);
     s.SimSystem = std::make_unique<SystemObj>(s);
-    s.SystemDependents.clear();
+    s.System.Dependents.clear();
     s.CustomStockBlocks.clear();
-    for (auto* queue : {&s.PhasedBlocks, &s.PhaseUpBlocks, &s.PhaseDownBlocks,
-                        &s.PhaseStressBlocks})
-        queue->clear();
-    for (auto* queue : {&s.PhasedNodes, &s.PhaseUpNodes, &s.PhaseDownNodes})
-        queue->clear();
-    s.SystemUpTrigger = std::make_unique<sim::TriggerObj>(s.Kernel);
-
-    for (int k = 0; k < kSystemStreamCount; ++k) {
-        auto gen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-        gen->SetSeed(rnd::FetchSeed(s.Doc.SystemStreams[static_cast<std::size_t>(k)]));
-        s.SystemGens[static_cast<std::size_t>(k)] = std::move(gen);
-    }
+    s.Phases.ClearAll();
+    s.System.UpTrigger = std::make_unique<sim::TriggerObj>(s.Kernel);
 
     const auto numBlocks = static_cast<std::size_t>(s.Doc.NumBlocks);
-    s.BlockRuns.clear();
-    s.BlockRuns.resize(numBlocks);
+    s.Blocks.Runs.clear();
+    s.Blocks.Runs.resize(numBlocks);
     paths.ResetLinkCounts(s.Doc.NumLinks);
 
     OpenOutputFiles();
@@ -167,43 +147,43 @@ void RunDriver::SetUp()
     const auto numNodes = static_cast<std::size_t>(s.Doc.NumNodes);
     if (paths.KeepsNodeTimes()) {
         paths.ResetNodeTimes(s.Doc.NumNodes);
-        for (auto* list : {&s.NodeGreenPctStats, &s.NodeYellowPctStats, &s.NodeRedPctStats,
-                           &s.NodeAoStats})
+        for (auto* list : {&s.Stats.NodeGreenPctStats, &s.Stats.NodeYellowPctStats, &s.Stats.NodeRedPctStats,
+                           &s.Stats.NodeAoStats})
             list->assign(numNodes, stats::SampleStatistic());
     }
     if (s.Options.CostAnalysisOn) {
-        for (auto* list : {&s.BlockOpCostStats, &s.BlockRepairCostStats, &s.BlockSpareCostStats})
+        for (auto* list : {&s.Stats.BlockOpCostStats, &s.Stats.BlockRepairCostStats, &s.Stats.BlockSpareCostStats})
             list->assign(numBlocks, stats::SampleStatistic());
-        if (s.HasPools) {
-            s.PoolSpareCost.assign(static_cast<std::size_t>(s.NumPools()), 0.0);
-            s.PoolSpareCostStats.assign(static_cast<std::size_t>(s.NumPools()),
+        if (s.Pools.HasPools) {
+            s.Pools.SpareCost.assign(static_cast<std::size_t>(s.NumPools()), 0.0);
+            s.Stats.PoolSpareCostStats.assign(static_cast<std::size_t>(s.NumPools()),
                                         stats::SampleStatistic());
         }
     }
 
-    s.SimulationTitle = text::PrintableText(s.Doc.ModelName) + " simulation";
+    s.Run.Title = text::PrintableText(s.Doc.ModelName) + " simulation";
     s.AnimationTimeScale = timeScale_;
     WriteHeadings();
 
     if (runs_ > kMaxRunsWithDisplays && !s.Options.AnimationOn) {
-        s.PerRunDisplays = 0;
-        s.RunResultLabelsOn = 0;
+        s.Run.PerRunDisplays = 0;
+        s.Run.ResultLabelsOn = 0;
     }
 
-    s.AoSampleCount = 0;
-    s.AoSampleStats.clear();
-    s.CurrentSampleStats = nullptr;
+    s.Stats.AoSampleCount = 0;
+    s.Stats.AoSampleStats.clear();
+    s.Stats.CurrentSampleStats = nullptr;
     if (s.Options.AoGraphOn && s.Options.AoPlotInterval > 0.0) {
         // Counted in 64 bits: a long run with a short interval must not
         // overflow; the graphs keep at most kMaxAoGraphPoints samples.
-        const long long count = rnd::TruncToInt64(s.RunStopValue / s.Options.AoPlotInterval);
-        s.AoSampleCount = static_cast<int>(std::clamp<long long>(count, 0, kMaxAoGraphPoints));
-        s.AoSampleStats.resize(static_cast<std::size_t>(s.AoSampleCount));
+        const long long count = rnd::TruncToInt64(s.Run.StopValue / s.Options.AoPlotInterval);
+        s.Stats.AoSampleCount = static_cast<int>(std::clamp<long long>(count, 0, kMaxAoGraphPoints));
+        s.Stats.AoSampleStats.resize(static_cast<std::size_t>(s.Stats.AoSampleCount));
     }
 
-    s.RunNumber = 1;
-    s.SimChooser->EnableChooseNextActivity(true);
-    s.ChooserActive = 1;
+    s.Run.Number = 1;
+    s.Run.Chooser->EnableChooseNextActivity(true);
+    s.Run.ChooserActive = 1;
 }
 
 void RunDriver::SetUpBlocks()
@@ -213,25 +193,22 @@ void RunDriver::SetUpBlocks()
     for (int i = 1; i <= s.Doc.NumBlocks; ++i) {
         RBDBlockObj& b = s.Block(i);
         blocks_.push_back(&b);
-        s.InitBlockForRun(b);
+        s.Blocks.InitBlockForRun(b);
+        if (b.IsEvent)
+            s.Stats.CostHasEvents = 1;
+        else
+            s.Stats.CostHasBlocks = 1;
         const auto at = static_cast<std::size_t>(i - 1);
-        Simulation::BlockRun& run = s.BlockRuns[at];
+        BlockRun& run = s.Blocks.Runs[at];
         if (b.UsesPhases && s.PhaseSimulationOn) {
-            s.PhasedBlocks.push_back(&b);
+            s.Phases.Blocks.push_back(&b);
             if (s.Doc.NumPhases > 0)
                 run.PhaseTrigger = std::make_unique<sim::TriggerObj>(s.Kernel);
         }
         if (b.SparingType == SparingOwnStock)
             s.CustomStockBlocks.push_back(&b);
-        if (b.FailureStream < kFirstSystemStream) {
-            run.FailureGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-            run.FailureGen->SetSeed(rnd::FetchSeed(b.FailureStream));
-        }
-        if (b.RepairStream < kFirstSystemStream) {
-            run.RepairGen = std::make_unique<RandomGenObj>(&s.DrawAlerts);
-            run.RepairGen->SetSeed(rnd::FetchSeed(b.RepairStream));
-        }
     }
+    s.Gens.SetUp(s.Doc, blocks_);
 }
 
 void RunDriver::SetUpNodes()
@@ -247,7 +224,7 @@ void RunDriver::SetUpNodes()
         RBDNodeObj& n = *node;
         n.InitForRun(s);
         if (n.UsesPhases && s.PhaseSimulationOn)
-            s.PhasedNodes.push_back(&n);
+            s.Phases.Nodes.push_back(&n);
     }
 }
 
@@ -258,28 +235,28 @@ void RunDriver::SetUpStocksAndPools()
     const int numPools = s.NumPools();
 
     // The block records are fresh (made in SetUp); the pools are made here.
-    s.PoolObjects.clear();
-    s.PoolLevels.clear();
-    for (auto* list : {&s.SpareAvgStats, &s.SpareMinStats, &s.SpareMaxStats, &s.SpareWaitStats,
-                       &s.SpareEndStats})
+    s.Pools.Units.clear();
+    s.Pools.Levels.clear();
+    for (auto* list : {&s.Stats.SpareAvgStats, &s.Stats.SpareMinStats, &s.Stats.SpareMaxStats, &s.Stats.SpareWaitStats,
+                       &s.Stats.SpareEndStats})
         list->clear();
 
     if (!s.CustomStockBlocks.empty() || numPools > 0) {
-        for (auto* list : {&s.SpareAvgStats, &s.SpareMinStats, &s.SpareMaxStats,
-                           &s.SpareWaitStats, &s.SpareEndStats})
+        for (auto* list : {&s.Stats.SpareAvgStats, &s.Stats.SpareMinStats, &s.Stats.SpareMaxStats,
+                           &s.Stats.SpareWaitStats, &s.Stats.SpareEndStats})
             list->assign(numBlocks + static_cast<std::size_t>(numPools), stats::SampleStatistic());
     }
     if (!s.CustomStockBlocks.empty()) {
         for (std::size_t i = 0; i < numBlocks; ++i)
-            s.BlockRuns[i].StockLevel = NewLevel();
+            s.Blocks.Runs[i].StockLevel = NewLevel();
         for (RBDBlockObj* b : s.CustomStockBlocks)
-            s.RunOf(*b).SpareStock = std::make_unique<sim::ResourceObj>(s.Kernel);
+            s.Blocks.RunOf(*b).SpareStock = std::make_unique<sim::ResourceObj>(s.Kernel);
     }
     if (numPools >= 1) {
-        s.HasPools = 1;
+        s.Pools.HasPools = 1;
         for (int j = 1; j <= numPools; ++j) {
-            s.PoolObjects.push_back(std::make_unique<PoolObj>(s, j));
-            s.PoolLevels.push_back(NewLevel());
+            s.Pools.Units.push_back(std::make_unique<PoolObj>(s.Kernel, s.Pools, s.Options, s.Log));
+            s.Pools.Levels.push_back(NewLevel());
         }
     }
 }
@@ -289,7 +266,7 @@ void RunDriver::WriteHeadings()
     Simulation& s = s_;
     auto heading = [&s](text::OutStream& file, const char* title) {
         file.Write(title);
-        file.Write(s.SimulationTitle);
+        file.Write(s.Run.Title);
         file.WriteLn();
         file.WriteLn();
     };
@@ -306,14 +283,14 @@ void RunDriver::WriteHeadings()
 void RunDriver::StartRun()
 {
     Simulation& s = s_;
-    const std::string runText = text::FormatInt(s.RunNumber, 0);
+    const std::string runText = text::FormatInt(s.Run.Number, 0);
 
-    if (s.RunNumber == 2)
+    if (s.Run.Number == 2)
         s.Host.SetStatusPane(4, "Results of Last Run:");
     if (s.Options.AnimationOn && s.Host.StatusDisplayOn())
         s.Host.SetFace(1);
     s.Host.SetStatusPane(1, "Run " + runText + " of " + text::FormatInt(runs_, 0));
-    if (s.PerRunDisplays)
+    if (s.Run.PerRunDisplays)
         s.Host.SetStatusPane(2, StopsByTime() ? "0% complete" : "0 system failure(s)");
     if (EventLogOn()) {
         Log().WriteLn();
@@ -323,12 +300,12 @@ void RunDriver::StartRun()
     }
 
     s.Kernel.ResetSimTime(0.0);
-    s.SystemFailures = 0;
-    s.LastColourChange = s.LastSystemTransition = s.LastComponentFailure = s.Kernel.SimTime();
+    s.System.Failures = 0;
+    s.System.LastColourChange = s.System.LastTransition = s.System.LastComponentFailure = s.Kernel.SimTime();
     s.SimSystem->InitStatus();
-    s.NumFailedBlocks = 0;
+    s.System.FailedBlocks = 0;
     s.PathState.ResetLinkCounts(s.Doc.NumLinks);
-    s.CurrentPhase = 1;
+    s.Phases.Current = 1;
 
     if (s.Options.AnimationOn)
         for (const auto& link : s.Doc.Links)
@@ -339,7 +316,7 @@ void RunDriver::StartRun()
     for (RBDNodeObj* n : nodes_)
         n->ResetForRun(s);
     PreparePools();
-    s.GatheringStats = 0;
+    s.Run.GatheringStats = 0;
     ScheduleRunControl();
     s.Host.SetArrowCursor();
     if (s.PhaseSimulationOn)
@@ -352,11 +329,11 @@ void RunDriver::PrepareBlocks()
     Simulation& s = s_;
     const bool haveStocks = !s.CustomStockBlocks.empty();
     for (RBDBlockObj* b : blocks_) {
-        Simulation::BlockRun& run = s.RunOf(*b);
-        s.ResetBlockForRun(*b);
+        BlockRun& run = s.Blocks.RunOf(*b);
+        s.Blocks.ResetBlockForRun(*b);
         if (haveStocks)
             *run.StockLevel = b->InitialStock;
-        s.TellBlock(*b, b->IsEvent ? methods::ConductEvent : methods::BlockLife(*b), 0.0);
+        s.Blocks.Tell(*b, b->IsEvent ? methods::ConductEvent : methods::LifeOf(*b), 0.0);
 
         if (b->SparingType == SparingOwnStock && haveStocks) {
             sim::ResourceObj& stock = *run.SpareStock;
@@ -366,7 +343,7 @@ void RunDriver::PrepareBlocks()
             level = stock.FreeUnits();
             level.Stats.Reset();
             if (SparesCanArrive(b->NewSpares, b->ArrivalInterval))
-                s.TellBlock(*b, methods::GenerateSpares, 0.0);
+                s.Blocks.Tell(*b, methods::GenerateSpares, 0.0);
         }
     }
 }
@@ -374,22 +351,22 @@ void RunDriver::PrepareBlocks()
 void RunDriver::PreparePools()
 {
     Simulation& s = s_;
-    if (!s.HasPools)
+    if (!s.Pools.HasPools)
         return;
     for (int j = 1; j <= s.NumPools(); ++j) {
         const auto at = static_cast<std::size_t>(j - 1);
-        const SparePoolObj& record = *s.PoolTable[at];
-        PoolObj& pool = *s.PoolObjects[at];
+        const SparePoolObj& record = *s.Pools.Table[at];
+        PoolObj& pool = *s.Pools.Units[at];
         pool.Create(record.PoolUnits);
         pool.SetRequestStatistics(true);
-        ObservedLevel& level = *s.PoolLevels[at];
+        ObservedLevel& level = *s.Pools.Levels[at];
         level = pool.FreeUnits();
         level.Stats.Reset();
         if (SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
-            s.TellPool(j, methods::PoolGenerateSpares, 0.0);
+            s.Pools.Tell(s.Kernel, j, methods::PoolGenerateSpares, 0.0);
         pool.ResetCounter();
         if (s.Options.CostAnalysisOn)
-            s.PoolSpareCost[at] = 0.0;
+            s.Pools.SpareCost[at] = 0.0;
     }
 }
 
@@ -411,31 +388,31 @@ void RunDriver::ScheduleRunControl()
     }
 
     if (StopsByTime()) {
-        if (s.PerRunDisplays)
+        if (s.Run.PerRunDisplays)
             s.TellUpdateSimStatus(0.0);
-        s.TellCallEndSimulation(s.RunStopValue, false, true);
-        if (s.RunStatsStart > 0.0000001)
-            s.TellSystem(methods::ResetAllStatistics, s.RunStatsStart);
+        s.TellCallEndSimulation(s.Run.StopValue, false, true);
+        if (s.Run.StatsStart > 0.0000001)
+            s.TellSystem(methods::ResetAllStatistics, s.Run.StatsStart);
         else
-            s.GatheringStats = 1;
-    } else if (rnd::TruncToInt64(s.RunStatsStart) == 0) {
+            s.Run.GatheringStats = 1;
+    } else if (rnd::TruncToInt64(s.Run.StatsStart) == 0) {
         // Otherwise the end node starts the statistics at that failure count.
-        s.GatheringStats = 1;
+        s.Run.GatheringStats = 1;
     }
 }
 
 void RunDriver::EndRun()
 {
     Simulation& s = s_;
-    if (s.RunEndedEarly && s.RunNumber == 1) {
+    if (s.Run.EndedEarly && s.Run.Number == 1) {
         // An early end keeps a first run cut short; an abort does not.
-        s.RunsCounted = 1;
-        s.IncludeRun = s.FinalResultsWanted;
-    } else if (s.RunEndedEarly) {
-        s.IncludeRun = 0;
-        s.RunsCounted = s.RunNumber - 1;
+        s.Run.Counted = 1;
+        s.Run.Included = s.Run.FinalResultsWanted;
+    } else if (s.Run.EndedEarly) {
+        s.Run.Included = 0;
+        s.Run.Counted = s.Run.Number - 1;
     } else {
-        s.RunsCounted = s.RunNumber;
+        s.Run.Counted = s.Run.Number;
     }
 
     s.SimSystem->ChangeStatus(3); // closes the last colour interval
@@ -444,12 +421,12 @@ void RunDriver::EndRun()
         Log().WriteLn();
         Log().WriteLn();
         Log().WriteReal(s.Kernel.SimTime(), 0, 6);
-        Log().Write(s.RunEndedEarly ? "       Simulation Aborted" : "       Simulation Terminated");
+        Log().Write(s.Run.EndedEarly ? "       Simulation Aborted" : "       Simulation Terminated");
         Log().WriteLn();
         Log().WriteLn();
     }
 
-    if (s.IncludeRun) {
+    if (s.Run.Included) {
         RecordRunFigures();
         RecordEndOfRun();
     } else if (EventLogOn()) {
@@ -459,15 +436,15 @@ void RunDriver::EndRun()
     }
 
     s.SysStats.ResetAll();
-    if (s.ChooserActive) {
-        s.SimChooser->EnableChooseNextActivity(false);
-        s.ChooserActive = 0;
+    if (s.Run.ChooserActive) {
+        s.Run.Chooser->EnableChooseNextActivity(false);
+        s.Run.ChooserActive = 0;
     }
 
     if (EventLogOn()) {
         Log().WriteLn();
         Log().WriteLn();
-        Log().Write("    End of  Run #" + text::FormatInt(s.RunNumber, 0));
+        Log().Write("    End of  Run #" + text::FormatInt(s.Run.Number, 0));
         Log().WriteLn();
         Log().WriteLn();
         Log().Write(std::string(50, '*'));
@@ -475,7 +452,7 @@ void RunDriver::EndRun()
         Log().WriteLn();
     }
 
-    s.RunNumber = s.RunEndedEarly ? runs_ + 1 : s.RunNumber + 1;
+    s.Run.Number = s.Run.EndedEarly ? runs_ + 1 : s.Run.Number + 1;
 }
 
 // The system figures of a counted run, fed to the statistics over runs.
@@ -490,33 +467,33 @@ void RunDriver::RecordRunFigures()
     const double total = g + y + r;
 
     const double ao = total == 0.0 ? 1.0 : (g + y) / total;
-    s.AoOverRuns = ao;
+    s.Stats.AoOverRuns = ao;
 
     const long long downings = st.RedInterval.Stats.Count();
     if (downings < 1) {
-        s.MTBDEOverRuns = t;
+        s.Stats.MTBDEOverRuns = t;
     } else {
-        s.MTBDEOverRuns = (g + y) / static_cast<double>(downings);
-        s.MDTOverRuns = st.RedInterval.Stats.Mean();
+        s.Stats.MTBDEOverRuns = (g + y) / static_cast<double>(downings);
+        s.Stats.MDTOverRuns = st.RedInterval.Stats.Mean();
     }
 
     const long long failures = st.ComponentFailureGap.Stats.Count();
     if (failures < 1) {
-        s.MTBMOverRuns = t;
+        s.Stats.MTBMOverRuns = t;
     } else {
-        ++s.ComponentFailureRuns;
-        s.MTBMOverRuns = (g + y) / static_cast<double>(failures);
+        ++s.Stats.ComponentFailureRuns;
+        s.Stats.MTBMOverRuns = (g + y) / static_cast<double>(failures);
         // A run whose repairs were all still going on at its end has no
         // repair time to tell; a 0 would pull the mean down.
         if (st.ComponentRepairTime.Stats.Count() >= 1)
-            s.MRTOverRuns = st.ComponentRepairTime.Stats.Mean();
+            s.Stats.MRTOverRuns = st.ComponentRepairTime.Stats.Mean();
     }
 
     if (total > 0.0) {
         const double greenPct = g * 100.0 / total;
-        s.GreenPctOverRuns = greenPct;
-        s.YellowPctOverRuns = y * 100.0 / total;
-        s.RedPctOverRuns = r * 100.0 / total;
+        s.Stats.GreenPctOverRuns = greenPct;
+        s.Stats.YellowPctOverRuns = y * 100.0 / total;
+        s.Stats.RedPctOverRuns = r * 100.0 / total;
         if (s.Options.AoGraphOn && s.AoGraphKind == 1) {
             s.Host.AddChartPoint(ChartId::AoChart, 1, t, 1.0);
             s.Host.AddChartPoint(ChartId::AoChart, 2, t, ao);
@@ -526,15 +503,15 @@ void RunDriver::RecordRunFigures()
     } else {
         // No time recorded (the statistics started at the stop time): the
         // run is all green, as its Ao of 1 says.
-        s.GreenPctOverRuns = 100.0;
-        s.YellowPctOverRuns = 0.0;
-        s.RedPctOverRuns = 0.0;
+        s.Stats.GreenPctOverRuns = 100.0;
+        s.Stats.YellowPctOverRuns = 0.0;
+        s.Stats.RedPctOverRuns = 0.0;
     }
 
-    s.EndValueOverRuns =
+    s.Stats.EndValueOverRuns =
         StopsByTime() ? static_cast<double>(st.DowningGap.Stats.Count()) : total;
 
-    if (s.GatheringStats && s.Options.AoPlotFileOn) {
+    if (s.Run.GatheringStats && s.Options.AoPlotFileOn) {
         text::OutStream& plot = s.Files.AoPlotFile;
         plot.WriteReal(t, 20, 6);
         plot.Write("  ");
@@ -548,7 +525,7 @@ void RunDriver::RecordRunFigures()
 void RunDriver::AfterLastRun()
 {
     Simulation& s = s_;
-    if (s.FinalResultsWanted) {
+    if (s.Run.FinalResultsWanted) {
         ShowFinalResults();
         s.ResultsAvailable = 1;
     }
@@ -571,9 +548,9 @@ void RunDriver::RestoreColours()
             link->SetState(1);
     for (RBDBlockObj* b : blocks_) {
         if (b->IsEvent)
-            s.SetBlockStatus(*b, StatusEventReady);
+            s.Blocks.SetBlockStatus(*b, StatusEventReady);
         else if (!(b->BlockStatus == StatusOperating && !b->ActiveInPhase))
-            s.SetBlockStatus(*b, StatusOperating);
+            s.Blocks.SetBlockStatus(*b, StatusOperating);
     }
     for (RBDNodeObj* n : nodes_)
         if (n->NodeStatus != NodeGood)
@@ -585,33 +562,25 @@ void RunDriver::RestoreColours()
 void RunDriver::DisposeRunObjects()
 {
     Simulation& s = s_;
-    for (Simulation::BlockRun& run : s.BlockRuns) {
-        const Simulation::BlockCosts costs = run.Costs;
-        run = Simulation::BlockRun{};
+    for (BlockRun& run : s.Blocks.Runs) {
+        const BlockCosts costs = run.Costs;
+        run = BlockRun{};
         run.Costs = costs;
     }
-    s.PoolObjects.clear();
-    s.PoolLevels.clear();
-    s.SystemDependents.clear();
+    s.Pools.Units.clear();
+    s.Pools.Levels.clear();
+    s.System.Dependents.clear();
     s.CustomStockBlocks.clear();
-    if (s.PhaseSimulationOn) {
-        s.PhasedBlocks.clear();
-        for (RBDNodeObj* n : s.PhasedNodes)
+    if (s.PhaseSimulationOn)
+        for (RBDNodeObj* n : s.Phases.Nodes)
             n->ShowKofN(n->NodeK, n->InLinks);
-        s.PhasedNodes.clear();
-    }
     CloseOutputFiles();
-    for (auto* queue : {&s.PhasedBlocks, &s.PhaseUpBlocks, &s.PhaseDownBlocks,
-                        &s.PhaseStressBlocks})
-        queue->clear();
-    for (auto* queue : {&s.PhasedNodes, &s.PhaseUpNodes, &s.PhaseDownNodes})
-        queue->clear();
-    s.SystemUpTrigger.reset();
+    s.Phases.ClearAll();
+    s.System.UpTrigger.reset();
     s.SimSystem.reset();
-    for (auto& gen : s.SystemGens)
-        gen.reset();
-    s.CurrentSampleStats = nullptr;
-    s.SimChooser.reset();
+    s.Gens.Dispose();
+    s.Stats.CurrentSampleStats = nullptr;
+    s.Run.Chooser.reset();
     blocks_.clear();
     nodes_.clear();
 }
@@ -621,7 +590,7 @@ void RunDriver::DisposeRunObjects()
 bool RunSimulation(Simulation& sim, double stopValue, double statsStart, double timeScale,
                    int runs, int /*numObjects*/)
 {
-    std::vector<std::string> errors = CheckRunInputs(sim.Doc, sim.PoolTable);
+    std::vector<std::string> errors = CheckRunInputs(sim.Doc, sim.Pools.Table);
     for (std::string& e : CheckRunOptions(sim.Options))
         errors.push_back(std::move(e));
     if (!errors.empty()) {

@@ -11,7 +11,7 @@ namespace kelvor {
 // host's step hook reads sim.AnimationTimeScale); numObjects is not used.
 //
 // Before the call the caller sets sim.Options (SetSimOptions), the phase and
-// colour switches, sim.PoolTable with the blocks bound to it (PreRunChecks.h)
+// colour switches, sim.Pools.Table with the blocks bound to it (PreRunChecks.h)
 // and the output files: after SetSimOptions (OutputFiles.h) the driver asks
 // the host for the name of every output file switched on; a caller that sets
 // sim.Options itself opens the streams of sim.Files that it wants written.
@@ -20,7 +20,7 @@ namespace kelvor {
 //
 // Returns false, after showing the error list through the host, when the
 // diagram or the options are refused before the first run; true otherwise.
-// The statistics over runs (AoOverRuns, ...) stay readable in sim afterwards.
+// The statistics over runs (Stats.AoOverRuns, ...) stay readable in sim afterwards.
 bool RunSimulation(Simulation& sim, double stopValue, double statsStart, double timeScale,
                    int runs, int numObjects = 0);
 

@@ -27,7 +27,7 @@ void ShowError(Simulation& sim, const char* text)
 void SystemObj::InitStatus()
 {
     Status = 0;
-    sim_.SystemUp = 1;
+    sim_.System.Up = 1;
 }
 
 void SystemObj::ChangeStatus(int newStatus)
@@ -38,7 +38,7 @@ void SystemObj::ChangeStatus(int newStatus)
         ShowError(s, "Error in system ChangeStatus!     ");
 
     // Close the interval of the old colour.
-    const double interval = now - s.LastColourChange;
+    const double interval = now - s.System.LastColourChange;
     switch (Status) {
     case 0: s.SysStats.GreenInterval = interval; break;
     case 1: s.SysStats.YellowInterval = interval; break;
@@ -46,22 +46,22 @@ void SystemObj::ChangeStatus(int newStatus)
     default: ShowError(s, "Unknown system status color!     "); break;
     }
     Status = newStatus;
-    s.LastColourChange = now;
+    s.System.LastColourChange = now;
 
     if (newStatus == 2) {
-        s.SystemUp = 0;
-        const double upTime = now - s.LastSystemTransition;
+        s.System.Up = 0;
+        const double upTime = now - s.System.LastTransition;
         s.SysStats.DowningGap = upTime;
-        if (s.Options.FailureTimesFileOn && s.GatheringStats) {
+        if (s.Options.FailureTimesFileOn && s.Run.GatheringStats) {
             s.Files.FailureTimesFile.WriteReal(upTime, 15, 6);
             s.Files.FailureTimesFile.WriteLn();
         }
-        s.LastSystemTransition = now;
+        s.System.LastTransition = now;
         // From the first system failure on, the kernel's own order decides
         // again (until the next request to end the run).
-        if (s.ChooserActive) {
-            s.SimChooser->EnableChooseNextActivity(false);
-            s.ChooserActive = 0;
+        if (s.Run.ChooserActive) {
+            s.Run.Chooser->EnableChooseNextActivity(false);
+            s.Run.ChooserActive = 0;
         }
     }
 
@@ -69,13 +69,19 @@ void SystemObj::ChangeStatus(int newStatus)
         s.Host.SetFace(newStatus + 1);
 }
 
+void SystemObj::GreenCheck()
+{
+    if (sim_.System.FailedBlocks == 0 && sim_.System.Up && Status != 0)
+        ChangeStatus(0);
+}
+
 // ---- ending a run ------------------------------------------------------------------------------
 
 sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
 {
     Simulation& s = sim_;
-    s.RunEndedEarly = endedEarly ? 1 : 0;
-    s.FinalResultsWanted = resultsWanted ? 1 : 0;
+    s.Run.EndedEarly = endedEarly ? 1 : 0;
+    s.Run.FinalResultsWanted = resultsWanted ? 1 : 0;
     s.SetSimEnded(true);
 
     for (int i = 1; i <= s.Doc.NumNodes; ++i)
@@ -90,15 +96,15 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
             // down) is still charged the time it operated before it stopped.
             const double stretch = b.InFailureWait ? now - b.OperatingStart : 0.0;
             if (b.OperatingUncharged)
-                s.RunOf(i).Costs.Operating += b.OperatingCost * (stretch + b.OperatingTime);
+                s.Blocks.RunOf(i).Costs.Operating += b.OperatingCost * (stretch + b.OperatingTime);
         }
     }
 
     // Nobody stays parked: idle and phased blocks are released before the stop.
-    s.SystemUpTrigger->Trigger();
+    s.System.UpTrigger->Trigger();
     if (s.PhaseSimulationOn)
-        for (RBDBlockObj* b : s.PhasedBlocks)
-            if (auto& trigger = s.RunOf(*b).PhaseTrigger)
+        for (RBDBlockObj* b : s.Phases.Blocks)
+            if (auto& trigger = s.Blocks.RunOf(*b).PhaseTrigger)
                 trigger->Trigger();
 
     s.Kernel.StopSimulation();
@@ -108,9 +114,9 @@ sim::Task<> SystemObj::EndSimulation(bool endedEarly, bool resultsWanted)
 sim::Task<> SystemObj::CallEndSimulation(bool endedEarly, bool resultsWanted)
 {
     Simulation& s = sim_;
-    if (!s.ChooserActive) {
-        s.SimChooser->EnableChooseNextActivity(true);
-        s.ChooserActive = 1;
+    if (!s.Run.ChooserActive) {
+        s.Run.Chooser->EnableChooseNextActivity(true);
+        s.Run.ChooserActive = 1;
     }
     s.Kernel.TellMethod(this, methods::EndSimulation, 0.0, [this, endedEarly, resultsWanted] {
         return EndSimulation(endedEarly, resultsWanted);
@@ -121,14 +127,6 @@ sim::Task<> SystemObj::CallEndSimulation(bool endedEarly, bool resultsWanted)
 bool RBDSimControlObj::Deferred(std::string_view name) const
 {
     return name == methods::EndSimulation;
-}
-
-std::size_t RBDSimControlObj::ChooseNextActivity(const std::vector<sim::ActivityInfo>& list)
-{
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (!Deferred(list[i].name))
-            return i;
-    return list.size() - 1;
 }
 
 // ---- progress, statistics start, availability sampler -------------------------------------------
@@ -146,7 +144,7 @@ sim::Task<> SystemObj::ResetAllStatistics()
 {
     Simulation& s = sim_;
     const double now = s.Kernel.SimTime();
-    s.GatheringStats = 1;
+    s.Run.GatheringStats = 1;
     if (s.Options.EventLogOn) {
         text::OutStream& log = s.Files.EventLogFile;
         log.WriteLn();
@@ -156,13 +154,13 @@ sim::Task<> SystemObj::ResetAllStatistics()
         log.WriteLn();
         log.WriteLn();
     }
-    s.LastColourChange = now;
-    s.LastSystemTransition = now;
-    s.LastComponentFailure = now;
+    s.System.LastColourChange = now;
+    s.System.LastTransition = now;
+    s.System.LastComponentFailure = now;
     s.SysStats.ResetAll();
     // The sampler's next interval starts here too, so it does not span the
     // sums from before the reset.
-    s.AoPrevGreen = s.AoPrevYellow = s.AoPrevRed = 0.0;
+    s.Stats.AoPrevGreen = s.Stats.AoPrevYellow = s.Stats.AoPrevRed = 0.0;
 
     RunPathState& paths = s.PathState;
     if (paths.KeepsNodeTimes()) {
@@ -173,7 +171,7 @@ sim::Task<> SystemObj::ResetAllStatistics()
             RunPathState::Entry(paths.NodeRedTime, i, "node") = 0.0;
         }
     }
-    s.StatisticsStarted = 1;
+    s.Run.StatisticsStarted = 1;
     co_return;
 }
 
@@ -182,9 +180,9 @@ sim::Task<> SystemObj::GenerateAoPlotData()
     Simulation& s = sim_;
     const bool graph = s.Options.AoGraphOn != 0;
     if (graph)
-        s.CurrentSampleStats = s.AoSampleStats.empty() ? nullptr : &s.AoSampleStats.front().Stats;
+        s.Stats.CurrentSampleStats = s.Stats.AoSampleStats.empty() ? nullptr : &s.Stats.AoSampleStats.front().Stats;
     long long sample = 0;
-    s.AoPrevGreen = s.AoPrevYellow = s.AoPrevRed = 0.0;
+    s.Stats.AoPrevGreen = s.Stats.AoPrevYellow = s.Stats.AoPrevRed = 0.0;
 
     for (;;) {
         co_await sim::NoInterrupt(s.Kernel.Wait(s.Options.AoPlotInterval));
@@ -193,7 +191,7 @@ sim::Task<> SystemObj::GenerateAoPlotData()
         double g = s.SysStats.GreenInterval.Stats.Sum();
         double y = s.SysStats.YellowInterval.Stats.Sum();
         double r = s.SysStats.RedInterval.Stats.Sum();
-        const double open = now - s.LastColourChange;
+        const double open = now - s.System.LastColourChange;
         switch (Status) {
         case 0: g += open; break;
         case 1: y += open; break;
@@ -207,13 +205,13 @@ sim::Task<> SystemObj::GenerateAoPlotData()
         double greenShare = 1.0;
         if (total != 0.0) {
             cumulativeAo = (g + y) / total;
-            const double up = (g - s.AoPrevGreen) + (y - s.AoPrevYellow);
-            const double span = up + (r - s.AoPrevRed);
+            const double up = (g - s.Stats.AoPrevGreen) + (y - s.Stats.AoPrevYellow);
+            const double span = up + (r - s.Stats.AoPrevRed);
             // No time since the last sample (or the statistics start): the
             // interval counts as fully available rather than 0/0.
             intervalAo = span > 0.0 ? up / span : 1.0;
             greenShare = g / total;
-            if (s.GatheringStats && s.Options.AoPlotFileOn) {
+            if (s.Run.GatheringStats && s.Options.AoPlotFileOn) {
                 text::OutStream& plot = s.Files.AoPlotFile;
                 plot.WriteReal(now, 20, 6);
                 plot.Write("  ");
@@ -234,19 +232,19 @@ sim::Task<> SystemObj::GenerateAoPlotData()
                 s.Host.AddChartPoint(ChartId::IntAoChart, 1, now, intervalAo);
                 s.Host.RedrawChart(ChartId::IntAoChart);
             }
-            if (sample <= s.AoSampleCount) {
-                ObservedReal& observed = s.AoSampleStats[static_cast<std::size_t>(sample - 1)];
+            if (sample <= s.Stats.AoSampleCount) {
+                ObservedReal& observed = s.Stats.AoSampleStats[static_cast<std::size_t>(sample - 1)];
                 observed = cumulativeAo;
-                s.CurrentSampleStats = &observed.Stats;
+                s.Stats.CurrentSampleStats = &observed.Stats;
                 s.Host.AddChartPoint(ChartId::MultiRunChart, 1, now, observed.Stats.Min());
                 s.Host.AddChartPoint(ChartId::MultiRunChart, 2, now, observed.Stats.Max());
                 s.Host.AddChartPoint(ChartId::MultiRunChart, 3, now, observed.Stats.Mean());
                 s.Host.RedrawChart(ChartId::MultiRunChart);
             }
         }
-        s.AoPrevGreen = g;
-        s.AoPrevYellow = y;
-        s.AoPrevRed = r;
+        s.Stats.AoPrevGreen = g;
+        s.Stats.AoPrevYellow = y;
+        s.Stats.AoPrevRed = r;
     }
 }
 

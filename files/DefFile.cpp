@@ -20,31 +20,9 @@ namespace {
 
 using files::FieldText;
 using files::FileTokens;
+using files::ReadParams;
 using R = BlockDataRecord;
 
-const char* TemplateSparingWord(int code)
-{
-    switch (code) {
-    case SparingInfinite: return "Infinite ";
-    case SparingSparePool: return "SparePool ";
-    case SparingColdPool: return "ColdPool ";
-    case SparingOwnStock: return "Custom ";
-    default: return "None ";
-    }
-}
-
-int TemplateSparingCode(const std::string& word)
-{
-    if (word == "Infinite")
-        return SparingInfinite;
-    if (word == "SparePool")
-        return SparingSparePool;
-    if (word == "ColdPool")
-        return SparingColdPool;
-    if (word == "Custom")
-        return SparingOwnStock;
-    return SparingNone;
-}
 
 // Value i (from 0) of a parameter list, 0 where the list is shorter than its count.
 double ParamAt(const std::vector<double>& list, int i)
@@ -72,13 +50,6 @@ struct CompanionData {
     double yMin = 0.0;
     double yMax = 1.0;
 };
-
-void ReadParams(FileTokens& t, std::vector<double>& list, int count, const std::string& what)
-{
-    list.clear();
-    for (int i = 1; i <= count; ++i)
-        list.push_back(t.Real(what + " " + std::to_string(i)));
-}
 
 // Distribution codes, parameter counts and streams of the template, in the order
 // of the record's integers 1 to 6.
@@ -110,7 +81,7 @@ void ReadVersion4(FileTokens& t, CompanionData& d)
     r.Texts[R::TextBlockName] = t.Word("the template's block name");
     r.Texts[R::TextSparePoolName] = t.Word("the template's pool name");
     r.Texts[R::TextResourcePoolName] = t.Word("the template's resource pool name");
-    r.SparingType = TemplateSparingCode(t.Word("the template's sparing word"));
+    r.SparingType = SparingCode(t.Word("the template's sparing word"), SparingWordSet::TemplateFile);
     for (int i = 0; i < 8; ++i) {
         const int token = t.Int("the template's flag " + std::to_string(i + 1));
         r.Flags[static_cast<std::size_t>(i)] = token == 1 ? 1 : 0;
@@ -126,8 +97,8 @@ void ReadVersion4(FileTokens& t, CompanionData& d)
     n[R::IntResourcesNeeded] = t.Int("the template's resources needed", 0, INT_MAX);
     for (int i = 0; i < 11; ++i)
         r.Reals[static_cast<std::size_t>(i)] = t.Real("the template's real " + std::to_string(i + 1));
-    ReadParams(t, r.FailureParams, n[R::IntFailureParamCount], "the template's failure parameter");
-    ReadParams(t, r.RepairParams, n[R::IntRepairParamCount], "the template's repair parameter");
+    r.FailureParams = ReadParams(t, n[R::IntFailureParamCount], "the template's failure parameter");
+    r.RepairParams = ReadParams(t, n[R::IntRepairParamCount], "the template's repair parameter");
     CheckTemplateParamCounts(t, r);
 
     d.faceName = t.Word("the face set");
@@ -167,8 +138,8 @@ void ReadOlderLayout(FileTokens& t, CompanionData& d)
     r.Flags[R::FlagDependsOnSystem] = t.Int("the template's dependency flag") == 0 ? 1 : 0;
     r.Flags[R::FlagInfiniteSpares] = t.Int("the template's infinite-spares flag") == 1 ? 1 : 0;
     r.Texts[R::TextBlockName] = t.Word("the template's block name");
-    ReadParams(t, r.FailureParams, n[R::IntFailureParamCount], "the template's failure parameter");
-    ReadParams(t, r.RepairParams, n[R::IntRepairParamCount], "the template's repair parameter");
+    r.FailureParams = ReadParams(t, n[R::IntFailureParamCount], "the template's failure parameter");
+    r.RepairParams = ReadParams(t, n[R::IntRepairParamCount], "the template's repair parameter");
     t.SkipLine();
     if (t.AtEnd()) {
         d.version = 2;
@@ -177,7 +148,7 @@ void ReadOlderLayout(FileTokens& t, CompanionData& d)
     d.version = 3;
     r.Flags[R::FlagIsEvent] = t.Int("the template's event flag") == 1 ? 1 : 0;
     t.Real("the ignored real");
-    r.SparingType = TemplateSparingCode(t.Word("the template's sparing word"));
+    r.SparingType = SparingCode(t.Word("the template's sparing word"), SparingWordSet::TemplateFile);
     r.Texts[R::TextSparePoolName] = t.Word("the template's pool name");
     r.Texts[R::TextResourcePoolName] = t.Word("the template's resource pool name");
     r.Flags[R::FlagUsesResources] = t.Int("the template's resources flag") == 1 ? 1 : 0;
@@ -267,7 +238,8 @@ std::string DefFileText(const Document& doc)
     f.Text(files::NameToken(b.BlockName) + " ");
     f.Text(files::NameToken(b.SparePoolName) + " ");
     f.Text(files::NameToken(b.ResourcePoolName) + " ");
-    f.Text(TemplateSparingWord(b.SparingType));
+    f.Text(SparingWord(b.SparingType, SparingWordSet::TemplateFile));
+    f.Text(" ");
     for (int flag : {b.DependsOnSystem, b.InfiniteSpares, b.UsesResources, doc.Companion.SmallButtons,
                      b.AutoSwitch, b.ManualSwitch, b.UsesPhases, b.DegradationOn})
         f.Int(flag, 3);

@@ -32,9 +32,15 @@ int PoolType(const std::string& word)
     return PoolTypeResource;
 }
 
+// " of block i", which ends what a read names.
+std::string Of(int i)
+{
+    return " of block " + std::to_string(i);
+}
+
 std::string BlockWhat(const char* field, int i)
 {
-    return std::string(field) + " of block " + std::to_string(i);
+    return field + Of(i);
 }
 
 std::string NodeWhat(const char* field, int j)
@@ -51,17 +57,6 @@ void CheckBlockDistributions(const FileTokens& t, const RBDBlockObj& b, int i)
     if (b.IsEvent == 0)
         CheckParamCount(t, b.RepairDist, b.RepairParamCount,
                                BlockWhat("the repair parameter count", i));
-}
-
-// `count` parameters of block i; `field` names them ("failure parameter").
-std::vector<double> ReadParams(FileTokens& t, int count, const char* field, int i)
-{
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(count));
-    for (int k = 1; k <= count; ++k)
-        values.push_back(t.Real(std::string(field) + " " + std::to_string(k) + " of block " +
-                                std::to_string(i)));
-    return values;
 }
 
 void SetLinkPoints(const Document& doc, LinkObj& link)
@@ -237,8 +232,8 @@ private:
         case 3: ReadResources(b, i); break;
         case 4: ReadSparing(b, i); break;
         case 5: ReadSpareData(b, i); break;
-        case 6: b.SetFailParams(ReadParams(t_, b.FailureParamCount, "failure parameter", i)); break;
-        case 7: b.SetRepairParams(ReadParams(t_, b.RepairParamCount, "repair parameter", i)); break;
+        case 6: b.SetFailParams(ReadParams(t_, b.FailureParamCount, "failure parameter", Of(i))); break;
+        case 7: b.SetRepairParams(ReadParams(t_, b.RepairParamCount, "repair parameter", Of(i))); break;
         case 8: ReadBlockPhases(b, i); break;
         case 9: ReadSwitchAndDegradation(b, i); break;
         default: ReadCosts(b, i); break;
@@ -509,14 +504,10 @@ private:
         r.Texts[R::TextBlockName] = t_.Word(BlockWhat("the name", i));
         r.Texts[R::TextSparePoolName] = t_.Word(BlockWhat("the spare pool", i));
         r.Texts[R::TextResourcePoolName] = t_.Word(BlockWhat("the resource pool", i));
-        const std::string word = t_.Word(BlockWhat("the sparing word", i));
-        r.SparingType = word == "Infinite" ? SparingInfinite
-                        : word == "Cold"   ? SparingColdPool
-                        : word == "Spare"  ? SparingSparePool
-                        : word == "Custom" ? SparingOwnStock
-                                           : SparingNone;
-        r.FailureParams = ReadParams(t_, n[R::IntFailureParamCount], "failure parameter", i);
-        r.RepairParams = ReadParams(t_, n[R::IntRepairParamCount], "repair parameter", i);
+        r.SparingType = SparingCode(t_.Word(BlockWhat("the sparing word", i)),
+                                    SparingWordSet::DiagramFile);
+        r.FailureParams = ReadParams(t_, n[R::IntFailureParamCount], "failure parameter", Of(i));
+        r.RepairParams = ReadParams(t_, n[R::IntRepairParamCount], "repair parameter", Of(i));
 
         const bool isEvent = n[R::IntFailureDist] == PointEstimateDistCode;
         r.Flags[R::FlagIsEvent] = isEvent ? 1 : 0;

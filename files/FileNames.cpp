@@ -7,9 +7,7 @@
 
 namespace kelvor {
 
-namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
+bool EqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -18,20 +16,20 @@ bool EqualNoCase(const std::string& a, const std::string& b)
            });
 }
 
-} // namespace
+std::string LastExtension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
 
 std::string CompanionName(const std::string& diagramName)
 {
-    const std::size_t dot = diagramName.rfind('.');
-    if (dot == std::string::npos)
-        return diagramName + ".DEF";
-    return diagramName.substr(0, dot + 1) + "DEF";
+    return diagramName.substr(0, diagramName.size() - LastExtension(diagramName).size()) + ".DEF";
 }
 
 bool IsDiagramFileName(const std::string& name)
 {
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos && EqualNoCase(name.substr(dot + 1), "RBD");
+    return EqualNoCase(LastExtension(name), ".RBD");
 }
 
 std::string ResolveCompanionName(const std::string& folder, const std::string& diagramName)

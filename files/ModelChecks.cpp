@@ -1,5 +1,7 @@
 #include "files/ModelChecks.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <cmath>
 
@@ -14,6 +16,16 @@ void CheckParamCount(const FileTokens& t, int code, int count, const std::string
     if (count < needed)
         t.Fail(what + " must be at least " + std::to_string(needed) + " for distribution " +
                std::to_string(code) + ", found " + std::to_string(count));
+}
+
+std::vector<double> ReadParams(FileTokens& t, int count, std::string_view field,
+                               std::string_view owner)
+{
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int k = 1; k <= count; ++k)
+        values.push_back(t.Real(std::string(field) + " " + std::to_string(k) + std::string(owner)));
+    return values;
 }
 
 int TruncatedCount(const FileTokens& t, double value, const std::string& what)

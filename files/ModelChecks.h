@@ -3,6 +3,8 @@
 // values that a block's distributions, streams and counts may take.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/FileTokens.h"
 
@@ -34,6 +36,11 @@ inline int ReadParamCount(FileTokens& t, const std::string& what)
 // A distribution that is drawn from needs its parameters: at least the number its
 // code has, at least one point for an empirical one. `what` names the count.
 void CheckParamCount(const FileTokens& t, int code, int count, const std::string& what);
+
+// `count` distribution parameters; the k-th is named "`field` k`owner`"
+// ("failure parameter 2 of block 5").
+std::vector<double> ReadParams(FileTokens& t, int count, std::string_view field,
+                               std::string_view owner = {});
 
 // A position in file units. The diagram world is 150 by 100 file units; a
 // position far outside it is no position at all.

@@ -29,15 +29,13 @@ using files::FieldText;
 using files::FileFormatError;
 using files::FileScale;
 
-const char* SparingWord(int code)
+// The sparing word in its column: three blanks, the word padded to 14.
+std::string SparingColumn(int code)
 {
-    switch (code) {
-    case SparingInfinite: return "   Infinite      ";
-    case SparingOwnStock: return "   Custom        ";
-    case SparingSparePool: return "   Spare         ";
-    case SparingColdPool: return "   Cold          ";
-    default: return "   None          ";
-    }
+    std::string column = "   ";
+    column += SparingWord(code, SparingWordSet::DiagramFile);
+    column.resize(17, ' ');
+    return column;
 }
 
 const char* PoolTypeWord(int type)
@@ -152,7 +150,7 @@ void WriteBlockTables(FieldText& f, Document& doc)
                 f.Text(N10(b.BlockName) + " ");
                 f.Int(b.InfiniteSpares, 6);
                 f.Real(b.LogisticsDelay, 20, 6);
-                f.Text(SparingWord(b.SparingType));
+                f.Text(SparingColumn(b.SparingType));
                 f.Text(files::NameToken(b.SparePoolName));
                 break;
             case 5:

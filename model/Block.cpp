@@ -32,7 +32,41 @@ std::vector<double> FirstValues(const std::vector<double>& values, int count)
 // The largest gamma value that still gives a Weibull mean.
 constexpr double MaxGammaForMean = 9999999999.0;
 
+struct SparingWords {
+    int code;
+    const char* diagramWord;
+    const char* templateWord;
+};
+constexpr SparingWords kSparingWords[] = {
+    {SparingInfinite, "Infinite", "Infinite"},
+    {SparingOwnStock, "Custom", "Custom"},
+    {SparingSparePool, "Spare", "SparePool"},
+    {SparingColdPool, "Cold", "ColdPool"},
+    {SparingNone, "None", "None"},
+};
+
+const char* WordIn(const SparingWords& words, SparingWordSet set)
+{
+    return set == SparingWordSet::DiagramFile ? words.diagramWord : words.templateWord;
+}
+
 } // namespace
+
+const char* SparingWord(int code, SparingWordSet set)
+{
+    for (const SparingWords& words : kSparingWords)
+        if (words.code == code)
+            return WordIn(words, set);
+    return "None";
+}
+
+int SparingCode(std::string_view word, SparingWordSet set)
+{
+    for (const SparingWords& words : kSparingWords)
+        if (word == WordIn(words, set))
+            return words.code;
+    return SparingNone;
+}
 
 BlockDataRecord DefaultBlockTemplateData()
 {
@@ -188,17 +222,7 @@ void RBDBlockObj::SetSparing(const std::vector<int>& flags, const std::vector<do
     if (At(flags, 1) == 1)
         InfiniteSpares = 1;
     LogisticsDelay = At(reals, 1);
-    const std::string word = At(words, 1);
-    if (word == "Infinite")
-        SparingType = SparingInfinite;
-    else if (word == "Cold")
-        SparingType = SparingColdPool;
-    else if (word == "Spare")
-        SparingType = SparingSparePool;
-    else if (word == "Custom")
-        SparingType = SparingOwnStock;
-    else
-        SparingType = SparingNone;
+    SparingType = SparingCode(At(words, 1), SparingWordSet::DiagramFile);
     SparePoolName = At(words, 2);
 }
 
@@ -359,27 +383,11 @@ void RBDBlockObj::MassEditBlock(int dependencyFlag, int independent, int phasesF
 
 void RBDBlockObj::SetPhases(int usesPhases, const std::vector<int>* values)
 {
-    UsesPhases = usesPhases;
-    const int numPhases = Doc ? Doc->NumPhases : 0;
-    if (numPhases > 0 && usesPhases != 0) {
-        // A new list of exactly NumPhases values; a shorter given list is padded with
-        // the defaults. Built before the old list goes, which may be `values` itself.
-        std::vector<int> fresh(static_cast<std::size_t>(numPhases));
-        for (std::size_t i = 0; i < fresh.size(); ++i) {
-            if (values && i < values->size())
-                fresh[i] = (*values)[i];
-            else if (IsEvent != 0)
-                fresh[i] = i == 0 ? 2 : 1;
-            else
-                fresh[i] = 100;
-        }
-        if (values && !PhaseValues.empty() && Doc->DiagramModified == 0 && PhaseValues != fresh)
-            Doc->DiagramModified = 1;
-        PhaseValues = std::move(fresh);
-        FillStyle = 5;
-    } else {
-        FillStyle = 1;
-    }
+    // An event fires in phase 1 and keeps its outcome after; a block runs at
+    // full stress.
+    const bool phased = IsEvent != 0 ? AdoptPhaseValues(usesPhases, values, 2, 1)
+                                     : AdoptPhaseValues(usesPhases, values, 100, 100);
+    FillStyle = phased ? 5 : 1;
     if (Doc && Doc->Flags.EditState != EditPlacingBlock && Doc->Flags.ElementRedrawSuppressed == 0)
         Doc->Refresh(*this);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Element.h"
@@ -30,6 +31,15 @@ enum SparingTypeCode {
     SparingColdPool = 3,
     SparingNone = 5,
 };
+
+// The words that name a sparing type in the two files: the diagram file
+// ("Infinite", "Custom", "Spare", "Cold", "None") and the template file
+// ("Infinite", "Custom", "SparePool", "ColdPool", "None").
+enum class SparingWordSet { DiagramFile, TemplateFile };
+// The word of a sparing type; any code not listed is "None".
+const char* SparingWord(int code, SparingWordSet set);
+// The sparing type of a word; a word not listed is SparingNone.
+int SparingCode(std::string_view word, SparingWordSet set);
 
 // The block data record: every value of a block that the dialogs, the start-up,
 // the diagram reader and the companion-file reader hand over at once.

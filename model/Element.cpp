@@ -31,6 +31,24 @@ void RBDBasicObj::SetSelected(int flag)
     SelectedMark = flag;
 }
 
+bool RBDBasicObj::AdoptPhaseValues(int usesPhases, const std::vector<int>* values,
+                                   int firstDefault, int otherDefault)
+{
+    UsesPhases = usesPhases;
+    const int numPhases = Doc ? Doc->NumPhases : 0;
+    if (numPhases <= 0 || usesPhases == 0)
+        return false;
+    // Built apart first: values may be this element's own list.
+    std::vector<int> fresh(static_cast<std::size_t>(numPhases), otherDefault);
+    fresh.front() = firstDefault;
+    if (values)
+        std::copy_n(values->begin(), std::min(fresh.size(), values->size()), fresh.begin());
+    if (values && !PhaseValues.empty() && Doc->DiagramModified == 0 && PhaseValues != fresh)
+        Doc->DiagramModified = 1;
+    PhaseValues = std::move(fresh);
+    return true;
+}
+
 void RBDBasicObj::AdjustLinkCount(int direction)
 {
     switch (direction) {

@@ -94,6 +94,18 @@ public:
     // Places the element; keeps the position in PositionX and PositionY.
     virtual void DrawAt(double x, double y);
 
+protected:
+    // Sets UsesPhases and, when the document has phases and usesPhases is on,
+    // makes PhaseValues exactly one value per phase: `values` as far as they
+    // go (they may be PhaseValues itself), then firstDefault for phase 1 and
+    // otherDefault for the others. New given values for a list the element
+    // had mark the diagram modified. Returns whether the element now carries
+    // its own phase values.
+    bool AdoptPhaseValues(int usesPhases, const std::vector<int>* values, int firstDefault,
+                          int otherDefault);
+
+public:
+
     // The picture's link anchor relative to the drawing position.
     static constexpr double AnchorOffsetX = 0.26;
     static constexpr double AnchorOffsetY = -0.21;

@@ -144,22 +144,7 @@ void RBDNodeObj::MassEdit(int phasesFlag, int usesPhases, int kFlag, int k)
 
 void RBDNodeObj::SetPhases(int usesPhases, const std::vector<int>* values)
 {
-    UsesPhases = usesPhases;
-    const int numPhases = Doc ? Doc->NumPhases : 0;
-    if (numPhases > 0 && usesPhases) {
-        // Built apart first: values may be this node's own list.
-        const auto n = static_cast<std::size_t>(numPhases);
-        std::vector<int> fresh(n, NodeK);
-        if (values)
-            std::copy_n(values->begin(), std::min(n, values->size()), fresh.begin());
-        if (!PhaseValues.empty() && Doc && !Doc->DiagramModified && values &&
-            fresh != PhaseValues)
-            Doc->DiagramModified = 1;
-        PhaseValues = std::move(fresh);
-        FillStyle = 5;
-    } else {
-        FillStyle = 1;
-    }
+    FillStyle = AdoptPhaseValues(usesPhases, values, NodeK, NodeK) ? 5 : 1;
     if (Doc && Doc->Flags.EditState != EditPlacingNode && !Doc->Flags.ElementRedrawSuppressed)
         Doc->Refresh(*this);
 }
@@ -325,21 +310,17 @@ int RBDNodeObj::GoodInputsAfter(const RunPathState& paths, int before, int after
     return CountInputsAtOne(paths.LinkGoodCount);
 }
 
-template <typename Pass>
-void RBDNodeObj::PassOn(const RunPathState& paths, Pass pass)
+RBDNodeObj& DownstreamNode(const RBDBasicObj& from, std::size_t i, const Document* doc,
+                           const RunPathState& paths)
 {
-    const int numBlocks = Doc ? Doc->NumBlocks : 0;
-    const auto count = std::min({static_cast<std::size_t>(std::max(DownstreamCount, 0)),
-                                 DownstreamNodes.size(), DownstreamLinks.size()});
-    for (std::size_t i = 0; i < count; ++i) {
-        const int id = DownstreamNodes[i] - numBlocks;
-        RBDNodeObj* next = paths.NodesById.empty() ? (Doc ? Doc->FindNode(id) : nullptr)
-                                                    : paths.NodeById(id);
-        if (!next)
-            throw std::logic_error("downstream node " + std::to_string(DownstreamNodes[i]) +
-                                   " of node " + NodeName + " does not exist");
-        pass(*next, DownstreamLinks[i]);
-    }
+    const int number = from.DownstreamNodes[i];
+    const int id = number - (doc ? doc->NumBlocks : 0);
+    RBDNodeObj* next =
+        paths.NodesById.empty() ? (doc ? doc->FindNode(id) : nullptr) : paths.NodeById(id);
+    if (!next)
+        throw std::logic_error("downstream node " + std::to_string(number) + " of " +
+                               from.GraphicName + " does not exist");
+    return *next;
 }
 
 void RBDNodeObj::SetLinkState(int link, int good)
@@ -366,7 +347,8 @@ void RBDNodeObj::PathLost(RunHooks& run, int link)
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, NodeDown);
-        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
     } else if (NodeStatus == NodeGood) {
         SetStatus(run, NodeDegraded);
     }
@@ -390,7 +372,8 @@ void RBDNodeObj::PathRestored(RunHooks& run, int link)
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, GoodInputs == InLinks ? NodeGood : NodeDegraded);
-        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
     } else if (NodeKind == NodeKindKofN && GoodInputs == InLinks) {
         SetStatus(run, NodeGood);
     }
@@ -412,7 +395,8 @@ void RBDNodeObj::PathDead(RunHooks& run, int link)
     }
     if (NodeKind == NodeKindKofN)
         SetStatus(run, NodePermanentlyDown);
-    PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
+    PassDownstream(*this, Doc, paths,
+                   [&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
 }
 
 bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)
@@ -425,10 +409,12 @@ bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)
         ShowKofN(K, InLinks);
     if (GoodInputs < K && (NodeStatus == NodeGood || NodeStatus == NodeDegraded)) {
         SetStatus(run, NodeDown);
-        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
     } else if (GoodInputs >= K && NodeStatus == NodeDown) {
         SetStatus(run, NodeDegraded);
-        PassOn(paths, [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
+        PassDownstream(*this, Doc, paths,
+                       [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
         return true;
     }
     return false;

@@ -9,6 +9,8 @@
 // Lists that the diagram numbers from 1 are 0-based std::vector here (entry i is
 // [i - 1]): InLinkList, PhaseValues, the downstream lists.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,10 +141,27 @@ private:
     bool InputsListedOnce(std::size_t links) const;
     // GoodInputs after the counter of `link` went from `before` to `after`.
     int GoodInputsAfter(const RunPathState& paths, int before, int after) const;
-    // Calls `pass` on every downstream node with the link it is entered through.
-    template <typename Pass>
-    void PassOn(const RunPathState& paths, Pass pass);
     void SetLinkState(int link, int good);
 };
+
+// The node that `from`, an element of `doc`, feeds through entry i of its
+// downstream lists: by index in the run's node table, or from the diagram
+// while the table is empty. A node that does not exist is a broken
+// topology: it throws. (The document is handed in rather than read from the
+// element, whose Doc lies off the lines a run reads at every event.)
+RBDNodeObj& DownstreamNode(const RBDBasicObj& from, std::size_t i, const Document* doc,
+                           const RunPathState& paths);
+
+// Hands a change of `from`'s path on to every node downstream, in list
+// order: pass(node, the link it is entered through).
+template <typename Pass>
+void PassDownstream(const RBDBasicObj& from, const Document* doc, const RunPathState& paths,
+                    Pass pass)
+{
+    const auto count = std::min({static_cast<std::size_t>(std::max(from.DownstreamCount, 0)),
+                                 from.DownstreamNodes.size(), from.DownstreamLinks.size()});
+    for (std::size_t i = 0; i < count; ++i)
+        pass(DownstreamNode(from, i, doc, paths), from.DownstreamLinks[i]);
+}
 
 } // namespace kelvor

@@ -78,6 +78,11 @@ struct RunPathState {
                                     std::to_string(id));
         return list[static_cast<std::size_t>(id - 1)];
     }
+    template <typename T>
+    static const T& Entry(const std::vector<T>& list, int id, const char* what)
+    {
+        return Entry(const_cast<std::vector<T>&>(list), id, what);
+    }
 };
 
 // The run as the nodes see it. The end node's effects on the system (its colour,

@@ -14,11 +14,6 @@ SimControlObj::~SimControlObj()
     EnableChooseNextActivity(false);
 }
 
-std::size_t SimControlObj::ChooseNextActivity(const std::vector<ActivityInfo>&)
-{
-    return 0;
-}
-
 void SimControlObj::EnableChooseNextActivity(bool on)
 {
     if (on)
@@ -174,15 +169,14 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
 // Whether the running activity's wait of 0 would be the very next step, so it
 // may go on without suspending: nothing due now ahead of it, no earlier wait
 // of 0, and nothing that could schedule ahead of it before that step (a step
-// hook that may change the run, a chooser that decides for itself, a stop).
+// hook that may change the run, a stop). A chooser changes nothing here: it
+// picks among what is due now, and nothing is.
 bool Kernel::ContinueAtOnce() noexcept
 {
     Activity* a = current_;
     if (!a || a->state != Activity::State::Running || !running_ || stopRequested_)
         return false;
     if (stepHook_ && stepHookChangesRun_)
-        return false;
-    if (chooser_ && !chooser_->DefersByName())
         return false;
     DropStale(); // after it, the yield lane is empty or starts with a live entry
     if (!yield_.empty())
@@ -406,68 +400,17 @@ Kernel::Activity* Kernel::TakeYielded()
     return a;
 }
 
-// Builds the same-instant list (ordinary activities due now in (time, seq)
-// order, then the yield lane) and runs the chooser's pick. The ordinary
-// entries due now are moved from the heap into the same-instant batch, which
-// keeps them in sequence order from step to step; the entry picked goes
-// stale where it stands by clearing the activity's seq.
+// The chooser's pick among what is due next, in the kernel's order (the
+// ordinary activities due in (time, seq) order, then, when they are due now,
+// the yield lane): the first live entry whose name is not deferred, else the
+// last live one. The heap's entries due then join the same-instant batch,
+// which keeps them in sequence order from step to step; the entry taken goes
+// stale where it stands (its activity's seq is cleared).
 Kernel::Activity* Kernel::TakeChosen()
 {
     double due = 0.0;
     if (!NextDueTime(due))
         return nullptr;
-    if (chooser_->DefersByName())
-        return TakeFirstNotDeferred(due);
-    // Live batch entries first (stale ones dropped), then what the heap holds
-    // for the same time, popped in (time, seq) order.
-    std::size_t kept = 0;
-    for (std::size_t i = instantHead_; i < instant_.size(); ++i)
-        if (Live(instant_[i]))
-            instant_[kept++] = instant_[i];
-    instant_.resize(kept);
-    instantHead_ = 0;
-    GatherDue(due);
-
-    chooserEntries_.clear();
-    chooserList_.clear();
-    auto offer = [this](const Entry& e) {
-        chooserEntries_.push_back(e);
-        const Activity* a = Of(e);
-        chooserList_.push_back(ActivityInfo{a->object, a->name, e.Time()});
-    };
-    for (const Entry& e : instant_)
-        offer(e);
-    if (due == now_)
-        for (const Entry& e : yield_)
-            if (Live(e))
-                offer(e);
-
-    const std::size_t pick = chooser_->ChooseNextActivity(chooserList_);
-    if (pick >= chooserEntries_.size())
-        Fatal("ChooseNextActivity returned an entry outside the list.");
-    Activity* a = Of(chooserEntries_[pick]);
-    now_ = due;
-    a->seq = 0;
-    return a;
-}
-
-// The pick of a chooser that defers by name, in the list's order without
-// building it: the first live entry not deferred, else the last live one.
-// The batch is not compacted: the entry taken goes stale where it stands.
-// Moves the heap's live entries due at `due` to the end of the same-instant
-// batch, in (time, seq) order; stale ones are dropped.
-void Kernel::GatherDue(double due)
-{
-    while (!events_.empty() && events_.top().Time() == due) {
-        const Entry e = events_.top();
-        PopEvent();
-        if (Live(e))
-            instant_.push_back(e);
-    }
-}
-
-Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
-{
     GatherDue(due);
     Activity* last = nullptr;
     Activity* pick = nullptr;
@@ -494,10 +437,22 @@ Kernel::Activity* Kernel::TakeFirstNotDeferred(double due)
     if (!pick)
         pick = last;
     if (!pick)
-        Fatal("ChooseNextActivity returned an entry outside the list.");
+        Fatal("The chooser found no activity due.");
     now_ = due;
     pick->seq = 0;
     return pick;
+}
+
+// Moves the heap's live entries due at `due` to the end of the same-instant
+// batch, in (time, seq) order; stale ones are dropped.
+void Kernel::GatherDue(double due)
+{
+    while (!events_.empty() && events_.top().Time() == due) {
+        const Entry e = events_.top();
+        PopEvent();
+        if (Live(e))
+            instant_.push_back(e);
+    }
 }
 
 // ---- running ---------------------------------------------------------------------

@@ -11,9 +11,8 @@
 // for 0. So a wait of 0 goes behind everything due now, including what the
 // others schedule for now meanwhile. When nothing else is due now, nothing
 // waits in the yield lane and nothing can be scheduled before the waiter's
-// next step (no step hook that may schedule, no chooser with a will of its
-// own, no stop requested), that next step would follow at once: the waiter
-// then goes on without suspending.
+// next step (no step hook that may schedule, no stop requested), that next
+// step would follow at once: the waiter then goes on without suspending.
 
 #include "platform/sim/EventHeap.h"
 #include "platform/sim/Fatal.h"
@@ -38,15 +37,10 @@ class Kernel;
 class TriggerObj;
 class ResourceObj;
 
-// One entry of the same-instant list handed to a chooser.
-struct ActivityInfo {
-    const void* object;
-    std::string_view name;
-    double time;
-};
-
-// Base of a chooser: while it is switched on, the kernel asks it which of the
-// activities due at the current instant runs next.
+// Base of a chooser: while it is switched on, the activities due at the
+// current instant run in the kernel's order, except that those whose names it
+// defers wait until nothing else is due at that instant; of several deferred
+// ones left, the last in that order runs first.
 class SimControlObj {
 public:
     explicit SimControlObj(Kernel& kernel) : kernel_(kernel) {}
@@ -54,16 +48,8 @@ public:
     SimControlObj(const SimControlObj&) = delete;
     SimControlObj& operator=(const SimControlObj&) = delete;
 
-    // Returns the index of the entry to run; the list is never empty. The base
-    // runs the first entry.
-    virtual std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list);
-
-    // A chooser whose only rule is "the first activity whose name is not
-    // deferred, or the last one when every name is" says so by returning true
-    // from DefersByName; the kernel then picks for it by Deferred(name)
-    // without building the list, and ChooseNextActivity must agree with that.
-    virtual bool DefersByName() const { return false; }
-    virtual bool Deferred(std::string_view /*name*/) const { return false; }
+    // Whether an activity of this name runs after the others due at its instant.
+    virtual bool Deferred(std::string_view name) const = 0;
 
     // Makes this object the kernel's chooser (on) or switches it off (off; a
     // no-op when another object is the chooser).
@@ -294,7 +280,6 @@ private:
     Activity* TakeEvent(const Entry& first);
     Activity* TakeYielded();
     Activity* TakeChosen();
-    Activity* TakeFirstNotDeferred(double due);
     void GatherDue(double due);
     void RunStep(Activity* a);
     void DropAll();
@@ -324,8 +309,6 @@ private:
     static constexpr std::size_t kPrefetchFromEvents = 1024;
     void PrefetchNext() const;
     bool stepHookChangesRun_ = true;
-    std::vector<ActivityInfo> chooserList_;
-    std::vector<Entry> chooserEntries_;
     bool running_ = false;
     bool stopRequested_ = false;
     bool dropping_ = false;

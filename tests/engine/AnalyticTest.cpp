@@ -30,7 +30,7 @@ Estimate SimulatedAo(Document& doc)
 {
     test::EngineRun run(doc);
     EXPECT_TRUE(run.Run(kRunLength, kRuns));
-    const stats::SampleStatistic& ao = run.sim.AoOverRuns.Stats;
+    const stats::SampleStatistic& ao = run.sim.Stats.AoOverRuns.Stats;
     EXPECT_EQ(ao.Count(), kRuns);
     const double n = static_cast<double>(ao.Count());
     // The population deviation over runs, turned into the sample one.

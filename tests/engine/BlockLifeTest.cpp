@@ -56,7 +56,7 @@ TEST(BlockLife, OneBlockFailsAndIsRepairedOnSchedule)
                   std::string(50, '*') + "\r\n\r\n");
     EXPECT_EQ(m.blocks[0]->FailureCount, 2);
     EXPECT_EQ(m.blocks[0]->BlockStatus, 3);
-    EXPECT_EQ(run.sim.NumFailedBlocks, 0);
+    EXPECT_EQ(run.sim.System.FailedBlocks, 0);
 }
 
 // Operating cost per unit of operating time (the stretch still running at the
@@ -86,11 +86,11 @@ TEST(BlockLife, CostsOfARun)
         run.sim.Options.CostAnalysisOn = 1;
         ASSERT_TRUE(run.Run(250.0));
         // Operated 0..100, 110..210, 220..250.
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 2.0 * 230.0);
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, 3.0 * 20.0);
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Spare, c.spareCost);
-        EXPECT_EQ(run.sim.CostHasBlocks, 1);
-        EXPECT_EQ(run.sim.CostHasEvents, 0);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, 2.0 * 230.0);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Repair, 3.0 * 20.0);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Spare, c.spareCost);
+        EXPECT_EQ(run.sim.Stats.CostHasBlocks, 1);
+        EXPECT_EQ(run.sim.Stats.CostHasEvents, 0);
     }
 }
 
@@ -121,7 +121,7 @@ TEST(BlockLife, DependentBlockIdlesWhileTheSystemIsRed)
                   FailedLine(230.0, "A", 100.0, kRed) + RepairedLine(260.0, "A", 30.0, kGreen) +
                   RunEndText(1, 300.0));
     // B: 150 to its failure at 180, 190..230, and 260..300 still running at the end.
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(1).Costs.Operating, 150.0 + 40.0 + 40.0);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(1).Costs.Operating, 150.0 + 40.0 + 40.0);
 }
 
 // Each failure multiplies the next time to failure by the degradation factor.
@@ -187,8 +187,8 @@ TEST(BlockLife, PermanentlyDownBlocksLoseTheirPathForGood)
         EXPECT_EQ(b.BlockStatus, 5);
         EXPECT_EQ(b.LiveInputs, 0);
         EXPECT_EQ(m.doc.FindNode(m.doc.EndNodeId)->NodeStatus, NodePermanentlyDown);
-        EXPECT_EQ(run.sim.NumFailedBlocks, 1);
-        EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Value, 100.0 / 300.0);
+        EXPECT_EQ(run.sim.System.FailedBlocks, 1);
+        EXPECT_DOUBLE_EQ(run.sim.Stats.AoOverRuns.Value, 100.0 / 300.0);
     }
 }
 
@@ -230,7 +230,7 @@ TEST(BlockLife, SecondBlockWaitsForTheSharedResource)
                   EventLine(225.0, "B", obtained) + RepairedLine(235.0, "B", 10.0, kGreen) +
                   RunEndText(1, 250.0));
     // The crew's cost: 4 per unit and unit of repair time, four repairs of 10.
-    EXPECT_DOUBLE_EQ(run.sim.PoolSpareCost[0], 4.0 * 1 * 10.0 * 4);
+    EXPECT_DOUBLE_EQ(run.sim.Pools.SpareCost[0], 4.0 * 1 * 10.0 * 4);
 }
 
 // A Normal draw not above 0 is replaced (a time to failure by 0.000001, a
@@ -338,7 +338,7 @@ TEST(BlockLife, NoOperatingCostCarriedIntoTheNextRun)
     ASSERT_GT(text.find("Event Fired - Failure"), run2);
     EXPECT_EQ(b.BlockStatus, 7);
     EXPECT_EQ(b.InFailureWait, 0);
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(1).Costs.Operating, 0.0);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(1).Costs.Operating, 0.0);
 }
 
 // ---- colours ---------------------------------------------------------------------------------
@@ -383,11 +383,11 @@ TEST(BlockLife, StatusColours)
                                         << " active " << c.active << " ended " << c.ended);
         ColourFixture f;
         f.sim.Doc.Sim.DebugColors = c.debug;
-        f.sim.SimEnded = c.ended;
+        f.sim.SetSimEnded(c.ended);
         f.block.ActiveInPhase = c.active;
         f.block.BlockStatus = c.old;
         f.block.SymbolColour = 99;
-        f.sim.SetBlockStatus(f.block, c.status);
+        f.sim.Blocks.SetBlockStatus(f.block, c.status);
         EXPECT_EQ(f.block.BlockStatus, c.status);
         EXPECT_EQ(f.block.SymbolColour, c.colour == kUnchanged ? 99 : c.colour);
         EXPECT_EQ(f.refreshes, c.colour == kUnchanged ? 0 : 1);
@@ -396,13 +396,13 @@ TEST(BlockLife, StatusColours)
 
     ColourFixture quiet;
     quiet.sim.Options.AnimationOn = 0;
-    quiet.sim.SetBlockStatus(quiet.block, 4);
+    quiet.sim.Blocks.SetBlockStatus(quiet.block, 4);
     EXPECT_EQ(quiet.block.BlockStatus, 4);
     EXPECT_EQ(quiet.refreshes, 0);
 
     ColourFixture unknown;
     unknown.block.SymbolColour = 99;
-    unknown.sim.SetBlockStatus(unknown.block, 6);
+    unknown.sim.Blocks.SetBlockStatus(unknown.block, 6);
     EXPECT_EQ(unknown.block.BlockStatus, 6);
     EXPECT_EQ(unknown.block.SymbolColour, 99);
     ASSERT_EQ(unknown.host.Alerts.size(), 1u);
@@ -416,20 +416,20 @@ TEST(BlockLife, InactiveColourByPhaseValue)
     f.block.PhaseValues = {100, 0, -1};
     f.block.SymbolColour = 3;
 
-    f.sim.CurrentPhase = 2; // replaced by a link: the symbol is erased
-    f.sim.ChangeToInactiveColor(f.block);
+    f.sim.Phases.Current = 2; // replaced by a link: the symbol is erased
+    f.sim.Blocks.ChangeToInactiveColor(f.block);
     EXPECT_TRUE(f.block.SymbolErased);
     EXPECT_EQ(f.block.SymbolColour, 3);
 
-    f.sim.CurrentPhase = 3; // cut: colour 0, drawn again
-    f.sim.ChangeToInactiveColor(f.block);
+    f.sim.Phases.Current = 3; // cut: colour 0, drawn again
+    f.sim.Blocks.ChangeToInactiveColor(f.block);
     EXPECT_FALSE(f.block.SymbolErased);
     EXPECT_EQ(f.block.SymbolColour, 0);
     EXPECT_EQ(f.refreshes, 2);
     EXPECT_TRUE(f.host.Alerts.empty());
 
-    f.sim.CurrentPhase = 1; // in use: not an inactive value
-    f.sim.ChangeToInactiveColor(f.block);
+    f.sim.Phases.Current = 1; // in use: not an inactive value
+    f.sim.Blocks.ChangeToInactiveColor(f.block);
     ASSERT_EQ(f.host.Alerts.size(), 1u);
     EXPECT_EQ(f.host.Alerts[0].lines,
               std::vector<std::string>{"Error in 'ChangeToInactiveColor'!     "});

@@ -98,9 +98,9 @@ TEST(ColdStandby, SwitchAtOnceNeverTurnsTheSystemRed)
                                       EventLine(200.0, "B", kSwitched, kYellow) + obtainedAgain +
                                       IncrementedLine(230.0, "CS", 30.0, kGreen)));
         EXPECT_EQ(b.BlockStatus, 3);
-        EXPECT_EQ(run.sim.NumFailedBlocks, 0);
-        EXPECT_DOUBLE_EQ(run.sim.RedPctOverRuns.Value, 0.0);
-        EXPECT_DOUBLE_EQ(run.sim.YellowPctOverRuns.Value, 60.0 * 100.0 / 250.0);
+        EXPECT_EQ(run.sim.System.FailedBlocks, 0);
+        EXPECT_DOUBLE_EQ(run.sim.Stats.RedPctOverRuns.Value, 0.0);
+        EXPECT_DOUBLE_EQ(run.sim.Stats.YellowPctOverRuns.Value, 60.0 * 100.0 / 250.0);
     }
 }
 
@@ -246,7 +246,7 @@ TEST(ColdStandby, WaitingBlockTakesWhicheverComesFirst)
         EXPECT_EQ(test::ReadFile(log), WholeLog(c.end, c.lines));
         EXPECT_EQ(a.BlockStatus, c.aStatus);
         EXPECT_EQ(b.BlockStatus, 3);
-        EXPECT_EQ(run.sim.NumFailedBlocks, c.failedBlocks);
+        EXPECT_EQ(run.sim.System.FailedBlocks, c.failedBlocks);
     }
 }
 
@@ -268,7 +268,7 @@ TEST(ColdStandby, PoolWhoseUnitsAreLostForGood)
                                   EventLine(200.0, "B", "  ***permanently down, out of spares*** ") +
                                   test::PermanentlyDownText(200.0)));
     EXPECT_EQ(b.BlockStatus, 5);
-    EXPECT_EQ(run.sim.NumFailedBlocks, 2);
+    EXPECT_EQ(run.sim.System.FailedBlocks, 2);
 }
 
 // A block that can switch neither way repairs itself exactly as an ordinary
@@ -349,7 +349,7 @@ TEST(ColdStandby, AvailabilityOfOneStandbyMatchesTheMarkovChain)
     const double p2 = r * r / 2.0;
     const double analytic = (1.0 + p1) / (1.0 + p1 + p2);
 
-    const stats::SampleStatistic& ao = run.sim.AoOverRuns.Stats;
+    const stats::SampleStatistic& ao = run.sim.Stats.AoOverRuns.Stats;
     ASSERT_EQ(ao.Count(), kRuns);
     const double n = static_cast<double>(kRuns);
     const double standardError = ao.StdDev() * std::sqrt(n / (n - 1.0)) / std::sqrt(n);

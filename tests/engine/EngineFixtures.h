@@ -355,7 +355,7 @@ public:
     // sim.Options.RunStopByTime says.
     bool Run(double stopValue, int runs = 1, double statsStart = 0.0)
     {
-        sim.PoolTable = BuildAndBindPools(sim.Doc);
+        sim.Pools.Table = BuildAndBindPools(sim.Doc);
         return RunSimulation(sim, stopValue, statsStart, 0.0000001, runs);
     }
 };

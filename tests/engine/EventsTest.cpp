@@ -61,10 +61,10 @@ TEST(Events, EventFiresOnceAtTheStartOfARun)
         EXPECT_EQ(test::ReadFile(log),
                   LogHeading() + RunStartText(1) + c.expectedRun + RunEndText(1, 150.0));
         EXPECT_EQ(e.BlockStatus, c.status);
-        EXPECT_EQ(run.sim.NumFailedBlocks, c.failedBlocks);
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, c.successCost);
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, c.failureCost);
-        EXPECT_EQ(run.sim.CostHasEvents, 1);
+        EXPECT_EQ(run.sim.System.FailedBlocks, c.failedBlocks);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, c.successCost);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Repair, c.failureCost);
+        EXPECT_EQ(run.sim.Stats.CostHasEvents, 1);
         // A failed event's path is lost for good; the join still has A.
         EXPECT_EQ(e.LiveInputs, c.status == 2 ? 0 : 1);
         EXPECT_EQ(join.LiveInputs, c.status == 2 ? 1 : 2);
@@ -108,7 +108,7 @@ TEST(Events, SparesArriveAtTheirInterval)
                   FailedLine(280.0, "B1", 50.0, kRed) + RepairedLine(290.0, "B1", 10.0, kGreen) +
                   EventLine(300.0, "B1", arrived) + RunEndText(1, 300.0));
     // Three arrivals of two spares at 3 each.
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Spare, 3 * 2 * 3.0);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Spare, 3 * 2 * 3.0);
 }
 
 // No regular arrivals, emergency orders of 5: every empty-stock failure orders
@@ -131,7 +131,7 @@ TEST(Events, EmergencyOrderForTheOwnStock)
                   FailedLine(115.0, "B1", 50.0, kRed) + EventLine(115.0, "B1", kNoSpare) +
                   EventLine(115.0, "B1", ordered) + EventLine(120.0, "B1", arrives) +
                   RepairedLine(130.0, "B1", 10.0, kGreen) + RunEndText(1, 150.0));
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Spare, 2 * 3.0);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Spare, 2 * 3.0);
     EXPECT_EQ(m.block->BlockStatus, 3);
 }
 
@@ -156,7 +156,7 @@ TEST(Events, PoolOrderDuringTheLogisticsDelay)
                   EventLine(50.0, "P", "  spare ordered ") +
                   EventLine(55.0, "P", "  ordered spare arrives ") +
                   RepairedLine(80.0, "B1", 10.0, kGreen) + RunEndText(1, 100.0));
-    EXPECT_DOUBLE_EQ(run.sim.PoolSpareCost[0], 4.0);
+    EXPECT_DOUBLE_EQ(run.sim.Pools.SpareCost[0], 4.0);
 }
 
 } // namespace

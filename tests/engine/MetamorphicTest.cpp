@@ -54,9 +54,9 @@ std::vector<std::vector<double>> Results(const Simulation& sim)
 {
     std::vector<std::vector<double>> all;
     for (const ObservedReal* r :
-         {&sim.AoOverRuns, &sim.MTBDEOverRuns, &sim.MDTOverRuns, &sim.MTBMOverRuns,
-          &sim.MRTOverRuns, &sim.EndValueOverRuns, &sim.GreenPctOverRuns,
-          &sim.YellowPctOverRuns, &sim.RedPctOverRuns})
+         {&sim.Stats.AoOverRuns, &sim.Stats.MTBDEOverRuns, &sim.Stats.MDTOverRuns, &sim.Stats.MTBMOverRuns,
+          &sim.Stats.MRTOverRuns, &sim.Stats.EndValueOverRuns, &sim.Stats.GreenPctOverRuns,
+          &sim.Stats.YellowPctOverRuns, &sim.Stats.RedPctOverRuns})
         all.push_back(Summary(r->Stats));
     return all;
 }
@@ -145,13 +145,13 @@ TEST(Metamorphic, RepeatedSimulationsGiveTheSameResults)
     HeadlessHost host;
     SystemStatistics stats;
     Simulation first(doc, host, stats);
-    first.PoolTable = BuildAndBindPools(doc);
+    first.Pools.Table = BuildAndBindPools(doc);
     ASSERT_TRUE(RunSimulation(first, kStop, 100.0, 0.0000001, 4));
     Simulation second(doc, host, stats);
-    second.PoolTable = BuildAndBindPools(doc);
+    second.Pools.Table = BuildAndBindPools(doc);
     ASSERT_TRUE(RunSimulation(second, kStop, 100.0, 0.0000001, 4));
     EXPECT_EQ(Results(first), Results(second));
-    EXPECT_GT(first.MDTOverRuns.Stats.Count(), 0);
+    EXPECT_GT(first.Stats.MDTOverRuns.Stats.Count(), 0);
 
     Document other;
     BuildModel(other);

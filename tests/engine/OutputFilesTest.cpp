@@ -214,8 +214,8 @@ TEST(OutputFiles, CancelledPromptsSwitchTheirOutputOff)
         SetSimOptions(run.sim, OnlyOutputs({16}), 0.0);
         ASSERT_TRUE(run.Run(200.0));
         EXPECT_EQ(run.sim.Options.CostAnalysisOn, 0);
-        EXPECT_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 0.0);
-        EXPECT_TRUE(run.sim.BlockOpCostStats.empty());
+        EXPECT_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, 0.0);
+        EXPECT_TRUE(run.sim.Stats.BlockOpCostStats.empty());
     }
     {
         SCOPED_TRACE("node report cancelled, node statistics kept");

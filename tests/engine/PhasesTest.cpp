@@ -64,7 +64,7 @@ TEST(PhaseChange, ElementsAreSortedByTheirValuesAndStatus)
         RBDBlockObj& b = c.event ? d.Event("E", 0.5) : d.Block("B", Fixed(1), Fixed(1));
         SetPhaseValues(b, {c.from, c.to});
         b.BlockStatus = c.status;
-        sim.PhasedBlocks.push_back(&b);
+        sim.Phases.Blocks.push_back(&b);
         expected[c.expected].push_back(&b);
     }
     // Nodes: listed up when k falls, down when it rises.
@@ -74,14 +74,14 @@ TEST(PhaseChange, ElementsAreSortedByTheirValuesAndStatus)
     SetPhaseValues(same, {2, 2});
     SetPhaseValues(rises, {2, 3});
     SetPhaseValues(falls, {3, 1});
-    sim.PhasedNodes = {&same, &rises, &falls};
+    sim.Phases.Nodes = {&same, &rises, &falls};
 
-    sim.ClassifyPhaseChange(1, 2);
-    EXPECT_EQ(sim.PhaseUpBlocks, expected[Up]);
-    EXPECT_EQ(sim.PhaseDownBlocks, expected[Down]);
-    EXPECT_EQ(sim.PhaseStressBlocks, expected[Stress]);
-    EXPECT_EQ(sim.PhaseUpNodes, std::vector<RBDNodeObj*>{&falls});
-    EXPECT_EQ(sim.PhaseDownNodes, std::vector<RBDNodeObj*>{&rises});
+    sim.Phases.Classify(1, 2);
+    EXPECT_EQ(sim.Phases.UpBlocks, expected[Up]);
+    EXPECT_EQ(sim.Phases.DownBlocks, expected[Down]);
+    EXPECT_EQ(sim.Phases.StressBlocks, expected[Stress]);
+    EXPECT_EQ(sim.Phases.UpNodes, std::vector<RBDNodeObj*>{&falls});
+    EXPECT_EQ(sim.Phases.DownNodes, std::vector<RBDNodeObj*>{&rises});
 }
 
 // ---- ChangePhases on one block -------------------------------------------------------------------
@@ -128,8 +128,8 @@ struct PhaseBench {
         d.Chain(start, {b}, *end);
         d.Finish();
         sim.SimSystem = std::make_unique<SystemObj>(sim);
-        sim.SystemUpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
-        sim.RunOf(*b).PhaseTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.System.UpTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
+        sim.Blocks.RunOf(*b).PhaseTrigger = std::make_unique<sim::TriggerObj>(sim.Kernel);
         sim.PathState.ResetLinkCounts(doc.NumLinks);
         for (int j = 1; j <= doc.NumNodes; ++j) {
             sim.Node(j).InitForRun(sim);
@@ -157,11 +157,11 @@ struct PhaseBench {
         b->CutInPhase = oldValue == -1;
         b->LinkedInPhase = oldValue == 0;
         if (!Up(b->IsEvent, status)) {
-            sim.NumFailedBlocks = 1;
+            sim.System.FailedBlocks = 1;
             sim.SimSystem->ChangeStatus(1);
         }
         if (!PathGood())
-            sim.SignalDown(*b); // the system turns red
+            sim.Blocks.SignalDown(*b); // the system turns red
     }
 
     // Calls ChangePhases at time 1 while an activity of the block waits out
@@ -174,11 +174,11 @@ struct PhaseBench {
         sim.Kernel.TellMethod(b, method, 0.0,
                               [this, &operated] { return WaitAndRecord(sim.Kernel, 100.0, operated); });
         sim.Kernel.TellMethod(&tag, "Parked", 0.0, [this] {
-            return WaitOnTrigger(*sim.RunOf(*b).PhaseTrigger, released);
+            return WaitOnTrigger(*sim.Blocks.RunOf(*b).PhaseTrigger, released);
         });
         sim.Kernel.TellMethod(&tag, "Change", 1.0,
                               [this, oldValue, newValue] {
-                                  return Call([=, this] { sim.ChangePhases(*b, oldValue, newValue); });
+                                  return Call([=, this] { sim.Blocks.ChangePhases(*b, oldValue, newValue); });
                               });
         sim.Kernel.StartSimulation();
         interrupted = operated == sim::WaitResult::Interrupted;
@@ -376,7 +376,7 @@ TEST(PhasedMission, ParkedBlockIsChargedTheTimeItOperated)
         run.sim.PhaseSimulationOn = 1;
         run.sim.Options.CostAnalysisOn = 1;
         ASSERT_TRUE(run.Run(stop));
-        EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, cost);
+        EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, cost);
     }
 }
 
@@ -443,7 +443,7 @@ TEST(PhasedMission, NodeWhoseKChangesByPhase)
                                   ReconfiguredLine(50.0, "join", 2, kRed) + ChangingLine(100.0, 1) +
                                   ReconfiguredLine(100.0, "join", 1, kYellow)));
     EXPECT_EQ(join.K, 2);
-    EXPECT_EQ(run.sim.SystemFailures, 1);
+    EXPECT_EQ(run.sim.System.Failures, 1);
 }
 
 // start -> A -> N -> end with N at k 1 in both phases: its one in-link deleted
@@ -465,8 +465,8 @@ TEST(PhasedMission, NodeWhoseOnlyInLinkWasRedrawnStillNeedsIt)
     EngineRun run(doc);
     run.sim.PhaseSimulationOn = 1;
     ASSERT_TRUE(run.Run(100.0));
-    EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Stats.Mean(), 0.5);
-    EXPECT_EQ(run.sim.SystemFailures, 5);
+    EXPECT_DOUBLE_EQ(run.sim.Stats.AoOverRuns.Stats.Mean(), 0.5);
+    EXPECT_EQ(run.sim.System.Failures, 5);
 }
 
 // U goes out of use (replaced by a link) and D is cut at the change. With the
@@ -552,8 +552,8 @@ TEST(PhasedMission, EventFiresAgainWhereItsValueIsTwo)
     ASSERT_GT(returns, 0);
     EXPECT_EQ(test::ReadFile(log), WholeLog(65.0, lines));
     EXPECT_EQ(e.LiveInputs, 1); // never lost for good
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Operating, 5.0 * successes);
-    EXPECT_DOUBLE_EQ(run.sim.BlockRuns.at(0).Costs.Repair, 8.0 * failures);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Operating, 5.0 * successes);
+    EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Repair, 8.0 * failures);
 }
 
 // Every run ends at 50, the time of the first phase change. In run 1 the

@@ -42,7 +42,7 @@ TEST(RunTimePool, RegularArrivals)
     run.sim.Options.CostAnalysisOn = 1;
     const auto log = run.OpenEventLog();
     std::vector<long> levels;
-    run.host.OnStep = [&](double) { levels.push_back(run.sim.PoolLevels.at(0)->Value); };
+    run.host.OnStep = [&](double) { levels.push_back(run.sim.Pools.Levels.at(0)->Value); };
     ASSERT_TRUE(run.Run(350.0));
 
     const std::string text = test::ReadFile(log);
@@ -50,7 +50,7 @@ TEST(RunTimePool, RegularArrivals)
         EXPECT_NE(text.find(Line(t, "SP", "  2 new spare(s) arrived")), std::string::npos) << t;
     EXPECT_EQ(CountOf(text, "new spare(s) arrived"), 3);
     EXPECT_EQ(levels.back(), 7);
-    EXPECT_DOUBLE_EQ(run.sim.PoolSpareCost.at(0), 30.0);
+    EXPECT_DOUBLE_EQ(run.sim.Pools.SpareCost.at(0), 30.0);
 }
 
 // An empty spare pool with emergency orders of 3: the order is paid when
@@ -75,7 +75,7 @@ TEST(RunTimePool, EmergencyOrderServesTheWaitingBlock)
         Line(13, "SP", "  ordered spare arrives ") +
         Line(14, "B1", "  Repaired,    RepairTime=1.000000  System=Green");
     EXPECT_NE(text.find(expected), std::string::npos) << text;
-    EXPECT_DOUBLE_EQ(run.sim.PoolSpareCost.at(0), 5.0);
+    EXPECT_DOUBLE_EQ(run.sim.Pools.SpareCost.at(0), 5.0);
 }
 
 // A run that ends while an order is under way: no arrival, and the next run
@@ -118,7 +118,7 @@ TEST(RunTimePool, ResourcePoolSharedByTwoBlocks)
     EXPECT_NE(text.find(Line(120, "B2", "  Repaired,    RepairTime=10.000000  System=Green")),
               std::string::npos);
     // Down from 100 to 110 while both wait for the one crew.
-    EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Value, 115.0 / 125.0);
+    EXPECT_DOUBLE_EQ(run.sim.Stats.AoOverRuns.Value, 115.0 / 125.0);
 }
 
 // ---- binding by name --------------------------------------------------------------------
@@ -211,7 +211,7 @@ TEST(PreRunChecks, RunSimulationRefusesWithTheErrorList)
                   "The following errors must be corrected:   ", "",
                   "   1. Block 'B1' has a failure stream outside 1 to 10!     ",
                   "   2. Block 'B2' has a repair stream outside 1 to 10!     "}));
-    EXPECT_EQ(run.sim.RunNumber, 0);
+    EXPECT_EQ(run.sim.Run.Number, 0);
     run.sim.Files.EventLogFile.Close();
     EXPECT_EQ(test::ReadFile(log), "");
 

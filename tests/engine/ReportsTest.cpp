@@ -139,19 +139,19 @@ TEST(Reports, GoldenModelFiguresAndTable)
     SetSimOptions(run.sim, OnlyOutputs({17}), 100.0); // node statistics only
     ASSERT_TRUE(run.Run(400.0, 2));
     const Simulation& s = run.sim;
-    EXPECT_DOUBLE_EQ(s.AoOverRuns.Stats.Mean(), 0.925);
-    EXPECT_DOUBLE_EQ(s.MTBDEOverRuns.Stats.Mean(), 185.0);
-    EXPECT_DOUBLE_EQ(s.MDTOverRuns.Stats.Mean(), 15.0);
-    EXPECT_DOUBLE_EQ(s.MTBMOverRuns.Stats.Mean(), 74.0);
-    EXPECT_DOUBLE_EQ(s.MRTOverRuns.Stats.Mean(), 7.5);
-    EXPECT_DOUBLE_EQ(s.YellowPctOverRuns.Stats.Mean(), 25.0);
+    EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Stats.Mean(), 0.925);
+    EXPECT_DOUBLE_EQ(s.Stats.MTBDEOverRuns.Stats.Mean(), 185.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MDTOverRuns.Stats.Mean(), 15.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MTBMOverRuns.Stats.Mean(), 74.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MRTOverRuns.Stats.Mean(), 7.5);
+    EXPECT_DOUBLE_EQ(s.Stats.YellowPctOverRuns.Stats.Mean(), 25.0);
 
     // A's stock: 1 spare until 100, then none; two waits (the one at 360 is
     // still waiting when the run ends).
     const auto a = static_cast<std::size_t>(m.a->Id - 1);
-    EXPECT_DOUBLE_EQ(s.SpareAvgStats[a].Mean(), 0.25);
-    EXPECT_DOUBLE_EQ(s.SpareWaitStats[a].Mean(), 2.0);
-    EXPECT_DOUBLE_EQ(s.SpareEndStats[a].Mean(), 0.0);
+    EXPECT_DOUBLE_EQ(s.Stats.SpareAvgStats[a].Mean(), 0.25);
+    EXPECT_DOUBLE_EQ(s.Stats.SpareWaitStats[a].Mean(), 2.0);
+    EXPECT_DOUBLE_EQ(s.Stats.SpareEndStats[a].Mean(), 0.0);
 
     const TextTable& t = *s.FinalResultsTable;
     ASSERT_EQ(t.Columns(), 6);
@@ -386,7 +386,7 @@ TEST(FinalResults, RepairStillGoingAtTheEndGivesNoMRT)
     SetSimOptions(run.sim, OnlyOutputs({5, 6}), 0.0);
     run.host.OutputFolder = run.folder.Path();
     ASSERT_TRUE(run.Run(1000.0));
-    EXPECT_EQ(run.sim.MRTOverRuns.Stats.Count(), 0);
+    EXPECT_EQ(run.sim.Stats.MRTOverRuns.Stats.Count(), 0);
     EXPECT_EQ(test::ReadFile(run.folder.Path() / "MRTData.OUT"), "");
     EXPECT_EQ(test::ReadFile(run.folder.Path() / "MTBMData.OUT"), "     500.000000\r\n");
     const TextTable& t = *run.sim.FinalResultsTable;
@@ -407,11 +407,11 @@ TEST(FinalResults, MRTCountsOnlyRunsWithACompletedRepair)
     run.host.OutputFolder = run.folder.Path();
     constexpr int kRuns = 40;
     ASSERT_TRUE(run.Run(60.0, kRuns));
-    const stats::SampleStatistic& mrt = run.sim.MRTOverRuns.Stats;
+    const stats::SampleStatistic& mrt = run.sim.Stats.MRTOverRuns.Stats;
     // Both kinds of run occurred.
     ASSERT_GT(mrt.Count(), 0);
-    ASSERT_LT(mrt.Count(), run.sim.ComponentFailureRuns);
-    ASSERT_LT(run.sim.ComponentFailureRuns, kRuns);
+    ASSERT_LT(mrt.Count(), run.sim.Stats.ComponentFailureRuns);
+    ASSERT_LT(run.sim.Stats.ComponentFailureRuns, kRuns);
     EXPECT_EQ(mrt.Min(), 30.0);
     EXPECT_EQ(mrt.Max(), 30.0);
     std::string lines;
@@ -495,7 +495,7 @@ TEST(FinalResults, EarlyEndAbridgesAndAbortShowsNothing)
         EngineRun run(m.doc);
         bool asked = false;
         run.host.OnStep = [&](double due) {
-            if (!asked && run.sim.RunNumber == 3 && due >= 150.0) {
+            if (!asked && run.sim.Run.Number == 3 && due >= 150.0) {
                 asked = true;
                 abort ? run.sim.RequestAbort() : run.sim.RequestEarlyEnd();
             }
@@ -664,12 +664,12 @@ TEST(RunFigures, RunWithoutRecordedTimeIsAllGreen)
     EngineRun run(m.doc);
     ASSERT_TRUE(run.Run(1000.0, 2, 1000.0));
     const Simulation& s = run.sim;
-    EXPECT_EQ(s.AoOverRuns.Stats.Count(), 2);
-    EXPECT_DOUBLE_EQ(s.AoOverRuns.Stats.Mean(), 1.0);
-    for (const ObservedReal* pct : {&s.GreenPctOverRuns, &s.YellowPctOverRuns, &s.RedPctOverRuns})
+    EXPECT_EQ(s.Stats.AoOverRuns.Stats.Count(), 2);
+    EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Stats.Mean(), 1.0);
+    for (const ObservedReal* pct : {&s.Stats.GreenPctOverRuns, &s.Stats.YellowPctOverRuns, &s.Stats.RedPctOverRuns})
         EXPECT_EQ(pct->Stats.Count(), 2);
-    EXPECT_DOUBLE_EQ(s.GreenPctOverRuns.Stats.Min(), 100.0);
-    EXPECT_DOUBLE_EQ(s.RedPctOverRuns.Stats.Max(), 0.0);
+    EXPECT_DOUBLE_EQ(s.Stats.GreenPctOverRuns.Stats.Min(), 100.0);
+    EXPECT_DOUBLE_EQ(s.Stats.RedPctOverRuns.Stats.Max(), 0.0);
     EXPECT_EQ(s.FinalResultsTable->Cell(2, 7), "100.000000");
 }
 

@@ -46,15 +46,15 @@ TEST(RunDriver, TenFailuresInElevenHundredWithTheLastRepairAtTheStopTime)
     ASSERT_TRUE(run.Run(1100.0));
 
     const Simulation& s = run.sim;
-    EXPECT_EQ(s.RunsCounted, 1);
-    EXPECT_DOUBLE_EQ(s.AoOverRuns.Value, 1000.0 / 1100.0);
-    EXPECT_DOUBLE_EQ(s.MTBDEOverRuns.Value, 100.0); // 1000 up / 10 red intervals
-    EXPECT_DOUBLE_EQ(s.MDTOverRuns.Value, 10.0);
-    EXPECT_DOUBLE_EQ(s.MTBMOverRuns.Value, 100.0);
-    EXPECT_DOUBLE_EQ(s.MRTOverRuns.Value, 10.0);
-    EXPECT_DOUBLE_EQ(s.EndValueOverRuns.Value, 10.0); // system failures
-    EXPECT_NEAR(s.RedPctOverRuns.Value, 100.0 / 11.0, 1e-12);
-    EXPECT_DOUBLE_EQ(s.YellowPctOverRuns.Value, 0.0);
+    EXPECT_EQ(s.Run.Counted, 1);
+    EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Value, 1000.0 / 1100.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MTBDEOverRuns.Value, 100.0); // 1000 up / 10 red intervals
+    EXPECT_DOUBLE_EQ(s.Stats.MDTOverRuns.Value, 10.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MTBMOverRuns.Value, 100.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MRTOverRuns.Value, 10.0);
+    EXPECT_DOUBLE_EQ(s.Stats.EndValueOverRuns.Value, 10.0); // system failures
+    EXPECT_NEAR(s.Stats.RedPctOverRuns.Value, 100.0 / 11.0, 1e-12);
+    EXPECT_DOUBLE_EQ(s.Stats.YellowPctOverRuns.Value, 0.0);
 
     // The repair due at 1100 runs before the run ends: ten restorations, the
     // last one logged at the stop time with the system green again.
@@ -109,25 +109,25 @@ TEST(RunDriver, RunFiguresWithAndWithoutStatisticsStart)
         EngineRun run(m.doc);
         ASSERT_TRUE(run.Run(1000.0));
         const Simulation& s = run.sim;
-        EXPECT_DOUBLE_EQ(s.AoOverRuns.Value, 0.99);
-        EXPECT_DOUBLE_EQ(s.MTBDEOverRuns.Value, 990.0);
-        EXPECT_DOUBLE_EQ(s.MDTOverRuns.Value, 10.0);
-        EXPECT_DOUBLE_EQ(s.RedPctOverRuns.Value, 1.0);
-        EXPECT_DOUBLE_EQ(s.GreenPctOverRuns.Value, 99.0);
+        EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Value, 0.99);
+        EXPECT_DOUBLE_EQ(s.Stats.MTBDEOverRuns.Value, 990.0);
+        EXPECT_DOUBLE_EQ(s.Stats.MDTOverRuns.Value, 10.0);
+        EXPECT_DOUBLE_EQ(s.Stats.RedPctOverRuns.Value, 1.0);
+        EXPECT_DOUBLE_EQ(s.Stats.GreenPctOverRuns.Value, 99.0);
     }
     {
         OneBlock m(2000.0, 10.0);
         EngineRun run(m.doc);
         ASSERT_TRUE(run.Run(1000.0, 1, 400.0));
         const Simulation& s = run.sim;
-        EXPECT_DOUBLE_EQ(s.AoOverRuns.Value, 1.0);
-        EXPECT_DOUBLE_EQ(s.GreenPctOverRuns.Value, 100.0);
-        EXPECT_DOUBLE_EQ(s.MTBDEOverRuns.Value, 1000.0); // the end time, not 600
-        EXPECT_DOUBLE_EQ(s.MTBMOverRuns.Value, 1000.0);
-        EXPECT_EQ(s.MDTOverRuns.Stats.Count(), 0);
-        EXPECT_EQ(s.MRTOverRuns.Stats.Count(), 0);
-        EXPECT_DOUBLE_EQ(s.EndValueOverRuns.Value, 0.0);
-        EXPECT_EQ(s.StatisticsStarted, 1);
+        EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Value, 1.0);
+        EXPECT_DOUBLE_EQ(s.Stats.GreenPctOverRuns.Value, 100.0);
+        EXPECT_DOUBLE_EQ(s.Stats.MTBDEOverRuns.Value, 1000.0); // the end time, not 600
+        EXPECT_DOUBLE_EQ(s.Stats.MTBMOverRuns.Value, 1000.0);
+        EXPECT_EQ(s.Stats.MDTOverRuns.Stats.Count(), 0);
+        EXPECT_EQ(s.Stats.MRTOverRuns.Stats.Count(), 0);
+        EXPECT_DOUBLE_EQ(s.Stats.EndValueOverRuns.Value, 0.0);
+        EXPECT_EQ(s.Run.StatisticsStarted, 1);
     }
 }
 
@@ -147,9 +147,9 @@ TEST(RunDriver, StopByFailuresWithStatisticsFromTheFirstFailure)
         run.sim.Options.RunStopByTime = 0;
         ASSERT_TRUE(run.Run(3.0, 1, c.statsStart));
         const Simulation& s = run.sim;
-        EXPECT_DOUBLE_EQ(s.AoOverRuns.Value, c.ao);
-        EXPECT_DOUBLE_EQ(s.EndValueOverRuns.Value, c.endValue);
-        EXPECT_EQ(s.SystemFailures, 3);
+        EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Value, c.ao);
+        EXPECT_DOUBLE_EQ(s.Stats.EndValueOverRuns.Value, c.endValue);
+        EXPECT_EQ(s.System.Failures, 3);
         // The last progress text before the final results empty the pane.
         EXPECT_NE(std::find(run.host.PaneTexts.begin(), run.host.PaneTexts.end(),
                             std::make_pair(2, std::string("3 system failure(s)"))),
@@ -181,7 +181,7 @@ TEST(RunDriver, PerRunTextsOnlyUpToTenRunsWithoutAnimation)
         OneBlock m(1e6, 1.0);
         EngineRun run(m.doc);
         ASSERT_TRUE(run.Run(10.0, runs));
-        EXPECT_EQ(run.sim.PerRunDisplays, runs <= 10 ? 1 : 0);
+        EXPECT_EQ(run.sim.Run.PerRunDisplays, runs <= 10 ? 1 : 0);
         // Pane 2 gets progress texts only with per-run displays; the final
         // results empty it in any case.
         const auto progress = std::count_if(
@@ -218,14 +218,14 @@ TEST(RunDriver, ReliabilityIsTheShareOfRunsWithoutSystemFailure)
     ASSERT_TRUE(run.Run(1000.0, 3));
 
     const Simulation& s = run.sim;
-    ASSERT_EQ(s.AoOverRuns.Stats.Count(), 3);
-    EXPECT_EQ(s.MDTOverRuns.Stats.Count(), 1);
-    const double r = 1.0 - static_cast<double>(s.MDTOverRuns.Stats.Count()) /
-                               static_cast<double>(s.AoOverRuns.Stats.Count());
+    ASSERT_EQ(s.Stats.AoOverRuns.Stats.Count(), 3);
+    EXPECT_EQ(s.Stats.MDTOverRuns.Stats.Count(), 1);
+    const double r = 1.0 - static_cast<double>(s.Stats.MDTOverRuns.Stats.Count()) /
+                               static_cast<double>(s.Stats.AoOverRuns.Stats.Count());
     EXPECT_DOUBLE_EQ(r, 1.0 - 1.0 / 3.0);
-    EXPECT_DOUBLE_EQ(s.AoOverRuns.Stats.Min(), 0.0);
-    EXPECT_DOUBLE_EQ(s.AoOverRuns.Stats.Sum(), 2.0);
-    EXPECT_DOUBLE_EQ(s.MDTOverRuns.Value, 1000.0);
+    EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Stats.Min(), 0.0);
+    EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Stats.Sum(), 2.0);
+    EXPECT_DOUBLE_EQ(s.Stats.MDTOverRuns.Value, 1000.0);
 }
 
 // Early end and abort, requested from the step hook as the simulation menu does.
@@ -255,17 +255,17 @@ TEST(RunDriver, EarlyEndAndAbort)
         const auto log = run.OpenEventLog();
         bool asked = false;
         run.host.OnStep = [&](double due) {
-            if (!asked && run.sim.RunNumber == c.inRun && due >= 150.0) {
+            if (!asked && run.sim.Run.Number == c.inRun && due >= 150.0) {
                 asked = true;
                 c.abort ? run.sim.RequestAbort() : run.sim.RequestEarlyEnd();
             }
         };
         ASSERT_TRUE(run.Run(1000.0, c.runs));
         const Simulation& s = run.sim;
-        EXPECT_EQ(s.AoOverRuns.Stats.Count(), c.counted);
-        EXPECT_EQ(s.RunsCounted, c.runsCounted);
+        EXPECT_EQ(s.Stats.AoOverRuns.Stats.Count(), c.counted);
+        EXPECT_EQ(s.Run.Counted, c.runsCounted);
         EXPECT_EQ(run.host.ExitWaits, c.exitWaits);
-        EXPECT_EQ(s.FinalResultsWanted, c.abort ? 0 : 1);
+        EXPECT_EQ(s.Run.FinalResultsWanted, c.abort ? 0 : 1);
         EXPECT_EQ(s.SimAbortRequested, 0);
 
         const std::string text = test::ReadFile(log);
@@ -277,7 +277,7 @@ TEST(RunDriver, EarlyEndAndAbort)
         EXPECT_NE(text.find("    End of  Run #" + std::to_string(c.inRun) + "\r\n"),
                   std::string::npos);
         if (c.lastIncluded) {
-            EXPECT_DOUBLE_EQ(s.AoOverRuns.Value, 100.0 / 110.0);
+            EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Value, 100.0 / 110.0);
         }
     }
 }
@@ -322,8 +322,8 @@ TEST(RunDriver, SystemPermanentlyDown)
         EXPECT_NE(text.find(byTime ? "500.000000       Simulation Terminated"
                                    : "100.000000       Simulation Terminated"),
                   std::string::npos);
-        EXPECT_EQ(run.sim.OutOfSpares, byTime ? 0 : 1);
-        EXPECT_DOUBLE_EQ(run.sim.AoOverRuns.Value, byTime ? 0.2 : 1.0);
+        EXPECT_EQ(run.sim.Run.OutOfSpares, byTime ? 0 : 1);
+        EXPECT_DOUBLE_EQ(run.sim.Stats.AoOverRuns.Value, byTime ? 0.2 : 1.0);
     }
 }
 

@@ -350,8 +350,8 @@ TEST(RunPipeline, APreparedRunSimulatesAsARunSetUpByHand)
     OneBlock(byHand);
     test::EngineRun manual(byHand);
     ASSERT_TRUE(manual.Run(1100.0));
-    EXPECT_EQ(run.Sim().AoOverRuns.Value, manual.sim.AoOverRuns.Value);
-    EXPECT_DOUBLE_EQ(run.Sim().AoOverRuns.Value, 1000.0 / 1100.0);
+    EXPECT_EQ(run.Sim().Stats.AoOverRuns.Value, manual.sim.Stats.AoOverRuns.Value);
+    EXPECT_DOUBLE_EQ(run.Sim().Stats.AoOverRuns.Value, 1000.0 / 1100.0);
 }
 
 } // namespace

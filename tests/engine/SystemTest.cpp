@@ -26,7 +26,7 @@ struct Bare {
     Bare()
     {
         sim.SimSystem = std::make_unique<SystemObj>(sim);
-        sim.SimChooser = std::make_unique<RBDSimControlObj>(sim.Kernel);
+        sim.Run.Chooser = std::make_unique<RBDSimControlObj>(sim.Kernel);
     }
 };
 
@@ -50,14 +50,14 @@ TEST(EventLogLine, ColumnsAreCutAndPadded)
     test::TempFolder folder;
     ASSERT_EQ(b.sim.Files.EventLogFile.Open(folder.Path() / "LOG.OUT"), text::OpenResult::Ok);
     b.sim.Options.EventLogOn = 1;
-    b.sim.LogLine("Pump", "  Failed ,   TimeOperated=12.500000", true);
+    b.sim.Log.Line("Pump", "  Failed ,   TimeOperated=12.500000", true);
     At(b.sim, 1234567.25, [&] {
         b.sim.SimSystem->Status = 2;
-        b.sim.LogLine("A name of more than twenty characters", "  spare ordered ", false);
-        b.sim.LogLine("Valve", "  Repaired,    RepairTime=1.000000", true);
+        b.sim.Log.Line("A name of more than twenty characters", "  spare ordered ", false);
+        b.sim.Log.Line("Valve", "  Repaired,    RepairTime=1.000000", true);
     });
     b.sim.Options.EventLogOn = 0;
-    b.sim.LogLine("Pump", "not written", false);
+    b.sim.Log.Line("Pump", "not written", false);
     b.sim.Files.EventLogFile.Close();
     EXPECT_EQ(test::ReadFile(folder.Path() / "LOG.OUT"),
               "0.000000    Pump                  Failed ,   TimeOperated=12.500000  System=Green\r\n"
@@ -69,17 +69,17 @@ TEST(SystemStatus, ChangesRecordTheClosedIntervalAndReportFaults)
 {
     Bare b;
     SystemObj& system = *b.sim.SimSystem;
-    b.sim.SimChooser->EnableChooseNextActivity(true);
-    b.sim.ChooserActive = 1;
+    b.sim.Run.Chooser->EnableChooseNextActivity(true);
+    b.sim.Run.ChooserActive = 1;
     At(b.sim, 40.0, [&] { system.ChangeStatus(1); });
     At(b.sim, 100.0, [&] { system.ChangeStatus(2); });
     EXPECT_EQ(b.stats.GreenInterval.Value, 40.0);
     EXPECT_EQ(b.stats.YellowInterval.Value, 60.0);
     EXPECT_EQ(b.stats.DowningGap.Value, 100.0);
-    EXPECT_EQ(b.sim.SystemUp, 0);
-    EXPECT_EQ(b.sim.LastSystemTransition, 100.0);
+    EXPECT_EQ(b.sim.System.Up, 0);
+    EXPECT_EQ(b.sim.System.LastTransition, 100.0);
     // The first system failure hands the order of an instant back to the kernel.
-    EXPECT_EQ(b.sim.ChooserActive, 0);
+    EXPECT_EQ(b.sim.Run.ChooserActive, 0);
     EXPECT_EQ(b.sim.Kernel.Chooser(), nullptr);
     EXPECT_TRUE(b.host.Alerts.empty());
 
@@ -91,7 +91,7 @@ TEST(SystemStatus, ChangesRecordTheClosedIntervalAndReportFaults)
     system.Status = 3;
     At(b.sim, 150.0, [&] { system.ChangeStatus(0); });
     EXPECT_EQ(system.Status, 0);
-    EXPECT_EQ(b.sim.LastColourChange, 150.0);
+    EXPECT_EQ(b.sim.System.LastColourChange, 150.0);
     EXPECT_EQ(b.stats.RedInterval.Stats.Count(), 1);
     ASSERT_EQ(b.host.Alerts.size(), 2u);
     EXPECT_EQ(b.host.AlertTexts(), (std::vector<std::string>{"Error in system ChangeStatus!     ",
@@ -103,16 +103,21 @@ TEST(SystemStatus, ChooserRunsEndSimulationLastAtItsInstant)
 {
     sim::Kernel kernel;
     RBDSimControlObj chooser(kernel);
-    auto pick = [&chooser](std::vector<std::string_view> names) {
-        std::vector<sim::ActivityInfo> list;
-        for (std::string_view n : names)
-            list.push_back({nullptr, n, 0.0});
-        return chooser.ChooseNextActivity(list);
-    };
-    EXPECT_EQ(pick({"Operate"}), 0u);
-    EXPECT_EQ(pick({"EndSimulation", "Operate", "EndSimulation"}), 1u);
-    EXPECT_EQ(pick({"EndSimulation", "EndSimulation"}), 1u);
-    EXPECT_EQ(pick({"EndSimulation"}), 0u);
+    EXPECT_TRUE(chooser.Deferred("EndSimulation"));
+    EXPECT_FALSE(chooser.Deferred("Operate"));
+    EXPECT_FALSE(chooser.Deferred("CallEndSimulation"));
+
+    // Two ends and a block due at one instant: the block first, then the
+    // ends, the later one first.
+    chooser.EnableChooseNextActivity(true);
+    std::vector<std::string> order;
+    int objects[3] = {};
+    const char* names[] = {"EndSimulation", "Operate", "EndSimulation"};
+    for (int i = 0; i < 3; ++i)
+        kernel.TellMethod(&objects[i], names[i], 1.0,
+                          [&order, i] { return Call([&order, i] { order.push_back(std::to_string(i)); }); });
+    kernel.StartSimulation();
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "0"}));
 }
 
 TEST(SystemStatus, FacesFollowTheColourWhenAnimatedWithTheStatusDisplay)
@@ -203,9 +208,9 @@ TEST(AoSampler, GraphsAreCappedAtAThousandSamples)
     const auto plot = run.OpenPlotFile(1.0);
     ASSERT_TRUE(run.Run(2500.0, 2));
 
-    EXPECT_EQ(run.sim.AoSampleCount, 1000);
-    ASSERT_EQ(run.sim.AoSampleStats.size(), 1000u);
-    EXPECT_EQ(run.sim.AoSampleStats.back().Stats.Count(), 2); // one per run
+    EXPECT_EQ(run.sim.Stats.AoSampleCount, 1000);
+    ASSERT_EQ(run.sim.Stats.AoSampleStats.size(), 1000u);
+    EXPECT_EQ(run.sim.Stats.AoSampleStats.back().Stats.Count(), 2); // one per run
     // The chart of the last run: the start point, 1000 samples, the run's point.
     const auto ao = run.host.Points(ChartId::AoChart, 2);
     ASSERT_EQ(ao.size(), 1002u);
@@ -234,8 +239,8 @@ TEST(AoSampler, SampleCountOfAVeryLongRunIsCapped)
         }
     };
     ASSERT_TRUE(run.Run(999999999.0));
-    EXPECT_EQ(run.sim.AoSampleCount, 1000);
-    EXPECT_EQ(run.sim.AoOverRuns.Stats.Count(), 1);
+    EXPECT_EQ(run.sim.Stats.AoSampleCount, 1000);
+    EXPECT_EQ(run.sim.Stats.AoOverRuns.Stats.Count(), 1);
 }
 
 // ---- repeated draw alerts ---------------------------------------------------------------------
@@ -263,7 +268,7 @@ TEST(DrawAlerts, GeneratorsOfARunReportThroughTheFilter)
     run.host.OnStep = [&](double) {
         double v = 0.0;
         for (int i = 0; i < 3; ++i, ++draws)
-            run.sim.FailureGen(*block).Draw(99, {}, v); // an unknown code
+            run.sim.Gens.Failure(*block).Draw(99, {}, v); // an unknown code
     };
     ASSERT_TRUE(run.Run(100.0));
     EXPECT_GT(draws, 3);

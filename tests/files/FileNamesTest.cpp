@@ -27,6 +27,20 @@ TEST(FileNames, DiagramNamesEndInRBDInAnyCase)
         EXPECT_FALSE(IsDiagramFileName(name)) << name;
 }
 
+TEST(FileNames, ExtensionsAndCaseFreeComparison)
+{
+    const std::pair<const char*, const char*> extensions[] = {
+        {"PUMP.RBD", ".RBD"}, {"x.RBD.bak", ".bak"}, {"pump.", "."}, {"NOEXT", ""}, {"", ""}};
+    for (const auto& [name, extension] : extensions)
+        EXPECT_EQ(LastExtension(name), extension) << name;
+    EXPECT_TRUE(EqualNoCase(".rbd", ".RBD"));
+    EXPECT_TRUE(EqualNoCase("", ""));
+    EXPECT_FALSE(EqualNoCase(".RBD", ".RBDX"));
+    EXPECT_FALSE(EqualNoCase(".RBD", ".DBR"));
+    // Only ASCII letters fold: bytes above 127 compare as they are.
+    EXPECT_FALSE(EqualNoCase("\xc3\xa9", "\xc3\x89"));
+}
+
 TEST(FileNames, CompanionOnDiskMayDifferInTheCaseOfItsExtension)
 {
     testing::TempDir dir;

@@ -121,7 +121,7 @@ TEST_F(KernelOrder, ChooserRunsEndSimulationAfterEverythingElseOfItsInstant)
         Kernel kernel;
         Stamps stamps;
         auto note = [&](const char* s) { stamps.push_back({kernel.SimTime(), s}); };
-        RecordingChooser chooser(kernel);
+        EndLastChooser chooser(kernel);
         chooser.EnableChooseNextActivity(c.chooserOn);
         kernel.TellMethod(&obj[0], "Setup", 0.0, [&]() -> Task<> {
             note("Setup");
@@ -154,16 +154,10 @@ TEST_F(KernelOrder, ChooserRunsEndSimulationAfterEverythingElseOfItsInstant)
 
         kernel.StartSimulation();
 
+        // With the chooser, the others run in the kernel's order: ordinary
+        // activities due now in scheduling order (A2, scheduled meanwhile,
+        // behind B), then the yield lane (B's wait of 0 behind A2b).
         EXPECT_EQ(stamps, c.expected);
-        if (c.chooserOn) {
-            ASSERT_GE(chooser.lists.size(), 3u);
-            // Ordinary activities due now in scheduling order, then the yield lane.
-            EXPECT_EQ(chooser.lists[1], "EndSimulation A B ");
-            EXPECT_EQ(chooser.lists[3], "EndSimulation A2 B ");
-            EXPECT_EQ(chooser.lists.back(), "EndSimulation ");
-        } else {
-            EXPECT_TRUE(chooser.lists.empty());
-        }
     }
 }
 

@@ -1,5 +1,5 @@
 // The kernel's shortcuts keep its order: a wait of 0 that goes on without a
-// step of its own, and a chooser served by deferred names without a list.
+// step of its own, also under the chooser, which defers by name.
 
 #include "SimTestSupport.h"
 
@@ -11,14 +11,6 @@ namespace kelvor::sim::test {
 namespace {
 
 using KernelShortcut = SimTest;
-
-// Defers "EndSimulation" by name: the same rule as EndLastChooser.
-class DeferringChooser : public EndLastChooser {
-public:
-    using EndLastChooser::EndLastChooser;
-    bool DefersByName() const override { return true; }
-    bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
-};
 
 TEST_F(KernelShortcut, WaitOfZeroSavesItsStepOnlyWhenNothingCouldComeFirst)
 {
@@ -66,7 +58,7 @@ TEST_F(KernelShortcut, WaitOfZeroSavesItsStepOnlyWhenNothingCouldComeFirst)
     }
 }
 
-TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingOrAChooserDecides)
+TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingButNotForTheChooser)
 {
     // A stop requested by the activity itself ends the run at its wait.
     Tell(&obj[0], "A", 0.0, [this]() -> Task<> {
@@ -78,9 +70,13 @@ TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingOrAChooserDecides)
     k.StartSimulation();
     EXPECT_EQ(log, (Stamps{{0, "A1"}}));
 
-    // A chooser with a will of its own is asked about the waiter.
+    // The chooser only orders what is due now: with nothing else due, a wait
+    // of 0 goes on at once under it too (a hook that looks on sees one step).
     log.clear();
-    RecordingChooser chooser(k);
+    std::vector<double> hookTimes;
+    k.SetStepHook([&hookTimes](double due) { hookTimes.push_back(due); });
+    k.SetStepHookChangesRun(false);
+    EndLastChooser chooser(k);
     chooser.EnableChooseNextActivity(true);
     Tell(&obj[1], "B", 1.0, [this]() -> Task<> {
         Note("B1");
@@ -89,13 +85,13 @@ TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingOrAChooserDecides)
     });
     k.StartSimulation();
     EXPECT_EQ(log, (Stamps{{1, "B1"}, {1, "B2"}}));
-    EXPECT_EQ(chooser.lists, (std::vector<std::string>{"B ", "B "}));
+    EXPECT_EQ(hookTimes, (std::vector<double>{1}));
 }
 
-TEST_F(KernelShortcut, ChooserDeferringByNamePicksAsItsListWould)
+TEST_F(KernelShortcut, ChooserDefersEndsBehindEverythingOfTheirInstant)
 {
     // Two ends due at one instant, ordinary activities, one scheduled for now
-    // meanwhile and a wait of 0: the list rule and the deferred names agree.
+    // meanwhile and a wait of 0: the ends run last, the later one first.
     auto scenario = [](Kernel& kernel, Stamps& stamps, int* objects) {
         auto note = [&stamps, &kernel](std::string s) {
             stamps.push_back({kernel.SimTime(), std::move(s)});
@@ -123,25 +119,16 @@ TEST_F(KernelShortcut, ChooserDeferringByNamePicksAsItsListWould)
             co_return;
         });
     };
-    Stamps byList;
+    Stamps stamps;
     {
         Kernel kernel;
         EndLastChooser chooser(kernel);
         chooser.EnableChooseNextActivity(true);
-        scenario(kernel, byList, obj);
+        scenario(kernel, stamps, obj);
         kernel.StartSimulation();
     }
-    Stamps byName;
-    {
-        Kernel kernel;
-        DeferringChooser chooser(kernel);
-        chooser.EnableChooseNextActivity(true);
-        scenario(kernel, byName, obj);
-        kernel.StartSimulation();
-    }
-    EXPECT_EQ(byList, (Stamps{{5, "A"}, {5, "B"}, {5, "A2"}, {5, "A3"}, {5, "End1"}, {5, "End0"},
+    EXPECT_EQ(stamps, (Stamps{{5, "A"}, {5, "B"}, {5, "A2"}, {5, "A3"}, {5, "End1"}, {5, "End0"},
                              {6, "C"}}));
-    EXPECT_EQ(byName, byList);
 }
 
 TEST_F(KernelShortcut, EventListOrdersByTimeThenSchedulingOrderAtEveryScale)

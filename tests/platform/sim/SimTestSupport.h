@@ -47,33 +47,12 @@ struct Probe {
     ~Probe() { log->push_back({kernel->SimTime(), "~" + label}); }
 };
 
-// The program's chooser: the first activity not named "EndSimulation"; an
-// "EndSimulation" only when it is the last entry.
+// The program's chooser: "EndSimulation" runs after everything else due at
+// its instant.
 class EndLastChooser : public SimControlObj {
 public:
     using SimControlObj::SimControlObj;
-    std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list) override
-    {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i].name != "EndSimulation" || i + 1 == list.size())
-                return i;
-        return 0;
-    }
-};
-
-// Records every same-instant list it is given, then behaves like the program.
-class RecordingChooser : public EndLastChooser {
-public:
-    using EndLastChooser::EndLastChooser;
-    std::vector<std::string> lists;
-    std::size_t ChooseNextActivity(const std::vector<ActivityInfo>& list) override
-    {
-        std::string text;
-        for (const ActivityInfo& a : list)
-            text += std::string(a.name) + " ";
-        lists.push_back(text);
-        return EndLastChooser::ChooseNextActivity(list);
-    }
+    bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
 };
 
 class SimTest : public ::testing::Test {

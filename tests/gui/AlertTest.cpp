@@ -17,6 +17,7 @@
 #include "dialogs/ErrorList.h"
 #include "dialogs/Help.h"
 #include "dialogs/HelpBox.h"
+#include "tests/support/AlertDoubles.h"
 
 using namespace kelvor;
 

@@ -18,7 +18,8 @@
 #include "model/Document.h"
 #include "model/Node.h"
 #include "platform/qt/FileChoice.h"
-#include "platform/qt/Services.h"
+#include "tests/support/PrintDoubles.h"
+#include "tests/support/ServiceDoubles.h"
 
 namespace kelvor {
 namespace {

@@ -21,6 +21,7 @@
 #include "model/Block.h"
 #include "model/Document.h"
 #include "tests/gui/ElementDialogsTestSupport.h"
+#include "tests/support/PrintDoubles.h"
 
 namespace kelvor {
 namespace {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/TablesView.h"
 #include "model/Block.h"
@@ -166,8 +167,8 @@ int PrintSections(const PrintSectionsServices& s, Document& doc, const PrintSect
 
 // ---- the widget ----------------------------------------------------------------------------
 
-PrintBoxObj::PrintBoxObj(PrintSectionsRecord record, QWidget* parent)
-    : QDialog(parent), record_(std::move(record))
+PrintBoxObj::PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record)
+    : QDialog(ctx.Parent), record_(std::move(record))
 {
     setObjectName("PrintSectionsBox");
     setWindowTitle(tr("Print"));
@@ -235,20 +236,15 @@ PrintBoxObj::PrintBoxObj(PrintSectionsRecord record, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelButton");
-    buttons->button(QDialogButtonBox::Help)->setObjectName("HelpButton");
-    buttons->button(QDialogButtonBox::Help)->setProperty("id", 971);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    ButtonRow row = RowButtons(*buttons);
+    row.HelpId = 971;
+    row.HelpTopic = PrintSectionsHelpTopic;
+    row.OnOk = [this] {
         Read();
         accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (OnHelp)
-            OnHelp();
-    });
+    };
+    SetUpButtonRow(*this, ctx, row);
     connect(group, &QButtonGroup::idClicked, this, [this] {
         Read();
         PrintSectionsPicked(record_, "PrintRadBox");
@@ -280,6 +276,7 @@ void PrintBoxObj::Show()
     }
     numPages_->setValue(record_.NumPages);
     numPages_->setEnabled(record_.IsEnabled("NumPages"));
+    // The caption has a state of its own: set after its box's, which it follows.
     pageText_->setEnabled(record_.IsEnabled("PageText"));
 }
 
@@ -295,8 +292,7 @@ void PrintBoxObj::Read()
 int ChoosePrintSections(const DialogContext& ctx, Document& doc,
                         const PrintSectionsServices& services)
 {
-    PrintBoxObj box(LoadPrintSections(doc, services.FinalResults != nullptr), ctx.Parent);
-    box.OnHelp = [&ctx] { ctx.ShowHelp(PrintSectionsHelpTopic); };
+    PrintBoxObj box(ctx, LoadPrintSections(doc, services.FinalResults != nullptr));
     if (ctx.Run(box) != QDialog::Accepted)
         return 0;
     return PrintSections(services, doc, box.Record());

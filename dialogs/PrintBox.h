@@ -75,11 +75,11 @@ int PrintSections(const PrintSectionsServices& services, Document& doc,
 class PrintBoxObj : public QDialog {
     Q_OBJECT
 public:
-    PrintBoxObj(PrintSectionsRecord record, QWidget* parent = nullptr);
+    // Modal over ctx.Parent; its help opens through ctx, which must outlive it.
+    PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record);
     const PrintSectionsRecord& Record() const { return record_; }
     QAbstractButton* Control(const std::string& name) const;
     QDoubleSpinBox* NumPagesBox() const { return numPages_; }
-    std::function<void()> OnHelp;
 
 private:
     void Show();

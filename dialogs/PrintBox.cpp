@@ -20,16 +20,6 @@
 
 namespace kelvor {
 
-const std::vector<std::pair<std::string, int>>& PrintSectionBoxes()
-{
-    static const std::vector<std::pair<std::string, int>> boxes = {
-        {"BlockFailBox", 105}, {"RepStratBox", 106},   {"GenBlockBox", 104},
-        {"EventsBox", 107},    {"CostBox", 101},       {"ResultsBox", 108},
-        {"BlockPhaseBox", 109}, {"NodePhaseBox", 110}, {"EventPhaseBox", 111},
-    };
-    return boxes;
-}
-
 bool PrintSectionsRecord::IsChecked(const std::string& name) const
 {
     auto it = Checked.find(name);
@@ -45,9 +35,9 @@ bool PrintSectionsRecord::IsEnabled(const std::string& name) const
 PrintSectionsRecord LoadPrintSections(const Document& doc, bool resultsAvailable)
 {
     PrintSectionsRecord r;
-    for (const auto& [name, id] : PrintSectionBoxes()) {
-        r.Checked[name] = false;
-        r.Enabled[name] = true;
+    for (const PrintSection& s : PrintSectionTable()) {
+        r.Checked[s.Box] = false;
+        r.Enabled[s.Box] = true;
     }
     r.Checked["RBDBox"] = r.Checked["SaveRBDBox"] = false;
     r.Enabled["RBDBox"] = r.Enabled["PageText"] = true;
@@ -117,36 +107,23 @@ int PrintSections(const PrintSectionsServices& s, Document& doc, const PrintSect
     bool phaseFilled = false;
     std::vector<const CellTable*> tables;
     std::vector<nameObj> names;
-    auto take = [&](const CellTable* t, const char* name) {
-        tables.push_back(t);
-        nameObj n;
-        n.SetName(name);
-        names.push_back(n);
-    };
-    for (const auto& [box, id] : PrintSectionBoxes()) {
-        if (!r.IsChecked(box) || !r.IsEnabled(box))
+    for (const PrintSection& section : PrintSectionTable()) {
+        if (!r.IsChecked(section.Box) || !r.IsEnabled(section.Box))
             continue;
-        const bool fromPhases = id >= 109;
-        if (!fromPhases && !viewFilled) {
+        if (!section.FromPhases() && !viewFilled) {
             view.Setup();
             viewFilled = true;
         }
-        if (fromPhases && !phaseFilled) {
+        if (section.FromPhases() && !phaseFilled) {
             if (s.PhaseTables)
                 phase = s.PhaseTables(doc);
             phaseFilled = true;
         }
-        if (box == "BlockFailBox") take(&view.DistroTable, "Distribution Table");
-        else if (box == "RepStratBox") take(&view.RepTable, "Replacement Strategy Table");
-        else if (box == "GenBlockBox") take(&view.GenTable, "General Table");
-        else if (box == "EventsBox") take(&view.EventsTable, "Events Table");
-        else if (box == "CostBox") take(&view.CostTable, "Cost Table");
-        else if (box == "ResultsBox") {
-            take(&view.Results.Results, "RESULTS");
-            tables.push_back(&view.Results.Spares);
-        } else if (box == "BlockPhaseBox") take(&phase.BlockTable, "Block_Phasing_Table");
-        else if (box == "NodePhaseBox") take(&phase.NodeTable, "Node_Phasing_Table");
-        else if (box == "EventPhaseBox") take(&phase.EventTable, "Event_Phasing_Table");
+        // A section's tables go under one name.
+        for (const CellTable* t : section.Tables(view, phase))
+            tables.push_back(t);
+        names.emplace_back();
+        names.back().SetName(section.Title);
     }
     if (!r.ToPrinter) {
         if (!tables.empty())
@@ -220,17 +197,13 @@ PrintBoxObj::PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record)
 
     auto* tablesBox = new QGroupBox(tr("Tables"), this);
     auto* tl = new QGridLayout(tablesBox);
-    const std::vector<std::tuple<const char*, int, QString>> checks = {
-        {"GenBlockBox", 104, tr("&General")},        {"BlockFailBox", 105, tr("D&istributions")},
-        {"RepStratBox", 106, tr("&Replacement strategy")}, {"EventsBox", 107, tr("&Events")},
-        {"CostBox", 101, tr("&Costs")},              {"ResultsBox", 108, tr("Res&ults and sparing")},
-        {"BlockPhaseBox", 109, tr("&Block phasing")}, {"NodePhaseBox", 110, tr("&Node phasing")},
-        {"EventPhaseBox", 111, tr("E&vent phasing")},
-    };
-    int i = 0;
-    for (const auto& [name, id, text] : checks) {
-        tl->addWidget(addCheck(tablesBox, name, id, text), i % 5, i / 5);
-        ++i;
+    // The check boxes in their places on the form, five to a column.
+    std::vector<const PrintSection*> placed(PrintSectionTable().size());
+    for (const PrintSection& s : PrintSectionTable())
+        placed.at(static_cast<std::size_t>(s.FormPlace)) = &s;
+    for (int i = 0; i < static_cast<int>(placed.size()); ++i) {
+        const PrintSection& s = *placed[static_cast<std::size_t>(i)];
+        tl->addWidget(addCheck(tablesBox, s.Box, s.BoxId, tr(s.Caption)), i % 5, i / 5);
     }
     layout->addWidget(tablesBox);
 

@@ -121,6 +121,16 @@ public:
     bool SystemStreamSelected() const { return C("SystemRadButton").Checked; }
 
 private:
+    // The checks of OK, page by page, into one pass.
+    struct CheckPass;
+    void CheckGeneralPage(CheckPass& pass);
+    void CheckDistribution(CheckPass& pass, bool failure);
+    void CheckSparing(CheckPass& pass);
+    void CheckSwitches(CheckPass& pass);  // a cold standby pool's switches
+    void CheckOwnStock(CheckPass& pass);
+    void CheckLogisticsAndResources(CheckPass& pass);
+    void CheckAdvancedPage(CheckPass& pass);
+
     void SetShown(const std::vector<std::string>& names, bool shown);
     void SetEnabled(const std::vector<std::string>& names, bool enabled);
     void SelectSparing(const std::string& button);

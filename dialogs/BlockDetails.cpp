@@ -154,6 +154,12 @@ std::string FieldName(const std::string& box)
     return it == names.end() ? box : it->second;
 }
 
+// The caption of the spare's cost when a pool sets it.
+std::string PoolCostCaption(const std::string& pool, bool cold)
+{
+    return "Cost of a " + pool + (cold ? " cold standby" : " spare");
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& name)
 {
     for (const std::string& entry : list)
@@ -277,42 +283,26 @@ void BlockDetailsLogic::Load()
 
     C("ResComboBox").Items = doc_.ResourcePoolNames;
 
-    switch (b.SparingType) {
-    case SparingOwnStock:
-    case SparingNone:
-        SelectSparing("CusRadButton");
-        C("PoolComboBox").Visible = false;
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = true;
-        break;
-    case SparingSparePool:
-        C("PoolComboBox").Items = doc_.SparePoolNames;
+    // The block's own sparing, with the pool it names even when that pool is gone.
+    const bool pool = b.SparingType == SparingSparePool || b.SparingType == SparingColdPool;
+    const bool cold = b.SparingType == SparingColdPool;
+    const char* button = nullptr;
+    if (b.SparingType == SparingOwnStock || b.SparingType == SparingNone)
+        button = "CusRadButton";
+    else if (pool)
+        button = cold ? "ColdRadButton" : "PoolRadButton";
+    else if (b.InfiniteSpares == 1)
+        button = "InfRadButton";
+    else if (alerts_)
+        alerts_->ShowAlert({"ERROR: Unknown Sparing Type!" + Tail}, false, false, true);
+    if (button) {
+        SelectSparing(button);
+        ShowSparingControls(C(button).Id);
+    }
+    if (pool) {
+        C("PoolComboBox").Items = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
         C("PoolComboBox").Text = b.SparePoolName;
-        SelectSparing("PoolRadButton");
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = false;
-        C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " spare";
-        break;
-    case SparingColdPool:
-        C("PoolComboBox").Items = doc_.ColdPoolNames;
-        C("PoolComboBox").Text = b.SparePoolName;
-        SelectSparing("ColdRadButton");
-        SetShown(OwnStockGroup, false);
-        C("SpareCost").Enabled = false;
-        C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " cold standby";
-        break;
-    default:
-        if (b.InfiniteSpares == 1) {
-            SelectSparing("InfRadButton");
-            C("PoolComboBox").Visible = false;
-            SetShown(OwnStockGroup, false);
-            SetShown(SwitchGroup, false);
-            C("SpareCost").Enabled = true;
-        } else if (alerts_) {
-            alerts_->ShowAlert({"ERROR: Unknown Sparing Type!" + Tail}, false, false, true);
-        }
-        break;
+        C("SpareCostText").Text = PoolCostCaption(b.SparePoolName, cold);
     }
     if (doc_.NumSparePools == 0)
         C("PoolRadButton").Enabled = false;
@@ -492,48 +482,42 @@ void BlockDetailsLogic::ShowPoolPrice()
     if (!pool)
         return;
     C("SpareCost").Value = pool->PoolCost;
-    if (C("PoolRadButton").Checked)
-        C("SpareCostText").Text = "Cost of a " + name + " spare";
-    else if (cold)
-        C("SpareCostText").Text = "Cost of a " + name + " cold standby";
+    if (cold || C("PoolRadButton").Checked)
+        C("SpareCostText").Text = PoolCostCaption(name, cold);
 }
 
 void BlockDetailsLogic::ShowSparingControls(int buttonId)
 {
-    switch (buttonId) {
-    case 9131:
-        C("PoolComboBox").Visible = false;
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = true;
-        break;
-    case 9132:
-    case 9133: {
-        const bool cold = buttonId == 9133;
-        FormControl& combo = C("PoolComboBox");
-        combo.Items = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
-        combo.Text = combo.Items.empty() ? std::string() : combo.Items.front();
-        combo.Visible = true;
-        combo.Enabled = true;
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, cold);
-        C("SpareCost").Enabled = false;
-        if (cold) {
-            SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
-            C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
-        }
-        ShowPoolPrice();
-        break;
+    // Infinite spares 9131, a spare pool 9132, a cold standby pool 9133, the
+    // block's own stock otherwise; a pool sets the spare's cost itself.
+    const bool pool = buttonId == 9132 || buttonId == 9133;
+    const bool cold = buttonId == 9133;
+    const bool ownStock = !pool && buttonId != 9131;
+    C("PoolComboBox").Visible = pool;
+    SetShown(OwnStockGroup, ownStock);
+    SetShown(SwitchGroup, cold);
+    C("SpareCost").Enabled = !pool;
+    // Each value box is open while its check box is ticked.
+    if (cold) {
+        SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
+        C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
     }
-    default:
-        C("PoolComboBox").Visible = false;
-        SetShown(SwitchGroup, false);
-        SetShown(OwnStockGroup, true);
-        C("SpareCost").Enabled = true;
+    if (ownStock) {
         SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, C("NewCheckBox").Checked);
         C("EmergencyValBox").Enabled = C("EmerCheckBox").Checked;
-        break;
     }
+}
+
+void BlockDetailsLogic::OfferSparing(int buttonId)
+{
+    ShowSparingControls(buttonId);
+    if (buttonId != 9132 && buttonId != 9133)
+        return;
+    FormControl& combo = C("PoolComboBox");
+    combo.Items = buttonId == 9133 ? doc_.ColdPoolNames : doc_.SparePoolNames;
+    combo.Text = combo.Items.empty() ? std::string() : combo.Items.front();
+    combo.Enabled = true;
+    ShowPoolPrice();
 }
 
 void BlockDetailsLogic::ShowBlockSparing()
@@ -547,7 +531,7 @@ void BlockDetailsLogic::ShowBlockSparing()
     else if (pool && FindPool(doc_, b.SparePoolName, cold ? PoolTypeCold : PoolTypeSpare))
         button = cold ? "ColdRadButton" : "PoolRadButton";
     SelectSparing(button);
-    ShowSparingControls(C(button).Id);
+    OfferSparing(C(button).Id);
     if (C("PoolComboBox").Visible) {
         C("PoolComboBox").Text = b.SparePoolName;
         ShowPoolPrice();
@@ -556,7 +540,7 @@ void BlockDetailsLogic::ShowBlockSparing()
 
 void BlockDetailsLogic::PickSparing()
 {
-    ShowSparingControls(SelectedSparing());
+    OfferSparing(SelectedSparing());
 }
 
 void BlockDetailsLogic::PickPoolCombo()
@@ -628,9 +612,7 @@ void BlockDetailsLogic::PickDefaultsButton()
     KeptResourcePoolName = "unnamed";
     C("ResComboBox").Items = doc_.ResourcePoolNames;
     SelectSparing("InfRadButton");
-    C("PoolComboBox").Visible = false;
-    SetShown(OwnStockGroup, false);
-    SetShown(SwitchGroup, false);
+    ShowSparingControls(C("InfRadButton").Id);
     // A new block uses no resources: the box is unchecked with its controls.
     C("ResourceCheckBox").Checked = false;
     if (doc_.NumResourcePools > 0) {
@@ -663,7 +645,6 @@ void BlockDetailsLogic::PickDefaultsButton()
 
     for (const char* cost : {"BlockCost", "OpsCost", "RepairCost", "SpareCost"})
         C(cost).Value = 1.0;
-    C("SpareCost").Enabled = true;
     C("LessPercent").Value = 1.0;
     C("LessPercent").Enabled = false;
     C("CharChange").Checked = false;

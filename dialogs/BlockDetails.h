@@ -134,7 +134,11 @@ private:
     void SetShown(const std::vector<std::string>& names, bool shown);
     void SetEnabled(const std::vector<std::string>& names, bool enabled);
     void SelectSparing(const std::string& button);
+    // The one show/hide rule of the sparing controls for a sparing button.
     void ShowSparingControls(int buttonId);
+    // The controls of a sparing button the user picks; a pool button offers
+    // the pools of its kind, the first one chosen, and shows its price.
+    void OfferSparing(int buttonId);
     // The block's own sparing choice, as the dialog opened on it (infinite
     // spares when its pool no longer exists).
     void ShowBlockSparing();

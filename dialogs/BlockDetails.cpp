@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
@@ -321,15 +322,12 @@ void BlockDetailsLogic::Load()
         SetShown(ResourceControls, false);
     }
 
-    const bool arrivals = b.NewSpares != 0 && b.ArrivalInterval != 0.0;
-    C("NewCheckBox").Checked = arrivals;
-    SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, arrivals);
-    C("EmerCheckBox").Checked = b.EmergencyTime != 0.0;
-    C("EmergencyValBox").Enabled = b.EmergencyTime != 0.0;
-    C("AutoSwitch").Checked = b.AutoSwitch != 0;
-    SetEnabled({"AutoSwProb", "AutoSwValBox"}, b.AutoSwitch != 0);
-    C("ManualSwitch").Checked = b.ManualSwitch != 0;
-    C("ManSwValBox").Enabled = b.ManualSwitch != 0;
+    Tick("NewCheckBox", b.NewSpares != 0 && b.ArrivalInterval != 0.0);
+    Tick("EmerCheckBox", b.EmergencyTime != 0.0);
+    Tick("AutoSwitch", b.AutoSwitch != 0);
+    Tick("ManualSwitch", b.ManualSwitch != 0);
+    Tick("ALDTCheckBox", b.LogisticsDelay != 0.0);
+    Tick("LessNew", b.DegradationOn != 0);
 
     C("InitStockValBox").Value = b.InitialStock;
     C("NewSparesValBox").Value = b.NewSpares;
@@ -340,9 +338,6 @@ void BlockDetailsLogic::Load()
     C("ManSwValBox").Value = b.ManualSwitchTime;
     C("ArrivalRateValBox").Value = b.ArrivalInterval;
     C("EmergencyValBox").Value = b.EmergencyTime;
-    C("ALDTCheckBox").Checked = b.LogisticsDelay != 0.0;
-    if (b.LogisticsDelay == 0.0)
-        C("ALDTValBox").Enabled = false;
 
     if (b.FailureStream < 7) {
         C("IndepRadButton").Checked = true;
@@ -360,9 +355,6 @@ void BlockDetailsLogic::Load()
     C("SpareCost").Value = b.SpareCost;
     C("LessPercent").Value = b.DegradationFactor;
     C("CharChange").Checked = b.UsesPhases != 0;
-    C("LessNew").Checked = b.DegradationOn != 0;
-    if (b.DegradationOn == 0)
-        C("LessPercent").Enabled = false;
 
     if (b.FailureDist == EmpiricalDistCode)
         FailEmpiricalData = b.FailureParams;
@@ -384,6 +376,12 @@ void BlockDetailsLogic::ShowStreamControls()
 void BlockDetailsLogic::PickStreamChoice()
 {
     ShowStreamControls();
+}
+
+void BlockDetailsLogic::Tick(const std::string& name, bool on)
+{
+    C(name).Checked = on;
+    PickCheck(name);
 }
 
 void BlockDetailsLogic::PickCheck(const std::string& name)
@@ -620,35 +618,26 @@ void BlockDetailsLogic::PickDefaultsButton()
         SetEnabled({"ResComboBox", "ResourceRequired"}, false);
     }
 
-    C("NewCheckBox").Checked = true;
-    SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, true);
-    C("ArrivalRateValBox").Value = 720.0;
-    C("NewSparesValBox").Value = 1.0;
-    C("EmerCheckBox").Checked = true;
-    C("EmergencyValBox").Enabled = true;
-    C("EmergencyValBox").Value = 24.0;
-    C("AutoSwitch").Checked = true;
-    SetEnabled({"AutoSwProb", "AutoSwValBox"}, true);
-    C("AutoSwProb").Value = 1.0;
-    C("AutoSwValBox").Value = 0.0;
-    C("ManualSwitch").Checked = false;
-    C("ManSwValBox").Enabled = false;
-    C("ManSwValBox").Value = 1.0;
-    C("InitStockValBox").Value = 100.0;
-    C("ALDTValBox").Value = 0.0;
-    C("ResourceRequired").Value = 1.0;
+    Tick("NewCheckBox", true);
+    Tick("EmerCheckBox", true);
+    Tick("AutoSwitch", true);
+    Tick("ManualSwitch", false);
+    Tick("LessNew", false);
+    C("CharChange").Checked = false;
+    const std::pair<const char*, double> values[] = {
+        {"ArrivalRateValBox", 720.0}, {"NewSparesValBox", 1.0}, {"EmergencyValBox", 24.0},
+        {"AutoSwProb", 1.0},          {"AutoSwValBox", 0.0},    {"ManSwValBox", 1.0},
+        {"InitStockValBox", 100.0},   {"ALDTValBox", 0.0},      {"ResourceRequired", 1.0},
+        {"BlockCost", 1.0},           {"OpsCost", 1.0},         {"RepairCost", 1.0},
+        {"SpareCost", 1.0},           {"LessPercent", 1.0},
+    };
+    for (const auto& [box, value] : values)
+        C(box).Value = value;
 
     C("SystemRadButton").Checked = true;
     C("IndepRadButton").Checked = false;
     C("SystemComboBox").Text = "C";
     ShowStreamControls();
-
-    for (const char* cost : {"BlockCost", "OpsCost", "RepairCost", "SpareCost"})
-        C(cost).Value = 1.0;
-    C("LessPercent").Value = 1.0;
-    C("LessPercent").Enabled = false;
-    C("CharChange").Checked = false;
-    C("LessNew").Checked = false;
 }
 
 // ---- OK ----------------------------------------------------------------------------------

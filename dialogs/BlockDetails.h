@@ -131,6 +131,8 @@ private:
     void CheckLogisticsAndResources(CheckPass& pass);
     void CheckAdvancedPage(CheckPass& pass);
 
+    // Ticks or clears a check box, and opens or closes its value boxes with it.
+    void Tick(const std::string& name, bool on);
     void SetShown(const std::vector<std::string>& names, bool shown);
     void SetEnabled(const std::vector<std::string>& names, bool enabled);
     void SelectSparing(const std::string& button);

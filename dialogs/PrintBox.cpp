@@ -189,7 +189,6 @@ PrintBoxObj::PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record)
     numPages_->setDecimals(1);
     numPages_->setRange(0, 20);
     numPages_->setAlignment(Qt::AlignRight);
-    pageText_->setBuddy(numPages_);
     dl->addWidget(pageText_, 0, 1);
     dl->addWidget(numPages_, 0, 2);
     dl->addWidget(addCheck(diagram, "SaveRBDBox", 113, tr("&Show the diagram in the viewer")), 1, 0, 1, 3);
@@ -218,6 +217,10 @@ PrintBoxObj::PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record)
         accept();
     };
     SetUpButtonRow(*this, ctx, row);
+    // The page count's caption has a state of its own ("PageText"): it becomes
+    // the box's buddy, for its mnemonic, only after the button row has made
+    // the other captions follow their boxes.
+    pageText_->setBuddy(numPages_);
     connect(group, &QButtonGroup::idClicked, this, [this] {
         Read();
         PrintSectionsPicked(record_, "PrintRadBox");
@@ -249,7 +252,6 @@ void PrintBoxObj::Show()
     }
     numPages_->setValue(record_.NumPages);
     numPages_->setEnabled(record_.IsEnabled("NumPages"));
-    // The caption has a state of its own: set after its box's, which it follows.
     pageText_->setEnabled(record_.IsEnabled("PageText"));
 }
 

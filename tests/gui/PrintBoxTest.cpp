@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
@@ -235,7 +236,10 @@ TEST(PrintBox, DialogCancelDoesNothingAndOkWithNothingCheckedPrintsNothing)
         DialogContext ctx;
         ctx.Exec = [ok](QDialog& d) {
             auto& box = dynamic_cast<PrintBoxObj&>(d);
+            box.show();
             EXPECT_FALSE(box.NumPagesBox()->isEnabled());
+            // The page count's caption has a state of its own: offered with the printer.
+            EXPECT_TRUE(box.findChild<QLabel*>("PageText")->isEnabled());
             EXPECT_FALSE(box.Control("SaveRBDBox")->isEnabled());
             QTest::mouseClick(box.Control("RBDBox"), Qt::LeftButton);
             EXPECT_TRUE(box.NumPagesBox()->isEnabled());

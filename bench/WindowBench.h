@@ -8,6 +8,9 @@
 #include "platform/qt/Services.h"
 #include "print/PrintTable.h"
 #include "print/ViewerHandOff.h"
+#include "tests/support/AlertDoubles.h"
+#include "tests/support/PrintDoubles.h"
+#include "tests/support/ServiceDoubles.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

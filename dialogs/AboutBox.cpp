@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
+#include "dialogs/ButtonRow.h"
 #include "ui_AboutBox.h"
 
 namespace kelvor {
@@ -22,7 +22,9 @@ AboutBoxObj::AboutBoxObj(const std::vector<std::string>& credits, QWidget* paren
     band->setAutoFillBackground(true);
     band->setFixedHeight((static_cast<int>(CreditScroller::BandBottom - CreditScroller::BandTop) + 1) *
                              LineHeight + 4);
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    DialogContext context;
+    context.Parent = parent;
+    SetUpButtonRow(*this, context, FormButtons(*this));
 
     for (int i = 1; i <= CreditScroller::LineCount; ++i) {
         auto* label = new QLabel(band);

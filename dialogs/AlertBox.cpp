@@ -37,16 +37,6 @@ AlertRequest MakeAlertRequest(const std::vector<std::string>& lines, bool offerC
     return request;
 }
 
-AlertButton ScriptedAlertPrompt::Ask(const AlertRequest& request)
-{
-    requests.push_back(request);
-    if (answers.empty())
-        return request.defaultButton;
-    const AlertButton answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
 namespace {
 
 QMessageBox::StandardButton ToStandard(AlertButton button)

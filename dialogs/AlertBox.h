@@ -4,7 +4,6 @@
 // modal box itself is an AlertPrompt, a real message box in the program and a
 // scripted one in tests, so nothing ever blocks on a box nobody can answer.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,16 +40,6 @@ class AlertPrompt {
 public:
     virtual ~AlertPrompt() = default;
     virtual AlertButton Ask(const AlertRequest& request) = 0;
-};
-
-// Answers from a script, taking each answer off the front, and keeps every
-// request. When the script runs out it answers with the request's default button.
-class ScriptedAlertPrompt : public AlertPrompt {
-public:
-    AlertButton Ask(const AlertRequest& request) override;
-
-    std::deque<AlertButton> answers;
-    std::vector<AlertRequest> requests;
 };
 
 // Sets up a message box for the request: the warning icon for an error, the

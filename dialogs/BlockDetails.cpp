@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
@@ -154,6 +155,12 @@ std::string FieldName(const std::string& box)
     return it == names.end() ? box : it->second;
 }
 
+// The caption of the spare's cost when a pool sets it.
+std::string PoolCostCaption(const std::string& pool, bool cold)
+{
+    return "Cost of a " + pool + (cold ? " cold standby" : " spare");
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& name)
 {
     for (const std::string& entry : list)
@@ -277,42 +284,26 @@ void BlockDetailsLogic::Load()
 
     C("ResComboBox").Items = doc_.ResourcePoolNames;
 
-    switch (b.SparingType) {
-    case SparingOwnStock:
-    case SparingNone:
-        SelectSparing("CusRadButton");
-        C("PoolComboBox").Visible = false;
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = true;
-        break;
-    case SparingSparePool:
-        C("PoolComboBox").Items = doc_.SparePoolNames;
+    // The block's own sparing, with the pool it names even when that pool is gone.
+    const bool pool = b.SparingType == SparingSparePool || b.SparingType == SparingColdPool;
+    const bool cold = b.SparingType == SparingColdPool;
+    const char* button = nullptr;
+    if (b.SparingType == SparingOwnStock || b.SparingType == SparingNone)
+        button = "CusRadButton";
+    else if (pool)
+        button = cold ? "ColdRadButton" : "PoolRadButton";
+    else if (b.InfiniteSpares == 1)
+        button = "InfRadButton";
+    else if (alerts_)
+        alerts_->ShowAlert({"ERROR: Unknown Sparing Type!" + Tail}, false, false, true);
+    if (button) {
+        SelectSparing(button);
+        ShowSparingControls(C(button).Id);
+    }
+    if (pool) {
+        C("PoolComboBox").Items = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
         C("PoolComboBox").Text = b.SparePoolName;
-        SelectSparing("PoolRadButton");
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = false;
-        C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " spare";
-        break;
-    case SparingColdPool:
-        C("PoolComboBox").Items = doc_.ColdPoolNames;
-        C("PoolComboBox").Text = b.SparePoolName;
-        SelectSparing("ColdRadButton");
-        SetShown(OwnStockGroup, false);
-        C("SpareCost").Enabled = false;
-        C("SpareCostText").Text = "Cost of a " + b.SparePoolName + " cold standby";
-        break;
-    default:
-        if (b.InfiniteSpares == 1) {
-            SelectSparing("InfRadButton");
-            C("PoolComboBox").Visible = false;
-            SetShown(OwnStockGroup, false);
-            SetShown(SwitchGroup, false);
-            C("SpareCost").Enabled = true;
-        } else if (alerts_) {
-            alerts_->ShowAlert({"ERROR: Unknown Sparing Type!" + Tail}, false, false, true);
-        }
-        break;
+        C("SpareCostText").Text = PoolCostCaption(b.SparePoolName, cold);
     }
     if (doc_.NumSparePools == 0)
         C("PoolRadButton").Enabled = false;
@@ -331,15 +322,12 @@ void BlockDetailsLogic::Load()
         SetShown(ResourceControls, false);
     }
 
-    const bool arrivals = b.NewSpares != 0 && b.ArrivalInterval != 0.0;
-    C("NewCheckBox").Checked = arrivals;
-    SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, arrivals);
-    C("EmerCheckBox").Checked = b.EmergencyTime != 0.0;
-    C("EmergencyValBox").Enabled = b.EmergencyTime != 0.0;
-    C("AutoSwitch").Checked = b.AutoSwitch != 0;
-    SetEnabled({"AutoSwProb", "AutoSwValBox"}, b.AutoSwitch != 0);
-    C("ManualSwitch").Checked = b.ManualSwitch != 0;
-    C("ManSwValBox").Enabled = b.ManualSwitch != 0;
+    Tick("NewCheckBox", b.NewSpares != 0 && b.ArrivalInterval != 0.0);
+    Tick("EmerCheckBox", b.EmergencyTime != 0.0);
+    Tick("AutoSwitch", b.AutoSwitch != 0);
+    Tick("ManualSwitch", b.ManualSwitch != 0);
+    Tick("ALDTCheckBox", b.LogisticsDelay != 0.0);
+    Tick("LessNew", b.DegradationOn != 0);
 
     C("InitStockValBox").Value = b.InitialStock;
     C("NewSparesValBox").Value = b.NewSpares;
@@ -350,9 +338,6 @@ void BlockDetailsLogic::Load()
     C("ManSwValBox").Value = b.ManualSwitchTime;
     C("ArrivalRateValBox").Value = b.ArrivalInterval;
     C("EmergencyValBox").Value = b.EmergencyTime;
-    C("ALDTCheckBox").Checked = b.LogisticsDelay != 0.0;
-    if (b.LogisticsDelay == 0.0)
-        C("ALDTValBox").Enabled = false;
 
     if (b.FailureStream < 7) {
         C("IndepRadButton").Checked = true;
@@ -370,9 +355,6 @@ void BlockDetailsLogic::Load()
     C("SpareCost").Value = b.SpareCost;
     C("LessPercent").Value = b.DegradationFactor;
     C("CharChange").Checked = b.UsesPhases != 0;
-    C("LessNew").Checked = b.DegradationOn != 0;
-    if (b.DegradationOn == 0)
-        C("LessPercent").Enabled = false;
 
     if (b.FailureDist == EmpiricalDistCode)
         FailEmpiricalData = b.FailureParams;
@@ -394,6 +376,12 @@ void BlockDetailsLogic::ShowStreamControls()
 void BlockDetailsLogic::PickStreamChoice()
 {
     ShowStreamControls();
+}
+
+void BlockDetailsLogic::Tick(const std::string& name, bool on)
+{
+    C(name).Checked = on;
+    PickCheck(name);
 }
 
 void BlockDetailsLogic::PickCheck(const std::string& name)
@@ -492,48 +480,42 @@ void BlockDetailsLogic::ShowPoolPrice()
     if (!pool)
         return;
     C("SpareCost").Value = pool->PoolCost;
-    if (C("PoolRadButton").Checked)
-        C("SpareCostText").Text = "Cost of a " + name + " spare";
-    else if (cold)
-        C("SpareCostText").Text = "Cost of a " + name + " cold standby";
+    if (cold || C("PoolRadButton").Checked)
+        C("SpareCostText").Text = PoolCostCaption(name, cold);
 }
 
 void BlockDetailsLogic::ShowSparingControls(int buttonId)
 {
-    switch (buttonId) {
-    case 9131:
-        C("PoolComboBox").Visible = false;
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, false);
-        C("SpareCost").Enabled = true;
-        break;
-    case 9132:
-    case 9133: {
-        const bool cold = buttonId == 9133;
-        FormControl& combo = C("PoolComboBox");
-        combo.Items = cold ? doc_.ColdPoolNames : doc_.SparePoolNames;
-        combo.Text = combo.Items.empty() ? std::string() : combo.Items.front();
-        combo.Visible = true;
-        combo.Enabled = true;
-        SetShown(OwnStockGroup, false);
-        SetShown(SwitchGroup, cold);
-        C("SpareCost").Enabled = false;
-        if (cold) {
-            SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
-            C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
-        }
-        ShowPoolPrice();
-        break;
+    // Infinite spares 9131, a spare pool 9132, a cold standby pool 9133, the
+    // block's own stock otherwise; a pool sets the spare's cost itself.
+    const bool pool = buttonId == 9132 || buttonId == 9133;
+    const bool cold = buttonId == 9133;
+    const bool ownStock = !pool && buttonId != 9131;
+    C("PoolComboBox").Visible = pool;
+    SetShown(OwnStockGroup, ownStock);
+    SetShown(SwitchGroup, cold);
+    C("SpareCost").Enabled = !pool;
+    // Each value box is open while its check box is ticked.
+    if (cold) {
+        SetEnabled({"AutoSwProb", "AutoSwValBox"}, C("AutoSwitch").Checked);
+        C("ManSwValBox").Enabled = C("ManualSwitch").Checked;
     }
-    default:
-        C("PoolComboBox").Visible = false;
-        SetShown(SwitchGroup, false);
-        SetShown(OwnStockGroup, true);
-        C("SpareCost").Enabled = true;
+    if (ownStock) {
         SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, C("NewCheckBox").Checked);
         C("EmergencyValBox").Enabled = C("EmerCheckBox").Checked;
-        break;
     }
+}
+
+void BlockDetailsLogic::OfferSparing(int buttonId)
+{
+    ShowSparingControls(buttonId);
+    if (buttonId != 9132 && buttonId != 9133)
+        return;
+    FormControl& combo = C("PoolComboBox");
+    combo.Items = buttonId == 9133 ? doc_.ColdPoolNames : doc_.SparePoolNames;
+    combo.Text = combo.Items.empty() ? std::string() : combo.Items.front();
+    combo.Enabled = true;
+    ShowPoolPrice();
 }
 
 void BlockDetailsLogic::ShowBlockSparing()
@@ -547,7 +529,7 @@ void BlockDetailsLogic::ShowBlockSparing()
     else if (pool && FindPool(doc_, b.SparePoolName, cold ? PoolTypeCold : PoolTypeSpare))
         button = cold ? "ColdRadButton" : "PoolRadButton";
     SelectSparing(button);
-    ShowSparingControls(C(button).Id);
+    OfferSparing(C(button).Id);
     if (C("PoolComboBox").Visible) {
         C("PoolComboBox").Text = b.SparePoolName;
         ShowPoolPrice();
@@ -556,7 +538,7 @@ void BlockDetailsLogic::ShowBlockSparing()
 
 void BlockDetailsLogic::PickSparing()
 {
-    ShowSparingControls(SelectedSparing());
+    OfferSparing(SelectedSparing());
 }
 
 void BlockDetailsLogic::PickPoolCombo()
@@ -628,9 +610,7 @@ void BlockDetailsLogic::PickDefaultsButton()
     KeptResourcePoolName = "unnamed";
     C("ResComboBox").Items = doc_.ResourcePoolNames;
     SelectSparing("InfRadButton");
-    C("PoolComboBox").Visible = false;
-    SetShown(OwnStockGroup, false);
-    SetShown(SwitchGroup, false);
+    ShowSparingControls(C("InfRadButton").Id);
     // A new block uses no resources: the box is unchecked with its controls.
     C("ResourceCheckBox").Checked = false;
     if (doc_.NumResourcePools > 0) {
@@ -638,46 +618,94 @@ void BlockDetailsLogic::PickDefaultsButton()
         SetEnabled({"ResComboBox", "ResourceRequired"}, false);
     }
 
-    C("NewCheckBox").Checked = true;
-    SetEnabled({"NewSparesValBox", "ArrivalRateValBox"}, true);
-    C("ArrivalRateValBox").Value = 720.0;
-    C("NewSparesValBox").Value = 1.0;
-    C("EmerCheckBox").Checked = true;
-    C("EmergencyValBox").Enabled = true;
-    C("EmergencyValBox").Value = 24.0;
-    C("AutoSwitch").Checked = true;
-    SetEnabled({"AutoSwProb", "AutoSwValBox"}, true);
-    C("AutoSwProb").Value = 1.0;
-    C("AutoSwValBox").Value = 0.0;
-    C("ManualSwitch").Checked = false;
-    C("ManSwValBox").Enabled = false;
-    C("ManSwValBox").Value = 1.0;
-    C("InitStockValBox").Value = 100.0;
-    C("ALDTValBox").Value = 0.0;
-    C("ResourceRequired").Value = 1.0;
+    Tick("NewCheckBox", true);
+    Tick("EmerCheckBox", true);
+    Tick("AutoSwitch", true);
+    Tick("ManualSwitch", false);
+    Tick("LessNew", false);
+    C("CharChange").Checked = false;
+    const std::pair<const char*, double> values[] = {
+        {"ArrivalRateValBox", 720.0}, {"NewSparesValBox", 1.0}, {"EmergencyValBox", 24.0},
+        {"AutoSwProb", 1.0},          {"AutoSwValBox", 0.0},    {"ManSwValBox", 1.0},
+        {"InitStockValBox", 100.0},   {"ALDTValBox", 0.0},      {"ResourceRequired", 1.0},
+        {"BlockCost", 1.0},           {"OpsCost", 1.0},         {"RepairCost", 1.0},
+        {"SpareCost", 1.0},           {"LessPercent", 1.0},
+    };
+    for (const auto& [box, value] : values)
+        C(box).Value = value;
 
     C("SystemRadButton").Checked = true;
     C("IndepRadButton").Checked = false;
     C("SystemComboBox").Text = "C";
     ShowStreamControls();
-
-    for (const char* cost : {"BlockCost", "OpsCost", "RepairCost", "SpareCost"})
-        C(cost).Value = 1.0;
-    C("SpareCost").Enabled = true;
-    C("LessPercent").Value = 1.0;
-    C("LessPercent").Enabled = false;
-    C("CharChange").Checked = false;
-    C("LessNew").Checked = false;
 }
 
 // ---- OK ----------------------------------------------------------------------------------
+
+// One OK pass: the outcome it builds, and the checks of one value box each. A
+// failed check adds its message (the first one names the control that gets the
+// focus) and puts the block's own value back in the box.
+struct BlockDetailsLogic::CheckPass {
+    BlockDetailsLogic& logic;
+    BlockDetailsCheck out;
+
+    BlockDataRecord& Record() { return out.Record; }
+
+    void Fail(const std::string& message, const std::string& control)
+    {
+        if (out.Messages.empty())
+            out.Focus = control;
+        if (static_cast<int>(out.Messages.size()) < ErrorCapacity)
+            out.Messages.push_back(message);
+    }
+
+    // A box that holds no number is refused with its field named, and keeps its text.
+    bool Number(const char* box)
+    {
+        if (!IsNoNumber(logic.C(box).Value))
+            return true;
+        Fail(NotANumberMessage(FieldName(box)), box);
+        return false;
+    }
+
+    // A value box checked against [low, high] into `target`.
+    bool Real(const char* box, double low, double high, double blockValue,
+              const std::string& message, double& target)
+    {
+        if (!Number(box))
+            return false;
+        const double v = logic.C(box).Value;
+        if (!InRange(v, low, high)) {
+            Fail(message, box);
+            logic.C(box).Value = blockValue;
+            return false;
+        }
+        target = v;
+        return true;
+    }
+
+    // A value box rounded to a whole number in [low, high] into `target`.
+    bool Whole(const char* box, int low, int high, int blockValue, const std::string& message,
+               int& target)
+    {
+        if (!Number(box))
+            return false;
+        if (!RoundedInRange(logic.C(box).Value, low, high, target)) {
+            Fail(message, box);
+            logic.C(box).Value = blockValue;
+            return false;
+        }
+        return true;
+    }
+};
 
 BlockDetailsCheck BlockDetailsLogic::Check()
 {
     using R = BlockDataRecord;
     const RBDBlockObj& b = block_;
-    BlockDetailsCheck out;
-    BlockDataRecord& r = out.Record;
+    CheckPass pass{*this, {}};
+    // What a control that is off leaves as the block has it.
+    BlockDataRecord& r = pass.Record();
     r.Flags[R::FlagInfiniteSpares] = b.InfiniteSpares;
     r.Flags[R::FlagAutoSwitch] = b.AutoSwitch;
     r.Flags[R::FlagManualSwitch] = b.ManualSwitch;
@@ -694,101 +722,75 @@ BlockDetailsCheck BlockDetailsLogic::Check()
     r.Texts[R::TextSparePoolName] = b.SparePoolName;
     r.SparingType = SparingInfinite;
 
-    auto fail = [&out](const std::string& message, const std::string& control) {
-        if (out.Messages.empty())
-            out.Focus = control;
-        if (static_cast<int>(out.Messages.size()) < ErrorCapacity)
-            out.Messages.push_back(message);
-    };
-    // A value box checked against [low, high]; out of range: the message and the
-    // block's value back in the box.
-    // A box that holds no number is refused with its field named, and keeps its text.
-    auto number = [&](const char* box) {
-        if (!IsNoNumber(C(box).Value))
-            return true;
-        fail(NotANumberMessage(FieldName(box)), box);
-        return false;
-    };
-    auto real = [&](const char* box, double low, double high, double blockValue,
-                    const std::string& message, double& target) {
-        if (!number(box))
-            return false;
-        const double v = C(box).Value;
-        if (!InRange(v, low, high)) {
-            fail(message, box);
-            C(box).Value = blockValue;
-            return false;
-        }
-        target = v;
-        return true;
-    };
-    auto whole = [&](const char* box, int low, int high, int blockValue,
-                     const std::string& message, int& target) {
-        if (!number(box))
-            return false;
-        if (!RoundedInRange(C(box).Value, low, high, target)) {
-            fail(message, box);
-            C(box).Value = blockValue;
-            return false;
-        }
-        return true;
-    };
+    // Page by page: the messages come in this order.
+    CheckGeneralPage(pass);
+    CheckDistribution(pass, true);
+    CheckDistribution(pass, false);
+    CheckSparing(pass);
+    CheckLogisticsAndResources(pass);
+    CheckAdvancedPage(pass);
+    return std::move(pass.out);
+}
 
-    // 1. Name: a single token without blanks or control characters.
+void BlockDetailsLogic::CheckGeneralPage(CheckPass& pass)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
+    // The name: a single token without blanks or control characters.
     const std::string name = C("BlockLabel").Text;
     if (name.empty() || HasBlankOrControl(name)) {
-        fail("'Block Name' field can't be blank or have blank spaces!" + Tail, "BlockLabel");
-        C("BlockLabel").Text = b.BlockName;
+        pass.Fail("'Block Name' field can't be blank or have blank spaces!" + Tail, "BlockLabel");
+        C("BlockLabel").Text = block_.BlockName;
     } else {
         r.Texts[R::TextBlockName] = name;
     }
-
-    // 2. Dependency.
     r.Flags[R::FlagDependsOnSystem] = C("DependCheck").Checked ? 0 : 1;
+}
 
-    // 3, 4. Distributions.
-    auto distribution = [&](bool failure) {
-        const std::string side = failure ? "Fail" : "Repair";
-        int code = 0;
-        int count = 0;
-        DistNameToNumber(C(side + "Combo").Text, code, count, alerts_);
-        std::vector<double>& params = failure ? r.FailureParams : r.RepairParams;
-        const int codeAt = failure ? R::IntFailureDist : R::IntRepairDist;
-        const int countAt = failure ? R::IntFailureParamCount : R::IntRepairParamCount;
-        if (code == EmpiricalDistCode) {
-            params = failure ? FailEmpiricalData : RepairEmpiricalData;
-            r.Integers[static_cast<std::size_t>(codeAt)] = code;
-            r.Integers[static_cast<std::size_t>(countAt)] = static_cast<int>(params.size());
-            return;
+void BlockDetailsLogic::CheckDistribution(CheckPass& pass, bool failure)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
+    const std::string side = failure ? "Fail" : "Repair";
+    int code = 0;
+    int count = 0;
+    DistNameToNumber(C(side + "Combo").Text, code, count, alerts_);
+    std::vector<double>& params = failure ? r.FailureParams : r.RepairParams;
+    const auto codeAt = static_cast<std::size_t>(failure ? R::IntFailureDist : R::IntRepairDist);
+    const auto countAt =
+        static_cast<std::size_t>(failure ? R::IntFailureParamCount : R::IntRepairParamCount);
+    r.Integers[codeAt] = code;
+    if (code == EmpiricalDistCode) {
+        params = failure ? FailEmpiricalData : RepairEmpiricalData;
+        r.Integers[countAt] = static_cast<int>(params.size());
+        return;
+    }
+    r.Integers[countAt] = count;
+    params.assign(static_cast<std::size_t>(count), 0.0);
+    bool numbers = true;
+    for (int i = 1; i <= count && i <= 4; ++i) {
+        const std::string box = ParamControl(side + "Val", i);
+        const double v = C(box).Value;
+        if (IsNoNumber(v)) {
+            const std::string& label = C(ParamControl(side + "Label", i)).Text;
+            pass.Fail(NotANumberMessage((failure ? "Failure " : "Repair ") + label), box);
+            numbers = false;
         }
-        r.Integers[static_cast<std::size_t>(codeAt)] = code;
-        r.Integers[static_cast<std::size_t>(countAt)] = count;
-        params.assign(static_cast<std::size_t>(count), 0.0);
-        bool numbers = true;
-        for (int i = 1; i <= count && i <= 4; ++i) {
-            const std::string box = ParamControl(side + "Val", i);
-            const double v = C(box).Value;
-            if (IsNoNumber(v)) {
-                const std::string& label = C(ParamControl(side + "Label", i)).Text;
-                fail(NotANumberMessage((failure ? "Failure " : "Repair ") + label), box);
-                numbers = false;
-            }
-            params[static_cast<std::size_t>(i - 1)] = v;
-        }
-        // The rules compare parameters with each other: only numbers are checked.
-        if (!numbers)
-            return;
-        std::vector<std::string> messages;
-        if (!CheckDistParams(code, count, params, failure ? "Failure " : "Repair ", messages))
-            for (const std::string& m : messages)
-                fail(m, ParamControl(side + "Val", 1));
-    };
-    distribution(true);
-    distribution(false);
+        params[static_cast<std::size_t>(i - 1)] = v;
+    }
+    // The rules compare parameters with each other: only numbers are checked.
+    if (!numbers)
+        return;
+    std::vector<std::string> messages;
+    if (!CheckDistParams(code, count, params, failure ? "Failure " : "Repair ", messages))
+        for (const std::string& m : messages)
+            pass.Fail(m, ParamControl(side + "Val", 1));
+}
 
-    // 5. Sparing.
-    auto& n = r.Integers;
-    auto& x = r.Reals;
+void BlockDetailsLogic::CheckSparing(CheckPass& pass)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
     switch (SelectedSparing()) {
     case 9131:
         r.Flags[R::FlagInfiniteSpares] = 1;
@@ -796,151 +798,177 @@ BlockDetailsCheck BlockDetailsLogic::Check()
         r.Texts[R::TextSparePoolName] = "unnamed";
         break;
     case 9132:
-    case 9133: {
-        const bool cold = SelectedSparing() == 9133;
         r.Flags[R::FlagInfiniteSpares] = 0;
-        r.SparingType = cold ? SparingColdPool : SparingSparePool;
+        r.SparingType = SparingSparePool;
         r.Texts[R::TextSparePoolName] = C("PoolComboBox").Text;
-        if (!cold)
-            break;
-        if (C("AutoSwitch").Checked) {
-            double prob = 0.0;
-            double time = 0.0;
-            const bool probOk =
-                real("AutoSwProb", 0.0, 1.0, b.AutoSwitchProb,
-                     "Auto switch probability must be between 0 and 1!" + Tail, prob);
-            const bool timeOk = real("AutoSwValBox", 0.0, MaxTime, b.AutoSwitchTime,
-                                     "Auto switch time must be between 0 and "
-                                     "999,999,999.999999!" + Tail,
-                                     time);
-            if (probOk && timeOk) {
-                r.Flags[R::FlagAutoSwitch] = 1;
-                x[R::RealAutoSwitchProb] = prob;
-                x[R::RealAutoSwitchTime] = time;
-            }
-        } else {
-            r.Flags[R::FlagAutoSwitch] = 0;
-        }
-        if (C("ManualSwitch").Checked) {
-            if (real("ManSwValBox", 0.0, MaxTime, b.ManualSwitchTime,
-                     "Manual switch time must be between 0 and 999,999,999.999999!" + Tail,
-                     x[R::RealManualSwitchTime]))
-                r.Flags[R::FlagManualSwitch] = 1;
-        } else {
-            r.Flags[R::FlagManualSwitch] = 0;
-        }
         break;
-    }
+    case 9133:
+        r.Flags[R::FlagInfiniteSpares] = 0;
+        r.SparingType = SparingColdPool;
+        r.Texts[R::TextSparePoolName] = C("PoolComboBox").Text;
+        CheckSwitches(pass);
+        break;
     case 9134:
         r.Flags[R::FlagInfiniteSpares] = 0;
         r.SparingType = SparingOwnStock;
         r.Texts[R::TextSparePoolName] = "unnamed";
-        whole("InitStockValBox", 0, 999999999, b.InitialStock,
-              "Initial stock must be between 0 and 999,999,999!" + Tail, n[R::IntInitialStock]);
-        if (C("NewCheckBox").Checked) {
-            whole("NewSparesValBox", 0, 99999, b.NewSpares,
-                  "New spares value must be between 0 and 99,999!" + Tail, n[R::IntNewSpares]);
-            real("ArrivalRateValBox", 0.0, MaxTime, b.ArrivalInterval,
-                 "Arrival rate value must be between 0 and 999,999,999.999999!" + Tail,
-                 x[R::RealArrivalInterval]);
-        } else {
-            n[R::IntNewSpares] = 0;
-            x[R::RealArrivalInterval] = 0.0;
-        }
-        if (C("EmerCheckBox").Checked)
-            real("EmergencyValBox", 0.0, MaxTime, b.EmergencyTime,
-                 "Emergency spare delay value must between 0 and 999,999,999.999999!" + Tail,
-                 x[R::RealEmergencyTime]);
-        else
-            x[R::RealEmergencyTime] = 0.0;
-        if (n[R::IntInitialStock] == 0 && n[R::IntNewSpares] == 0 && x[R::RealEmergencyTime] == 0.0)
-            r.SparingType = SparingNone;
+        CheckOwnStock(pass);
         break;
     default:
-        fail("Unknown replacement type selected!" + Tail, "InfRadButton");
+        pass.Fail("Unknown replacement type selected!" + Tail, "InfRadButton");
         break;
     }
+}
 
-    // 6. Logistics delay.
-    if (C("ALDTCheckBox").Checked)
-        real("ALDTValBox", 0.0, MaxTime, b.LogisticsDelay,
-             "Average logistics delay time must be between 0 and 999,999,999.999999!" + Tail,
-             x[R::RealLogisticsDelay]);
-    else
-        x[R::RealLogisticsDelay] = 0.0;
-
-    // 7. Resources.
-    if (C("ResourceCheckBox").Checked) {
-        const std::string pool = C("ResComboBox").Text;
-        r.Texts[R::TextResourcePoolName] = pool;
-        r.Flags[R::FlagUsesResources] = 1;
-        const double needed = C("ResourceRequired").Value;
-        if (const SparePoolObj* p = FindPool(doc_, pool, PoolTypeResource)) {
-            if (number("ResourceRequired")) {
-                bool ok = true;
-                if (!(std::round(needed) <= p->PoolUnits)) {
-                    fail("Resource pool has less total items than requested by block!",
-                         "ResourceRequired");
-                    ok = false;
-                }
-                int units = 0;
-                if (!RoundedInRange(needed, 1, 999999999, units)) {
-                    fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
-                             " resources!" + Tail,
-                         "ResourceRequired");
-                    ok = false;
-                }
-                if (ok)
-                    n[R::IntResourcesNeeded] = units;
-                else
-                    C("ResourceRequired").Value = b.ResourcesNeeded;
-            }
-        } else {
-            fail("Resource pool " + pool + " does not exist!" + Tail, "ResComboBox");
+void BlockDetailsLogic::CheckSwitches(CheckPass& pass)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
+    const RBDBlockObj& b = block_;
+    if (C("AutoSwitch").Checked) {
+        double prob = 0.0;
+        double time = 0.0;
+        const bool probOk = pass.Real("AutoSwProb", 0.0, 1.0, b.AutoSwitchProb,
+                                      "Auto switch probability must be between 0 and 1!" + Tail,
+                                      prob);
+        const bool timeOk = pass.Real("AutoSwValBox", 0.0, MaxTime, b.AutoSwitchTime,
+                                      "Auto switch time must be between 0 and "
+                                      "999,999,999.999999!" + Tail,
+                                      time);
+        if (probOk && timeOk) {
+            r.Flags[R::FlagAutoSwitch] = 1;
+            r.Reals[R::RealAutoSwitchProb] = prob;
+            r.Reals[R::RealAutoSwitchTime] = time;
         }
     } else {
-        r.Texts[R::TextResourcePoolName] = "unnamed";
-        n[R::IntResourcesNeeded] = 0;
-        r.Flags[R::FlagUsesResources] = 0;
+        r.Flags[R::FlagAutoSwitch] = 0;
     }
+    if (C("ManualSwitch").Checked) {
+        if (pass.Real("ManSwValBox", 0.0, MaxTime, b.ManualSwitchTime,
+                      "Manual switch time must be between 0 and 999,999,999.999999!" + Tail,
+                      r.Reals[R::RealManualSwitchTime]))
+            r.Flags[R::FlagManualSwitch] = 1;
+    } else {
+        r.Flags[R::FlagManualSwitch] = 0;
+    }
+}
 
-    // 8. Streams.
+void BlockDetailsLogic::CheckOwnStock(CheckPass& pass)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
+    const RBDBlockObj& b = block_;
+    auto& n = r.Integers;
+    auto& x = r.Reals;
+    pass.Whole("InitStockValBox", 0, 999999999, b.InitialStock,
+               "Initial stock must be between 0 and 999,999,999!" + Tail, n[R::IntInitialStock]);
+    if (C("NewCheckBox").Checked) {
+        pass.Whole("NewSparesValBox", 0, 99999, b.NewSpares,
+                   "New spares value must be between 0 and 99,999!" + Tail, n[R::IntNewSpares]);
+        pass.Real("ArrivalRateValBox", 0.0, MaxTime, b.ArrivalInterval,
+                  "Arrival rate value must be between 0 and 999,999,999.999999!" + Tail,
+                  x[R::RealArrivalInterval]);
+    } else {
+        n[R::IntNewSpares] = 0;
+        x[R::RealArrivalInterval] = 0.0;
+    }
+    if (C("EmerCheckBox").Checked)
+        pass.Real("EmergencyValBox", 0.0, MaxTime, b.EmergencyTime,
+                  "Emergency spare delay value must between 0 and 999,999,999.999999!" + Tail,
+                  x[R::RealEmergencyTime]);
+    else
+        x[R::RealEmergencyTime] = 0.0;
+    if (n[R::IntInitialStock] == 0 && n[R::IntNewSpares] == 0 && x[R::RealEmergencyTime] == 0.0)
+        r.SparingType = SparingNone;
+}
+
+void BlockDetailsLogic::CheckLogisticsAndResources(CheckPass& pass)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
+    const RBDBlockObj& b = block_;
+    if (C("ALDTCheckBox").Checked)
+        pass.Real("ALDTValBox", 0.0, MaxTime, b.LogisticsDelay,
+                  "Average logistics delay time must be between 0 and 999,999,999.999999!" + Tail,
+                  r.Reals[R::RealLogisticsDelay]);
+    else
+        r.Reals[R::RealLogisticsDelay] = 0.0;
+
+    if (!C("ResourceCheckBox").Checked) {
+        r.Texts[R::TextResourcePoolName] = "unnamed";
+        r.Integers[R::IntResourcesNeeded] = 0;
+        r.Flags[R::FlagUsesResources] = 0;
+        return;
+    }
+    const std::string pool = C("ResComboBox").Text;
+    r.Texts[R::TextResourcePoolName] = pool;
+    r.Flags[R::FlagUsesResources] = 1;
+    const SparePoolObj* p = FindPool(doc_, pool, PoolTypeResource);
+    if (!p) {
+        pass.Fail("Resource pool " + pool + " does not exist!" + Tail, "ResComboBox");
+        return;
+    }
+    if (!pass.Number("ResourceRequired"))
+        return;
+    const double needed = C("ResourceRequired").Value;
+    bool ok = true;
+    if (!(std::round(needed) <= p->PoolUnits)) {
+        pass.Fail("Resource pool has less total items than requested by block!",
+                  "ResourceRequired");
+        ok = false;
+    }
+    int units = 0;
+    if (!RoundedInRange(needed, 1, 999999999, units)) {
+        pass.Fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
+                      " resources!" + Tail,
+                  "ResourceRequired");
+        ok = false;
+    }
+    if (ok)
+        r.Integers[R::IntResourcesNeeded] = units;
+    else
+        C("ResourceRequired").Value = b.ResourcesNeeded;
+}
+
+void BlockDetailsLogic::CheckAdvancedPage(CheckPass& pass)
+{
+    using R = BlockDataRecord;
+    BlockDataRecord& r = pass.Record();
+    const RBDBlockObj& b = block_;
+    auto& x = r.Reals;
+    // Streams.
     if (C("SystemRadButton").Checked) {
         const int stream = SystemStreamNumber(C("SystemComboBox").Text);
-        n[R::IntFailureStream] = stream;
-        n[R::IntRepairStream] = stream;
+        r.Integers[R::IntFailureStream] = stream;
+        r.Integers[R::IntRepairStream] = stream;
     } else {
-        n[R::IntFailureStream] = std::atoi(C("IndepFComboBox").Text.c_str());
-        n[R::IntRepairStream] = std::atoi(C("IndepRComboBox").Text.c_str());
+        r.Integers[R::IntFailureStream] = std::atoi(C("IndepFComboBox").Text.c_str());
+        r.Integers[R::IntRepairStream] = std::atoi(C("IndepRComboBox").Text.c_str());
     }
-
-    // 9. Phases.
     r.Flags[R::FlagUsesPhases] = C("CharChange").Checked ? 1 : 0;
-
-    // 10. Degradation.
+    // Degradation.
     if (C("LessNew").Checked) {
-        if (real("LessPercent", 0.001, 999999999.999, b.DegradationFactor,
-                 "Block degradation factor must be greater than 0 and less than "
-                 "999,999,999.999!" + Tail,
-                 x[R::RealDegradationFactor]))
+        if (pass.Real("LessPercent", 0.001, 999999999.999, b.DegradationFactor,
+                      "Block degradation factor must be greater than 0 and less than "
+                      "999,999,999.999!" + Tail,
+                      x[R::RealDegradationFactor]))
             r.Flags[R::FlagDegradationOn] = 1;
     } else {
         r.Flags[R::FlagDegradationOn] = 0;
     }
-
-    // 11. Costs.
-    real("BlockCost", 0.0, MaxWhole, b.InitialCost,
-         "Cost of block must be between 0 and 999,999,999!" + Tail, x[R::RealInitialCost]);
-    real("OpsCost", 0.0, MaxWhole, b.OperatingCost,
-         "Cost to operate block must be between 0 and 999,999,999!" + Tail,
-         x[R::RealOperatingCost]);
-    real("RepairCost", 0.0, MaxWhole, b.RepairCost,
-         "Cost to repair block must be between 0 and 999,999,999!" + Tail,
-         x[R::RealRepairCost]);
-    real("SpareCost", 0.0, MaxWhole, b.SpareCost,
-         "Cost of providing a spare for this block must be between 0 and 999,999,999!" + Tail,
-         x[R::RealSpareCost]);
-    return out;
+    // Costs.
+    pass.Real("BlockCost", 0.0, MaxWhole, b.InitialCost,
+              "Cost of block must be between 0 and 999,999,999!" + Tail, x[R::RealInitialCost]);
+    pass.Real("OpsCost", 0.0, MaxWhole, b.OperatingCost,
+              "Cost to operate block must be between 0 and 999,999,999!" + Tail,
+              x[R::RealOperatingCost]);
+    pass.Real("RepairCost", 0.0, MaxWhole, b.RepairCost,
+              "Cost to repair block must be between 0 and 999,999,999!" + Tail,
+              x[R::RealRepairCost]);
+    pass.Real("SpareCost", 0.0, MaxWhole, b.SpareCost,
+              "Cost of providing a spare for this block must be between 0 and 999,999,999!" +
+                  Tail,
+              x[R::RealSpareCost]);
 }
 
 void ApplyBlockDetails(Document& doc, RBDBlockObj& block, const BlockDataRecord& record)

@@ -121,10 +121,26 @@ public:
     bool SystemStreamSelected() const { return C("SystemRadButton").Checked; }
 
 private:
+    // The checks of OK, page by page, into one pass.
+    struct CheckPass;
+    void CheckGeneralPage(CheckPass& pass);
+    void CheckDistribution(CheckPass& pass, bool failure);
+    void CheckSparing(CheckPass& pass);
+    void CheckSwitches(CheckPass& pass);  // a cold standby pool's switches
+    void CheckOwnStock(CheckPass& pass);
+    void CheckLogisticsAndResources(CheckPass& pass);
+    void CheckAdvancedPage(CheckPass& pass);
+
+    // Ticks or clears a check box, and opens or closes its value boxes with it.
+    void Tick(const std::string& name, bool on);
     void SetShown(const std::vector<std::string>& names, bool shown);
     void SetEnabled(const std::vector<std::string>& names, bool enabled);
     void SelectSparing(const std::string& button);
+    // The one show/hide rule of the sparing controls for a sparing button.
     void ShowSparingControls(int buttonId);
+    // The controls of a sparing button the user picks; a pool button offers
+    // the pools of its kind, the first one chosen, and shows its price.
+    void OfferSparing(int buttonId);
     // The block's own sparing choice, as the dialog opened on it (infinite
     // spares when its pool no longer exists).
     void ShowBlockSparing();

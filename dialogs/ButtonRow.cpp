@@ -45,7 +45,8 @@ void Name(QPushButton* button, const char* name, int id)
     if (!button)
         return;
     button->setObjectName(QString::fromLatin1(name));
-    button->setProperty("id", id);
+    if (id != 0)
+        button->setProperty("id", id);
 }
 
 } // namespace
@@ -61,10 +62,27 @@ ButtonRow RowButtons(QDialogButtonBox& row)
     return b;
 }
 
+ButtonRow FormButtons(QWidget& form)
+{
+    auto find = [&form](const char* name) {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    ButtonRow b;
+    b.Ok = find("OKButton");
+    b.No = find("NoButton");
+    b.Cancel = find("CancelButton");
+    b.Help = find("HelpButton");
+    for (QPushButton* button : {b.Ok, b.No, b.Cancel})
+        if (button && button->isDefault())
+            b.Default = button;
+    return b;
+}
+
 void SetUpButtonRow(QDialog& dialog, const DialogContext& ctx, ButtonRow row)
 {
     Name(row.Ok, row.OkName, row.OkId);
     Name(row.Cancel, row.CancelName, row.CancelId);
+    Name(row.No, "NoButton", row.NoId);
     Name(row.Help, "HelpButton", row.HelpId);
     const std::string topic = row.HelpTopic.empty() ? std::to_string(row.HelpId) : row.HelpTopic;
 
@@ -73,8 +91,11 @@ void SetUpButtonRow(QDialog& dialog, const DialogContext& ctx, ButtonRow row)
         // and opens the help button's topic from its id.
         if (ctx.Help)
             box->SetHelp(*ctx.Help);
-        box->ConnectButtons({QString::fromLatin1(row.OkName), QString::fromLatin1(row.CancelName)},
-                            QString::fromLatin1(row.CancelName));
+        const QString cancel = QString::fromLatin1(row.CancelName);
+        QStringList closing{QString::fromLatin1(row.OkName), cancel};
+        if (row.No)
+            closing.push_back(QStringLiteral("NoButton"));
+        box->ConnectButtons(closing, row.No && !row.Cancel ? QStringLiteral("NoButton") : cancel);
     } else {
         if (row.Ok) {
             std::function<void()> ok = row.OnOk;
@@ -85,8 +106,9 @@ void SetUpButtonRow(QDialog& dialog, const DialogContext& ctx, ButtonRow row)
                     dialog.accept();
             });
         }
-        if (row.Cancel)
-            QObject::connect(row.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        for (QPushButton* button : {row.Cancel, row.No})
+            if (button)
+                QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::reject);
         if (row.Help) {
             const DialogContext* context = &ctx;
             QObject::connect(row.Help, &QPushButton::clicked, &dialog,

@@ -21,12 +21,15 @@ struct ButtonRow {
     // The buttons; RowButtons finds them in a button box.
     QPushButton* Ok = nullptr; // OK, or the button that closes a dialog without OK
     QPushButton* Cancel = nullptr;
+    QPushButton* No = nullptr; // a question's No: ends the wait like Cancel
     QPushButton* Help = nullptr;
-    // Their reference names and ids; the help button's id is its help topic.
+    // Their reference names and ids; the help button's id is its help topic. An
+    // id of 0 leaves the one the form gave the button.
     const char* OkName = "OKButton";
     int OkId = 0;
     const char* CancelName = "CancelButton";
     int CancelId = 0;
+    int NoId = 0;
     int HelpId = 0;
     // The page the help button opens; empty: the topic of HelpId.
     std::string HelpTopic;
@@ -39,11 +42,16 @@ struct ButtonRow {
 
 // The row's OK (or, in a row without one, Close), Cancel and Help buttons.
 ButtonRow RowButtons(QDialogButtonBox& row);
+// The buttons a form names "OKButton", "NoButton", "CancelButton" and
+// "HelpButton" (those it has), with the form's default button as the default.
+ButtonRow FormButtons(QWidget& form);
 
-// Names the buttons, makes OK and Cancel end the modal wait (Cancel and Esc as
-// rejected; a HelpBoxObj notes the button's name as its DialogButton), lets Help
-// open its page, makes the default button the deliberate one, and lets each
-// caption follow its box.
+// Names the buttons, makes OK, No and Cancel end the modal wait (No, Cancel and
+// Esc as rejected; a HelpBoxObj notes the button's name as its DialogButton, and
+// Esc as Cancel, or as No in a row without Cancel), lets Help open its page,
+// makes the default button the deliberate one, and lets each caption follow its
+// box. Outside a HelpBoxObj, a row with a Help button keeps `ctx`, which must
+// then outlive the dialog.
 void SetUpButtonRow(QDialog& dialog, const DialogContext& ctx, ButtonRow row);
 
 // Return (or Enter) in `box` runs `action` and goes no further: the dialog's

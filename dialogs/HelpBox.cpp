@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "dialogs/ButtonRow.h"
 #include "ui_CloseFileBox.h"
 #include "ui_OverwriteBox.h"
 
@@ -69,14 +70,18 @@ std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* p
     if (formName == QLatin1String("CloseFileBox")) {
         Ui::CloseFileBox ui;
         ui.setupUi(box.get());
-        box->ConnectButtons({"OKButton", "NoButton", "CancelButton"}, "CancelButton");
     } else if (formName == QLatin1String("OverwriteBox")) {
         Ui::OverwriteBox ui;
         ui.setupUi(box.get());
-        box->ConnectButtons({"OKButton", "NoButton"}, "NoButton");
     } else {
         return nullptr;
     }
+    // OK, No and Cancel end the question; a box closed without an answer ends
+    // as Cancel, or as No where the form has no Cancel. Help opens its page
+    // once the box has the help service (RunQuestionForm gives it).
+    DialogContext context;
+    context.Parent = parent;
+    SetUpButtonRow(*box, context, FormButtons(*box));
     if (auto* icon = box->findChild<QLabel*>(QStringLiteral("QuestionIcon"))) {
         const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
         icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(size, size));

@@ -2,8 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
-
+#include "dialogs/ButtonRow.h"
 #include "ui_NegExpBox.h"
 
 namespace kelvor {
@@ -21,7 +20,7 @@ NegExpBox::NegExpBox(const DialogContext& context) : QDialog(context.Parent)
     text_ = ui.TextLabel;
     dontShow_ = ui.DontShowBox;
     text_->setText(QString::fromStdString(NegativeDrawText()));
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    SetUpButtonRow(*this, context, FormButtons(*this));
 }
 
 bool RunNegExpBox(const DialogContext& context)

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/ButtonRow.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/TablesView.h"
 #include "model/Block.h"
@@ -18,16 +19,6 @@
 #include "model/Node.h"
 
 namespace kelvor {
-
-const std::vector<std::pair<std::string, int>>& PrintSectionBoxes()
-{
-    static const std::vector<std::pair<std::string, int>> boxes = {
-        {"BlockFailBox", 105}, {"RepStratBox", 106},   {"GenBlockBox", 104},
-        {"EventsBox", 107},    {"CostBox", 101},       {"ResultsBox", 108},
-        {"BlockPhaseBox", 109}, {"NodePhaseBox", 110}, {"EventPhaseBox", 111},
-    };
-    return boxes;
-}
 
 bool PrintSectionsRecord::IsChecked(const std::string& name) const
 {
@@ -44,9 +35,9 @@ bool PrintSectionsRecord::IsEnabled(const std::string& name) const
 PrintSectionsRecord LoadPrintSections(const Document& doc, bool resultsAvailable)
 {
     PrintSectionsRecord r;
-    for (const auto& [name, id] : PrintSectionBoxes()) {
-        r.Checked[name] = false;
-        r.Enabled[name] = true;
+    for (const PrintSection& s : PrintSectionTable()) {
+        r.Checked[s.Box] = false;
+        r.Enabled[s.Box] = true;
     }
     r.Checked["RBDBox"] = r.Checked["SaveRBDBox"] = false;
     r.Enabled["RBDBox"] = r.Enabled["PageText"] = true;
@@ -116,36 +107,23 @@ int PrintSections(const PrintSectionsServices& s, Document& doc, const PrintSect
     bool phaseFilled = false;
     std::vector<const CellTable*> tables;
     std::vector<nameObj> names;
-    auto take = [&](const CellTable* t, const char* name) {
-        tables.push_back(t);
-        nameObj n;
-        n.SetName(name);
-        names.push_back(n);
-    };
-    for (const auto& [box, id] : PrintSectionBoxes()) {
-        if (!r.IsChecked(box) || !r.IsEnabled(box))
+    for (const PrintSection& section : PrintSectionTable()) {
+        if (!r.IsChecked(section.Box) || !r.IsEnabled(section.Box))
             continue;
-        const bool fromPhases = id >= 109;
-        if (!fromPhases && !viewFilled) {
+        if (!section.FromPhases() && !viewFilled) {
             view.Setup();
             viewFilled = true;
         }
-        if (fromPhases && !phaseFilled) {
+        if (section.FromPhases() && !phaseFilled) {
             if (s.PhaseTables)
                 phase = s.PhaseTables(doc);
             phaseFilled = true;
         }
-        if (box == "BlockFailBox") take(&view.DistroTable, "Distribution Table");
-        else if (box == "RepStratBox") take(&view.RepTable, "Replacement Strategy Table");
-        else if (box == "GenBlockBox") take(&view.GenTable, "General Table");
-        else if (box == "EventsBox") take(&view.EventsTable, "Events Table");
-        else if (box == "CostBox") take(&view.CostTable, "Cost Table");
-        else if (box == "ResultsBox") {
-            take(&view.Results.Results, "RESULTS");
-            tables.push_back(&view.Results.Spares);
-        } else if (box == "BlockPhaseBox") take(&phase.BlockTable, "Block_Phasing_Table");
-        else if (box == "NodePhaseBox") take(&phase.NodeTable, "Node_Phasing_Table");
-        else if (box == "EventPhaseBox") take(&phase.EventTable, "Event_Phasing_Table");
+        // A section's tables go under one name.
+        for (const CellTable* t : section.Tables(view, phase))
+            tables.push_back(t);
+        names.emplace_back();
+        names.back().SetName(section.Title);
     }
     if (!r.ToPrinter) {
         if (!tables.empty())
@@ -166,8 +144,8 @@ int PrintSections(const PrintSectionsServices& s, Document& doc, const PrintSect
 
 // ---- the widget ----------------------------------------------------------------------------
 
-PrintBoxObj::PrintBoxObj(PrintSectionsRecord record, QWidget* parent)
-    : QDialog(parent), record_(std::move(record))
+PrintBoxObj::PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record)
+    : QDialog(ctx.Parent), record_(std::move(record))
 {
     setObjectName("PrintSectionsBox");
     setWindowTitle(tr("Print"));
@@ -211,7 +189,6 @@ PrintBoxObj::PrintBoxObj(PrintSectionsRecord record, QWidget* parent)
     numPages_->setDecimals(1);
     numPages_->setRange(0, 20);
     numPages_->setAlignment(Qt::AlignRight);
-    pageText_->setBuddy(numPages_);
     dl->addWidget(pageText_, 0, 1);
     dl->addWidget(numPages_, 0, 2);
     dl->addWidget(addCheck(diagram, "SaveRBDBox", 113, tr("&Show the diagram in the viewer")), 1, 0, 1, 3);
@@ -219,36 +196,31 @@ PrintBoxObj::PrintBoxObj(PrintSectionsRecord record, QWidget* parent)
 
     auto* tablesBox = new QGroupBox(tr("Tables"), this);
     auto* tl = new QGridLayout(tablesBox);
-    const std::vector<std::tuple<const char*, int, QString>> checks = {
-        {"GenBlockBox", 104, tr("&General")},        {"BlockFailBox", 105, tr("D&istributions")},
-        {"RepStratBox", 106, tr("&Replacement strategy")}, {"EventsBox", 107, tr("&Events")},
-        {"CostBox", 101, tr("&Costs")},              {"ResultsBox", 108, tr("Res&ults and sparing")},
-        {"BlockPhaseBox", 109, tr("&Block phasing")}, {"NodePhaseBox", 110, tr("&Node phasing")},
-        {"EventPhaseBox", 111, tr("E&vent phasing")},
-    };
-    int i = 0;
-    for (const auto& [name, id, text] : checks) {
-        tl->addWidget(addCheck(tablesBox, name, id, text), i % 5, i / 5);
-        ++i;
+    // The check boxes in their places on the form, five to a column.
+    std::vector<const PrintSection*> placed(PrintSectionTable().size());
+    for (const PrintSection& s : PrintSectionTable())
+        placed.at(static_cast<std::size_t>(s.FormPlace)) = &s;
+    for (int i = 0; i < static_cast<int>(placed.size()); ++i) {
+        const PrintSection& s = *placed[static_cast<std::size_t>(i)];
+        tl->addWidget(addCheck(tablesBox, s.Box, s.BoxId, tr(s.Caption)), i % 5, i / 5);
     }
     layout->addWidget(tablesBox);
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelButton");
-    buttons->button(QDialogButtonBox::Help)->setObjectName("HelpButton");
-    buttons->button(QDialogButtonBox::Help)->setProperty("id", 971);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    ButtonRow row = RowButtons(*buttons);
+    row.HelpId = 971;
+    row.HelpTopic = PrintSectionsHelpTopic;
+    row.OnOk = [this] {
         Read();
         accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (OnHelp)
-            OnHelp();
-    });
+    };
+    SetUpButtonRow(*this, ctx, row);
+    // The page count's caption has a state of its own ("PageText"): it becomes
+    // the box's buddy, for its mnemonic, only after the button row has made
+    // the other captions follow their boxes.
+    pageText_->setBuddy(numPages_);
     connect(group, &QButtonGroup::idClicked, this, [this] {
         Read();
         PrintSectionsPicked(record_, "PrintRadBox");
@@ -295,8 +267,7 @@ void PrintBoxObj::Read()
 int ChoosePrintSections(const DialogContext& ctx, Document& doc,
                         const PrintSectionsServices& services)
 {
-    PrintBoxObj box(LoadPrintSections(doc, services.FinalResults != nullptr), ctx.Parent);
-    box.OnHelp = [&ctx] { ctx.ShowHelp(PrintSectionsHelpTopic); };
+    PrintBoxObj box(ctx, LoadPrintSections(doc, services.FinalResults != nullptr));
     if (ctx.Run(box) != QDialog::Accepted)
         return 0;
     return PrintSections(services, doc, box.Record());

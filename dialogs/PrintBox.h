@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "print/CellTable.h"
+#include "dialogs/PrintSections.h"
 #include "print/PrintTable.h"
 #include "print/ViewerHandOff.h"
 
@@ -27,13 +27,6 @@ class Document;
 class TextTable;
 struct DialogContext;
 
-// The phase dialog's three phasing tables, filled as the phase dialog fills them.
-struct PhasePrintTables {
-    CellTable BlockTable;
-    CellTable NodeTable;
-    CellTable EventTable;
-};
-
 // The record of the dialog: the controls by reference name.
 struct PrintSectionsRecord {
     bool ToPrinter = true; // "PrintRadBox": 1001 the printer, 1002 a text file
@@ -44,9 +37,6 @@ struct PrintSectionsRecord {
     bool IsChecked(const std::string& name) const;
     bool IsEnabled(const std::string& name) const;
 };
-
-// The check boxes in output order, with their ids.
-const std::vector<std::pair<std::string, int>>& PrintSectionBoxes();
 
 // The record as the dialog opens: the form's choices (printer, nothing
 // checked, one page) with the choices that cannot apply to the model disabled.
@@ -75,11 +65,11 @@ int PrintSections(const PrintSectionsServices& services, Document& doc,
 class PrintBoxObj : public QDialog {
     Q_OBJECT
 public:
-    PrintBoxObj(PrintSectionsRecord record, QWidget* parent = nullptr);
+    // Modal over ctx.Parent; its help opens through ctx, which must outlive it.
+    PrintBoxObj(const DialogContext& ctx, PrintSectionsRecord record);
     const PrintSectionsRecord& Record() const { return record_; }
     QAbstractButton* Control(const std::string& name) const;
     QDoubleSpinBox* NumPagesBox() const { return numPages_; }
-    std::function<void()> OnHelp;
 
 private:
     void Show();

@@ -16,6 +16,7 @@
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
+#include "dialogs/PrintSections.h"
 #include "dialogs/ValueBox.h"
 #include "dialogs/WaitCursor.h"
 #include "model/Alerts.h"
@@ -315,21 +316,12 @@ void TablesBoxObj::Apply()
 
 void TablesBoxObj::Print(int id)
 {
-    std::vector<const CellTable*> tables;
+    const PrintSection* section = ViewPrintSection(id);
+    if (!section)
+        return;
     std::vector<nameObj> names(1);
-    switch (id) {
-    case 972: tables = {&view_.GenTable}; names[0].SetName("General Table"); break;
-    case 973: tables = {&view_.DistroTable}; names[0].SetName("Distribution Table"); break;
-    case 974: tables = {&view_.RepTable}; names[0].SetName("Replacement Strategy Table"); break;
-    case 975: tables = {&view_.EventsTable}; names[0].SetName("Events Table"); break;
-    case 976:
-        tables = {&view_.Results.Results, &view_.Results.Spares};
-        names[0].SetName("RESULTS");
-        break;
-    case 977: tables = {&view_.CostTable}; names[0].SetName("Block Cost Table"); break;
-    default: return;
-    }
-    PrintTable(printing_, tables, names, "PRINTER");
+    names[0].SetName(section->ViewTitle);
+    PrintTable(printing_, section->ViewTables(view_), names, "PRINTER");
 }
 
 void ShowTablesView(const DialogContext& ctx, Document& doc, const PrintTableContext& printing,

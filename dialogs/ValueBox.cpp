@@ -169,10 +169,4 @@ double ValueOf(const QLineEdit& box)
     return ParseNumber(box.text().toStdString());
 }
 
-double ReadValue(const QLineEdit& box)
-{
-    const double value = ValueOf(box);
-    return IsNoNumber(value) ? 0.0 : value;
-}
-
 } // namespace kelvor

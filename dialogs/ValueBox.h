@@ -38,8 +38,5 @@ std::string NotANumberMessage(const std::string& field);
 void SetValue(QLineEdit& box, double value);
 // The number the box holds; NaN when its text is no number.
 double ValueOf(const QLineEdit& box);
-// The number the box holds, 0 when its text is no number. Only for the y-axis
-// limits of the graph window, whose own rules read an empty box as 0.
-double ReadValue(const QLineEdit& box);
 
 } // namespace kelvor

@@ -1,9 +1,8 @@
 #include "dialogs/YAxisBox.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
-#include "dialogs/ErrorList.h"
+#include "dialogs/ButtonRow.h"
 #include "dialogs/FormSupport.h"
 #include "dialogs/ValueBox.h"
 #include "ui_YAxisBox.h"
@@ -40,10 +39,9 @@ YAxisBox::YAxisBox(const DialogContext& context) : QDialog(context.Parent)
     ui.setupUi(this);
     min_ = ui.YAxisMin;
     max_ = ui.YAxisMax;
-    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui.CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.HelpButton, &QPushButton::clicked, this,
-            [context] { context.ShowHelp("001"); });
+    ButtonRow row = FormButtons(*this);
+    row.HelpTopic = YAxisHelpTopic;
+    SetUpButtonRow(*this, context, row);
 }
 
 bool AskYAxisRange(const DialogContext& context, double& minimum, double& maximum)
@@ -54,9 +52,20 @@ bool AskYAxisRange(const DialogContext& context, double& minimum, double& maximu
     for (;;) {
         if (context.Run(box) != QDialog::Accepted)
             return false;
-        double lo = ReadValue(*box.MinimumBox());
-        double hi = ReadValue(*box.MaximumBox());
-        const std::vector<std::string> messages = CheckYAxisRange(lo, hi);
+        double lo = ValueOf(*box.MinimumBox());
+        double hi = ValueOf(*box.MaximumBox());
+        std::vector<std::string> messages;
+        if (IsNoNumber(lo))
+            messages.push_back(NotANumberMessage("Minimum availability"));
+        if (IsNoNumber(hi))
+            messages.push_back(NotANumberMessage("Maximum availability"));
+        // The range rules compare the two limits: they wait for two numbers.
+        if (!messages.empty()) {
+            ShowErrors(context, messages);
+            FocusValueBox(IsNoNumber(lo) ? *box.MinimumBox() : *box.MaximumBox());
+            continue;
+        }
+        messages = CheckYAxisRange(lo, hi);
         SetValue(*box.MinimumBox(), lo);
         SetValue(*box.MaximumBox(), hi);
         if (messages.empty()) {

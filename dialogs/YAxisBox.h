@@ -13,6 +13,9 @@ class QLineEdit;
 
 namespace kelvor {
 
+// The help page of the box, the graph window's own.
+inline constexpr const char* YAxisHelpTopic = "001";
+
 // Checks one OK of the box. Refused values are put back in place (a minimum to
 // 0.0, a maximum to 1.0) before the cross check, which then compares what the
 // boxes hold; returns the messages in check order (none: accepted).
@@ -26,15 +29,15 @@ public:
     QLineEdit* MinimumBox() const { return min_; }
     QLineEdit* MaximumBox() const { return max_; }
 
-    static constexpr int HelpTopic = 1;
-
 private:
     QLineEdit* min_ = nullptr;
     QLineEdit* max_ = nullptr;
 };
 
-// Runs the box until a clean OK or Cancel. On a clean OK, returns true with the
-// range in `minimum` and `maximum`; on Cancel returns false and leaves them.
+// Runs the box until a clean OK or Cancel. A box that holds no number is
+// refused with its field named and keeps its text; numbers go through
+// CheckYAxisRange. On a clean OK, returns true with the range in `minimum` and
+// `maximum`; on Cancel returns false and leaves them.
 bool AskYAxisRange(const DialogContext& context, double& minimum, double& maximum);
 
 } // namespace kelvor

@@ -34,22 +34,6 @@ public:
     virtual void End() = 0;
 };
 
-// Keeps every job it is given.
-class RecordingTablePrinter : public TablePrinter {
-public:
-    bool Begin(const std::string& title) override
-    {
-        documents.push_back(title);
-        return answer;
-    }
-    void PrintPages(const PrintJob& job) override { jobs.push_back(job); }
-    void End() override { ++ended; }
-    std::vector<std::string> documents;
-    std::vector<PrintJob> jobs;
-    int ended = 0;
-    bool answer = true;
-};
-
 // Prints through QPrinter in a monospaced font, every page of a job in one
 // character size: the one at which the job's widest line and longest page fit
 // the paper. With a PDF path it writes that file without asking; otherwise

@@ -12,16 +12,6 @@
 
 namespace kelvor {
 
-bool RecordingProcessLauncher::RunAndWait(const QString& program, const QStringList& arguments)
-{
-    Call call{program, arguments, {}};
-    const int file = arguments.size() >= 2 && arguments[0] == "/p" ? 1 : 0;
-    if (arguments.size() > file)
-        files::ReadWholeFile(arguments[file].toStdString(), call.exchangeText);
-    calls.push_back(std::move(call));
-    return answer;
-}
-
 bool QProcessLauncher::RunAndWait(const QString& program, const QStringList& arguments)
 {
     QProcess process;

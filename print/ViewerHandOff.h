@@ -29,19 +29,6 @@ public:
     virtual bool RunAndWait(const QString& program, const QStringList& arguments) = 0;
 };
 
-// Keeps every call; starts nothing.
-class RecordingProcessLauncher : public ProcessLauncher {
-public:
-    struct Call {
-        QString program;
-        QStringList arguments;
-        std::string exchangeText; // the exchange file as it was when the viewer started
-    };
-    bool RunAndWait(const QString& program, const QStringList& arguments) override;
-    std::vector<Call> calls;
-    bool answer = true;
-};
-
 // QProcess: the caller's window keeps repainting while the viewer runs, but
 // takes no user input until it has ended.
 class QProcessLauncher : public ProcessLauncher {

@@ -17,6 +17,7 @@
 #include "dialogs/ErrorList.h"
 #include "dialogs/Help.h"
 #include "dialogs/HelpBox.h"
+#include "tests/support/AlertDoubles.h"
 
 using namespace kelvor;
 
@@ -261,6 +262,35 @@ TEST(HelpBoxTest, QuestionFormsEndOnTheirButtonsAndOnClose)
         EXPECT_EQ(box->DialogButton().toStdString(), c.answer) << c.form;
     }
     EXPECT_EQ(LoadQuestionForm(QStringLiteral("NoSuchBox"), nullptr), nullptr);
+}
+
+// Return answers with the form's default button: save the diagram, but never
+// replace a file unasked. The buttons keep the ids their forms give them.
+TEST(HelpBoxTest, QuestionFormsAnswerReturnWithTheirDefaultButton)
+{
+    struct Case {
+        const char* form;
+        const char* answer;
+        std::vector<std::pair<const char*, int>> ids;
+    };
+    const Case cases[] = {
+        {"CloseFileBox", "OKButton",
+         {{"HelpButton", 980}, {"OKButton", 1}, {"NoButton", 2}, {"CancelButton", 3}}},
+        {"OverwriteBox", "NoButton", {{"HelpButton", 981}, {"OKButton", 1}, {"NoButton", 2}}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<HelpBoxObj> box = LoadQuestionForm(QString::fromLatin1(c.form), nullptr);
+        ASSERT_TRUE(box);
+        for (const auto& [name, id] : c.ids) {
+            auto* button = box->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_TRUE(button) << c.form << " " << name;
+            EXPECT_EQ(button->property("id").toInt(), id) << c.form << " " << name;
+        }
+        box->show();
+        QTest::keyClick(box.get(), Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible()) << c.form;
+        EXPECT_EQ(box->DialogButton().toStdString(), c.answer) << c.form;
+    }
 }
 
 // ---- about box --------------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Pools.h"
+#include "tests/support/AlertDoubles.h"
 
 using namespace kelvor;
 

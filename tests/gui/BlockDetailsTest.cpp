@@ -341,6 +341,46 @@ TEST(BlockDetailsLogicTest, EveryCheckMessage)
              l.C("BlockCost").Value = -1;
          },
          {n, "Cost of block must be between 0 and 999,999,999!     "}, "BlockLabel", nullptr, 0},
+        // Several at once come page by page, each page's in the order of its boxes.
+        {"one on every page", res,
+         [](BlockDetailsLogic& l) {
+             l.C("SpareCost").Value = 1e10;
+             l.C("LessPercent").Value = 0.0009;
+             l.C("ResourceRequired").Value = 0.0;
+             l.C("ALDTValBox").Value = -2.0;
+             l.C("RepairVal_2").Value = -1.0;
+             l.C("FailVal_1").Value = 0.0;
+             l.C("BlockLabel").Text = "";
+         },
+         {n, "Failure mean must be greater than or equal to 0.000001!     ",
+          "Repair standard deviation must be greater than or equal to 0.000001!     ",
+          "Average logistics delay time must be between 0 and 999,999,999.999999!     ",
+          "Block can only use between 1 and 3 resources!     ",
+          "Block degradation factor must be greater than 0 and less than 999,999,999.999!     ",
+          "Cost of providing a spare for this block must be between 0 and 999,999,999!     "},
+         "BlockLabel", nullptr, 0},
+        {"every own stock box", own,
+         [](BlockDetailsLogic& l) {
+             l.C("EmergencyValBox").Value = 1e9;
+             l.C("ArrivalRateValBox").Value = -1.0;
+             l.C("NewSparesValBox").Value = 99999.5;
+             l.C("InitStockValBox").Value = 1e12;
+         },
+         {"Initial stock must be between 0 and 999,999,999!     ",
+          "New spares value must be between 0 and 99,999!     ",
+          "Arrival rate value must be between 0 and 999,999,999.999999!     ",
+          "Emergency spare delay value must between 0 and 999,999,999.999999!     "},
+         "InitStockValBox", "EmergencyValBox", 24.125},
+        {"every switch box", cold,
+         [](BlockDetailsLogic& l) {
+             l.C("ManSwValBox").Value = -0.5;
+             l.C("AutoSwValBox").Value = 1e12;
+             l.C("AutoSwProb").Value = 1.5;
+         },
+         {"Auto switch probability must be between 0 and 1!     ",
+          "Auto switch time must be between 0 and 999,999,999.999999!     ",
+          "Manual switch time must be between 0 and 999,999,999.999999!     "},
+         "AutoSwProb", "ManSwValBox", 2.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -302,8 +302,8 @@ void ResolveArgument(const std::vector<SourceFile>& files, const SourceFile& f,
 
 // The help buttons of the forms whose pick reaches the dialog base, which opens
 // the button's id as its topic (973: the first two characters of label 97).
-// A form whose help button the code connects itself gets its topic from that
-// code instead.
+// A form whose help button the code connects itself, or whose button row the
+// code gives its topic, gets its topic from that code instead.
 void ScanForms(const std::vector<SourceFile>& files, Scan& scan)
 {
     const std::regex button(R"re(<widget class="[^"]*" name="HelpButton">)re");
@@ -315,7 +315,7 @@ void ScanForms(const std::vector<SourceFile>& files, Scan& scan)
         bool wiredInCode = false;
         for (const SourceFile& f : files)
             if (f.path.extension() != ".ui" && f.text.find(uiHeader) != std::string::npos &&
-                std::regex_search(f.text, std::regex(R"(HelpButton\s*,\s*&QPushButton::clicked)")))
+                std::regex_search(f.text, std::regex(R"(HelpButton\s*,\s*&QPushButton::clicked|\.\s*HelpTopic\s*=)")))
                 wiredInCode = true;
         if (wiredInCode)
             continue;

@@ -27,6 +27,9 @@
 #include "editor/Menus.h"
 #include "print/PrintTable.h"
 #include "print/ViewerHandOff.h"
+#include "tests/support/AlertDoubles.h"
+#include "tests/support/PrintDoubles.h"
+#include "tests/support/ServiceDoubles.h"
 
 namespace kelvor::testing {
 

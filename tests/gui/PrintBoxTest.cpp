@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 
@@ -18,7 +19,8 @@
 #include "model/Document.h"
 #include "model/Node.h"
 #include "platform/qt/FileChoice.h"
-#include "platform/qt/Services.h"
+#include "tests/support/PrintDoubles.h"
+#include "tests/support/ServiceDoubles.h"
 
 namespace kelvor {
 namespace {
@@ -108,6 +110,8 @@ struct Output {
             PhasePrintTables t;
             t.BlockTable = CellTable(3, 2);
             t.BlockTable.SetCell("b", 1, 1);
+            t.NodeTable = CellTable(3, 2);
+            t.NodeTable.SetCell("n", 1, 1);
             t.EventTable = CellTable(3, 2);
             t.EventTable.SetCell("e", 1, 1);
             return t;
@@ -172,6 +176,57 @@ TEST(PrintBox, EachChoiceLeadsToItsTablesAndViewerCalls)
     }
 }
 
+TEST(PrintBox, EverySectionPrintsItsTablesUnderItsNameInOrder)
+{
+    Document doc;
+    LoadLesson3(doc);
+    doc.FindBlock(2)->IsEvent = 1;
+    Output o;
+    o.services.FinalResults = &o.results;
+    PrintSectionsRecord r;
+    for (const char* box : {"EventPhaseBox", "NodePhaseBox", "BlockPhaseBox", "ResultsBox",
+                            "CostBox", "EventsBox", "GenBlockBox", "RepStratBox", "BlockFailBox"})
+        r.Checked[box] = true;
+    PrintSections(o.services, doc, r);
+    std::vector<std::string> titles;
+    for (const PrintJob& job : o.printer.jobs)
+        titles.push_back(job.Title);
+    // The results and the spares make one job, under the one name.
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "Distribution Table", "Replacement Strategy Table", "General Table",
+                          "Events Table", "Cost Table", "RESULTS", "Block_Phasing_Table",
+                          "Node_Phasing_Table", "Event_Phasing_Table"}));
+    EXPECT_EQ(o.phaseSetups, 1);
+}
+
+TEST(PrintBox, TheFormShowsTheSectionsInItsOwnOrder)
+{
+    Document doc;
+    LoadLesson3(doc);
+    Output o;
+    DialogContext ctx;
+    std::vector<std::pair<std::string, int>> boxes;
+    std::vector<QString> texts;
+    ctx.Exec = [&](QDialog& d) {
+        auto& box = dynamic_cast<PrintBoxObj&>(d);
+        // Five to a column, top to bottom, as the tab key goes.
+        auto* tables = box.Control("GenBlockBox")->parentWidget();
+        for (QCheckBox* check : tables->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+            boxes.emplace_back(check->objectName().toStdString(), check->property("id").toInt());
+            texts.push_back(check->text());
+        }
+        return int(QDialog::Rejected);
+    };
+    ChoosePrintSections(ctx, doc, o.services);
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, int>>{
+                         {"GenBlockBox", 104}, {"BlockFailBox", 105}, {"RepStratBox", 106},
+                         {"EventsBox", 107}, {"CostBox", 101}, {"ResultsBox", 108},
+                         {"BlockPhaseBox", 109}, {"NodePhaseBox", 110}, {"EventPhaseBox", 111}}));
+    EXPECT_EQ(texts, (std::vector<QString>{"&General", "D&istributions", "&Replacement strategy",
+                                           "&Events", "&Costs", "Res&ults and sparing",
+                                           "&Block phasing", "&Node phasing", "E&vent phasing"}));
+}
+
 TEST(PrintBox, DialogCancelDoesNothingAndOkWithNothingCheckedPrintsNothing)
 {
     Document doc;
@@ -181,7 +236,10 @@ TEST(PrintBox, DialogCancelDoesNothingAndOkWithNothingCheckedPrintsNothing)
         DialogContext ctx;
         ctx.Exec = [ok](QDialog& d) {
             auto& box = dynamic_cast<PrintBoxObj&>(d);
+            box.show();
             EXPECT_FALSE(box.NumPagesBox()->isEnabled());
+            // The page count's caption has a state of its own: offered with the printer.
+            EXPECT_TRUE(box.findChild<QLabel*>("PageText")->isEnabled());
             EXPECT_FALSE(box.Control("SaveRBDBox")->isEnabled());
             QTest::mouseClick(box.Control("RBDBox"), Qt::LeftButton);
             EXPECT_TRUE(box.NumPagesBox()->isEnabled());

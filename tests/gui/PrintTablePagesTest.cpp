@@ -13,7 +13,8 @@
 #include "print/PrintTable.h"
 #include "print/TablePages.h"
 #include "platform/qt/FileChoice.h"
-#include "platform/qt/Services.h"
+#include "tests/support/PrintDoubles.h"
+#include "tests/support/ServiceDoubles.h"
 
 namespace kelvor {
 namespace {

@@ -16,11 +16,13 @@
 #include "dialogs/DialogContext.h"
 #include "dialogs/ValueBox.h"
 #include "dialogs/TablesBox.h"
+#include "engine/Reports.h"
 #include "files/RBDFile.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "tests/gui/ElementDialogsTestSupport.h"
+#include "tests/support/PrintDoubles.h"
 
 namespace kelvor {
 namespace {
@@ -81,6 +83,33 @@ TEST(TablesBoxWidget, Lesson3SortApplyAndPrint)
         printing.Printer = &pdf;
         QTest::mouseClick(box.PrintButton(974), Qt::LeftButton);
     }
+}
+
+TEST(TablesBoxWidget, EachPrintButtonPrintsItsPageUnderItsTitle)
+{
+    Document doc;
+    ASSERT_EQ(ReadRBDFile(doc, std::string(KELVOR_TEST_DATA) + "/../../resources/examples/",
+                          "Lesson3.rbd")
+                  .status,
+              DiagramOpenStatus::Opened);
+    doc.FindBlock(2)->IsEvent = 1;
+    TextTable results{6, 12};
+    results.Cell(1, 2) = "1";
+    results.Cell(1, 3) = "0";
+    DialogContext ctx;
+    RecordingTablePrinter printer;
+    PrintTableContext printing;
+    printing.Printer = &printer;
+    TablesBoxObj box(ctx, doc, printing, &results);
+    for (int id = 972; id <= 977; ++id)
+        QTest::mouseClick(box.PrintButton(id), Qt::LeftButton);
+    std::vector<std::string> titles;
+    for (const PrintJob& job : printer.jobs)
+        titles.push_back(job.Title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"General Table", "Distribution Table",
+                                                "Replacement Strategy Table", "Events Table",
+                                                "RESULTS", "Block Cost Table"}));
+    EXPECT_EQ(printer.ended, 6);
 }
 
 // The block a distribution line shows, by its name in the table.

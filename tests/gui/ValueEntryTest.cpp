@@ -21,6 +21,7 @@
 #include "dialogs/NodePathBox.h"
 #include "dialogs/PoolsBox.h"
 #include "dialogs/PreferencesBox.h"
+#include "dialogs/YAxisBox.h"
 #include "engine/RunPipeline.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -142,6 +143,12 @@ const std::vector<Entry>& Entries()
              RunNodePathBox(c, "n2", 3, value, false);
          },
          "PathValueBox", {}, "OKButton", "'Paths that must be good' value is not a number!     "},
+        {"y-axis range", [](const DialogContext& c, Document&) {
+             double minimum = 0.0;
+             double maximum = 1.0;
+             AskYAxisRange(c, minimum, maximum);
+         },
+         "YAxisMin", {}, "OKButton", "'Minimum availability' value is not a number!     "},
     };
     return entries;
 }

@@ -14,6 +14,7 @@
 #include "model/Node.h"
 #include "print/ExchangeFile.h"
 #include "print/ViewerHandOff.h"
+#include "tests/support/PrintDoubles.h"
 
 namespace kelvor {
 namespace {

@@ -20,6 +20,7 @@
 #include "model/Document.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "tests/support/ServiceDoubles.h"
 
 namespace kelvor::windowtest {
 

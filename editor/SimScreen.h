@@ -126,10 +126,7 @@ public:
     graphWindowObj* GraphWindow() const { return graph_; }
     // The face shown: 1 green, 2 yellow, 3 red, 0 none.
     int FaceShown() const;
-    bool StatusDisplay() const { return statusDisplayOn_; }
     bool RunsFinished() const { return runsFinished_; }
-    // The face picture (a child of the diagram view, above its viewport).
-    QLabel* FaceLabel() const { return face_; }
 
     // Runs one action of the palette, the menus or the graph window. An
     // exception ends there: a fatal error is kept and thrown again at the

@@ -53,25 +53,44 @@ namespace {
 constexpr int kEventsMs = 15;
 // Steps between two looks at the clock for the event loop.
 constexpr int kStepsPerClockRead = 32;
-constexpr double kScaleTolerance = 1e-9;
 
+// What a palette button shows and does in one of its roles.
+struct ButtonRole {
+    const char* picture; // without the size letter
+    const char* tip;
+    SimCommand command;
+};
+
+// The palettes' buttons. The early and abort buttons have a second role once
+// the runs are over (return to the editor, exit the program), which their
+// picture tells.
 struct ButtonRow {
     int id;
     const char* name;
-    const char* picture; // without the size letter
-    const char* tip;
     bool checkable;
+    ButtonRole running;
+    ButtonRole over;
 };
 
+constexpr ButtonRole kPause{"pausebut", "Pause or resume the simulation",
+                            SimCommand::PauseOrResume};
+constexpr ButtonRole kView{"viewbut", "Show or hide the results", SimCommand::ViewOrHide};
+constexpr ButtonRole kPrint{"prntbut", "Print the results", SimCommand::Print};
+constexpr ButtonRole kHelp{"helpbut", "Simulation help", SimCommand::Help};
+constexpr ButtonRole kSlow{"slowbut", "Slower", SimCommand::Slower};
+constexpr ButtonRole kFast{"fastbut", "Faster", SimCommand::Faster};
+
 const ButtonRow kButtons[] = {
-    {901, "PauseButton", "pausebut", "Pause or resume the simulation", true},
-    {902, "EarlyButton", "stopbut", "End the runs early", false},
-    {903, "AbortButton", "abrtbut", "Abort the simulation", false},
-    {904, "ViewButton", "viewbut", "Show or hide the results", true},
-    {905, "PrintButton", "prntbut", "Print the results", false},
-    {906, "HelpButton", "helpbut", "Simulation help", false},
-    {907, "SlowButton", "slowbut", "Slower", false},
-    {908, "FastButton", "fastbut", "Faster", false},
+    {901, "PauseButton", true, kPause, kPause},
+    {902, "EarlyButton", false, {"stopbut", "End the runs early", SimCommand::EarlyEnd},
+     {"retnbut", "Return to the editor", SimCommand::Return}},
+    {903, "AbortButton", false, {"abrtbut", "Abort the simulation", SimCommand::Abort},
+     {"exitbut", "Exit the program", SimCommand::Exit}},
+    {904, "ViewButton", true, kView, kView},
+    {905, "PrintButton", false, kPrint, kPrint},
+    {906, "HelpButton", false, kHelp, kHelp},
+    {907, "SlowButton", false, kSlow, kSlow},
+    {908, "FastButton", false, kFast, kFast},
 };
 
 QPixmap RenderSvg(const QString& path, int size)
@@ -187,42 +206,6 @@ SimViewFit FitSimView(const Document& doc, bool graphShown)
     return fit;
 }
 
-// ---- speed -------------------------------------------------------------------------------
-
-bool SameScale(double a, double b)
-{
-    return std::fabs(a - b) <= kScaleTolerance * std::max(std::fabs(a), std::fabs(b));
-}
-
-SpeedStep SpeedControlsFor(double scale, bool animated)
-{
-    SpeedStep controls;
-    controls.Scale = scale;
-    controls.FastEnabled = animated && !SameScale(scale, MinTimeScale);
-    controls.SlowEnabled = animated && !SameScale(scale, MaxTimeScale);
-    return controls;
-}
-
-SpeedStep StepSpeed(double scale, bool faster)
-{
-    double next = 0.0;
-    if (faster) {
-        next = scale * 0.1;
-        if (next < 0.000001 && !SameScale(next, 0.000001))
-            next = MinTimeScale;
-    } else {
-        next = scale * 10.0;
-        if (next >= MaxTimeScale || SameScale(next, MaxTimeScale))
-            next = MaxTimeScale;
-    }
-    return SpeedControlsFor(next, true);
-}
-
-std::string SpeedText(double scale)
-{
-    return "Sim Speed: " + text::FormatReal(1.0 / scale, 0, 6).substr(0, 8);
-}
-
 // ---- the screen -------------------------------------------------------------------------
 
 SimScreen::SimScreen(Editor& editor)
@@ -243,11 +226,15 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
     // One source of the speed from the start: the run is handed the same.
     scale_ = setup.TimeScale;
     sim.AnimationTimeScale = scale_;
-    runsFinished_ = false;
+    state_ = SimState::Idle;
+    paletteShown_ = true;
+    facesShown_ = true;
+    sizeItemsEnabled_ = true;
     open_ = true;
     MainWindow* window = editor_.Window();
     Document& doc = editor_.Doc();
     const bool graphics = doc.Sim.GraphicsOn != 0;
+    animated_ = graphics;
 
     // The diagram fitted into the window, in status colours while animated.
     editor_.AoGraphShown = setup.GraphShown ? 1 : 0;
@@ -275,17 +262,15 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
     }
 
     if (window) {
-        menu_ = std::make_unique<simMenuObj>(*this, *window->menuBar(),
-                                             doc.Companion.SmallButtons != 0, graphics);
+        menu_ = std::make_unique<simMenuObj>(
+            *window->menuBar(),
+            [this](SimCommand command, const std::string& action) { Run(command, true, action); });
         BuildPalettes();
         AttachPalette(doc.Companion.SmallButtons != 0);
-        menu_->SetRunningState(scale_);
-        SetPaletteRunningState(bigBar_);
-        SetPaletteRunningState(smallBar_);
+        ApplyControls();
     }
 
     if (graphics) {
-        statusDisplayOn_ = true;
         const QString set = QString::fromStdString(doc.Companion.FaceName).left(4);
         faceSet_ = QFile::exists(ImagePath(set + "_G")) ? set : QStringLiteral("Face");
         // Drawn once: the face changes with every change of the system status.
@@ -380,51 +365,17 @@ QToolBar* SimScreen::BuildPalette(bool small)
     const int size = small ? 22 : 40;
     bar->setIconSize(QSize(size, size));
     for (const ButtonRow& row : kButtons) {
-        QAction* button = bar->addAction(QString::fromLatin1(row.tip));
+        QAction* button = bar->addAction(QString::fromLatin1(row.running.tip));
         button->setObjectName(row.name);
         button->setProperty("id", row.id);
         button->setCheckable(row.checkable);
-        SetButtonPicture(button, QString::fromLatin1(row.picture), small);
-        const int id = row.id;
-        const std::string action = row.tip;
-        connect(button, &QAction::triggered, this, [this, id, button, action](bool checked) {
-            Guarded(action, [this, id, button, checked] { PaletteSelected(id, *button, checked); });
+        connect(button, &QAction::triggered, this, [this, &row] {
+            const ButtonRole& role = RunsOver(state_) ? row.over : row.running;
+            Run(role.command, false, role.tip);
         });
     }
     bar->hide();
     return bar;
-}
-
-void SimScreen::PaletteSelected(int id, const QAction& button, bool checked)
-{
-    switch (id) {
-    case 901: checked ? Pause() : Resume(); break;
-    case 902:
-        if (button.property("picture").toString().startsWith("stopbut"))
-            EarlyEnd(false);
-        else
-            Return();
-        break;
-    case 903:
-        if (button.property("picture").toString().startsWith("abrtbut"))
-            Abort();
-        else
-            Exit();
-        break;
-    case 904: ShowResults(checked, false); break;
-    case 905: PrintResults(); break;
-    case 906: Help(); break;
-    case 907: Slower(); break;
-    case 908: Faster(); break;
-    default: break;
-    }
-}
-
-void SimScreen::SetButtonPicture(QAction* button, const QString& picture, bool small)
-{
-    button->setProperty("picture", picture + (small ? "s" : "b"));
-    if (MainWindow* window = editor_.Window())
-        button->setIcon(SimPictures::Of(*window).Icon(picture, small ? 22 : 40));
 }
 
 void SimScreen::BuildPalettes()
@@ -467,43 +418,52 @@ void SimScreen::AttachPalette(bool small)
     }
 }
 
-void SimScreen::SetPaletteRunningState(QToolBar* palette)
+SimControlState SimScreen::ControlState() const
 {
-    PaletteButton("PrintButton", palette)->setEnabled(false);
-    PaletteButton("ViewButton", palette)->setEnabled(runsFinished_);
-    if (runsFinished_)
-        PaletteButton("PauseButton", palette)->setEnabled(false);
-    ApplySpeedControls();
+    SimControlState c;
+    c.State = state_;
+    c.Scale = scale_;
+    c.Animated = animated_;
+    c.ResultsShown = results_ && !results_->isHidden();
+    c.SmallPalette = editor_.Doc().Companion.SmallButtons != 0;
+    c.PaletteShown = paletteShown_;
+    c.FacesShown = facesShown_;
+    c.SizeItemsEnabled = sizeItemsEnabled_;
+    return c;
 }
 
-void SimScreen::ApplySpeedControls()
+void SimScreen::ApplyControls()
 {
-    SpeedStep controls = SpeedControlsFor(scale_, editor_.Doc().Sim.GraphicsOn != 0);
-    if (runsFinished_)
-        controls.FastEnabled = controls.SlowEnabled = false;
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        PaletteButton("FastButton", bar)->setEnabled(controls.FastEnabled);
-        PaletteButton("SlowButton", bar)->setEnabled(controls.SlowEnabled);
-    }
-    if (menu_) {
-        menu_->Item(FastItemId)->setEnabled(controls.FastEnabled);
-        menu_->Item(SlowItemId)->setEnabled(controls.SlowEnabled);
-    }
-}
-
-void SimScreen::ShowPaused(bool paused)
-{
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        QAction* b = PaletteButton("PauseButton", bar);
-        QSignalBlocker block(b);
-        b->setChecked(paused);
-    }
+    const SimControls controls = ControlsFor(ControlState());
     if (menu_)
-        menu_->Item(PauseItemId)->setText(paused ? "Resume Simulation" : "Pause Simulation");
+        menu_->Show(controls);
+    for (QToolBar* bar : {bigBar_, smallBar_})
+        if (bar)
+            ShowOnPalette(*bar, bar == smallBar_, controls);
+}
+
+void SimScreen::ShowOnPalette(QToolBar& palette, bool small, const SimControls& c)
+{
+    MainWindow* window = editor_.Window();
+    for (const ButtonRow& row : kButtons) {
+        QAction* button = PaletteButton(QString::fromLatin1(row.name), &palette);
+        const ButtonRole& role = c.EndRuns ? row.running : row.over;
+        const QString picture = QString::fromLatin1(role.picture);
+        const QString named = picture + (small ? "s" : "b");
+        if (button->property("picture").toString() != named) {
+            button->setProperty("picture", named);
+            if (window)
+                button->setIcon(SimPictures::Of(*window).Icon(picture, small ? 22 : 40));
+            button->setToolTip(QString::fromLatin1(role.tip));
+        }
+    }
+    PaletteButton("PauseButton", &palette)->setEnabled(c.PauseEnabled);
+    PaletteButton("PauseButton", &palette)->setChecked(c.Paused);
+    PaletteButton("ViewButton", &palette)->setEnabled(c.ViewEnabled);
+    PaletteButton("ViewButton", &palette)->setChecked(c.ResultsShown);
+    PaletteButton("PrintButton", &palette)->setEnabled(c.PrintEnabled);
+    PaletteButton("FastButton", &palette)->setEnabled(c.FastEnabled);
+    PaletteButton("SlowButton", &palette)->setEnabled(c.SlowEnabled);
 }
 
 // ---- faces --------------------------------------------------------------------------------
@@ -518,7 +478,7 @@ void SimScreen::ShowFace(int face)
     face_->setPixmap(facePictures_[static_cast<std::size_t>(currentFace_ - 1)]);
     face_->resize(kFaceSize, kFaceSize);
     PositionFace();
-    face_->setVisible(statusDisplayOn_);
+    face_->setVisible(facesShown_);
 }
 
 void SimScreen::PositionFace()
@@ -547,19 +507,46 @@ int SimScreen::FaceShown() const
 
 // ---- actions ----------------------------------------------------------------------------
 
+void SimScreen::Run(SimCommand command, bool fromMenu, const std::string& action)
+{
+    Guarded(action, [&] { Execute(command, fromMenu); });
+    // Also after an exception, and after a pick that changed nothing: a
+    // checkable item or button has toggled itself.
+    ApplyControls();
+}
+
+void SimScreen::Execute(SimCommand command, bool fromMenu)
+{
+    switch (command) {
+    case SimCommand::PauseOrResume: state_ == SimState::Paused ? Resume() : Pause(); break;
+    case SimCommand::EarlyEnd: EarlyEnd(fromMenu); break;
+    case SimCommand::Abort: Abort(); break;
+    case SimCommand::Return: Return(); break;
+    case SimCommand::Exit: Exit(); break;
+    case SimCommand::ViewOrHide: ShowResults(!ControlState().ResultsShown, fromMenu); break;
+    case SimCommand::Print: PrintResults(); break;
+    case SimCommand::Help: Help(); break;
+    case SimCommand::Slower: Slower(); break;
+    case SimCommand::Faster: Faster(); break;
+    case SimCommand::LargePalette: UseSmallPalette(false); break;
+    case SimCommand::SmallPalette: UseSmallPalette(true); break;
+    case SimCommand::ShowOrHidePalette: ShowPalette(!paletteShown_); break;
+    case SimCommand::ShowOrHideFaces: ShowFaces(!facesShown_); break;
+    }
+}
+
 void SimScreen::Pause()
 {
     if (state_ != SimState::Running && state_ != SimState::Idle)
         return;
     state_ = SimState::Paused;
-    ShowPaused(true);
     if (waitLoop_)
         waitLoop_->quit();
+    ApplyControls();
 }
 
-void SimScreen::Resume()
+void SimScreen::LeavePause()
 {
-    ShowPaused(false);
     if (state_ != SimState::Paused)
         return;
     state_ = SimState::Running;
@@ -567,45 +554,54 @@ void SimScreen::Resume()
         pauseLoop_->quit();
 }
 
+void SimScreen::Resume()
+{
+    LeavePause();
+    ApplyControls();
+}
+
 void SimScreen::EarlyEnd(bool fromMenu)
 {
-    if (state_ == SimState::Finishing || runsFinished_ || endRequest_ != EndRequest::None)
+    if (RunsOver(state_) || endRequest_ != EndRequest::None)
         return;
     endRequest_ = EndRequest::Early;
-    if (fromMenu) {
-        SetFinishedState();
-        menu_->Item(ResultsPrintItemId)->setEnabled(false);
-    }
-    Resume();
+    LeavePause();
     if (waitLoop_)
         waitLoop_->quit();
+    // The menu shows the finished state at once; the palette when the engine
+    // has ended the runs.
+    if (fromMenu)
+        state_ = SimState::Finishing;
+    ApplyControls();
 }
 
 void SimScreen::Abort()
 {
-    if (state_ == SimState::Finishing || endApplied_)
+    if (state_ == SimState::FinalWait || endApplied_)
         return;
     // An abort wins over an early end asked for at the same instant.
     endRequest_ = EndRequest::Abort;
-    Resume();
+    LeavePause();
     if (waitLoop_)
         waitLoop_->quit();
+    ApplyControls();
 }
 
 void SimScreen::Return()
 {
-    if (state_ != SimState::Finishing)
+    if (state_ != SimState::FinalWait)
         return;
     delete results_;
     results_ = nullptr;
     exitRequested_ = true;
     if (finalLoop_)
         finalLoop_->quit();
+    ApplyControls();
 }
 
 void SimScreen::Exit()
 {
-    if (state_ != SimState::Finishing)
+    if (state_ != SimState::FinalWait)
         return;
     if (menu_)
         menu_->ShowEditorMenus(true);
@@ -628,35 +624,17 @@ void SimScreen::Exit()
 
 void SimScreen::ShowResults(bool show, bool fromMenu)
 {
-    QAction* view = PaletteButton("ViewButton");
-    QAction* print = PaletteButton("PrintButton");
-    if (state_ != SimState::Finishing || !results_) {
-        if (view) {
-            QSignalBlocker block(view);
-            view->setChecked(false);
-        }
-        return;
+    if (state_ == SimState::FinalWait && results_) {
+        if (fromMenu)
+            sizeItemsEnabled_ = !show;
+        results_->setVisible(show);
     }
-    if (view) {
-        QSignalBlocker block(view);
-        view->setChecked(show);
-    }
-    if (print)
-        print->setEnabled(show);
-    if (menu_) {
-        menu_->Item(ViewItemId)->setText(show ? "Hide" : "View");
-        menu_->Item(ResultsPrintItemId)->setEnabled(show);
-        if (fromMenu) {
-            menu_->Item(LargeButtChkId)->setEnabled(!show);
-            menu_->Item(SmallButtChkId)->setEnabled(!show);
-        }
-    }
-    results_->setVisible(show);
+    ApplyControls();
 }
 
 void SimScreen::PrintResults()
 {
-    if (state_ != SimState::Finishing || !results_)
+    if (state_ != SimState::FinalWait || !results_)
         return;
     const EditorTablePrinting printing(editor_, sim_ ? sim_->FinalResultsTable.get() : nullptr);
     const ResultsTables& t = results_->Tables();
@@ -676,71 +654,53 @@ void SimScreen::SetScale(double scale)
     if (sim_)
         sim_->AnimationTimeScale = scale;
     Reanchor();
-    ApplySpeedControls();
+    ApplyControls();
     SetStatusPane(0, SpeedText(scale));
 }
 
 void SimScreen::Slower()
 {
-    if (runsFinished_ || !editor_.Doc().Sim.GraphicsOn)
+    if (RunsOver(state_) || !animated_)
         return;
     SetScale(StepSpeed(scale_, false).Scale);
 }
 
 void SimScreen::Faster()
 {
-    if (runsFinished_ || !editor_.Doc().Sim.GraphicsOn)
+    if (RunsOver(state_) || !animated_)
         return;
     SetScale(StepSpeed(scale_, true).Scale);
 }
 
 void SimScreen::UseSmallPalette(bool small)
 {
-    Document& doc = editor_.Doc();
-    doc.Companion.SmallButtons = small ? 1 : 0;
-    if (menu_) {
-        menu_->Item(LargeButtChkId)->setChecked(!small);
-        menu_->Item(SmallButtChkId)->setChecked(small);
-    }
+    editor_.Doc().Companion.SmallButtons = small ? 1 : 0;
     AttachPalette(small);
-    QToolBar* bar = ShownPalette();
-    if (!bar)
-        return;
-    SetPaletteRunningState(bar);
-    // The new palette shows the toggles as they are.
-    QAction* view = PaletteButton("ViewButton", bar);
-    QSignalBlocker block(view);
-    view->setChecked(results_ && results_->isVisible());
-    ShowPaused(state_ == SimState::Paused);
+    ApplyControls();
 }
 
 void SimScreen::ShowPalette(bool shown)
 {
     paletteShown_ = shown;
-    if (menu_) {
-        menu_->Item(HideControlItemId)->setChecked(shown);
-        menu_->Item(LargeButtChkId)->setEnabled(shown);
-        menu_->Item(SmallButtChkId)->setEnabled(shown);
-    }
+    sizeItemsEnabled_ = shown;
     AttachPalette(editor_.Doc().Companion.SmallButtons != 0);
+    ApplyControls();
 }
 
 void SimScreen::ShowFaces(bool shown)
 {
-    statusDisplayOn_ = shown;
-    if (menu_)
-        menu_->Item(HideStatusItemId)->setChecked(shown);
-    if (!face_)
-        return;
-    if (!shown) {
+    facesShown_ = shown;
+    if (face_ && !shown) {
         face_->hide();
-        return;
+    } else if (face_) {
+        // The face of the system's status now: colours changed while it was hidden.
+        int face = currentFace_;
+        if (sim_ && sim_->SimSystem && sim_->SimSystem->Status >= 0 &&
+            sim_->SimSystem->Status <= 2)
+            face = sim_->SimSystem->Status + 1;
+        ShowFace(face);
     }
-    // The face of the system's status now: colours changed while it was hidden.
-    int face = currentFace_;
-    if (sim_ && sim_->SimSystem && sim_->SimSystem->Status >= 0 && sim_->SimSystem->Status <= 2)
-        face = sim_->SimSystem->Status + 1;
-    ShowFace(face);
+    ApplyControls();
 }
 
 // ---- EngineHost ---------------------------------------------------------------------------
@@ -786,24 +746,18 @@ void SimScreen::RedrawChart(ChartId chart)
         graph_->RedrawChart(chart);
 }
 
+bool SimScreen::StatusDisplayOn() const
+{
+    return animated_ && facesShown_;
+}
+
 void SimScreen::SetFinishedState()
 {
-    if (runsFinished_)
+    if (RunsOver(state_))
         return;
-    runsFinished_ = true;
-    if (menu_)
-        menu_->SetFinishedState();
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        const bool small = bar == smallBar_;
-        SetButtonPicture(PaletteButton("EarlyButton", bar), "retnbut", small);
-        SetButtonPicture(PaletteButton("AbortButton", bar), "exitbut", small);
-        PaletteButton("EarlyButton", bar)->setToolTip(tr("Return to the editor"));
-        PaletteButton("AbortButton", bar)->setToolTip(tr("Exit the program"));
-        SetPaletteRunningState(bar);
-    }
-    ApplySpeedControls();
+    LeavePause();
+    state_ = SimState::Finishing;
+    ApplyControls();
 }
 
 void SimScreen::PlaySound(const std::string& file)
@@ -977,18 +931,15 @@ bool SimScreen::StepChangesRun() const
 
 void SimScreen::WaitForExit()
 {
-    state_ = SimState::Finishing;
+    state_ = SimState::FinalWait;
     if (sim_ && sim_->FinalResultsTable) {
         results_ = new ResultsBoxObj(editor_.Window());
         results_->setObjectName("ResultsBox");
         results_->Fill(FillResultsTables(*sim_->FinalResultsTable, sim_->NumPools()));
         results_->CloseBoxClicked = [this] {
             Guarded("Hide the results", [this] {
+                sizeItemsEnabled_ = true;
                 ShowResults(false, false);
-                if (menu_) {
-                    menu_->Item(LargeButtChkId)->setEnabled(true);
-                    menu_->Item(SmallButtChkId)->setEnabled(true);
-                }
             });
         };
         results_->hide();

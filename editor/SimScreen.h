@@ -6,9 +6,8 @@
 // that the engine reads between steps, paces simulated time from the
 // kernel's step hook and keeps the window responsive there.
 //
-// States: Idle until the first step, Running, Paused (a nested event loop
-// inside the step hook until resume, early end or abort), Finishing (the
-// final wait after the last run, a nested event loop until return or exit).
+// Its one state (SimState: idle, running, paused, finishing, final wait) and
+// its speed decide what the palettes and the menu offer (ControlsFor).
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -21,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/SimControls.h"
 #include "engine/EngineHost.h"
 
 class QAction;
@@ -38,8 +38,6 @@ class graphWindowObj;
 class simMenuObj;
 struct EditorDialogs;
 
-enum class SimState { Idle, Running, Paused, Finishing };
-
 // ---- the fitted view -------------------------------------------------------------
 
 struct SimViewFit {
@@ -50,27 +48,6 @@ struct SimViewFit {
 // Fits every block and node into the window (its upper 65 % when the graph
 // window is up).
 SimViewFit FitSimView(const Document& doc, bool graphShown);
-
-// ---- speed -----------------------------------------------------------------------
-
-inline constexpr double MinTimeScale = 0.0000001; // fastest (also: no animation)
-inline constexpr double MaxTimeScale = 1000000.0; // slowest
-// Scales compared with a relative tolerance, so that steps of 10 and 0.1 meet
-// the limits again however often they are taken.
-bool SameScale(double a, double b);
-struct SpeedStep {
-    double Scale = 0.0;
-    bool FastEnabled = true; // the fast button and item
-    bool SlowEnabled = true; // the slow button and item
-};
-// The one rule for the fast and slow buttons and items of the palettes and the
-// menu: both greyed without animation, fast greyed at the fastest scale, slow
-// at the slowest.
-SpeedStep SpeedControlsFor(double scale, bool animated);
-// One step slower (x 10) or faster (x 0.1) from `scale`, kept within the limits.
-SpeedStep StepSpeed(double scale, bool faster);
-// "Sim Speed: " and the first eight characters of 1 / scale with six decimals.
-std::string SpeedText(double scale);
 
 // ---- the screen ----------------------------------------------------------------------
 
@@ -115,6 +92,9 @@ public:
     void UseSmallPalette(bool small);
     void ShowPalette(bool shown);
     void ShowFaces(bool shown);
+    // A command of the palette or the menu, guarded as `action`; the controls
+    // show the state it leaves.
+    void Run(SimCommand command, bool fromMenu, const std::string& action);
 
     // ---- parts (tests and the menu) -----------------------------------------------
     QToolBar* Palette(bool small) const { return small ? smallBar_ : bigBar_; }
@@ -126,7 +106,7 @@ public:
     graphWindowObj* GraphWindow() const { return graph_; }
     // The face shown: 1 green, 2 yellow, 3 red, 0 none.
     int FaceShown() const;
-    bool RunsFinished() const { return runsFinished_; }
+    bool RunsFinished() const { return RunsOver(state_); }
 
     // Runs one action of the palette, the menus or the graph window. An
     // exception ends there: a fatal error is kept and thrown again at the
@@ -149,7 +129,7 @@ public:
     std::string AskOutputFileName(const std::string& title) override;
     void SetStatusPane(int pane, const std::string& text) override;
     void SetFace(int face) override;
-    bool StatusDisplayOn() const override { return statusDisplayOn_; }
+    bool StatusDisplayOn() const override;
     void ClearChartData(ChartId chart, int dataSet) override;
     void AddChartPoint(ChartId chart, int dataSet, double x, double y) override;
     void RedrawChart(ChartId chart) override;
@@ -172,17 +152,14 @@ private:
 
     void BuildPalettes();
     QToolBar* BuildPalette(bool small);
-    // A palette button picked: its action by id (the early and abort buttons by
-    // the role their picture names).
-    void PaletteSelected(int id, const QAction& button, bool checked);
-    void SetButtonPicture(QAction* button, const QString& picture, bool small);
     void AttachPalette(bool small);
-    void SetPaletteRunningState(QToolBar* palette);
-    // The fast and slow buttons of both palettes and the menu's items, by the
-    // one rule, from the screen's scale.
-    void ApplySpeedControls();
-    // Both palettes' pause buttons and the menu's pause item show `paused`.
-    void ShowPaused(bool paused);
+    SimControlState ControlState() const;
+    // Both palettes and the menu as ControlsFor says from the screen's state.
+    void ApplyControls();
+    void ShowOnPalette(QToolBar& palette, bool small, const SimControls& controls);
+    void Execute(SimCommand command, bool fromMenu);
+    // Paused: running again, the pause loop left.
+    void LeavePause();
     void ThrowPendingFatal();
     void ShowFace(int face);
     void PositionFace();
@@ -208,9 +185,10 @@ private:
     bool endApplied_ = false;
     bool exitRequested_ = false;
     bool exitConfirmed_ = false;
-    bool runsFinished_ = false;
-    bool statusDisplayOn_ = false;
+    bool animated_ = false;
     bool paletteShown_ = true;
+    bool facesShown_ = true;
+    bool sizeItemsEnabled_ = true;
     int currentFace_ = 1;
     bool open_ = false;
 

@@ -5,20 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
-#include <QFile>
-#include <QHash>
-#include <QIcon>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +26,7 @@
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
 #include "editor/SimMenu.h"
+#include "editor/SimPalette.h"
 #include "engine/Reports.h"
 #include "engine/Simulation.h"
 #include "model/Block.h"
@@ -53,108 +45,6 @@ namespace {
 constexpr int kEventsMs = 15;
 // Steps between two looks at the clock for the event loop.
 constexpr int kStepsPerClockRead = 32;
-
-// What a palette button shows and does in one of its roles.
-struct ButtonRole {
-    const char* picture; // without the size letter
-    const char* tip;
-    SimCommand command;
-};
-
-// The palettes' buttons. The early and abort buttons have a second role once
-// the runs are over (return to the editor, exit the program), which their
-// picture tells.
-struct ButtonRow {
-    int id;
-    const char* name;
-    bool checkable;
-    ButtonRole running;
-    ButtonRole over;
-};
-
-constexpr ButtonRole kPause{"pausebut", "Pause or resume the simulation",
-                            SimCommand::PauseOrResume};
-constexpr ButtonRole kView{"viewbut", "Show or hide the results", SimCommand::ViewOrHide};
-constexpr ButtonRole kPrint{"prntbut", "Print the results", SimCommand::Print};
-constexpr ButtonRole kHelp{"helpbut", "Simulation help", SimCommand::Help};
-constexpr ButtonRole kSlow{"slowbut", "Slower", SimCommand::Slower};
-constexpr ButtonRole kFast{"fastbut", "Faster", SimCommand::Faster};
-
-const ButtonRow kButtons[] = {
-    {901, "PauseButton", true, kPause, kPause},
-    {902, "EarlyButton", false, {"stopbut", "End the runs early", SimCommand::EarlyEnd},
-     {"retnbut", "Return to the editor", SimCommand::Return}},
-    {903, "AbortButton", false, {"abrtbut", "Abort the simulation", SimCommand::Abort},
-     {"exitbut", "Exit the program", SimCommand::Exit}},
-    {904, "ViewButton", true, kView, kView},
-    {905, "PrintButton", false, kPrint, kPrint},
-    {906, "HelpButton", false, kHelp, kHelp},
-    {907, "SlowButton", false, kSlow, kSlow},
-    {908, "FastButton", false, kFast, kFast},
-};
-
-QPixmap RenderSvg(const QString& path, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-    }
-    return pixmap;
-}
-
-QString ImagePath(const QString& name)
-{
-    return QStringLiteral(":/images/%1.svg").arg(name);
-}
-
-// Size of the face picture and its distance from the view's top-left corner.
-constexpr int kFaceSize = 56;
-constexpr int kFaceMargin = 8;
-
-// The palette and face pictures, drawn once for the life of the main window
-// and shared by every simulation. Icons made anew for each simulation would
-// each leave their scaled and greyed copies in the application's pixmap
-// cache, which then grows from one simulation to the next.
-class SimPictures : public QObject {
-public:
-    explicit SimPictures(QObject* parent) : QObject(parent) {}
-
-    static SimPictures& Of(QWidget& window)
-    {
-        for (QObject* child : window.children())
-            if (auto* pictures = dynamic_cast<SimPictures*>(child))
-                return *pictures;
-        return *new SimPictures(&window);
-    }
-
-    const QIcon& Icon(const QString& picture, int size)
-    {
-        const QString key = picture + QLatin1Char('/') + QString::number(size);
-        auto it = icons_.find(key);
-        if (it == icons_.end()) {
-            QIcon icon;
-            icon.addPixmap(RenderSvg(ImagePath(picture), size * 2));
-            it = icons_.insert(key, icon);
-        }
-        return *it;
-    }
-
-    const QPixmap& Picture(const QString& name, int size)
-    {
-        const QString key = name + QLatin1Char('/') + QString::number(size);
-        auto it = pictures_.find(key);
-        if (it == pictures_.end())
-            it = pictures_.insert(key, RenderSvg(ImagePath(name), size));
-        return *it;
-    }
-
-private:
-    QHash<QString, QIcon> icons_;
-    QHash<QString, QPixmap> pictures_;
-};
 
 } // namespace
 
@@ -265,31 +155,16 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
         menu_ = std::make_unique<simMenuObj>(
             *window->menuBar(),
             [this](SimCommand command, const std::string& action) { Run(command, true, action); });
-        BuildPalettes();
-        AttachPalette(doc.Companion.SmallButtons != 0);
+        palette_ = std::make_unique<SimPalette>(
+            *window,
+            [this](SimCommand command, const std::string& action) { Run(command, false, action); });
+        palette_->Attach(doc.Companion.SmallButtons != 0, paletteShown_);
         ApplyControls();
     }
 
     if (graphics) {
-        const QString set = QString::fromStdString(doc.Companion.FaceName).left(4);
-        faceSet_ = QFile::exists(ImagePath(set + "_G")) ? set : QStringLiteral("Face");
-        // Drawn once: the face changes with every change of the system status.
-        static const char* const suffix[] = {"_G", "_Y", "_R"};
-        for (std::size_t i = 0; i < facePictures_.size(); ++i) {
-            const QString name = faceSet_ + suffix[i];
-            facePictures_[i] = window ? SimPictures::Of(*window).Picture(name, kFaceSize)
-                                      : RenderSvg(ImagePath(name), kFaceSize);
-        }
-        if (window) {
-            // A child of the view over its viewport, not of the viewport: the
-            // viewport scrolls its children with the drawing whenever the view
-            // is set again (a palette added, removed or resized).
-            face_ = new QLabel(window->View());
-            face_->setObjectName("StatusFace");
-            face_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            window->View()->viewport()->installEventFilter(this);
-        }
-        ShowFace(1);
+        if (window)
+            face_ = std::make_unique<SimFace>(*window, doc.Companion.FaceName);
         SetStatusPane(0, "Sim Speed : " +
                              text::FormatReal(doc.Sim.TimeSlice, 0, 6).substr(0, 8));
     }
@@ -323,15 +198,8 @@ void SimScreen::Close()
     open_ = false;
     delete results_;
     results_ = nullptr;
-    delete bigBar_;
-    delete smallBar_;
-    bigBar_ = smallBar_ = nullptr;
-    if (face_) {
-        if (MainWindow* window = editor_.Window())
-            window->View()->viewport()->removeEventFilter(this);
-        delete face_;
-        face_ = nullptr;
-    }
+    palette_.reset();
+    face_.reset();
     if (graph_) {
         delete graph_;
         graph_ = nullptr;
@@ -354,68 +222,22 @@ void SimScreen::Close()
     sim_ = nullptr;
 }
 
-// ---- palettes ------------------------------------------------------------------------
+// ---- palettes and the menu --------------------------------------------------------------
 
-QToolBar* SimScreen::BuildPalette(bool small)
+QToolBar* SimScreen::Palette(bool small) const
 {
-    MainWindow* window = editor_.Window();
-    auto* bar = new QToolBar(window);
-    bar->setObjectName(small ? "SmallToolBar" : "BigToolBar");
-    bar->setMovable(false);
-    const int size = small ? 22 : 40;
-    bar->setIconSize(QSize(size, size));
-    for (const ButtonRow& row : kButtons) {
-        QAction* button = bar->addAction(QString::fromLatin1(row.running.tip));
-        button->setObjectName(row.name);
-        button->setProperty("id", row.id);
-        button->setCheckable(row.checkable);
-        connect(button, &QAction::triggered, this, [this, &row] {
-            const ButtonRole& role = RunsOver(state_) ? row.over : row.running;
-            Run(role.command, false, role.tip);
-        });
-    }
-    bar->hide();
-    return bar;
-}
-
-void SimScreen::BuildPalettes()
-{
-    bigBar_ = BuildPalette(false);
-    smallBar_ = BuildPalette(true);
+    return palette_ ? palette_->Bar(small) : nullptr;
 }
 
 QToolBar* SimScreen::ShownPalette() const
 {
-    return editor_.Doc().Companion.SmallButtons ? smallBar_ : bigBar_;
+    return Palette(editor_.Doc().Companion.SmallButtons != 0);
 }
 
 QAction* SimScreen::PaletteButton(const QString& name, QToolBar* palette) const
 {
     QToolBar* bar = palette ? palette : ShownPalette();
-    if (!bar)
-        return nullptr;
-    for (QAction* a : bar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
-}
-
-void SimScreen::AttachPalette(bool small)
-{
-    MainWindow* window = editor_.Window();
-    if (!window || !bigBar_)
-        return;
-    QToolBar* shown = small ? smallBar_ : bigBar_;
-    QToolBar* other = small ? bigBar_ : smallBar_;
-    window->removeToolBar(other);
-    other->hide();
-    if (paletteShown_) {
-        window->addToolBar(Qt::TopToolBarArea, shown);
-        shown->show();
-    } else {
-        window->removeToolBar(shown);
-        shown->hide();
-    }
+    return bar ? SimPalette::Button(name, *bar) : nullptr;
 }
 
 SimControlState SimScreen::ControlState() const
@@ -437,72 +259,13 @@ void SimScreen::ApplyControls()
     const SimControls controls = ControlsFor(ControlState());
     if (menu_)
         menu_->Show(controls);
-    for (QToolBar* bar : {bigBar_, smallBar_})
-        if (bar)
-            ShowOnPalette(*bar, bar == smallBar_, controls);
-}
-
-void SimScreen::ShowOnPalette(QToolBar& palette, bool small, const SimControls& c)
-{
-    MainWindow* window = editor_.Window();
-    for (const ButtonRow& row : kButtons) {
-        QAction* button = PaletteButton(QString::fromLatin1(row.name), &palette);
-        const ButtonRole& role = c.EndRuns ? row.running : row.over;
-        const QString picture = QString::fromLatin1(role.picture);
-        const QString named = picture + (small ? "s" : "b");
-        if (button->property("picture").toString() != named) {
-            button->setProperty("picture", named);
-            if (window)
-                button->setIcon(SimPictures::Of(*window).Icon(picture, small ? 22 : 40));
-            button->setToolTip(QString::fromLatin1(role.tip));
-        }
-    }
-    PaletteButton("PauseButton", &palette)->setEnabled(c.PauseEnabled);
-    PaletteButton("PauseButton", &palette)->setChecked(c.Paused);
-    PaletteButton("ViewButton", &palette)->setEnabled(c.ViewEnabled);
-    PaletteButton("ViewButton", &palette)->setChecked(c.ResultsShown);
-    PaletteButton("PrintButton", &palette)->setEnabled(c.PrintEnabled);
-    PaletteButton("FastButton", &palette)->setEnabled(c.FastEnabled);
-    PaletteButton("SlowButton", &palette)->setEnabled(c.SlowEnabled);
-}
-
-// ---- faces --------------------------------------------------------------------------------
-
-void SimScreen::ShowFace(int face)
-{
-    if (face >= 1 && face <= 3)
-        currentFace_ = face;
-    if (!face_)
-        return;
-    face_->setProperty("face", currentFace_);
-    face_->setPixmap(facePictures_[static_cast<std::size_t>(currentFace_ - 1)]);
-    face_->resize(kFaceSize, kFaceSize);
-    PositionFace();
-    face_->setVisible(facesShown_);
-}
-
-void SimScreen::PositionFace()
-{
-    MainWindow* window = editor_.Window();
-    if (!face_ || !window)
-        return;
-    face_->move(window->View()->viewport()->geometry().topLeft() +
-                QPoint(kFaceMargin, kFaceMargin));
-    face_->raise();
-}
-
-bool SimScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (face_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        PositionFace();
-    return QObject::eventFilter(watched, event);
+    if (palette_)
+        palette_->Show(controls);
 }
 
 int SimScreen::FaceShown() const
 {
-    if (!face_ || face_->isHidden())
-        return 0;
-    return face_->property("face").toInt();
+    return face_ ? face_->Shown() : 0;
 }
 
 // ---- actions ----------------------------------------------------------------------------
@@ -675,7 +438,8 @@ void SimScreen::Faster()
 void SimScreen::UseSmallPalette(bool small)
 {
     editor_.Doc().Companion.SmallButtons = small ? 1 : 0;
-    AttachPalette(small);
+    if (palette_)
+        palette_->Attach(small, paletteShown_);
     ApplyControls();
 }
 
@@ -683,22 +447,21 @@ void SimScreen::ShowPalette(bool shown)
 {
     paletteShown_ = shown;
     sizeItemsEnabled_ = shown;
-    AttachPalette(editor_.Doc().Companion.SmallButtons != 0);
+    if (palette_)
+        palette_->Attach(editor_.Doc().Companion.SmallButtons != 0, shown);
     ApplyControls();
 }
 
 void SimScreen::ShowFaces(bool shown)
 {
     facesShown_ = shown;
-    if (face_ && !shown) {
-        face_->hide();
-    } else if (face_) {
+    if (face_) {
         // The face of the system's status now: colours changed while it was hidden.
-        int face = currentFace_;
+        int face = face_->Current();
         if (sim_ && sim_->SimSystem && sim_->SimSystem->Status >= 0 &&
             sim_->SimSystem->Status <= 2)
             face = sim_->SimSystem->Status + 1;
-        ShowFace(face);
+        face_->SetOn(shown, face);
     }
     ApplyControls();
 }
@@ -725,7 +488,8 @@ void SimScreen::SetStatusPane(int pane, const std::string& text)
 
 void SimScreen::SetFace(int face)
 {
-    ShowFace(face);
+    if (face_)
+        face_->Show(face);
 }
 
 void SimScreen::ClearChartData(ChartId chart, int dataSet)

@@ -11,10 +11,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPixmap>
 #include <QString>
 
-#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,7 +23,6 @@
 
 class QAction;
 class QEventLoop;
-class QLabel;
 class QToolBar;
 
 namespace kelvor {
@@ -33,6 +30,8 @@ namespace kelvor {
 class Document;
 class Editor;
 class ResultsBoxObj;
+class SimFace;
+class SimPalette;
 class Simulation;
 class graphWindowObj;
 class simMenuObj;
@@ -97,7 +96,7 @@ public:
     void Run(SimCommand command, bool fromMenu, const std::string& action);
 
     // ---- parts (tests and the menu) -----------------------------------------------
-    QToolBar* Palette(bool small) const { return small ? smallBar_ : bigBar_; }
+    QToolBar* Palette(bool small) const;
     QToolBar* ShownPalette() const;
     // The button with this reference name on a palette (the shown one by default).
     QAction* PaletteButton(const QString& name, QToolBar* palette = nullptr) const;
@@ -144,25 +143,16 @@ public:
     bool StepChangesRun() const override;
     void WaitForExit() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     enum class EndRequest { None, Early, Abort };
 
-    void BuildPalettes();
-    QToolBar* BuildPalette(bool small);
-    void AttachPalette(bool small);
     SimControlState ControlState() const;
     // Both palettes and the menu as ControlsFor says from the screen's state.
     void ApplyControls();
-    void ShowOnPalette(QToolBar& palette, bool small, const SimControls& controls);
     void Execute(SimCommand command, bool fromMenu);
     // Paused: running again, the pause loop left.
     void LeavePause();
     void ThrowPendingFatal();
-    void ShowFace(int face);
-    void PositionFace();
     void ProcessEvents();
     void RepaintDiagram();
     void Reanchor();
@@ -189,15 +179,11 @@ private:
     bool paletteShown_ = true;
     bool facesShown_ = true;
     bool sizeItemsEnabled_ = true;
-    int currentFace_ = 1;
     bool open_ = false;
 
     std::unique_ptr<simMenuObj> menu_;
-    QToolBar* bigBar_ = nullptr;
-    QToolBar* smallBar_ = nullptr;
-    QLabel* face_ = nullptr;
-    QString faceSet_;
-    std::array<QPixmap, 3> facePictures_; // green, yellow, red
+    std::unique_ptr<SimPalette> palette_;
+    std::unique_ptr<SimFace> face_;
     ResultsBoxObj* results_ = nullptr;
     graphWindowObj* graph_ = nullptr;
 

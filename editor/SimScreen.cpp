@@ -1,18 +1,13 @@
 #include "editor/SimScreen.h"
 
-#include "platform/qt/VectorState.h"
 #include "platform/qt/WindowPlacement.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 #include "dialogs/NegExpBox.h"
 #include "dialogs/ResultsBox.h"
@@ -28,7 +23,6 @@
 #include "editor/SimMenu.h"
 #include "editor/SimPalette.h"
 #include "engine/Reports.h"
-#include "engine/Simulation.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Node.h"
@@ -37,16 +31,6 @@
 #include "print/PrintTable.h"
 
 namespace kelvor {
-
-namespace {
-
-// Window events are processed at most this often while the runs go on, and
-// no pacing wait is longer.
-constexpr int kEventsMs = 15;
-// Steps between two looks at the clock for the event loop.
-constexpr int kStepsPerClockRead = 32;
-
-} // namespace
 
 // ---- the fitted view -------------------------------------------------------------------
 
@@ -99,9 +83,9 @@ SimViewFit FitSimView(const Document& doc, bool graphShown)
 // ---- the screen -------------------------------------------------------------------------
 
 SimScreen::SimScreen(Editor& editor)
-    : editor_(editor), dialogs_(std::make_unique<EditorDialogs>(editor))
+    : editor_(editor), dialogs_(std::make_unique<EditorDialogs>(editor)),
+      pacer_(OnStep, [this] { RepaintDiagram(); })
 {
-    clock_.start();
 }
 
 SimScreen::~SimScreen()
@@ -111,12 +95,9 @@ SimScreen::~SimScreen()
 
 void SimScreen::Open(Simulation& sim, const Setup& setup)
 {
-    sim_ = &sim;
+    run_ = SimRunLink(sim);
     setup_ = setup;
-    // One source of the speed from the start: the run is handed the same.
-    scale_ = setup.TimeScale;
-    sim.AnimationTimeScale = scale_;
-    state_ = SimState::Idle;
+    pacer_.Start(run_, setup.TimeScale);
     paletteShown_ = true;
     facesShown_ = true;
     sizeItemsEnabled_ = true;
@@ -176,10 +157,7 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
         services.Now = [e = &editor_] { return e->Now(); };
         // The chart shown decides which points the runs make (the per-trial
         // chart's end-of-run points).
-        services.KindShown = [this](int kind) {
-            if (sim_)
-                sim_->AoGraphKind = kind;
-        };
+        services.KindShown = [this](int kind) { run_.SetChartKind(kind); };
         services.Guard = [this](const std::string& action, const std::function<void()>& work) {
             Guarded(action, work);
         };
@@ -218,8 +196,8 @@ void SimScreen::Close()
         look.Animated = false;
         window->Scene()->SetLook(look);
     }
-    state_ = SimState::Idle;
-    sim_ = nullptr;
+    pacer_.Stop();
+    run_ = SimRunLink();
 }
 
 // ---- palettes and the menu --------------------------------------------------------------
@@ -243,8 +221,8 @@ QAction* SimScreen::PaletteButton(const QString& name, QToolBar* palette) const
 SimControlState SimScreen::ControlState() const
 {
     SimControlState c;
-    c.State = state_;
-    c.Scale = scale_;
+    c.State = pacer_.State();
+    c.Scale = pacer_.Scale();
     c.Animated = animated_;
     c.ResultsShown = results_ && !results_->isHidden();
     c.SmallPalette = editor_.Doc().Companion.SmallButtons != 0;
@@ -281,7 +259,7 @@ void SimScreen::Run(SimCommand command, bool fromMenu, const std::string& action
 void SimScreen::Execute(SimCommand command, bool fromMenu)
 {
     switch (command) {
-    case SimCommand::PauseOrResume: state_ == SimState::Paused ? Resume() : Pause(); break;
+    case SimCommand::PauseOrResume: State() == SimState::Paused ? Resume() : Pause(); break;
     case SimCommand::EarlyEnd: EarlyEnd(fromMenu); break;
     case SimCommand::Abort: Abort(); break;
     case SimCommand::Return: Return(); break;
@@ -300,71 +278,50 @@ void SimScreen::Execute(SimCommand command, bool fromMenu)
 
 void SimScreen::Pause()
 {
-    if (state_ != SimState::Running && state_ != SimState::Idle)
-        return;
-    state_ = SimState::Paused;
-    if (waitLoop_)
-        waitLoop_->quit();
-    ApplyControls();
-}
-
-void SimScreen::LeavePause()
-{
-    if (state_ != SimState::Paused)
-        return;
-    state_ = SimState::Running;
-    if (pauseLoop_)
-        pauseLoop_->quit();
+    if (pacer_.Pause())
+        ApplyControls();
 }
 
 void SimScreen::Resume()
 {
-    LeavePause();
+    pacer_.LeavePause();
     ApplyControls();
 }
 
 void SimScreen::EarlyEnd(bool fromMenu)
 {
-    if (RunsOver(state_) || endRequest_ != EndRequest::None)
+    if (RunsOver(State()) || pacer_.Requested() != SimPacer::EndRequest::None)
         return;
-    endRequest_ = EndRequest::Early;
-    LeavePause();
-    if (waitLoop_)
-        waitLoop_->quit();
+    pacer_.RequestEnd(SimPacer::EndRequest::Early);
     // The menu shows the finished state at once; the palette when the engine
     // has ended the runs.
     if (fromMenu)
-        state_ = SimState::Finishing;
+        pacer_.Finish();
     ApplyControls();
 }
 
 void SimScreen::Abort()
 {
-    if (state_ == SimState::FinalWait || endApplied_)
+    if (State() == SimState::FinalWait || pacer_.EndApplied())
         return;
     // An abort wins over an early end asked for at the same instant.
-    endRequest_ = EndRequest::Abort;
-    LeavePause();
-    if (waitLoop_)
-        waitLoop_->quit();
+    pacer_.RequestEnd(SimPacer::EndRequest::Abort);
     ApplyControls();
 }
 
 void SimScreen::Return()
 {
-    if (state_ != SimState::FinalWait)
+    if (State() != SimState::FinalWait)
         return;
     delete results_;
     results_ = nullptr;
-    exitRequested_ = true;
-    if (finalLoop_)
-        finalLoop_->quit();
+    pacer_.LeaveFinalWait();
     ApplyControls();
 }
 
 void SimScreen::Exit()
 {
-    if (state_ != SimState::FinalWait)
+    if (State() != SimState::FinalWait)
         return;
     if (menu_)
         menu_->ShowEditorMenus(true);
@@ -372,9 +329,7 @@ void SimScreen::Exit()
     const bool closing = editor_.CloseRequested();
     if (closing) {
         exitConfirmed_ = true;
-        exitRequested_ = true;
-        if (finalLoop_)
-            finalLoop_->quit();
+        pacer_.LeaveFinalWait();
         return;
     }
     // The user kept the program: the simulation screen goes on waiting, and
@@ -387,7 +342,7 @@ void SimScreen::Exit()
 
 void SimScreen::ShowResults(bool show, bool fromMenu)
 {
-    if (state_ == SimState::FinalWait && results_) {
+    if (State() == SimState::FinalWait && results_) {
         if (fromMenu)
             sizeItemsEnabled_ = !show;
         results_->setVisible(show);
@@ -397,9 +352,9 @@ void SimScreen::ShowResults(bool show, bool fromMenu)
 
 void SimScreen::PrintResults()
 {
-    if (state_ != SimState::FinalWait || !results_)
+    if (State() != SimState::FinalWait || !results_)
         return;
-    const EditorTablePrinting printing(editor_, sim_ ? sim_->FinalResultsTable.get() : nullptr);
+    const EditorTablePrinting printing(editor_, run_.FinalResults().get());
     const ResultsTables& t = results_->Tables();
     std::vector<nameObj> names(1);
     names[0].SetName("RESULTS");
@@ -413,26 +368,23 @@ void SimScreen::Help()
 
 void SimScreen::SetScale(double scale)
 {
-    scale_ = scale;
-    if (sim_)
-        sim_->AnimationTimeScale = scale;
-    Reanchor();
+    pacer_.SetScale(scale);
     ApplyControls();
     SetStatusPane(0, SpeedText(scale));
 }
 
 void SimScreen::Slower()
 {
-    if (RunsOver(state_) || !animated_)
+    if (RunsOver(State()) || !animated_)
         return;
-    SetScale(StepSpeed(scale_, false).Scale);
+    SetScale(StepSpeed(TimeScale(), false).Scale);
 }
 
 void SimScreen::Faster()
 {
-    if (RunsOver(state_) || !animated_)
+    if (RunsOver(State()) || !animated_)
         return;
-    SetScale(StepSpeed(scale_, true).Scale);
+    SetScale(StepSpeed(TimeScale(), true).Scale);
 }
 
 void SimScreen::UseSmallPalette(bool small)
@@ -457,11 +409,8 @@ void SimScreen::ShowFaces(bool shown)
     facesShown_ = shown;
     if (face_) {
         // The face of the system's status now: colours changed while it was hidden.
-        int face = face_->Current();
-        if (sim_ && sim_->SimSystem && sim_->SimSystem->Status >= 0 &&
-            sim_->SimSystem->Status <= 2)
-            face = sim_->SimSystem->Status + 1;
-        face_->SetOn(shown, face);
+        const int status = run_.SystemFace();
+        face_->SetOn(shown, status != 0 ? status : face_->Current());
     }
     ApplyControls();
 }
@@ -517,10 +466,9 @@ bool SimScreen::StatusDisplayOn() const
 
 void SimScreen::SetFinishedState()
 {
-    if (RunsOver(state_))
+    if (RunsOver(State()))
         return;
-    LeavePause();
-    state_ = SimState::Finishing;
+    pacer_.Finish();
     ApplyControls();
 }
 
@@ -540,15 +488,7 @@ void SimScreen::SetArrowCursor()
         window->SetWaitCursor(false);
 }
 
-// ---- the step hook: events, pause, end requests and pacing --------------------------------
-
-void SimScreen::ProcessEvents()
-{
-    RepaintDiagram();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastEvents_ = clock_.elapsed();
-    ThrowPendingFatal();
-}
+// ---- the step hook and the final wait ------------------------------------------------------
 
 void SimScreen::Guarded(const std::string& action, const std::function<void()>& work)
 {
@@ -556,11 +496,7 @@ void SimScreen::Guarded(const std::string& action, const std::function<void()>& 
         work();
     } catch (const sim::FatalError&) {
         // Ends the program from the Simulate command, outside the event loops.
-        if (!pendingFatal_)
-            pendingFatal_ = std::current_exception();
-        for (QEventLoop* loop : {pauseLoop_, waitLoop_, finalLoop_})
-            if (loop)
-                loop->quit();
+        pacer_.KeepFatal(std::current_exception());
     } catch (const std::exception& e) {
         EditorAlert(editor_,
                     {"ERROR: Internal error in \"" + action + "\": " + e.what() + "     ",
@@ -574,15 +510,6 @@ void SimScreen::Guarded(const std::string& action, const std::function<void()>& 
     }
 }
 
-void SimScreen::ThrowPendingFatal()
-{
-    if (pendingFatal_) {
-        std::exception_ptr fatal = pendingFatal_;
-        pendingFatal_ = nullptr;
-        std::rethrow_exception(fatal);
-    }
-}
-
 void SimScreen::RepaintDiagram()
 {
     if (!editor_.Doc().Sim.GraphicsOn)
@@ -591,101 +518,9 @@ void SimScreen::RepaintDiagram()
         window->View()->viewport()->update();
 }
 
-void SimScreen::Reanchor()
-{
-    anchorSim_ = sim_ ? sim_->Kernel.SimTime() : 0.0;
-    anchorWallNs_ = clock_.nsecsElapsed();
-    anchorScale_ = TimeScale();
-    paced_ = anchorScale_ > MinTimeScale && !SameScale(anchorScale_, MinTimeScale);
-}
-
-void SimScreen::WaitSlice(int ms)
-{
-    RepaintDiagram();
-    QEventLoop loop;
-    QTimer::singleShot(std::max(0, ms), &loop, &QEventLoop::quit);
-    waitLoop_ = &loop;
-    loop.exec();
-    waitLoop_ = nullptr;
-    lastEvents_ = clock_.elapsed();
-    ThrowPendingFatal();
-}
-
-void SimScreen::RunPauseLoop()
-{
-    while (state_ == SimState::Paused && !pendingFatal_) {
-        RepaintDiagram();
-        QEventLoop loop;
-        pauseLoop_ = &loop;
-        loop.exec();
-        pauseLoop_ = nullptr;
-    }
-    ThrowPendingFatal();
-    lastEvents_ = clock_.elapsed();
-    Reanchor();
-}
-
-void SimScreen::ApplyEndRequest()
-{
-    if (endApplied_ || endRequest_ == EndRequest::None || !sim_)
-        return;
-    endApplied_ = true;
-    if (endRequest_ == EndRequest::Abort)
-        sim_->RequestAbort();
-    else
-        sim_->RequestEarlyEnd();
-}
-
-void SimScreen::Pace(double dueTime)
-{
-    for (;;) {
-        const double scale = TimeScale();
-        if (scale <= MinTimeScale || SameScale(scale, MinTimeScale) || endApplied_)
-            return;
-        if (!SameScale(scale, anchorScale_))
-            Reanchor();
-        const double targetNs = anchorWallNs_ + (dueTime - anchorSim_) * scale * 1e9;
-        const double remainingNs = targetNs - static_cast<double>(clock_.nsecsElapsed());
-        if (remainingNs <= 0.0)
-            return;
-        WaitSlice(static_cast<int>(std::min<double>(kEventsMs, std::ceil(remainingNs / 1e6))));
-        if (state_ == SimState::Paused)
-            RunPauseLoop();
-        ApplyEndRequest();
-    }
-}
-
 void SimScreen::Step(double dueTime)
 {
-    if (!sim_)
-        return;
-    if (state_ == SimState::Idle)
-        state_ = SimState::Running;
-    ThrowPendingFatal();
-    // A new run starts again at time 0.
-    if (dueTime < lastDue_ || lastDue_ < 0.0)
-        Reanchor();
-    lastDue_ = dueTime;
-    if (OnStep)
-        OnStep(dueTime);
-    // The clock is read every few steps: a step takes well under a
-    // microsecond, far less than the 15 ms between passes of the event loop.
-    if (++stepsSinceClock_ >= kStepsPerClockRead) {
-        stepsSinceClock_ = 0;
-        if (clock_.elapsed() - lastEvents_ >= kEventsMs)
-            ProcessEvents();
-    }
-    if (state_ == SimState::Paused)
-        RunPauseLoop();
-    if (endRequest_ != EndRequest::None)
-        ApplyEndRequest();
-    // The speed steps re-anchor, so the flag follows every change of scale.
-    if (paced_)
-        Pace(dueTime);
-    // Whatever window code ran since the last step (events, the host's
-    // panes and colours) may have left the vector state that slows the
-    // engine's arithmetic; the step's events run after this.
-    ClearUpperVectorState();
+    pacer_.Step(dueTime);
 }
 
 bool SimScreen::StepChangesRun() const
@@ -695,30 +530,23 @@ bool SimScreen::StepChangesRun() const
 
 void SimScreen::WaitForExit()
 {
-    state_ = SimState::FinalWait;
-    if (sim_ && sim_->FinalResultsTable) {
-        results_ = new ResultsBoxObj(editor_.Window());
-        results_->setObjectName("ResultsBox");
-        results_->Fill(FillResultsTables(*sim_->FinalResultsTable, sim_->NumPools()));
-        results_->CloseBoxClicked = [this] {
-            Guarded("Hide the results", [this] {
-                sizeItemsEnabled_ = true;
-                ShowResults(false, false);
-            });
-        };
-        results_->hide();
-    }
-    RepaintDiagram();
-    exitRequested_ = false;
-    if (OnFinalWait)
-        OnFinalWait();
-    while (!exitRequested_ && !pendingFatal_) {
-        QEventLoop loop;
-        finalLoop_ = &loop;
-        loop.exec();
-        finalLoop_ = nullptr;
-    }
-    ThrowPendingFatal();
+    pacer_.FinalWait([this] {
+        if (const std::shared_ptr<TextTable> table = run_.FinalResults()) {
+            results_ = new ResultsBoxObj(editor_.Window());
+            results_->setObjectName("ResultsBox");
+            results_->Fill(FillResultsTables(*table, run_.NumPools()));
+            results_->CloseBoxClicked = [this] {
+                Guarded("Hide the results", [this] {
+                    sizeItemsEnabled_ = true;
+                    ShowResults(false, false);
+                });
+            };
+            results_->hide();
+        }
+        RepaintDiagram();
+        if (OnFinalWait)
+            OnFinalWait();
+    });
 }
 
 } // namespace kelvor

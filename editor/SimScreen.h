@@ -9,20 +9,19 @@
 // Its one state (SimState: idle, running, paused, finishing, final wait) and
 // its speed decide what the palettes and the menu offer (ControlsFor).
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "editor/SimControls.h"
+#include "editor/SimPacer.h"
+#include "editor/SimRunLink.h"
 #include "engine/EngineHost.h"
 
 class QAction;
-class QEventLoop;
 class QToolBar;
 
 namespace kelvor {
@@ -70,9 +69,9 @@ public:
     // the editor's menus back.
     void Close();
 
-    SimState State() const { return state_; }
+    SimState State() const { return pacer_.State(); }
     // The animation's time scale: the screen's own, which it hands the run.
-    double TimeScale() const { return scale_; }
+    double TimeScale() const { return pacer_.Scale(); }
     // The user confirmed leaving the program from the final wait.
     bool ProgramExitConfirmed() const { return exitConfirmed_; }
 
@@ -105,7 +104,7 @@ public:
     graphWindowObj* GraphWindow() const { return graph_; }
     // The face shown: 1 green, 2 yellow, 3 red, 0 none.
     int FaceShown() const;
-    bool RunsFinished() const { return RunsOver(state_); }
+    bool RunsFinished() const { return RunsOver(State()); }
 
     // Runs one action of the palette, the menus or the graph window. An
     // exception ends there: a fatal error is kept and thrown again at the
@@ -144,36 +143,21 @@ public:
     void WaitForExit() override;
 
 private:
-    enum class EndRequest { None, Early, Abort };
-
     SimControlState ControlState() const;
     // Both palettes and the menu as ControlsFor says from the screen's state.
     void ApplyControls();
     void Execute(SimCommand command, bool fromMenu);
-    // Paused: running again, the pause loop left.
-    void LeavePause();
-    void ThrowPendingFatal();
-    void ProcessEvents();
     void RepaintDiagram();
-    void Reanchor();
-    void Pace(double dueTime);
-    void WaitSlice(int ms);
-    void RunPauseLoop();
-    void ApplyEndRequest();
     void SetScale(double scale);
 
     Editor& editor_;
     // The editor's dialog context (alerts, help, the way a modal box runs) for
     // everything the screen opens, the graph window included.
     std::unique_ptr<EditorDialogs> dialogs_;
-    Simulation* sim_ = nullptr;
+    SimRunLink run_;
     Setup setup_;
-    double scale_ = MinTimeScale;
-    std::exception_ptr pendingFatal_;
-    SimState state_ = SimState::Idle;
-    EndRequest endRequest_ = EndRequest::None;
-    bool endApplied_ = false;
-    bool exitRequested_ = false;
+    // The state, the speed and the step hook.
+    SimPacer pacer_;
     bool exitConfirmed_ = false;
     bool animated_ = false;
     bool paletteShown_ = true;
@@ -186,19 +170,6 @@ private:
     std::unique_ptr<SimFace> face_;
     ResultsBoxObj* results_ = nullptr;
     graphWindowObj* graph_ = nullptr;
-
-    // Pacing and event processing.
-    QElapsedTimer clock_;
-    qint64 lastEvents_ = -1000; // ms on clock_ of the last event processing
-    int stepsSinceClock_ = 0;   // steps since the clock was last read
-    double anchorSim_ = 0.0;
-    qint64 anchorWallNs_ = 0;
-    double anchorScale_ = 0.0;
-    bool paced_ = false; // the anchored scale is slower than the fastest
-    double lastDue_ = -1.0;
-    QEventLoop* pauseLoop_ = nullptr;
-    QEventLoop* waitLoop_ = nullptr;
-    QEventLoop* finalLoop_ = nullptr;
 };
 
 } // namespace kelvor

@@ -2,19 +2,14 @@
 
 #include "platform/qt/WindowPlacement.h"
 
-#include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 
 #include <algorithm>
 
-#include "dialogs/NegExpBox.h"
-#include "dialogs/ResultsBox.h"
-#include "dialogs/ResultsTables.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
-#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/GraphWindow.h"
@@ -28,7 +23,6 @@
 #include "model/Node.h"
 #include "platform/sim/Fatal.h"
 #include "platform/text/NumberText.h"
-#include "print/PrintTable.h"
 
 namespace kelvor {
 
@@ -82,9 +76,9 @@ SimViewFit FitSimView(const Document& doc, bool graphShown)
 
 // ---- the screen -------------------------------------------------------------------------
 
-SimScreen::SimScreen(Editor& editor)
-    : editor_(editor), dialogs_(std::make_unique<EditorDialogs>(editor)),
-      pacer_(OnStep, [this] { RepaintDiagram(); })
+SimScreen::SimScreen(Editor& editor, EditorDialogs& dialogs)
+    : editor_(editor), dialogs_(dialogs), pacer_(OnStep, [this] { RepaintDiagram(); }),
+      host_(*this, pacer_, editor, dialogs), results_(editor)
 {
 }
 
@@ -96,7 +90,6 @@ SimScreen::~SimScreen()
 void SimScreen::Open(Simulation& sim, const Setup& setup)
 {
     run_ = SimRunLink(sim);
-    setup_ = setup;
     pacer_.Start(run_, setup.TimeScale);
     paletteShown_ = true;
     facesShown_ = true;
@@ -146,27 +139,31 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
     if (graphics) {
         if (window)
             face_ = std::make_unique<SimFace>(*window, doc.Companion.FaceName);
-        SetStatusPane(0, "Sim Speed : " +
+        host_.SetStatusPane(0, "Sim Speed : " +
                              text::FormatReal(doc.Sim.TimeSlice, 0, 6).substr(0, 8));
     }
-    SetStatusPane(1, "Simulating...");
+    host_.SetStatusPane(1, "Simulating...");
 
-    if (setup.GraphShown) {
-        graphWindowObj::Services services;
-        services.Dialogs = dialogs_->Context;
-        services.Now = [e = &editor_] { return e->Now(); };
-        // The chart shown decides which points the runs make (the per-trial
-        // chart's end-of-run points).
-        services.KindShown = [this](int kind) { run_.SetChartKind(kind); };
-        services.Guard = [this](const std::string& action, const std::function<void()>& work) {
-            Guarded(action, work);
-        };
-        graph_ = new graphWindowObj(doc, services, setup.StopValue);
-        graph_->Open();
-        graph_->ShowKind(setup.GraphKind);
-        if (window && window->isVisible())
-            graph_->show();
-    }
+    if (setup.GraphShown)
+        OpenGraphWindow(setup);
+}
+
+void SimScreen::OpenGraphWindow(const Setup& setup)
+{
+    graphWindowObj::Services services;
+    services.Dialogs = dialogs_.Context;
+    services.Now = [e = &editor_] { return e->Now(); };
+    // The chart shown decides which points the runs make (the per-trial
+    // chart's end-of-run points).
+    services.KindShown = [this](int kind) { run_.SetChartKind(kind); };
+    services.Guard = [this](const std::string& action, const std::function<void()>& work) {
+        Guarded(action, work);
+    };
+    graph_ = new graphWindowObj(editor_.Doc(), services, setup.StopValue);
+    graph_->Open();
+    graph_->ShowKind(setup.GraphKind);
+    if (MainWindow* window = editor_.Window(); window && window->isVisible())
+        graph_->show();
 }
 
 void SimScreen::Close()
@@ -174,8 +171,7 @@ void SimScreen::Close()
     if (!open_)
         return;
     open_ = false;
-    delete results_;
-    results_ = nullptr;
+    results_.Release();
     palette_.reset();
     face_.reset();
     if (graph_) {
@@ -224,7 +220,7 @@ SimControlState SimScreen::ControlState() const
     c.State = pacer_.State();
     c.Scale = pacer_.Scale();
     c.Animated = animated_;
-    c.ResultsShown = results_ && !results_->isHidden();
+    c.ResultsShown = results_.Shown();
     c.SmallPalette = editor_.Doc().Companion.SmallButtons != 0;
     c.PaletteShown = paletteShown_;
     c.FacesShown = facesShown_;
@@ -313,8 +309,7 @@ void SimScreen::Return()
 {
     if (State() != SimState::FinalWait)
         return;
-    delete results_;
-    results_ = nullptr;
+    results_.Release();
     pacer_.LeaveFinalWait();
     ApplyControls();
 }
@@ -342,35 +337,30 @@ void SimScreen::Exit()
 
 void SimScreen::ShowResults(bool show, bool fromMenu)
 {
-    if (State() == SimState::FinalWait && results_) {
+    if (State() == SimState::FinalWait && results_.Box()) {
         if (fromMenu)
             sizeItemsEnabled_ = !show;
-        results_->setVisible(show);
+        results_.Show(show);
     }
     ApplyControls();
 }
 
 void SimScreen::PrintResults()
 {
-    if (State() != SimState::FinalWait || !results_)
-        return;
-    const EditorTablePrinting printing(editor_, run_.FinalResults().get());
-    const ResultsTables& t = results_->Tables();
-    std::vector<nameObj> names(1);
-    names[0].SetName("RESULTS");
-    PrintTable(printing.Context(), {&t.Results, &t.Spares}, names, "PRINTER");
+    if (State() == SimState::FinalWait)
+        results_.Print();
 }
 
 void SimScreen::Help()
 {
-    dialogs_->Help.ShowHelp("002");
+    dialogs_.Help.ShowHelp("002");
 }
 
 void SimScreen::SetScale(double scale)
 {
     pacer_.SetScale(scale);
     ApplyControls();
-    SetStatusPane(0, SpeedText(scale));
+    host_.SetStatusPane(0, SpeedText(scale));
 }
 
 void SimScreen::Slower()
@@ -415,56 +405,20 @@ void SimScreen::ShowFaces(bool shown)
     ApplyControls();
 }
 
-// ---- EngineHost ---------------------------------------------------------------------------
+// ---- for the engine host ----------------------------------------------------------------
 
-int SimScreen::ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
-                         bool isError)
-{
-    return EditorAlert(editor_, lines, offerCancel, yesNo, isError);
-}
-
-std::string SimScreen::AskOutputFileName(const std::string& title)
-{
-    const std::string path = editor_.FileChooser().SavePath(OutputFileFilter, title);
-    return path.empty() ? std::string(NoFileName) : path;
-}
-
-void SimScreen::SetStatusPane(int pane, const std::string& text)
-{
-    if (MainWindow* window = editor_.Window())
-        window->SetStatusPane(pane, QString::fromStdString(text));
-}
-
-void SimScreen::SetFace(int face)
+void SimScreen::ShowFace(int face)
 {
     if (face_)
         face_->Show(face);
 }
 
-void SimScreen::ClearChartData(ChartId chart, int dataSet)
-{
-    if (graph_)
-        graph_->ClearChartData(chart, dataSet);
-}
-
-void SimScreen::AddChartPoint(ChartId chart, int dataSet, double x, double y)
-{
-    if (graph_)
-        graph_->AddChartPoint(chart, dataSet, x, y);
-}
-
-void SimScreen::RedrawChart(ChartId chart)
-{
-    if (graph_)
-        graph_->RedrawChart(chart);
-}
-
-bool SimScreen::StatusDisplayOn() const
+bool SimScreen::FacesOn() const
 {
     return animated_ && facesShown_;
 }
 
-void SimScreen::SetFinishedState()
+void SimScreen::RunsAreOver()
 {
     if (RunsOver(State()))
         return;
@@ -472,23 +426,7 @@ void SimScreen::SetFinishedState()
     ApplyControls();
 }
 
-void SimScreen::PlaySound(const std::string& file)
-{
-    editor_.PlaySoundFile(QStringLiteral("sounds/") + QString::fromStdString(file));
-}
-
-bool SimScreen::ShowNegativeDrawWarning()
-{
-    return RunNegExpBox(dialogs_->Context);
-}
-
-void SimScreen::SetArrowCursor()
-{
-    if (MainWindow* window = editor_.Window())
-        window->SetWaitCursor(false);
-}
-
-// ---- the step hook and the final wait ------------------------------------------------------
+// ---- guard, repaint and the final wait -----------------------------------------------------
 
 void SimScreen::Guarded(const std::string& action, const std::function<void()>& work)
 {
@@ -498,16 +436,18 @@ void SimScreen::Guarded(const std::string& action, const std::function<void()>& 
         // Ends the program from the Simulate command, outside the event loops.
         pacer_.KeepFatal(std::current_exception());
     } catch (const std::exception& e) {
-        EditorAlert(editor_,
-                    {"ERROR: Internal error in \"" + action + "\": " + e.what() + "     ",
-                     "The action was stopped; the simulation screen stays up.     "},
-                    false, false, true);
+        TellInternalError(action, e.what());
     } catch (...) {
-        EditorAlert(editor_,
-                    {"ERROR: Internal error in \"" + action + "\": unknown exception     ",
-                     "The action was stopped; the simulation screen stays up.     "},
-                    false, false, true);
+        TellInternalError(action, "unknown exception");
     }
+}
+
+void SimScreen::TellInternalError(const std::string& action, const std::string& what)
+{
+    EditorAlert(editor_,
+                {"ERROR: Internal error in \"" + action + "\": " + what + "     ",
+                 "The action was stopped; the simulation screen stays up.     "},
+                false, false, true);
 }
 
 void SimScreen::RepaintDiagram()
@@ -518,31 +458,16 @@ void SimScreen::RepaintDiagram()
         window->View()->viewport()->update();
 }
 
-void SimScreen::Step(double dueTime)
-{
-    pacer_.Step(dueTime);
-}
-
-bool SimScreen::StepChangesRun() const
-{
-    return editor_.Doc().Sim.GraphicsOn != 0;
-}
-
-void SimScreen::WaitForExit()
+void SimScreen::FinalWait()
 {
     pacer_.FinalWait([this] {
-        if (const std::shared_ptr<TextTable> table = run_.FinalResults()) {
-            results_ = new ResultsBoxObj(editor_.Window());
-            results_->setObjectName("ResultsBox");
-            results_->Fill(FillResultsTables(*table, run_.NumPools()));
-            results_->CloseBoxClicked = [this] {
+        if (std::shared_ptr<TextTable> table = run_.FinalResults())
+            results_.Make(std::move(table), run_.NumPools(), [this] {
                 Guarded("Hide the results", [this] {
                     sizeItemsEnabled_ = true;
                     ShowResults(false, false);
                 });
-            };
-            results_->hide();
-        }
+            });
         RepaintDiagram();
         if (OnFinalWait)
             OnFinalWait();

@@ -1,13 +1,15 @@
 #pragma once
 // The simulation screen: while a simulation runs the main window shows the
 // diagram fitted and animated, the simulation menu in place of the editor's,
-// a tool palette, the status face and ten status panes. The screen is the
-// simulation's EngineHost; it owns the run control (pause, early end, abort)
-// that the engine reads between steps, paces simulated time from the
-// kernel's step hook and keeps the window responsive there.
+// a tool palette, the status face and ten status panes, and the graph window
+// when asked for. The screen sets these up and takes them down, and carries
+// out the commands of the palette and the menu over its one state.
 //
-// Its one state (SimState: idle, running, paused, finishing, final wait) and
-// its speed decide what the palettes and the menu offer (ControlsFor).
+// Its parts: the pacer (SimPacer: the state, the speed, the step hook, pause
+// and final wait), the engine host (SimHost), the palettes and face
+// (SimPalette, SimFace), the results box (SimResults) and the menu
+// (simMenuObj). The state and the speed decide what the palettes and the menu
+// offer (ControlsFor).
 
 #include <QObject>
 #include <QString>
@@ -17,9 +19,10 @@
 #include <string>
 
 #include "editor/SimControls.h"
+#include "editor/SimHost.h"
 #include "editor/SimPacer.h"
+#include "editor/SimResults.h"
 #include "editor/SimRunLink.h"
-#include "engine/EngineHost.h"
 
 class QAction;
 class QToolBar;
@@ -49,7 +52,7 @@ SimViewFit FitSimView(const Document& doc, bool graphShown);
 
 // ---- the screen ----------------------------------------------------------------------
 
-class SimScreen : public QObject, public EngineHost {
+class SimScreen : public QObject {
     Q_OBJECT
 public:
     struct Setup {
@@ -59,8 +62,13 @@ public:
         double StopValue = 0.0;
     };
 
-    explicit SimScreen(Editor& editor);
+    // `dialogs`: the editor's dialog context of the Simulate command, for
+    // everything the screen opens (the graph window included).
+    SimScreen(Editor& editor, EditorDialogs& dialogs);
     ~SimScreen() override;
+
+    // The simulation's host while this screen is up.
+    EngineHost& Host() { return host_; }
 
     // Swaps the editor's screen for the simulation screen (and opens the graph
     // window when asked); `sim` is the simulation this screen hosts.
@@ -70,12 +78,14 @@ public:
     void Close();
 
     SimState State() const { return pacer_.State(); }
+    bool RunsFinished() const { return RunsOver(State()); }
     // The animation's time scale: the screen's own, which it hands the run.
     double TimeScale() const { return pacer_.Scale(); }
+    bool Animated() const { return animated_; }
     // The user confirmed leaving the program from the final wait.
     bool ProgramExitConfirmed() const { return exitConfirmed_; }
 
-    // ---- actions of the palette and the menu ------------------------------------
+    // ---- commands of the palette and the menu -------------------------------------
     void Pause();
     void Resume();
     void EarlyEnd(bool fromMenu);
@@ -90,21 +100,17 @@ public:
     void UseSmallPalette(bool small);
     void ShowPalette(bool shown);
     void ShowFaces(bool shown);
-    // A command of the palette or the menu, guarded as `action`; the controls
-    // show the state it leaves.
-    void Run(SimCommand command, bool fromMenu, const std::string& action);
 
-    // ---- parts (tests and the menu) -----------------------------------------------
+    // ---- parts (tests) ----------------------------------------------------------------
     QToolBar* Palette(bool small) const;
     QToolBar* ShownPalette() const;
     // The button with this reference name on a palette (the shown one by default).
     QAction* PaletteButton(const QString& name, QToolBar* palette = nullptr) const;
     simMenuObj* Menu() const { return menu_.get(); }
-    ResultsBoxObj* ResultsBox() const { return results_; }
+    ResultsBoxObj* ResultsBox() const { return results_.Box(); }
     graphWindowObj* GraphWindow() const { return graph_; }
     // The face shown: 1 green, 2 yellow, 3 red, 0 none.
     int FaceShown() const;
-    bool RunsFinished() const { return RunsOver(State()); }
 
     // Runs one action of the palette, the menus or the graph window. An
     // exception ends there: a fatal error is kept and thrown again at the
@@ -121,43 +127,35 @@ public:
     // Called when the final wait begins, before its event loop.
     std::function<void()> OnFinalWait;
 
-    // ---- EngineHost ---------------------------------------------------------------------
-    int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
-                  bool isError) override;
-    std::string AskOutputFileName(const std::string& title) override;
-    void SetStatusPane(int pane, const std::string& text) override;
-    void SetFace(int face) override;
-    bool StatusDisplayOn() const override;
-    void ClearChartData(ChartId chart, int dataSet) override;
-    void AddChartPoint(ChartId chart, int dataSet, double x, double y) override;
-    void RedrawChart(ChartId chart) override;
-    void SetFinishedState() override;
-    void PlaySound(const std::string& file) override;
-    bool ShowNegativeDrawWarning() override;
-    void SetArrowCursor() override;
-    void Step(double dueTime) override;
-    // Unanimated runs: the event pump only takes the user's requests, which end
-    // the run at some step of the user's choosing, not at an exact instant; a
-    // wait of 0 may then go on in the same step. Animated runs are paced.
-    bool StepChangesRun() const override;
-    void WaitForExit() override;
+    // ---- for the engine host ------------------------------------------------------------
+    void ShowFace(int face);
+    // The status faces are shown (animated, not switched off).
+    bool FacesOn() const;
+    // The runs are over: the finished state.
+    void RunsAreOver();
+    // The results box made, the final wait until return or exit.
+    void FinalWait();
 
 private:
+    // A command of the palette or the menu, guarded as `action`; the controls
+    // show the state it leaves.
+    void Run(SimCommand command, bool fromMenu, const std::string& action);
+    void Execute(SimCommand command, bool fromMenu);
     SimControlState ControlState() const;
     // Both palettes and the menu as ControlsFor says from the screen's state.
     void ApplyControls();
-    void Execute(SimCommand command, bool fromMenu);
+    void OpenGraphWindow(const Setup& setup);
+    void TellInternalError(const std::string& action, const std::string& what);
     void RepaintDiagram();
     void SetScale(double scale);
 
     Editor& editor_;
-    // The editor's dialog context (alerts, help, the way a modal box runs) for
-    // everything the screen opens, the graph window included.
-    std::unique_ptr<EditorDialogs> dialogs_;
+    EditorDialogs& dialogs_;
     SimRunLink run_;
-    Setup setup_;
     // The state, the speed and the step hook.
     SimPacer pacer_;
+    SimHost host_;
+    SimResults results_;
     bool exitConfirmed_ = false;
     bool animated_ = false;
     bool paletteShown_ = true;
@@ -168,7 +166,6 @@ private:
     std::unique_ptr<simMenuObj> menu_;
     std::unique_ptr<SimPalette> palette_;
     std::unique_ptr<SimFace> face_;
-    ResultsBoxObj* results_ = nullptr;
     graphWindowObj* graph_ = nullptr;
 };
 

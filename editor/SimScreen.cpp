@@ -90,6 +90,7 @@ SimScreen::~SimScreen()
 void SimScreen::Open(Simulation& sim, const Setup& setup)
 {
     run_ = SimRunLink(sim);
+    run_.SetChartKind(setup.GraphKind);
     pacer_.Start(run_, setup.TimeScale);
     paletteShown_ = true;
     facesShown_ = true;

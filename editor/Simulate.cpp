@@ -249,7 +249,6 @@ void Simulate(Editor& editor)
     setup.GraphShown = run.AoGraphShown;
     setup.GraphKind = run.AoGraphKind;
     setup.StopValue = run.StopValue;
-    sim.AoGraphKind = run.AoGraphKind;
     screen.Open(sim, setup);
     if (editor.SimScreenOpened)
         editor.SimScreenOpened(screen);

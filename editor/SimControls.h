@@ -3,6 +3,7 @@
 // palettes and the simulation menu offer in each state: both read ControlsFor,
 // so a button and its menu item never disagree.
 
+#include <functional>
 #include <string>
 
 namespace kelvor {
@@ -62,6 +63,10 @@ enum class SimCommand {
     ShowOrHidePalette,
     ShowOrHideFaces,
 };
+
+// A palette button or menu item picked: its command, and its name as the user
+// knows it (for the message of an error in the command).
+using SimPick = std::function<void(SimCommand command, const std::string& action)>;
 
 // ---- what the controls show ------------------------------------------------------------
 

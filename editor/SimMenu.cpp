@@ -40,7 +40,7 @@ const char* const kTitles[] = {"&Simulation", "&Results", "Re&turn", "&Controls"
 
 } // namespace
 
-simMenuObj::simMenuObj(QMenuBar& bar, Pick pick) : bar_(bar)
+simMenuObj::simMenuObj(QMenuBar& bar, const SimPick& pick) : bar_(bar)
 {
     setObjectName("SimMenuBar");
     for (QAction* entry : bar_.actions())

@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "editor/SimControls.h"
@@ -41,11 +39,9 @@ enum SimMenuItemId {
 class simMenuObj : public QObject {
     Q_OBJECT
 public:
-    // An item picked: its command and its name as the user knows it.
-    using Pick = std::function<void(SimCommand command, const std::string& action)>;
-
-    // Hides the editor's menus in `bar` and adds the simulation menus.
-    simMenuObj(QMenuBar& bar, Pick pick);
+    // Hides the editor's menus in `bar` and adds the simulation menus; an item
+    // picked tells `pick` its command.
+    simMenuObj(QMenuBar& bar, const SimPick& pick);
     // Takes the simulation menus out and shows the editor's again.
     ~simMenuObj() override;
 

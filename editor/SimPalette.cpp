@@ -125,7 +125,7 @@ private:
 
 // ---- the palettes ------------------------------------------------------------------------
 
-SimPalette::SimPalette(MainWindow& window, Pick pick) : window_(window), pick_(std::move(pick))
+SimPalette::SimPalette(MainWindow& window, SimPick pick) : window_(window), pick_(std::move(pick))
 {
     big_ = Build(false);
     small_ = Build(true);

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "editor/SimControls.h"
@@ -25,12 +24,9 @@ class MainWindow;
 class SimPalette : public QObject {
     Q_OBJECT
 public:
-    // A button picked: the command of the role it shows, and its name as the
-    // user knows it.
-    using Pick = std::function<void(SimCommand command, const std::string& action)>;
-
-    // Both palettes, built hidden.
-    SimPalette(MainWindow& window, Pick pick);
+    // Both palettes, built hidden; a button picked tells `pick` the command
+    // of the role it shows.
+    SimPalette(MainWindow& window, SimPick pick);
     ~SimPalette() override;
 
     // The large or the small palette shown at the top of the window; with
@@ -48,7 +44,7 @@ private:
     void ShowOn(QToolBar& palette, bool small, const SimControls& controls);
 
     MainWindow& window_;
-    Pick pick_;
+    SimPick pick_;
     QToolBar* big_ = nullptr;
     QToolBar* small_ = nullptr;
     // The early and abort buttons end the runs (else: return and exit).

@@ -471,7 +471,7 @@ bool graphWindowObj::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        Run("Next chart", [this] { ShowKind(kind_ == 1 ? 2 : kind_ == 2 ? 3 : 1); });
+        ShowNextKind();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -480,8 +480,13 @@ bool graphWindowObj::eventFilter(QObject* watched, QEvent* event)
 void graphWindowObj::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
-        Run("Next chart", [this] { ShowKind(kind_ == 1 ? 2 : kind_ == 2 ? 3 : 1); });
+        ShowNextKind();
     QWidget::mousePressEvent(event);
+}
+
+void graphWindowObj::ShowNextKind()
+{
+    Run("Next chart", [this] { ShowKind(kind_ % 3 + 1); });
 }
 
 void graphWindowObj::closeEvent(QCloseEvent* event)

@@ -127,6 +127,8 @@ private:
     void BuildChart(ChartParts& parts, int kind, double stopValue);
     void BuildMenu();
     void SetYRange(double minimum, double maximum);
+    // The right click: the next chart (per trial, interval, multi-run, again).
+    void ShowNextKind();
     void Run(const std::string& action, const std::function<void()>& work);
 
     Document& doc_;

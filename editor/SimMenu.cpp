@@ -4,8 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "editor/SimScreen.h"
-
 namespace kelvor {
 
 namespace {
@@ -16,23 +14,25 @@ struct ItemRow {
     const char* name;
     const char* label;
     bool checkable;
+    SimCommand command;
 };
 
 const ItemRow kItems[] = {
-    {1, PauseItemId, "PauseItem", "Pause Simulation", false},
-    {1, EarlyTermItemId, "EarlyTermItem", "End Runs Early", false},
-    {1, AbortItemId, "AbortItem", "Abort Simulation", false},
-    {2, ViewItemId, "ViewItem", "View", false},
-    {2, ResultsPrintItemId, "PrintItem", "Print", false},
-    {3, ReturnItemId, "ReturnItem", "Return to Editor", false},
-    {3, ExitProgramItemId, "ExitItem", "Exit Program", false},
-    {4, LargeButtChkId, "LargeButtChk", "Large Buttons", true},
-    {4, SmallButtChkId, "SmallButtChk", "Small Buttons", true},
-    {4, HideControlItemId, "HideControlItem", "Show Control Palette", true},
-    {4, HideStatusItemId, "HideStatusItem", "Show Status Faces", true},
-    {5, FastItemId, "FastItem", "Faster", false},
-    {5, SlowItemId, "SlowItem", "Slower", false},
-    {6, SimHelpItemId, "SimHelpItem", "Simulation Help", false},
+    {1, PauseItemId, "PauseItem", "Pause Simulation", false, SimCommand::PauseOrResume},
+    {1, EarlyTermItemId, "EarlyTermItem", "End Runs Early", false, SimCommand::EarlyEnd},
+    {1, AbortItemId, "AbortItem", "Abort Simulation", false, SimCommand::Abort},
+    {2, ViewItemId, "ViewItem", "View", false, SimCommand::ViewOrHide},
+    {2, ResultsPrintItemId, "PrintItem", "Print", false, SimCommand::Print},
+    {3, ReturnItemId, "ReturnItem", "Return to Editor", false, SimCommand::Return},
+    {3, ExitProgramItemId, "ExitItem", "Exit Program", false, SimCommand::Exit},
+    {4, LargeButtChkId, "LargeButtChk", "Large Buttons", true, SimCommand::LargePalette},
+    {4, SmallButtChkId, "SmallButtChk", "Small Buttons", true, SimCommand::SmallPalette},
+    {4, HideControlItemId, "HideControlItem", "Show Control Palette", true,
+     SimCommand::ShowOrHidePalette},
+    {4, HideStatusItemId, "HideStatusItem", "Show Status Faces", true, SimCommand::ShowOrHideFaces},
+    {5, FastItemId, "FastItem", "Faster", false, SimCommand::Faster},
+    {5, SlowItemId, "SlowItem", "Slower", false, SimCommand::Slower},
+    {6, SimHelpItemId, "SimHelpItem", "Simulation Help", false, SimCommand::Help},
 };
 
 const char* const kTitles[] = {"&Simulation", "&Results", "Re&turn", "&Controls", "S&peed",
@@ -40,8 +40,7 @@ const char* const kTitles[] = {"&Simulation", "&Results", "Re&turn", "&Controls"
 
 } // namespace
 
-simMenuObj::simMenuObj(SimScreen& screen, QMenuBar& bar, bool smallButtons, bool graphicsOn)
-    : screen_(screen), bar_(bar), graphicsOn_(graphicsOn)
+simMenuObj::simMenuObj(QMenuBar& bar, const SimPick& pick) : bar_(bar)
 {
     setObjectName("SimMenuBar");
     for (QAction* entry : bar_.actions())
@@ -56,14 +55,12 @@ simMenuObj::simMenuObj(SimScreen& screen, QMenuBar& bar, bool smallButtons, bool
         item->setObjectName(row.name);
         item->setProperty("id", row.id);
         item->setCheckable(row.checkable);
-        const int id = row.id;
+        const SimCommand command = row.command;
         const std::string action = QString(row.label).remove(QLatin1Char('&')).toStdString();
         connect(item, &QAction::triggered, this,
-                [this, id, action] { screen_.Guarded(action, [this, id] { Selected(id); }); });
+                [pick, command, action] { pick(command, action); });
         items_.push_back(item);
     }
-    Item(LargeButtChkId)->setChecked(!smallButtons);
-    Item(SmallButtChkId)->setChecked(smallButtons);
     ShowEditorMenus(false);
 }
 
@@ -83,6 +80,27 @@ void simMenuObj::ShowEditorMenus(bool editor)
         entry->setVisible(editor);
     for (QMenu* menu : menus_)
         menu->menuAction()->setVisible(!editor);
+}
+
+void simMenuObj::Show(const SimControls& c)
+{
+    SetMenuEnabled(1, c.RunMenu);
+    SetMenuEnabled(2, c.ResultsMenu);
+    SetMenuEnabled(3, c.ReturnMenu);
+    SetMenuEnabled(5, c.SpeedMenu);
+    Item(PauseItemId)->setEnabled(c.PauseEnabled);
+    Item(PauseItemId)->setText(c.Paused ? "Resume Simulation" : "Pause Simulation");
+    Item(ViewItemId)->setEnabled(c.ViewEnabled);
+    Item(ViewItemId)->setText(c.ResultsShown ? "Hide" : "View");
+    Item(ResultsPrintItemId)->setEnabled(c.PrintEnabled);
+    Item(LargeButtChkId)->setChecked(!c.SmallPalette);
+    Item(SmallButtChkId)->setChecked(c.SmallPalette);
+    Item(LargeButtChkId)->setEnabled(c.SizeItemsEnabled);
+    Item(SmallButtChkId)->setEnabled(c.SizeItemsEnabled);
+    Item(HideControlItemId)->setChecked(c.PaletteShown);
+    Item(HideStatusItemId)->setChecked(c.FacesShown);
+    Item(FastItemId)->setEnabled(c.FastEnabled);
+    Item(SlowItemId)->setEnabled(c.SlowEnabled);
 }
 
 QAction* simMenuObj::Item(int id) const
@@ -110,92 +128,6 @@ void simMenuObj::SetMenuEnabled(int number, bool enabled)
 {
     if (QMenu* menu = MenuAt(number))
         menu->menuAction()->setEnabled(enabled);
-}
-
-void simMenuObj::SetRunningState(double timeScale)
-{
-    SetMenuEnabled(1, true);
-    Item(PauseItemId)->setText("Pause Simulation");
-    SetMenuEnabled(2, false);
-    SetMenuEnabled(3, false);
-    Item(HideControlItemId)->setChecked(true);
-    Item(HideStatusItemId)->setChecked(true);
-    SetMenuEnabled(5, graphicsOn_);
-    const SpeedStep speed = SpeedControlsFor(timeScale, graphicsOn_);
-    Item(FastItemId)->setEnabled(speed.FastEnabled);
-    Item(SlowItemId)->setEnabled(speed.SlowEnabled);
-}
-
-void simMenuObj::SetFinishedState()
-{
-    Item(PauseItemId)->setEnabled(false);
-    SetMenuEnabled(1, false);
-    Item(FastItemId)->setEnabled(false);
-    Item(SlowItemId)->setEnabled(false);
-    SetMenuEnabled(2, true);
-    Item(ViewItemId)->setText("View");
-    Item(ViewItemId)->setEnabled(true);
-    Item(ResultsPrintItemId)->setEnabled(false);
-    SetMenuEnabled(3, true);
-}
-
-void simMenuObj::Selected(int id)
-{
-    switch (id) {
-    case PauseItemId:
-        if (Item(PauseItemId)->text() == "Pause Simulation")
-            screen_.Pause();
-        else
-            screen_.Resume();
-        break;
-    case EarlyTermItemId:
-        screen_.EarlyEnd(true);
-        break;
-    case AbortItemId:
-        screen_.Abort();
-        break;
-    case ViewItemId: {
-        const QString label = Item(ViewItemId)->text();
-        if (label == "View")
-            screen_.ShowResults(true, true);
-        else if (label == "Hide")
-            screen_.ShowResults(false, true);
-        break;
-    }
-    case ResultsPrintItemId:
-        screen_.PrintResults();
-        break;
-    case ReturnItemId:
-        screen_.Return();
-        break;
-    case ExitProgramItemId:
-        screen_.Exit();
-        break;
-    case LargeButtChkId:
-        screen_.UseSmallPalette(false);
-        break;
-    case SmallButtChkId:
-        screen_.UseSmallPalette(true);
-        break;
-    case HideControlItemId:
-        // The check mark has already flipped: it now tells what is wanted.
-        screen_.ShowPalette(Item(HideControlItemId)->isChecked());
-        break;
-    case HideStatusItemId:
-        screen_.ShowFaces(Item(HideStatusItemId)->isChecked());
-        break;
-    case FastItemId:
-        screen_.Faster();
-        break;
-    case SlowItemId:
-        screen_.Slower();
-        break;
-    case SimHelpItemId:
-        screen_.Help();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace kelvor

@@ -1,143 +1,30 @@
 #include "editor/SimScreen.h"
 
-#include "platform/qt/VectorState.h"
 #include "platform/qt/WindowPlacement.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QEvent>
-#include <QEventLoop>
-#include <QFile>
-#include <QHash>
-#include <QIcon>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
-#include <QSvgRenderer>
-#include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
-#include <cmath>
 
-#include "dialogs/NegExpBox.h"
-#include "dialogs/ResultsBox.h"
-#include "dialogs/ResultsTables.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
-#include "editor/DialogCommands.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/GraphWindow.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
 #include "editor/SimMenu.h"
+#include "editor/SimPalette.h"
 #include "engine/Reports.h"
-#include "engine/Simulation.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Node.h"
 #include "platform/sim/Fatal.h"
 #include "platform/text/NumberText.h"
-#include "print/PrintTable.h"
 
 namespace kelvor {
-
-namespace {
-
-// Window events are processed at most this often while the runs go on, and
-// no pacing wait is longer.
-constexpr int kEventsMs = 15;
-// Steps between two looks at the clock for the event loop.
-constexpr int kStepsPerClockRead = 32;
-constexpr double kScaleTolerance = 1e-9;
-
-struct ButtonRow {
-    int id;
-    const char* name;
-    const char* picture; // without the size letter
-    const char* tip;
-    bool checkable;
-};
-
-const ButtonRow kButtons[] = {
-    {901, "PauseButton", "pausebut", "Pause or resume the simulation", true},
-    {902, "EarlyButton", "stopbut", "End the runs early", false},
-    {903, "AbortButton", "abrtbut", "Abort the simulation", false},
-    {904, "ViewButton", "viewbut", "Show or hide the results", true},
-    {905, "PrintButton", "prntbut", "Print the results", false},
-    {906, "HelpButton", "helpbut", "Simulation help", false},
-    {907, "SlowButton", "slowbut", "Slower", false},
-    {908, "FastButton", "fastbut", "Faster", false},
-};
-
-QPixmap RenderSvg(const QString& path, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-    }
-    return pixmap;
-}
-
-QString ImagePath(const QString& name)
-{
-    return QStringLiteral(":/images/%1.svg").arg(name);
-}
-
-// Size of the face picture and its distance from the view's top-left corner.
-constexpr int kFaceSize = 56;
-constexpr int kFaceMargin = 8;
-
-// The palette and face pictures, drawn once for the life of the main window
-// and shared by every simulation. Icons made anew for each simulation would
-// each leave their scaled and greyed copies in the application's pixmap
-// cache, which then grows from one simulation to the next.
-class SimPictures : public QObject {
-public:
-    explicit SimPictures(QObject* parent) : QObject(parent) {}
-
-    static SimPictures& Of(QWidget& window)
-    {
-        for (QObject* child : window.children())
-            if (auto* pictures = dynamic_cast<SimPictures*>(child))
-                return *pictures;
-        return *new SimPictures(&window);
-    }
-
-    const QIcon& Icon(const QString& picture, int size)
-    {
-        const QString key = picture + QLatin1Char('/') + QString::number(size);
-        auto it = icons_.find(key);
-        if (it == icons_.end()) {
-            QIcon icon;
-            icon.addPixmap(RenderSvg(ImagePath(picture), size * 2));
-            it = icons_.insert(key, icon);
-        }
-        return *it;
-    }
-
-    const QPixmap& Picture(const QString& name, int size)
-    {
-        const QString key = name + QLatin1Char('/') + QString::number(size);
-        auto it = pictures_.find(key);
-        if (it == pictures_.end())
-            it = pictures_.insert(key, RenderSvg(ImagePath(name), size));
-        return *it;
-    }
-
-private:
-    QHash<QString, QIcon> icons_;
-    QHash<QString, QPixmap> pictures_;
-};
-
-} // namespace
 
 // ---- the fitted view -------------------------------------------------------------------
 
@@ -187,48 +74,12 @@ SimViewFit FitSimView(const Document& doc, bool graphShown)
     return fit;
 }
 
-// ---- speed -------------------------------------------------------------------------------
-
-bool SameScale(double a, double b)
-{
-    return std::fabs(a - b) <= kScaleTolerance * std::max(std::fabs(a), std::fabs(b));
-}
-
-SpeedStep SpeedControlsFor(double scale, bool animated)
-{
-    SpeedStep controls;
-    controls.Scale = scale;
-    controls.FastEnabled = animated && !SameScale(scale, MinTimeScale);
-    controls.SlowEnabled = animated && !SameScale(scale, MaxTimeScale);
-    return controls;
-}
-
-SpeedStep StepSpeed(double scale, bool faster)
-{
-    double next = 0.0;
-    if (faster) {
-        next = scale * 0.1;
-        if (next < 0.000001 && !SameScale(next, 0.000001))
-            next = MinTimeScale;
-    } else {
-        next = scale * 10.0;
-        if (next >= MaxTimeScale || SameScale(next, MaxTimeScale))
-            next = MaxTimeScale;
-    }
-    return SpeedControlsFor(next, true);
-}
-
-std::string SpeedText(double scale)
-{
-    return "Sim Speed: " + text::FormatReal(1.0 / scale, 0, 6).substr(0, 8);
-}
-
 // ---- the screen -------------------------------------------------------------------------
 
-SimScreen::SimScreen(Editor& editor)
-    : editor_(editor), dialogs_(std::make_unique<EditorDialogs>(editor))
+SimScreen::SimScreen(Editor& editor, EditorDialogs& dialogs)
+    : editor_(editor), dialogs_(dialogs), pacer_(OnStep, [this] { RepaintDiagram(); }),
+      host_(*this, pacer_, editor, dialogs), results_(editor)
 {
-    clock_.start();
 }
 
 SimScreen::~SimScreen()
@@ -238,16 +89,17 @@ SimScreen::~SimScreen()
 
 void SimScreen::Open(Simulation& sim, const Setup& setup)
 {
-    sim_ = &sim;
-    setup_ = setup;
-    // One source of the speed from the start: the run is handed the same.
-    scale_ = setup.TimeScale;
-    sim.AnimationTimeScale = scale_;
-    runsFinished_ = false;
+    run_ = SimRunLink(sim);
+    run_.SetChartKind(setup.GraphKind);
+    pacer_.Start(run_, setup.TimeScale);
+    paletteShown_ = true;
+    facesShown_ = true;
+    sizeItemsEnabled_ = true;
     open_ = true;
     MainWindow* window = editor_.Window();
     Document& doc = editor_.Doc();
     const bool graphics = doc.Sim.GraphicsOn != 0;
+    animated_ = graphics;
 
     // The diagram fitted into the window, in status colours while animated.
     editor_.AoGraphShown = setup.GraphShown ? 1 : 0;
@@ -275,60 +127,44 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
     }
 
     if (window) {
-        menu_ = std::make_unique<simMenuObj>(*this, *window->menuBar(),
-                                             doc.Companion.SmallButtons != 0, graphics);
-        BuildPalettes();
-        AttachPalette(doc.Companion.SmallButtons != 0);
-        menu_->SetRunningState(scale_);
-        SetPaletteRunningState(bigBar_);
-        SetPaletteRunningState(smallBar_);
+        menu_ = std::make_unique<simMenuObj>(
+            *window->menuBar(),
+            [this](SimCommand command, const std::string& action) { Run(command, true, action); });
+        palette_ = std::make_unique<SimPalette>(
+            *window,
+            [this](SimCommand command, const std::string& action) { Run(command, false, action); });
+        palette_->Attach(doc.Companion.SmallButtons != 0, paletteShown_);
+        ApplyControls();
     }
 
     if (graphics) {
-        statusDisplayOn_ = true;
-        const QString set = QString::fromStdString(doc.Companion.FaceName).left(4);
-        faceSet_ = QFile::exists(ImagePath(set + "_G")) ? set : QStringLiteral("Face");
-        // Drawn once: the face changes with every change of the system status.
-        static const char* const suffix[] = {"_G", "_Y", "_R"};
-        for (std::size_t i = 0; i < facePictures_.size(); ++i) {
-            const QString name = faceSet_ + suffix[i];
-            facePictures_[i] = window ? SimPictures::Of(*window).Picture(name, kFaceSize)
-                                      : RenderSvg(ImagePath(name), kFaceSize);
-        }
-        if (window) {
-            // A child of the view over its viewport, not of the viewport: the
-            // viewport scrolls its children with the drawing whenever the view
-            // is set again (a palette added, removed or resized).
-            face_ = new QLabel(window->View());
-            face_->setObjectName("StatusFace");
-            face_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            window->View()->viewport()->installEventFilter(this);
-        }
-        ShowFace(1);
-        SetStatusPane(0, "Sim Speed : " +
+        if (window)
+            face_ = std::make_unique<SimFace>(*window, doc.Companion.FaceName);
+        host_.SetStatusPane(0, "Sim Speed : " +
                              text::FormatReal(doc.Sim.TimeSlice, 0, 6).substr(0, 8));
     }
-    SetStatusPane(1, "Simulating...");
+    host_.SetStatusPane(1, "Simulating...");
 
-    if (setup.GraphShown) {
-        graphWindowObj::Services services;
-        services.Dialogs = dialogs_->Context;
-        services.Now = [e = &editor_] { return e->Now(); };
-        // The chart shown decides which points the runs make (the per-trial
-        // chart's end-of-run points).
-        services.KindShown = [this](int kind) {
-            if (sim_)
-                sim_->AoGraphKind = kind;
-        };
-        services.Guard = [this](const std::string& action, const std::function<void()>& work) {
-            Guarded(action, work);
-        };
-        graph_ = new graphWindowObj(doc, services, setup.StopValue);
-        graph_->Open();
-        graph_->ShowKind(setup.GraphKind);
-        if (window && window->isVisible())
-            graph_->show();
-    }
+    if (setup.GraphShown)
+        OpenGraphWindow(setup);
+}
+
+void SimScreen::OpenGraphWindow(const Setup& setup)
+{
+    graphWindowObj::Services services;
+    services.Dialogs = dialogs_.Context;
+    services.Now = [e = &editor_] { return e->Now(); };
+    // The chart shown decides which points the runs make (the per-trial
+    // chart's end-of-run points).
+    services.KindShown = [this](int kind) { run_.SetChartKind(kind); };
+    services.Guard = [this](const std::string& action, const std::function<void()>& work) {
+        Guarded(action, work);
+    };
+    graph_ = new graphWindowObj(editor_.Doc(), services, setup.StopValue);
+    graph_->Open();
+    graph_->ShowKind(setup.GraphKind);
+    if (MainWindow* window = editor_.Window(); window && window->isVisible())
+        graph_->show();
 }
 
 void SimScreen::Close()
@@ -336,17 +172,9 @@ void SimScreen::Close()
     if (!open_)
         return;
     open_ = false;
-    delete results_;
-    results_ = nullptr;
-    delete bigBar_;
-    delete smallBar_;
-    bigBar_ = smallBar_ = nullptr;
-    if (face_) {
-        if (MainWindow* window = editor_.Window())
-            window->View()->viewport()->removeEventFilter(this);
-        delete face_;
-        face_ = nullptr;
-    }
+    results_.Release();
+    palette_.reset();
+    face_.reset();
     if (graph_) {
         delete graph_;
         graph_ = nullptr;
@@ -365,247 +193,131 @@ void SimScreen::Close()
         look.Animated = false;
         window->Scene()->SetLook(look);
     }
-    state_ = SimState::Idle;
-    sim_ = nullptr;
+    pacer_.Stop();
+    run_ = SimRunLink();
 }
 
-// ---- palettes ------------------------------------------------------------------------
+// ---- palettes and the menu --------------------------------------------------------------
 
-QToolBar* SimScreen::BuildPalette(bool small)
+QToolBar* SimScreen::Palette(bool small) const
 {
-    MainWindow* window = editor_.Window();
-    auto* bar = new QToolBar(window);
-    bar->setObjectName(small ? "SmallToolBar" : "BigToolBar");
-    bar->setMovable(false);
-    const int size = small ? 22 : 40;
-    bar->setIconSize(QSize(size, size));
-    for (const ButtonRow& row : kButtons) {
-        QAction* button = bar->addAction(QString::fromLatin1(row.tip));
-        button->setObjectName(row.name);
-        button->setProperty("id", row.id);
-        button->setCheckable(row.checkable);
-        SetButtonPicture(button, QString::fromLatin1(row.picture), small);
-        const int id = row.id;
-        const std::string action = row.tip;
-        connect(button, &QAction::triggered, this, [this, id, button, action](bool checked) {
-            Guarded(action, [this, id, button, checked] { PaletteSelected(id, *button, checked); });
-        });
-    }
-    bar->hide();
-    return bar;
-}
-
-void SimScreen::PaletteSelected(int id, const QAction& button, bool checked)
-{
-    switch (id) {
-    case 901: checked ? Pause() : Resume(); break;
-    case 902:
-        if (button.property("picture").toString().startsWith("stopbut"))
-            EarlyEnd(false);
-        else
-            Return();
-        break;
-    case 903:
-        if (button.property("picture").toString().startsWith("abrtbut"))
-            Abort();
-        else
-            Exit();
-        break;
-    case 904: ShowResults(checked, false); break;
-    case 905: PrintResults(); break;
-    case 906: Help(); break;
-    case 907: Slower(); break;
-    case 908: Faster(); break;
-    default: break;
-    }
-}
-
-void SimScreen::SetButtonPicture(QAction* button, const QString& picture, bool small)
-{
-    button->setProperty("picture", picture + (small ? "s" : "b"));
-    if (MainWindow* window = editor_.Window())
-        button->setIcon(SimPictures::Of(*window).Icon(picture, small ? 22 : 40));
-}
-
-void SimScreen::BuildPalettes()
-{
-    bigBar_ = BuildPalette(false);
-    smallBar_ = BuildPalette(true);
+    return palette_ ? palette_->Bar(small) : nullptr;
 }
 
 QToolBar* SimScreen::ShownPalette() const
 {
-    return editor_.Doc().Companion.SmallButtons ? smallBar_ : bigBar_;
+    return Palette(editor_.Doc().Companion.SmallButtons != 0);
 }
 
 QAction* SimScreen::PaletteButton(const QString& name, QToolBar* palette) const
 {
     QToolBar* bar = palette ? palette : ShownPalette();
-    if (!bar)
-        return nullptr;
-    for (QAction* a : bar->actions())
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
+    return bar ? SimPalette::Button(name, *bar) : nullptr;
 }
 
-void SimScreen::AttachPalette(bool small)
+SimControlState SimScreen::ControlState() const
 {
-    MainWindow* window = editor_.Window();
-    if (!window || !bigBar_)
-        return;
-    QToolBar* shown = small ? smallBar_ : bigBar_;
-    QToolBar* other = small ? bigBar_ : smallBar_;
-    window->removeToolBar(other);
-    other->hide();
-    if (paletteShown_) {
-        window->addToolBar(Qt::TopToolBarArea, shown);
-        shown->show();
-    } else {
-        window->removeToolBar(shown);
-        shown->hide();
-    }
+    SimControlState c;
+    c.State = pacer_.State();
+    c.Scale = pacer_.Scale();
+    c.Animated = animated_;
+    c.ResultsShown = results_.Shown();
+    c.SmallPalette = editor_.Doc().Companion.SmallButtons != 0;
+    c.PaletteShown = paletteShown_;
+    c.FacesShown = facesShown_;
+    c.SizeItemsEnabled = sizeItemsEnabled_;
+    return c;
 }
 
-void SimScreen::SetPaletteRunningState(QToolBar* palette)
+void SimScreen::ApplyControls()
 {
-    PaletteButton("PrintButton", palette)->setEnabled(false);
-    PaletteButton("ViewButton", palette)->setEnabled(runsFinished_);
-    if (runsFinished_)
-        PaletteButton("PauseButton", palette)->setEnabled(false);
-    ApplySpeedControls();
-}
-
-void SimScreen::ApplySpeedControls()
-{
-    SpeedStep controls = SpeedControlsFor(scale_, editor_.Doc().Sim.GraphicsOn != 0);
-    if (runsFinished_)
-        controls.FastEnabled = controls.SlowEnabled = false;
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        PaletteButton("FastButton", bar)->setEnabled(controls.FastEnabled);
-        PaletteButton("SlowButton", bar)->setEnabled(controls.SlowEnabled);
-    }
-    if (menu_) {
-        menu_->Item(FastItemId)->setEnabled(controls.FastEnabled);
-        menu_->Item(SlowItemId)->setEnabled(controls.SlowEnabled);
-    }
-}
-
-void SimScreen::ShowPaused(bool paused)
-{
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        QAction* b = PaletteButton("PauseButton", bar);
-        QSignalBlocker block(b);
-        b->setChecked(paused);
-    }
+    const SimControls controls = ControlsFor(ControlState());
     if (menu_)
-        menu_->Item(PauseItemId)->setText(paused ? "Resume Simulation" : "Pause Simulation");
-}
-
-// ---- faces --------------------------------------------------------------------------------
-
-void SimScreen::ShowFace(int face)
-{
-    if (face >= 1 && face <= 3)
-        currentFace_ = face;
-    if (!face_)
-        return;
-    face_->setProperty("face", currentFace_);
-    face_->setPixmap(facePictures_[static_cast<std::size_t>(currentFace_ - 1)]);
-    face_->resize(kFaceSize, kFaceSize);
-    PositionFace();
-    face_->setVisible(statusDisplayOn_);
-}
-
-void SimScreen::PositionFace()
-{
-    MainWindow* window = editor_.Window();
-    if (!face_ || !window)
-        return;
-    face_->move(window->View()->viewport()->geometry().topLeft() +
-                QPoint(kFaceMargin, kFaceMargin));
-    face_->raise();
-}
-
-bool SimScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (face_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        PositionFace();
-    return QObject::eventFilter(watched, event);
+        menu_->Show(controls);
+    if (palette_)
+        palette_->Show(controls);
 }
 
 int SimScreen::FaceShown() const
 {
-    if (!face_ || face_->isHidden())
-        return 0;
-    return face_->property("face").toInt();
+    return face_ ? face_->Shown() : 0;
 }
 
 // ---- actions ----------------------------------------------------------------------------
 
+void SimScreen::Run(SimCommand command, bool fromMenu, const std::string& action)
+{
+    Guarded(action, [&] { Execute(command, fromMenu); });
+    // Also after an exception, and after a pick that changed nothing: a
+    // checkable item or button has toggled itself.
+    ApplyControls();
+}
+
+void SimScreen::Execute(SimCommand command, bool fromMenu)
+{
+    switch (command) {
+    case SimCommand::PauseOrResume: State() == SimState::Paused ? Resume() : Pause(); break;
+    case SimCommand::EarlyEnd: EarlyEnd(fromMenu); break;
+    case SimCommand::Abort: Abort(); break;
+    case SimCommand::Return: Return(); break;
+    case SimCommand::Exit: Exit(); break;
+    case SimCommand::ViewOrHide: ShowResults(!ControlState().ResultsShown, fromMenu); break;
+    case SimCommand::Print: PrintResults(); break;
+    case SimCommand::Help: Help(); break;
+    case SimCommand::Slower: Slower(); break;
+    case SimCommand::Faster: Faster(); break;
+    case SimCommand::LargePalette: UseSmallPalette(false); break;
+    case SimCommand::SmallPalette: UseSmallPalette(true); break;
+    case SimCommand::ShowOrHidePalette: ShowPalette(!paletteShown_); break;
+    case SimCommand::ShowOrHideFaces: ShowFaces(!facesShown_); break;
+    }
+}
+
 void SimScreen::Pause()
 {
-    if (state_ != SimState::Running && state_ != SimState::Idle)
-        return;
-    state_ = SimState::Paused;
-    ShowPaused(true);
-    if (waitLoop_)
-        waitLoop_->quit();
+    if (pacer_.Pause())
+        ApplyControls();
 }
 
 void SimScreen::Resume()
 {
-    ShowPaused(false);
-    if (state_ != SimState::Paused)
-        return;
-    state_ = SimState::Running;
-    if (pauseLoop_)
-        pauseLoop_->quit();
+    pacer_.LeavePause();
+    ApplyControls();
 }
 
 void SimScreen::EarlyEnd(bool fromMenu)
 {
-    if (state_ == SimState::Finishing || runsFinished_ || endRequest_ != EndRequest::None)
+    if (RunsOver(State()) || pacer_.Requested() != SimPacer::EndRequest::None)
         return;
-    endRequest_ = EndRequest::Early;
-    if (fromMenu) {
-        SetFinishedState();
-        menu_->Item(ResultsPrintItemId)->setEnabled(false);
-    }
-    Resume();
-    if (waitLoop_)
-        waitLoop_->quit();
+    pacer_.RequestEnd(SimPacer::EndRequest::Early);
+    // The menu shows the finished state at once; the palette when the engine
+    // has ended the runs.
+    if (fromMenu)
+        pacer_.Finish();
+    ApplyControls();
 }
 
 void SimScreen::Abort()
 {
-    if (state_ == SimState::Finishing || endApplied_)
+    if (State() == SimState::FinalWait || pacer_.EndApplied())
         return;
     // An abort wins over an early end asked for at the same instant.
-    endRequest_ = EndRequest::Abort;
-    Resume();
-    if (waitLoop_)
-        waitLoop_->quit();
+    pacer_.RequestEnd(SimPacer::EndRequest::Abort);
+    ApplyControls();
 }
 
 void SimScreen::Return()
 {
-    if (state_ != SimState::Finishing)
+    if (State() != SimState::FinalWait)
         return;
-    delete results_;
-    results_ = nullptr;
-    exitRequested_ = true;
-    if (finalLoop_)
-        finalLoop_->quit();
+    results_.Release();
+    pacer_.LeaveFinalWait();
+    ApplyControls();
 }
 
 void SimScreen::Exit()
 {
-    if (state_ != SimState::Finishing)
+    if (State() != SimState::FinalWait)
         return;
     if (menu_)
         menu_->ShowEditorMenus(true);
@@ -613,9 +325,7 @@ void SimScreen::Exit()
     const bool closing = editor_.CloseRequested();
     if (closing) {
         exitConfirmed_ = true;
-        exitRequested_ = true;
-        if (finalLoop_)
-            finalLoop_->quit();
+        pacer_.LeaveFinalWait();
         return;
     }
     // The user kept the program: the simulation screen goes on waiting, and
@@ -628,209 +338,96 @@ void SimScreen::Exit()
 
 void SimScreen::ShowResults(bool show, bool fromMenu)
 {
-    QAction* view = PaletteButton("ViewButton");
-    QAction* print = PaletteButton("PrintButton");
-    if (state_ != SimState::Finishing || !results_) {
-        if (view) {
-            QSignalBlocker block(view);
-            view->setChecked(false);
-        }
-        return;
+    if (State() == SimState::FinalWait && results_.Box()) {
+        if (fromMenu)
+            sizeItemsEnabled_ = !show;
+        results_.Show(show);
     }
-    if (view) {
-        QSignalBlocker block(view);
-        view->setChecked(show);
-    }
-    if (print)
-        print->setEnabled(show);
-    if (menu_) {
-        menu_->Item(ViewItemId)->setText(show ? "Hide" : "View");
-        menu_->Item(ResultsPrintItemId)->setEnabled(show);
-        if (fromMenu) {
-            menu_->Item(LargeButtChkId)->setEnabled(!show);
-            menu_->Item(SmallButtChkId)->setEnabled(!show);
-        }
-    }
-    results_->setVisible(show);
+    ApplyControls();
 }
 
 void SimScreen::PrintResults()
 {
-    if (state_ != SimState::Finishing || !results_)
-        return;
-    const EditorTablePrinting printing(editor_, sim_ ? sim_->FinalResultsTable.get() : nullptr);
-    const ResultsTables& t = results_->Tables();
-    std::vector<nameObj> names(1);
-    names[0].SetName("RESULTS");
-    PrintTable(printing.Context(), {&t.Results, &t.Spares}, names, "PRINTER");
+    if (State() == SimState::FinalWait)
+        results_.Print();
 }
 
 void SimScreen::Help()
 {
-    dialogs_->Help.ShowHelp("002");
+    dialogs_.Help.ShowHelp("002");
 }
 
 void SimScreen::SetScale(double scale)
 {
-    scale_ = scale;
-    if (sim_)
-        sim_->AnimationTimeScale = scale;
-    Reanchor();
-    ApplySpeedControls();
-    SetStatusPane(0, SpeedText(scale));
+    pacer_.SetScale(scale);
+    ApplyControls();
+    host_.SetStatusPane(0, SpeedText(scale));
 }
 
 void SimScreen::Slower()
 {
-    if (runsFinished_ || !editor_.Doc().Sim.GraphicsOn)
+    if (RunsOver(State()) || !animated_)
         return;
-    SetScale(StepSpeed(scale_, false).Scale);
+    SetScale(StepSpeed(TimeScale(), false).Scale);
 }
 
 void SimScreen::Faster()
 {
-    if (runsFinished_ || !editor_.Doc().Sim.GraphicsOn)
+    if (RunsOver(State()) || !animated_)
         return;
-    SetScale(StepSpeed(scale_, true).Scale);
+    SetScale(StepSpeed(TimeScale(), true).Scale);
 }
 
 void SimScreen::UseSmallPalette(bool small)
 {
-    Document& doc = editor_.Doc();
-    doc.Companion.SmallButtons = small ? 1 : 0;
-    if (menu_) {
-        menu_->Item(LargeButtChkId)->setChecked(!small);
-        menu_->Item(SmallButtChkId)->setChecked(small);
-    }
-    AttachPalette(small);
-    QToolBar* bar = ShownPalette();
-    if (!bar)
-        return;
-    SetPaletteRunningState(bar);
-    // The new palette shows the toggles as they are.
-    QAction* view = PaletteButton("ViewButton", bar);
-    QSignalBlocker block(view);
-    view->setChecked(results_ && results_->isVisible());
-    ShowPaused(state_ == SimState::Paused);
+    editor_.Doc().Companion.SmallButtons = small ? 1 : 0;
+    if (palette_)
+        palette_->Attach(small, paletteShown_);
+    ApplyControls();
 }
 
 void SimScreen::ShowPalette(bool shown)
 {
     paletteShown_ = shown;
-    if (menu_) {
-        menu_->Item(HideControlItemId)->setChecked(shown);
-        menu_->Item(LargeButtChkId)->setEnabled(shown);
-        menu_->Item(SmallButtChkId)->setEnabled(shown);
-    }
-    AttachPalette(editor_.Doc().Companion.SmallButtons != 0);
+    sizeItemsEnabled_ = shown;
+    if (palette_)
+        palette_->Attach(editor_.Doc().Companion.SmallButtons != 0, shown);
+    ApplyControls();
 }
 
 void SimScreen::ShowFaces(bool shown)
 {
-    statusDisplayOn_ = shown;
-    if (menu_)
-        menu_->Item(HideStatusItemId)->setChecked(shown);
-    if (!face_)
-        return;
-    if (!shown) {
-        face_->hide();
-        return;
+    facesShown_ = shown;
+    if (face_) {
+        // The face of the system's status now: colours changed while it was hidden.
+        const int status = run_.SystemFace();
+        face_->SetOn(shown, status != 0 ? status : face_->Current());
     }
-    // The face of the system's status now: colours changed while it was hidden.
-    int face = currentFace_;
-    if (sim_ && sim_->SimSystem && sim_->SimSystem->Status >= 0 && sim_->SimSystem->Status <= 2)
-        face = sim_->SimSystem->Status + 1;
-    ShowFace(face);
+    ApplyControls();
 }
 
-// ---- EngineHost ---------------------------------------------------------------------------
+// ---- for the engine host ----------------------------------------------------------------
 
-int SimScreen::ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
-                         bool isError)
+void SimScreen::ShowFace(int face)
 {
-    return EditorAlert(editor_, lines, offerCancel, yesNo, isError);
+    if (face_)
+        face_->Show(face);
 }
 
-std::string SimScreen::AskOutputFileName(const std::string& title)
+bool SimScreen::FacesOn() const
 {
-    const std::string path = editor_.FileChooser().SavePath(OutputFileFilter, title);
-    return path.empty() ? std::string(NoFileName) : path;
+    return animated_ && facesShown_;
 }
 
-void SimScreen::SetStatusPane(int pane, const std::string& text)
+void SimScreen::RunsAreOver()
 {
-    if (MainWindow* window = editor_.Window())
-        window->SetStatusPane(pane, QString::fromStdString(text));
-}
-
-void SimScreen::SetFace(int face)
-{
-    ShowFace(face);
-}
-
-void SimScreen::ClearChartData(ChartId chart, int dataSet)
-{
-    if (graph_)
-        graph_->ClearChartData(chart, dataSet);
-}
-
-void SimScreen::AddChartPoint(ChartId chart, int dataSet, double x, double y)
-{
-    if (graph_)
-        graph_->AddChartPoint(chart, dataSet, x, y);
-}
-
-void SimScreen::RedrawChart(ChartId chart)
-{
-    if (graph_)
-        graph_->RedrawChart(chart);
-}
-
-void SimScreen::SetFinishedState()
-{
-    if (runsFinished_)
+    if (RunsOver(State()))
         return;
-    runsFinished_ = true;
-    if (menu_)
-        menu_->SetFinishedState();
-    for (QToolBar* bar : {bigBar_, smallBar_}) {
-        if (!bar)
-            continue;
-        const bool small = bar == smallBar_;
-        SetButtonPicture(PaletteButton("EarlyButton", bar), "retnbut", small);
-        SetButtonPicture(PaletteButton("AbortButton", bar), "exitbut", small);
-        PaletteButton("EarlyButton", bar)->setToolTip(tr("Return to the editor"));
-        PaletteButton("AbortButton", bar)->setToolTip(tr("Exit the program"));
-        SetPaletteRunningState(bar);
-    }
-    ApplySpeedControls();
+    pacer_.Finish();
+    ApplyControls();
 }
 
-void SimScreen::PlaySound(const std::string& file)
-{
-    editor_.PlaySoundFile(QStringLiteral("sounds/") + QString::fromStdString(file));
-}
-
-bool SimScreen::ShowNegativeDrawWarning()
-{
-    return RunNegExpBox(dialogs_->Context);
-}
-
-void SimScreen::SetArrowCursor()
-{
-    if (MainWindow* window = editor_.Window())
-        window->SetWaitCursor(false);
-}
-
-// ---- the step hook: events, pause, end requests and pacing --------------------------------
-
-void SimScreen::ProcessEvents()
-{
-    RepaintDiagram();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastEvents_ = clock_.elapsed();
-    ThrowPendingFatal();
-}
+// ---- guard, repaint and the final wait -----------------------------------------------------
 
 void SimScreen::Guarded(const std::string& action, const std::function<void()>& work)
 {
@@ -838,31 +435,20 @@ void SimScreen::Guarded(const std::string& action, const std::function<void()>& 
         work();
     } catch (const sim::FatalError&) {
         // Ends the program from the Simulate command, outside the event loops.
-        if (!pendingFatal_)
-            pendingFatal_ = std::current_exception();
-        for (QEventLoop* loop : {pauseLoop_, waitLoop_, finalLoop_})
-            if (loop)
-                loop->quit();
+        pacer_.KeepFatal(std::current_exception());
     } catch (const std::exception& e) {
-        EditorAlert(editor_,
-                    {"ERROR: Internal error in \"" + action + "\": " + e.what() + "     ",
-                     "The action was stopped; the simulation screen stays up.     "},
-                    false, false, true);
+        TellInternalError(action, e.what());
     } catch (...) {
-        EditorAlert(editor_,
-                    {"ERROR: Internal error in \"" + action + "\": unknown exception     ",
-                     "The action was stopped; the simulation screen stays up.     "},
-                    false, false, true);
+        TellInternalError(action, "unknown exception");
     }
 }
 
-void SimScreen::ThrowPendingFatal()
+void SimScreen::TellInternalError(const std::string& action, const std::string& what)
 {
-    if (pendingFatal_) {
-        std::exception_ptr fatal = pendingFatal_;
-        pendingFatal_ = nullptr;
-        std::rethrow_exception(fatal);
-    }
+    EditorAlert(editor_,
+                {"ERROR: Internal error in \"" + action + "\": " + what + "     ",
+                 "The action was stopped; the simulation screen stays up.     "},
+                false, false, true);
 }
 
 void SimScreen::RepaintDiagram()
@@ -873,137 +459,20 @@ void SimScreen::RepaintDiagram()
         window->View()->viewport()->update();
 }
 
-void SimScreen::Reanchor()
+void SimScreen::FinalWait()
 {
-    anchorSim_ = sim_ ? sim_->Kernel.SimTime() : 0.0;
-    anchorWallNs_ = clock_.nsecsElapsed();
-    anchorScale_ = TimeScale();
-    paced_ = anchorScale_ > MinTimeScale && !SameScale(anchorScale_, MinTimeScale);
-}
-
-void SimScreen::WaitSlice(int ms)
-{
-    RepaintDiagram();
-    QEventLoop loop;
-    QTimer::singleShot(std::max(0, ms), &loop, &QEventLoop::quit);
-    waitLoop_ = &loop;
-    loop.exec();
-    waitLoop_ = nullptr;
-    lastEvents_ = clock_.elapsed();
-    ThrowPendingFatal();
-}
-
-void SimScreen::RunPauseLoop()
-{
-    while (state_ == SimState::Paused && !pendingFatal_) {
-        RepaintDiagram();
-        QEventLoop loop;
-        pauseLoop_ = &loop;
-        loop.exec();
-        pauseLoop_ = nullptr;
-    }
-    ThrowPendingFatal();
-    lastEvents_ = clock_.elapsed();
-    Reanchor();
-}
-
-void SimScreen::ApplyEndRequest()
-{
-    if (endApplied_ || endRequest_ == EndRequest::None || !sim_)
-        return;
-    endApplied_ = true;
-    if (endRequest_ == EndRequest::Abort)
-        sim_->RequestAbort();
-    else
-        sim_->RequestEarlyEnd();
-}
-
-void SimScreen::Pace(double dueTime)
-{
-    for (;;) {
-        const double scale = TimeScale();
-        if (scale <= MinTimeScale || SameScale(scale, MinTimeScale) || endApplied_)
-            return;
-        if (!SameScale(scale, anchorScale_))
-            Reanchor();
-        const double targetNs = anchorWallNs_ + (dueTime - anchorSim_) * scale * 1e9;
-        const double remainingNs = targetNs - static_cast<double>(clock_.nsecsElapsed());
-        if (remainingNs <= 0.0)
-            return;
-        WaitSlice(static_cast<int>(std::min<double>(kEventsMs, std::ceil(remainingNs / 1e6))));
-        if (state_ == SimState::Paused)
-            RunPauseLoop();
-        ApplyEndRequest();
-    }
-}
-
-void SimScreen::Step(double dueTime)
-{
-    if (!sim_)
-        return;
-    if (state_ == SimState::Idle)
-        state_ = SimState::Running;
-    ThrowPendingFatal();
-    // A new run starts again at time 0.
-    if (dueTime < lastDue_ || lastDue_ < 0.0)
-        Reanchor();
-    lastDue_ = dueTime;
-    if (OnStep)
-        OnStep(dueTime);
-    // The clock is read every few steps: a step takes well under a
-    // microsecond, far less than the 15 ms between passes of the event loop.
-    if (++stepsSinceClock_ >= kStepsPerClockRead) {
-        stepsSinceClock_ = 0;
-        if (clock_.elapsed() - lastEvents_ >= kEventsMs)
-            ProcessEvents();
-    }
-    if (state_ == SimState::Paused)
-        RunPauseLoop();
-    if (endRequest_ != EndRequest::None)
-        ApplyEndRequest();
-    // The speed steps re-anchor, so the flag follows every change of scale.
-    if (paced_)
-        Pace(dueTime);
-    // Whatever window code ran since the last step (events, the host's
-    // panes and colours) may have left the vector state that slows the
-    // engine's arithmetic; the step's events run after this.
-    ClearUpperVectorState();
-}
-
-bool SimScreen::StepChangesRun() const
-{
-    return editor_.Doc().Sim.GraphicsOn != 0;
-}
-
-void SimScreen::WaitForExit()
-{
-    state_ = SimState::Finishing;
-    if (sim_ && sim_->FinalResultsTable) {
-        results_ = new ResultsBoxObj(editor_.Window());
-        results_->setObjectName("ResultsBox");
-        results_->Fill(FillResultsTables(*sim_->FinalResultsTable, sim_->NumPools()));
-        results_->CloseBoxClicked = [this] {
-            Guarded("Hide the results", [this] {
-                ShowResults(false, false);
-                if (menu_) {
-                    menu_->Item(LargeButtChkId)->setEnabled(true);
-                    menu_->Item(SmallButtChkId)->setEnabled(true);
-                }
+    pacer_.FinalWait([this] {
+        if (std::shared_ptr<TextTable> table = run_.FinalResults())
+            results_.Make(std::move(table), run_.NumPools(), [this] {
+                Guarded("Hide the results", [this] {
+                    sizeItemsEnabled_ = true;
+                    ShowResults(false, false);
+                });
             });
-        };
-        results_->hide();
-    }
-    RepaintDiagram();
-    exitRequested_ = false;
-    if (OnFinalWait)
-        OnFinalWait();
-    while (!exitRequested_ && !pendingFatal_) {
-        QEventLoop loop;
-        finalLoop_ = &loop;
-        loop.exec();
-        finalLoop_ = nullptr;
-    }
-    ThrowPendingFatal();
+        RepaintDiagram();
+        if (OnFinalWait)
+            OnFinalWait();
+    });
 }
 
 } // namespace kelvor

@@ -1,31 +1,30 @@
 #pragma once
 // The simulation screen: while a simulation runs the main window shows the
 // diagram fitted and animated, the simulation menu in place of the editor's,
-// a tool palette, the status face and ten status panes. The screen is the
-// simulation's EngineHost; it owns the run control (pause, early end, abort)
-// that the engine reads between steps, paces simulated time from the
-// kernel's step hook and keeps the window responsive there.
+// a tool palette, the status face and ten status panes, and the graph window
+// when asked for. The screen sets these up and takes them down, and carries
+// out the commands of the palette and the menu over its one state.
 //
-// States: Idle until the first step, Running, Paused (a nested event loop
-// inside the step hook until resume, early end or abort), Finishing (the
-// final wait after the last run, a nested event loop until return or exit).
+// Its parts: the pacer (SimPacer: the state, the speed, the step hook, pause
+// and final wait), the engine host (SimHost), the palettes and face
+// (SimPalette, SimFace), the results box (SimResults) and the menu
+// (simMenuObj). The state and the speed decide what the palettes and the menu
+// offer (ControlsFor).
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QPixmap>
 #include <QString>
 
-#include <array>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/EngineHost.h"
+#include "editor/SimControls.h"
+#include "editor/SimHost.h"
+#include "editor/SimPacer.h"
+#include "editor/SimResults.h"
+#include "editor/SimRunLink.h"
 
 class QAction;
-class QEventLoop;
-class QLabel;
 class QToolBar;
 
 namespace kelvor {
@@ -33,12 +32,12 @@ namespace kelvor {
 class Document;
 class Editor;
 class ResultsBoxObj;
+class SimFace;
+class SimPalette;
 class Simulation;
 class graphWindowObj;
 class simMenuObj;
 struct EditorDialogs;
-
-enum class SimState { Idle, Running, Paused, Finishing };
 
 // ---- the fitted view -------------------------------------------------------------
 
@@ -51,30 +50,9 @@ struct SimViewFit {
 // window is up).
 SimViewFit FitSimView(const Document& doc, bool graphShown);
 
-// ---- speed -----------------------------------------------------------------------
-
-inline constexpr double MinTimeScale = 0.0000001; // fastest (also: no animation)
-inline constexpr double MaxTimeScale = 1000000.0; // slowest
-// Scales compared with a relative tolerance, so that steps of 10 and 0.1 meet
-// the limits again however often they are taken.
-bool SameScale(double a, double b);
-struct SpeedStep {
-    double Scale = 0.0;
-    bool FastEnabled = true; // the fast button and item
-    bool SlowEnabled = true; // the slow button and item
-};
-// The one rule for the fast and slow buttons and items of the palettes and the
-// menu: both greyed without animation, fast greyed at the fastest scale, slow
-// at the slowest.
-SpeedStep SpeedControlsFor(double scale, bool animated);
-// One step slower (x 10) or faster (x 0.1) from `scale`, kept within the limits.
-SpeedStep StepSpeed(double scale, bool faster);
-// "Sim Speed: " and the first eight characters of 1 / scale with six decimals.
-std::string SpeedText(double scale);
-
 // ---- the screen ----------------------------------------------------------------------
 
-class SimScreen : public QObject, public EngineHost {
+class SimScreen : public QObject {
     Q_OBJECT
 public:
     struct Setup {
@@ -84,8 +62,13 @@ public:
         double StopValue = 0.0;
     };
 
-    explicit SimScreen(Editor& editor);
+    // `dialogs`: the editor's dialog context of the Simulate command, for
+    // everything the screen opens (the graph window included).
+    SimScreen(Editor& editor, EditorDialogs& dialogs);
     ~SimScreen() override;
+
+    // The simulation's host while this screen is up.
+    EngineHost& Host() { return host_; }
 
     // Swaps the editor's screen for the simulation screen (and opens the graph
     // window when asked); `sim` is the simulation this screen hosts.
@@ -94,13 +77,15 @@ public:
     // the editor's menus back.
     void Close();
 
-    SimState State() const { return state_; }
+    SimState State() const { return pacer_.State(); }
+    bool RunsFinished() const { return RunsOver(State()); }
     // The animation's time scale: the screen's own, which it hands the run.
-    double TimeScale() const { return scale_; }
+    double TimeScale() const { return pacer_.Scale(); }
+    bool Animated() const { return animated_; }
     // The user confirmed leaving the program from the final wait.
     bool ProgramExitConfirmed() const { return exitConfirmed_; }
 
-    // ---- actions of the palette and the menu ------------------------------------
+    // ---- commands of the palette and the menu -------------------------------------
     void Pause();
     void Resume();
     void EarlyEnd(bool fromMenu);
@@ -116,20 +101,16 @@ public:
     void ShowPalette(bool shown);
     void ShowFaces(bool shown);
 
-    // ---- parts (tests and the menu) -----------------------------------------------
-    QToolBar* Palette(bool small) const { return small ? smallBar_ : bigBar_; }
+    // ---- parts (tests) ----------------------------------------------------------------
+    QToolBar* Palette(bool small) const;
     QToolBar* ShownPalette() const;
     // The button with this reference name on a palette (the shown one by default).
     QAction* PaletteButton(const QString& name, QToolBar* palette = nullptr) const;
     simMenuObj* Menu() const { return menu_.get(); }
-    ResultsBoxObj* ResultsBox() const { return results_; }
+    ResultsBoxObj* ResultsBox() const { return results_.Box(); }
     graphWindowObj* GraphWindow() const { return graph_; }
     // The face shown: 1 green, 2 yellow, 3 red, 0 none.
     int FaceShown() const;
-    bool StatusDisplay() const { return statusDisplayOn_; }
-    bool RunsFinished() const { return runsFinished_; }
-    // The face picture (a child of the diagram view, above its viewport).
-    QLabel* FaceLabel() const { return face_; }
 
     // Runs one action of the palette, the menus or the graph window. An
     // exception ends there: a fatal error is kept and thrown again at the
@@ -146,98 +127,46 @@ public:
     // Called when the final wait begins, before its event loop.
     std::function<void()> OnFinalWait;
 
-    // ---- EngineHost ---------------------------------------------------------------------
-    int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
-                  bool isError) override;
-    std::string AskOutputFileName(const std::string& title) override;
-    void SetStatusPane(int pane, const std::string& text) override;
-    void SetFace(int face) override;
-    bool StatusDisplayOn() const override { return statusDisplayOn_; }
-    void ClearChartData(ChartId chart, int dataSet) override;
-    void AddChartPoint(ChartId chart, int dataSet, double x, double y) override;
-    void RedrawChart(ChartId chart) override;
-    void SetFinishedState() override;
-    void PlaySound(const std::string& file) override;
-    bool ShowNegativeDrawWarning() override;
-    void SetArrowCursor() override;
-    void Step(double dueTime) override;
-    // Unanimated runs: the event pump only takes the user's requests, which end
-    // the run at some step of the user's choosing, not at an exact instant; a
-    // wait of 0 may then go on in the same step. Animated runs are paced.
-    bool StepChangesRun() const override;
-    void WaitForExit() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // ---- for the engine host ------------------------------------------------------------
+    void ShowFace(int face);
+    // The status faces are shown (animated, not switched off).
+    bool FacesOn() const;
+    // The runs are over: the finished state.
+    void RunsAreOver();
+    // The results box made, the final wait until return or exit.
+    void FinalWait();
 
 private:
-    enum class EndRequest { None, Early, Abort };
-
-    void BuildPalettes();
-    QToolBar* BuildPalette(bool small);
-    // A palette button picked: its action by id (the early and abort buttons by
-    // the role their picture names).
-    void PaletteSelected(int id, const QAction& button, bool checked);
-    void SetButtonPicture(QAction* button, const QString& picture, bool small);
-    void AttachPalette(bool small);
-    void SetPaletteRunningState(QToolBar* palette);
-    // The fast and slow buttons of both palettes and the menu's items, by the
-    // one rule, from the screen's scale.
-    void ApplySpeedControls();
-    // Both palettes' pause buttons and the menu's pause item show `paused`.
-    void ShowPaused(bool paused);
-    void ThrowPendingFatal();
-    void ShowFace(int face);
-    void PositionFace();
-    void ProcessEvents();
+    // A command of the palette or the menu, guarded as `action`; the controls
+    // show the state it leaves.
+    void Run(SimCommand command, bool fromMenu, const std::string& action);
+    void Execute(SimCommand command, bool fromMenu);
+    SimControlState ControlState() const;
+    // Both palettes and the menu as ControlsFor says from the screen's state.
+    void ApplyControls();
+    void OpenGraphWindow(const Setup& setup);
+    void TellInternalError(const std::string& action, const std::string& what);
     void RepaintDiagram();
-    void Reanchor();
-    void Pace(double dueTime);
-    void WaitSlice(int ms);
-    void RunPauseLoop();
-    void ApplyEndRequest();
     void SetScale(double scale);
 
     Editor& editor_;
-    // The editor's dialog context (alerts, help, the way a modal box runs) for
-    // everything the screen opens, the graph window included.
-    std::unique_ptr<EditorDialogs> dialogs_;
-    Simulation* sim_ = nullptr;
-    Setup setup_;
-    double scale_ = MinTimeScale;
-    std::exception_ptr pendingFatal_;
-    SimState state_ = SimState::Idle;
-    EndRequest endRequest_ = EndRequest::None;
-    bool endApplied_ = false;
-    bool exitRequested_ = false;
+    EditorDialogs& dialogs_;
+    SimRunLink run_;
+    // The state, the speed and the step hook.
+    SimPacer pacer_;
+    SimHost host_;
+    SimResults results_;
     bool exitConfirmed_ = false;
-    bool runsFinished_ = false;
-    bool statusDisplayOn_ = false;
+    bool animated_ = false;
     bool paletteShown_ = true;
-    int currentFace_ = 1;
+    bool facesShown_ = true;
+    bool sizeItemsEnabled_ = true;
     bool open_ = false;
 
     std::unique_ptr<simMenuObj> menu_;
-    QToolBar* bigBar_ = nullptr;
-    QToolBar* smallBar_ = nullptr;
-    QLabel* face_ = nullptr;
-    QString faceSet_;
-    std::array<QPixmap, 3> facePictures_; // green, yellow, red
-    ResultsBoxObj* results_ = nullptr;
+    std::unique_ptr<SimPalette> palette_;
+    std::unique_ptr<SimFace> face_;
     graphWindowObj* graph_ = nullptr;
-
-    // Pacing and event processing.
-    QElapsedTimer clock_;
-    qint64 lastEvents_ = -1000; // ms on clock_ of the last event processing
-    int stepsSinceClock_ = 0;   // steps since the clock was last read
-    double anchorSim_ = 0.0;
-    qint64 anchorWallNs_ = 0;
-    double anchorScale_ = 0.0;
-    bool paced_ = false; // the anchored scale is slower than the fastest
-    double lastDue_ = -1.0;
-    QEventLoop* pauseLoop_ = nullptr;
-    QEventLoop* waitLoop_ = nullptr;
-    QEventLoop* finalLoop_ = nullptr;
 };
 
 } // namespace kelvor

@@ -210,12 +210,12 @@ void Simulate(Editor& editor)
     MainWindow* window = editor.Window();
 
     EditorDialogs dialogs(editor);
-    SimScreen screen(editor);
+    SimScreen screen(editor, dialogs);
     WindowRunQuestions questions(editor, dialogs.Context);
     std::ostringstream diagnostics;
     if (window)
         window->SetWaitCursor(true);
-    RunPreparation prep = PrepareSimulation(doc, screen, questions, diagnostics);
+    RunPreparation prep = PrepareSimulation(doc, screen.Host(), questions, diagnostics);
     if (window)
         window->SetWaitCursor(false);
     // Once the diagram passed its checks nothing stays selected (a loop found
@@ -249,7 +249,6 @@ void Simulate(Editor& editor)
     setup.GraphShown = run.AoGraphShown;
     setup.GraphKind = run.AoGraphKind;
     setup.StopValue = run.StopValue;
-    sim.AoGraphKind = run.AoGraphKind;
     screen.Open(sim, setup);
     if (editor.SimScreenOpened)
         editor.SimScreenOpened(screen);

@@ -25,6 +25,7 @@
 #include <stdexcept>
 
 #include "dialogs/NegExpBox.h"
+#include "dialogs/ResultsBox.h"
 #include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
@@ -59,6 +60,160 @@ TEST_F(SimulateTest, ASelectionIsClearedOnceTheDiagramPassesItsChecks)
     EXPECT_EQ(pump.SelectedMark, 0);
     // Back in the editor with nothing selected: the selection's items grey.
     EXPECT_EQ(Enabled(), ModelOpenItems);
+}
+
+// ---- the controls ------------------------------------------------------------------------
+
+// The controls a palette shows, in words: "pause" (enabled), "paused"
+// (pressed), "view", "shown" (pressed), "print", "fast", "slow", then "end"
+// (the early and abort buttons end the runs) or "return" (return and exit).
+std::string PaletteWords(SimScreen& s, QToolBar* bar)
+{
+    std::string words;
+    auto add = [&words](bool on, const char* word) {
+        if (on)
+            words += std::string(words.empty() ? "" : " ") + word;
+    };
+    auto button = [&](const char* name) { return s.PaletteButton(name, bar); };
+    add(button("PauseButton")->isEnabled(), "pause");
+    add(button("PauseButton")->isChecked(), "paused");
+    add(button("ViewButton")->isEnabled(), "view");
+    add(button("ViewButton")->isChecked(), "shown");
+    add(button("PrintButton")->isEnabled(), "print");
+    add(button("FastButton")->isEnabled(), "fast");
+    add(button("SlowButton")->isEnabled(), "slow");
+    const QString early = button("EarlyButton")->property("picture").toString();
+    const QString abort = button("AbortButton")->property("picture").toString();
+    if (early.startsWith("stopbut") && abort.startsWith("abrtbut"))
+        add(true, "end");
+    else if (early.startsWith("retnbut") && abort.startsWith("exitbut"))
+        add(true, "return");
+    return words;
+}
+
+// The same of the menu: an item counts as enabled when it and its menu are.
+std::string MenuWords(const simMenuObj& m)
+{
+    std::string words;
+    auto add = [&words](bool on, const char* word) {
+        if (on)
+            words += std::string(words.empty() ? "" : " ") + word;
+    };
+    auto reachable = [&m](int menu, int item) {
+        return m.MenuEnabled(menu) && m.Item(item)->isEnabled();
+    };
+    add(reachable(1, PauseItemId), "pause");
+    add(m.Item(PauseItemId)->text() == "Resume Simulation", "paused");
+    add(reachable(2, ViewItemId), "view");
+    add(m.Item(ViewItemId)->text() == "Hide", "shown");
+    add(reachable(2, ResultsPrintItemId), "print");
+    add(reachable(5, FastItemId), "fast");
+    add(reachable(5, SlowItemId), "slow");
+    if (reachable(1, EarlyTermItemId) && reachable(1, AbortItemId) && !m.MenuEnabled(3))
+        add(true, "end");
+    else if (!m.MenuEnabled(1) && reachable(3, ReturnItemId) && reachable(3, ExitProgramItemId))
+        add(true, "return");
+    return words;
+}
+
+TEST(SimControlsTest, EachStateOffersItsControls)
+{
+    struct Case {
+        SimState state;
+        bool resultsShown;
+        double scale;
+        const char* words; // as PaletteWords names them
+    };
+    const Case cases[] = {
+        {SimState::Idle, false, 0.1, "pause fast slow end"},
+        {SimState::Running, false, 0.1, "pause fast slow end"},
+        {SimState::Running, false, MinTimeScale, "pause slow end"},
+        {SimState::Paused, false, MaxTimeScale, "pause paused fast end"},
+        {SimState::Finishing, false, 0.1, "view return"},
+        {SimState::FinalWait, false, 0.1, "view return"},
+        {SimState::FinalWait, true, 0.1, "view shown print return"},
+    };
+    for (const Case& c : cases) {
+        SimControlState state;
+        state.State = c.state;
+        state.Scale = c.scale;
+        state.Animated = true;
+        state.ResultsShown = c.resultsShown;
+        const SimControls k = ControlsFor(state);
+        std::string words;
+        for (auto [on, word] : {std::pair{k.PauseEnabled, "pause"}, {k.Paused, "paused"},
+                                {k.ViewEnabled, "view"}, {k.ResultsShown, "shown"},
+                                {k.PrintEnabled, "print"}, {k.FastEnabled, "fast"},
+                                {k.SlowEnabled, "slow"}, {k.EndRuns, "end"},
+                                {!k.EndRuns, "return"}})
+            if (on)
+                words += std::string(words.empty() ? "" : " ") + word;
+        EXPECT_EQ(words, c.words) << static_cast<int>(c.state);
+        // Menus 1 and 3 follow the runs, menu 2 the results, menu 5 the animation.
+        EXPECT_EQ(k.RunMenu, k.EndRuns);
+        EXPECT_EQ(k.ReturnMenu, !k.EndRuns);
+        EXPECT_EQ(k.ResultsMenu, !k.EndRuns);
+        EXPECT_TRUE(k.SpeedMenu);
+    }
+    SimControlState still;
+    still.Animated = false;
+    still.Scale = 0.1;
+    const SimControls k = ControlsFor(still);
+    EXPECT_FALSE(k.SpeedMenu || k.FastEnabled || k.SlowEnabled);
+}
+
+// Through the states of a run both palettes and the menu show the same
+// controls: running, paused, ended early from the menu, the final wait with
+// the results shown from the palette, then on the other palette, then closed.
+TEST_F(SimulateTest, ThePalettesAndTheMenuAgreeInEveryState)
+{
+    OneBlockModel(true);
+    Doc().Sim.TimeSlice = 10.0; // scale 0.1: neither speed limit
+    AcceptOptions();
+    std::vector<std::pair<std::string, std::string>> seen; // state: palette words
+    auto look = [&](SimScreen& s, const std::string& when) {
+        const std::string menuWords = MenuWords(*s.Menu());
+        for (QToolBar* bar : {s.Palette(false), s.Palette(true)})
+            EXPECT_EQ(PaletteWords(s, bar), menuWords) << when;
+        seen.emplace_back(when, menuWords);
+    };
+    bool paused = false;
+    onStep = [&](SimScreen& s, double) {
+        if (paused)
+            return;
+        paused = true;
+        look(s, "running");
+        QTimer::singleShot(0, [&] {
+            look(*screen, "paused");
+            screen->Menu()->Item(EarlyTermItemId)->trigger();
+            look(*screen, "finishing");
+        });
+        s.PaletteButton("PauseButton")->trigger();
+    };
+    bool sizeItemsKept = false;
+    onFinalWait = [&](SimScreen& s) {
+        look(s, "final wait");
+        s.PaletteButton("ViewButton")->trigger();
+        look(s, "results shown");
+        // The palette's view button leaves the size items active.
+        sizeItemsKept = s.Menu()->Item(SmallButtChkId)->isEnabled();
+        s.Menu()->Item(SmallButtChkId)->trigger();
+        look(s, "small palette");
+        s.ResultsBox()->close();
+        look(s, "results closed");
+    };
+    Pick(SimulateItemId);
+    EXPECT_TRUE(sizeItemsKept);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"running", "pause fast slow end"},
+        {"paused", "pause paused fast slow end"},
+        {"finishing", "view return"},
+        {"final wait", "view return"},
+        {"results shown", "view shown print return"},
+        {"small palette", "view shown print return"},
+        {"results closed", "view return"},
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 // ---- speed --------------------------------------------------------------------------------
@@ -452,7 +607,7 @@ TEST_F(SimulateTest, AnExceptionInAnActionStaysInsideTheScreen)
         onFinalWait = [&](SimScreen& s) {
             s.PaletteButton("ViewButton")->trigger();
             s.PaletteButton("PrintButton")->trigger();
-            waitingOn = s.State() == SimState::Finishing;
+            waitingOn = s.State() == SimState::FinalWait;
             if (!fatal)
                 s.PaletteButton("EarlyButton")->trigger();
         };

@@ -267,7 +267,7 @@ TEST_F(SimulateTest, AnUnanimatedRunShowsTheResultsAndGivesTheEditorBack)
     AcceptOptions();
     std::vector<std::string> panes;
     onFinalWait = [&](SimScreen& s) {
-        EXPECT_EQ(s.State(), SimState::Finishing);
+        EXPECT_EQ(s.State(), SimState::FinalWait);
         EXPECT_EQ(editor->Window()->StatusPaneCount(), 10);
         for (int i = 1; i <= 9; ++i) {
             panes.push_back(Pane(i));
@@ -758,7 +758,7 @@ TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
             if (!cancel)
                 return;
             // Still the simulation screen, waiting, its menus shown.
-            waitingOn = s.State() == SimState::Finishing && editor->Simulating == 1 &&
+            waitingOn = s.State() == SimState::FinalWait && editor->Simulating == 1 &&
                         editor->EditState() == EditBusy && s.Menu()->MenuEnabled(3) &&
                         s.Menu()->MenuAt(3)->menuAction()->isVisible() && !editor->Closed;
             if (c.fromMenu)

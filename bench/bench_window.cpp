@@ -7,7 +7,9 @@
 // off), the simulation screen, the runs, the results box and the return from
 // the final wait. BM_EngineAlone runs the same diagram through
 // PrepareSimulation and the prepared run on a headless host, as kelvor-sim
-// does after reading the file. The program ends with their ratio.
+// does after reading the file, in the processor state that the screen's step
+// hook gives the window's runs. The program ends with their ratio, and with
+// kelvor-sim's own time per run on the study written to a file.
 //
 // BM_WindowAnimated runs the study animated at the fastest speed for a few
 // runs and measures the gaps between two passes of the event loop, as a
@@ -21,12 +23,16 @@
 #include "editor/Simulate.h"
 #include "engine/HeadlessHost.h"
 #include "engine/RunPipeline.h"
+#include "files/RBDFile.h"
+#include "platform/qt/VectorState.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -112,6 +118,18 @@ public:
     bool AsksAgain() const override { return false; }
 };
 
+// A headless host whose step hook clears the upper vector state, as the
+// screen's step hook does. The process has run window code (the application,
+// the window benchmarks' editors) that may leave that state set, and the
+// engine's arithmetic would then pay for it at every instruction: the engine
+// alone is measured as the screen's runs and kelvor-sim run it. Like the
+// screen's hook for a run without animation, it does not change the run.
+class CleanStateHost : public HeadlessHost {
+public:
+    void Step(double) override { ClearUpperVectorState(); }
+    bool StepChangesRun() const override { return false; }
+};
+
 void SetRunCounters(benchmark::State& state, std::int64_t runs, double meanAo)
 {
     state.SetItemsProcessed(runs); // the ratio is read per run
@@ -123,13 +141,16 @@ void BM_EngineAlone(benchmark::State& state)
     const int runs = RunsFor(kGroups * kGroupSize);
     double meanAo = 0.0;
     std::int64_t done = 0;
+    bool foundInUse = false; // the window code before left the state in use
     for (auto _ : state) {
         Document doc;
         BuildStudy(doc, kGroups);
         SetRunSettings(doc, runs, false);
-        HeadlessHost host;
+        CleanStateHost host;
         AcceptOptions questions;
         std::ostringstream diagnostics;
+        foundInUse = UpperVectorStateInUse() || foundInUse;
+        ClearUpperVectorState();
         RunPreparation prep = PrepareSimulation(doc, host, questions, diagnostics);
         if (!prep.Prepared() || !prep.Run->Run()) {
             state.SkipWithError("the study was refused");
@@ -139,6 +160,7 @@ void BM_EngineAlone(benchmark::State& state)
         done += runs;
     }
     SetRunCounters(state, done, meanAo);
+    state.counters["upper_in_use"] = foundInUse ? 1.0 : 0.0;
 }
 
 void BM_WindowUnanimated(benchmark::State& state)
@@ -237,6 +259,52 @@ void BM_WindowAnimated(benchmark::State& state)
     state.counters["gap_max_ms"] = gapFigures.max;
 }
 
+// ---- kelvor-sim on the same study ---------------------------------------------------------
+
+// kelvor-sim of the same build: the program folder's parent holds it.
+QString KelvorSimProgram()
+{
+    return QCoreApplication::applicationDirPath() + "/../kelvor-sim";
+}
+
+// The least wall time in ms of three runs of kelvor-sim on `model` for `runs`
+// runs; negative when it failed.
+double KelvorSimMs(const QString& model, int runs)
+{
+    double least = -1.0;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        QElapsedTimer clock;
+        clock.start();
+        p.start(KelvorSimProgram(), {"--runs", QString::number(runs), model});
+        if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0)
+            return -1.0;
+        const double ms = static_cast<double>(clock.nsecsElapsed()) * 1e-6;
+        least = least < 0.0 ? ms : std::min(least, ms);
+    }
+    return least;
+}
+
+// kelvor-sim's time per run on the study written to a file in `folder`, less
+// what a process of one run takes (start, reading, set-up, results).
+double KelvorSimMsPerRun(const QTemporaryDir& folder)
+{
+    if (!QFileInfo::exists(KelvorSimProgram()))
+        return -1.0;
+    Document doc;
+    const int runs = RunsFor(kGroups * kGroupSize);
+    BuildStudy(doc, kGroups);
+    LayOutStudy(doc);
+    SetRunSettings(doc, runs, false);
+    if (!WriteRBDFile(doc, folder.path().toStdString() + "/", "STUDY.RBD").ok)
+        return -1.0;
+    const QString model = folder.path() + "/STUDY.RBD";
+    const double all = KelvorSimMs(model, runs);
+    const double one = KelvorSimMs(model, 1);
+    return all < 0.0 || one < 0.0 ? -1.0 : (all - one) / (runs - 1);
+}
+
 } // namespace
 
 BENCHMARK(BM_EngineAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -256,6 +324,14 @@ int main(int argc, char** argv)
     if (engine > 0.0 && window > 0.0)
         std::printf("unanimated: window %.2f ms per run, engine alone %.2f ms, ratio %.3f\n",
                     window * 1e-6, engine * 1e-6, window / engine);
+    QTemporaryDir study;
+    const double sim = study.isValid() ? KelvorSimMsPerRun(study) : -1.0;
+    if (sim > 0.0 && engine > 0.0)
+        std::printf("kelvor-sim on the study file: %.2f ms per run; engine alone / kelvor-sim "
+                    "%.3f\n",
+                    sim, engine * 1e-6 / sim);
+    else
+        std::printf("kelvor-sim: not measured (none beside the program, or it failed)\n");
     if (gapFigures.count > 0)
         std::printf("animated: %zu event-loop gaps, median %.1f ms, 90th %.1f ms, 99th %.1f ms, "
                     "max %.1f ms\n",

@@ -62,8 +62,6 @@ Editor::Editor(EditorServices services)
     if (!services_.Sounds)
         ownSounds_ = std::make_unique<ProcessSoundLauncher>();
     Quit = [] { QCoreApplication::quit(); };
-    ShowPropertiesHook = [](Editor& e) { e.ShowNotAvailable("Properties"); };
-    PopupMenuHook = [](Editor& e, int, const QPoint&) { e.ShowNotAvailable("Popup menu"); };
     selection_ = std::make_unique<Selection>(*this);
     doc_ = std::make_unique<Document>();
     ConnectDocument();
@@ -251,13 +249,6 @@ void Editor::RefreshDrawing()
 void Editor::ClearSelection()
 {
     selection_->Clear();
-}
-
-void Editor::ShowNotAvailable(const std::string& name)
-{
-    if (services_.Alerts)
-        services_.Alerts->ShowAlert({"\"" + name + "\" is not available in this version yet.     "},
-                                    false, false, false);
 }
 
 // ---- closing -----------------------------------------------------------------------------

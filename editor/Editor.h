@@ -217,18 +217,16 @@ public:
     // and disables the menu groups 1, 7, 8 and 14.
     void ClearSelection();
 
-    // A double click on one element: its properties. Default: the notice the
-    // Properties item shows until it has its command.
+    // A double click on one element: its properties (installed by the popup
+    // code; empty: nothing).
     std::function<void(Editor&)> ShowPropertiesHook;
     // A right click: the popup menu of `kind` (1 empty area, 2 a block, 3 a
     // connect node, 4 a link, 5 a multiple selection, 6 the start or end node)
-    // at a screen point. Default: a notice that it is not available yet.
+    // at a screen point (installed by the popup code; empty: nothing).
     std::function<void(Editor&, int kind, const QPoint& globalPos)> PopupMenuHook;
     // Runs the editor's modal dialogs (EditorDialogs' context); starts as
     // EditorServices::Exec; empty: exec(). Tests answer dialogs here.
     std::function<int(QDialog&)> DialogExec;
-    // The information alert of a command that is not available yet.
-    void ShowNotAvailable(const std::string& name);
 
     // The close request of the main window and the Exit items. Ignored (false)
     // while blocked, simulating or placing an element; otherwise asks through

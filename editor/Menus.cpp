@@ -283,12 +283,6 @@ void mainMenuObj::SetCommand(int id, std::function<void()> command)
     commands_[id] = std::move(command);
 }
 
-bool mainMenuObj::HasCommand(int id) const
-{
-    auto it = commands_.find(id);
-    return (it != commands_.end() && it->second) || MenuRowById(id) != nullptr;
-}
-
 void mainMenuObj::Selected(int id)
 {
     if (editor_.ClearPopupMenu)
@@ -303,10 +297,8 @@ void mainMenuObj::Selected(int id)
         CommandBracket bracket(*this, id, row);
         if (replaced)
             replaced();
-        else if (row->command)
-            row->command(bracket);
         else
-            NotYetAvailable(id);
+            row->command(bracket);
     } catch (...) {
         ShowCaughtException(editor_, ItemLabel(id).toStdString());
     }
@@ -326,14 +318,6 @@ void EndProgramAfterFatalError(Editor& editor, const std::string& text)
         window->hide();
     if (editor.Quit)
         editor.Quit();
-}
-
-void mainMenuObj::NotYetAvailable(int id)
-{
-    QString name = ItemLabel(id);
-    if (id >= AddBlockItemId && id <= AddEventItemId)
-        name = tr("Add %1").arg(name);
-    editor_.ShowNotAvailable(name.toStdString());
 }
 
 QPrinter& mainMenuObj::Printer()

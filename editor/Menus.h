@@ -99,9 +99,6 @@ public:
     void Selected(int id);
     // Replaces the command of an item (tests); it runs in the item's bracket.
     void SetCommand(int id, std::function<void()> command);
-    bool HasCommand(int id) const;
-    // The notice of an item that has no command yet.
-    void NotYetAvailable(int id);
 
     FileCommands& Files() { return *files_; }
     // The right-click menu of the diagram.

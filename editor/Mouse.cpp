@@ -1053,10 +1053,6 @@ void Mouse::DropGroup(QPointF world)
     movingSelection_ = false;
     EnableAfterDrop();
     editor_.SetEditState(EditIdle);
-    const bool paste = pasteDrop_;
-    pasteDrop_ = false;
-    if (paste && GroupDropped)
-        GroupDropped();
     GestureEnded();
 }
 
@@ -1064,17 +1060,11 @@ void Mouse::StartGroupDrop(const std::vector<RBDBasicObj*>& group)
 {
     const QPoint here = viewport_->mapFromGlobal(QCursor::pos());
     lastPointer_ = here;
-    StartGroupDrop(group, WorldAt(here));
-}
-
-void Mouse::StartGroupDrop(const std::vector<RBDBasicObj*>& group, QPointF worldAnchor)
-{
     Selection& sel = editor_.Sel();
     sel.Clear();
     for (RBDBasicObj* element : group)
         sel.Add(*element);
-    pasteDrop_ = true;
-    StartGroupMove(worldAnchor);
+    StartGroupMove(WorldAt(here));
     UpdateCursor();
 }
 

@@ -18,7 +18,6 @@
 
 #include "model/Document.h" // EditStateValue
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,11 +65,9 @@ public:
     bool AddLink();
 
     // Paste: the group (already in the drawing) is selected and follows the
-    // pointer until the next left release, where it is dropped as a moved
-    // selection. The second form anchors the move at a world point instead of
-    // the pointer's current position.
+    // pointer from where it is now until the next left release, where it is
+    // dropped as a moved selection.
     void StartGroupDrop(const std::vector<RBDBasicObj*>& group);
-    void StartGroupDrop(const std::vector<RBDBasicObj*>& group, QPointF worldAnchor);
 
     // ---- the gesture under way -------------------------------------------------------
     bool BlockHeld() const { return blockHeld_; }
@@ -105,9 +102,6 @@ public:
 
     // Grab offsets in world units for the element kinds placed (block, event, node).
     QPointF PlacingGrabOffset() const;
-
-    // Called after a group drop has ended (the paste code clears its state here).
-    std::function<void()> GroupDropped;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -179,7 +173,6 @@ private:
     bool movingSelection_ = false;
     bool tracking_ = false;
     bool closePending_ = false;
-    bool pasteDrop_ = false;
     QPoint lastPointer_;
 
     // the element in hand while placing

@@ -152,34 +152,16 @@ TEST_F(MenuTest, UnknownConditionsAreReportedAndChangeNothing)
     }
 }
 
-TEST_F(MenuTest, EveryItemHasItsCommandAndTheNoticeNamesTheItem)
+TEST_F(MenuTest, EveryItemHasItsCommand)
 {
     for (const MenuRow& row : MainMenuTable()) {
         if (row.kind == MenuRowKind::Item) {
             EXPECT_NE(row.command, nullptr) << row.name;
         }
     }
-
-    // The notice of an item without a command (kept for items added later).
-    menu->EnableAllItems();
-    const Names before = Enabled();
-    const int state = editor->EditState();
-    for (int id : {22, 26, 36, 211}) {
-        const std::size_t shown = Alerts().size();
-        menu->NotYetAvailable(id);
-        ASSERT_EQ(Alerts().size(), shown + 1) << id;
-        const AlertRequest& a = Alerts().back();
-        EXPECT_FALSE(a.isError);
-        ASSERT_EQ(a.lines.size(), 1u);
-        QString label = menu->ItemById(id)->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
-        EXPECT_NE(a.lines[0].find(label.toStdString()), std::string::npos) << a.lines[0];
-        EXPECT_NE(a.lines[0].find("not available"), std::string::npos);
-        EXPECT_EQ(Enabled(), before) << id;
-        EXPECT_EQ(editor->EditState(), state);
-    }
 }
 
-TEST_F(MenuTest, LaterCommandsReplaceTheNotice)
+TEST_F(MenuTest, AReplacedCommandRunsInPlaceOfItsTableCommand)
 {
     int runs = 0;
     menu->SetCommand(SimulateItemId, [&runs] { ++runs; });
@@ -320,7 +302,7 @@ TEST_F(MenuTest, AThrowingCommandShowsTheInternalErrorAndTheEditorGoesOn)
     menu->EnableItems(MenuGroup::Delete);
     const Names open = Enabled();
     const Document* doc = &Doc();
-    // One command of each bracket kind: the simulate notice's bracket greys the
+    // One command of each bracket kind: the Simulate item's bracket greys the
     // items itself, Close's leaves that to the command.
     struct Case {
         int id;
@@ -406,16 +388,10 @@ TEST_F(MenuTest, PropertiesAndPopupAreInstalledWithTheMenu)
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Alerts().empty());
 
-    // Without a menu bar they say they are not available.
+    // Without a menu bar nobody answers them: nothing is shown.
     EditorServices services;
     services.Alerts = &alerts;
     Editor bare(services);
-    bare.ShowPropertiesHook(bare);
-    bare.PopupMenuHook(bare, 2, QPoint(0, 0));
-    ASSERT_EQ(Alerts().size(), 2u);
-    EXPECT_EQ(Alerts()[0].lines,
-              std::vector<std::string>{"\"Properties\" is not available in this version yet.     "});
-    EXPECT_EQ(Alerts()[1].lines,
-              std::vector<std::string>{"\"Popup menu\" is not available in this version yet.     "});
-    EXPECT_FALSE(Alerts()[0].isError);
+    EXPECT_FALSE(bare.ShowPropertiesHook);
+    EXPECT_FALSE(bare.PopupMenuHook);
 }

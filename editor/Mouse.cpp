@@ -487,20 +487,14 @@ void Mouse::RunNewElementDialog(bool block, bool event, int id)
     if (!ok) {
         // Cancelled: the new element goes and every number is as before.
         DocumentEdit edit(doc);
-        if (block) {
-            if (RBDBlockObj* b = doc.FindBlock(id)) {
-                edit.Remove(*b);
-                --doc.NumBlocks;
-                --doc.NumObjects;
-                for (const auto& node : doc.Nodes) {
-                    --node->ElementNumber;
+        RBDBasicObj* placed = block ? static_cast<RBDBasicObj*>(doc.FindBlock(id))
+                                    : static_cast<RBDBasicObj*>(doc.FindNode(id));
+        if (placed) {
+            doc.UndoNewElement(*placed);
+            edit.Remove(*placed);
+            if (block)
+                for (const auto& node : doc.Nodes)
                     edit.Changed(*node);
-                }
-            }
-        } else if (RBDNodeObj* n = doc.FindNode(id)) {
-            edit.Remove(*n);
-            --doc.NumNodes;
-            --doc.NumObjects;
         }
         edit.Commit();
         doc.DiagramModified = placedModifiedBefore_;

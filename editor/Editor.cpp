@@ -37,7 +37,6 @@ Editor::Editor(EditorServices services)
     : services_(std::move(services)), clipboard_(std::make_unique<Clipboard>())
 {
     InitKelvorResources();
-    DialogExec = services_.Exec;
     if (services_.FilePrompts) {
         filePrompts_ = services_.FilePrompts;
     } else {
@@ -255,8 +254,8 @@ void Editor::ClearSelection()
 
 bool Editor::CloseRequested()
 {
-    if (ClearPopupMenu)
-        ClearPopupMenu(*this);
+    if (menuBar_)
+        menuBar_->ClearPopupMenu();
     const int state = EditState();
     if (mouse_ && mouse_->GestureUnderway() && !CloseBlocked && !Simulating) {
         // Handled once the drag, band, paste drop or adding has ended.
@@ -278,7 +277,7 @@ bool Editor::CloseRequested()
     PresetFileDir = QString::fromStdString(doc_->ModelDir);
     PresetFileName = QString::fromStdString(doc_->ModelName);
     PresetFileRequested = 0;
-    const bool cancelled = CloseFile ? CloseFile(*this) : false;
+    const bool cancelled = menuBar_ ? menuBar_->CloseFile() : false;
     if (cancelled) {
         if (menuBar_) {
             menuBar_->EnableAllItems();

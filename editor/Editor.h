@@ -39,13 +39,19 @@ class Mouse;
 class SimScreen;
 class TextTable;
 
-// The editor's main menu bar. The menu code implements it inside the main
-// window's one QMenuBar (MainWindow::menuBar()); the editor only switches
-// condition groups and shows the recent-file labels through it. The menu bar
-// deactivates its "separator" item itself when it is built.
+// The editor's menus, and everything the editor and its mouse ask of the menu
+// code: the main menu bar inside the main window's one QMenuBar
+// (MainWindow::menuBar()), whose condition groups the editor switches and whose
+// recent-file labels it shows; the diagram's popup menu; the properties a double
+// click opens; the save question of a close request. The menu code implements
+// it (mainMenuObj, built by EditorServices::MakeMenuBar); without it a right or
+// double click opens nothing and a close asks nothing. The menu bar deactivates
+// its "separator" item itself when it is built.
 class MainMenu {
 public:
     virtual ~MainMenu() = default;
+
+    // ---- the menu bar's items ----------------------------------------------------------
     virtual void DisableItems(MenuGroup group) = 0;
     virtual void DisableAllItems() = 0;
     virtual void EnableItems(MenuGroup group) = 0;
@@ -53,6 +59,18 @@ public:
     virtual void EnableAllItems() = 0;
     // Shows labels[i] on "File<i+1>" (the editor keeps the entries themselves).
     virtual void SetRecentLabels(const std::array<QString, 4>& labels) = 0;
+
+    // ---- what the mouse and the close request ask for ---------------------------------
+    // A double click on one element: its properties.
+    virtual void ShowProperties() = 0;
+    // A right click: the popup menu of `kind` (1 empty area, 2 a block, 3 a
+    // connect node, 4 a link, 5 a multiple selection, 6 the start or end node)
+    // at a screen point.
+    virtual void ShowPopupMenu(int kind, const QPoint& globalPos) = 0;
+    // Closes the popup menu when it is showing.
+    virtual void ClearPopupMenu() = 0;
+    // Asks to save a changed diagram and closes it; true when the user cancelled.
+    virtual bool CloseFile() = 0;
 };
 
 // Everything a test (or the program) hands the editor at creation. Null pointers
@@ -70,12 +88,13 @@ struct EditorServices {
     int IntroBoxMs = 3000;                    // how long the intro box stays up
     int IntroFaceMs = 4000;                   // how long the December face stays up
     bool ShowWindow = false;                  // StartUp shows the window (the program)
-    // Builds the menu bar into the main window (the menu code's factory); empty:
-    // the editor runs without a menu bar (tests of the window alone).
+    // Builds the menus into the main window (the menu code's factory, MainMenu);
+    // empty: the editor runs without menus (tests of the window alone).
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
-    // The editor's dialogs and printing: how a modal dialog runs (empty: exec();
-    // tests answer it by script), the table printer (null: Qt's print dialog)
-    // and the launcher of the viewer (null: a process of its own).
+    // The editor's dialogs and printing: how every modal dialog of the editor
+    // runs (empty: exec(); tests answer it by script), the table printer (null:
+    // Qt's print dialog) and the launcher of the viewer (null: a process of its
+    // own).
     std::function<int(QDialog&)> Exec;
     TablePrinter* Tables = nullptr;
     ProcessLauncher* Viewer = nullptr;
@@ -217,26 +236,11 @@ public:
     // and disables the menu groups 1, 7, 8 and 14.
     void ClearSelection();
 
-    // A double click on one element: its properties (installed by the popup
-    // code; empty: nothing).
-    std::function<void(Editor&)> ShowPropertiesHook;
-    // A right click: the popup menu of `kind` (1 empty area, 2 a block, 3 a
-    // connect node, 4 a link, 5 a multiple selection, 6 the start or end node)
-    // at a screen point (installed by the popup code; empty: nothing).
-    std::function<void(Editor&, int kind, const QPoint& globalPos)> PopupMenuHook;
-    // Runs the editor's modal dialogs (EditorDialogs' context); starts as
-    // EditorServices::Exec; empty: exec(). Tests answer dialogs here.
-    std::function<int(QDialog&)> DialogExec;
-
     // The close request of the main window and the Exit items. Ignored (false)
     // while blocked, simulating or placing an element; otherwise asks through
-    // CloseFile and, unless cancelled, tears the editor down and quits (true).
+    // the menus' CloseFile and, unless cancelled, tears the editor down and
+    // quits (true).
     bool CloseRequested();
-    // Asks to save a changed diagram and closes it; returns true when the user
-    // cancelled. The file commands install it; empty: nothing to ask.
-    std::function<bool(Editor&)> CloseFile;
-    // Clears the popup menu when it is showing (installed by the popup code).
-    std::function<void(Editor&)> ClearPopupMenu;
     // Ends the program (QCoreApplication::quit by default; tests replace it).
     std::function<void()> Quit;
     bool Closed = false; // set once a close request went through

@@ -31,7 +31,7 @@ EditorDialogs::EditorDialogs(Editor& editor) : Help(MakeHelpService(editor))
     Context.Alerts = editor.Alerts();
     Context.Help = &Help;
     Context.PlaySound = Help.PlaySound;
-    Context.Exec = editor.DialogExec;
+    Context.Exec = editor.Services().Exec;
 }
 
 } // namespace kelvor

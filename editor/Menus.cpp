@@ -14,8 +14,10 @@
 #include "editor/EventGuard.h"
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
+#include "editor/Mouse.h"
 #include "editor/PopupMenu.h"
 #include "editor/Settings.h"
+#include "editor/ShowProperties.h"
 #include "model/Node.h"
 #include "model/Pools.h"
 
@@ -43,16 +45,10 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
         QPageSetupDialog dialog(&Printer(), editor_.Window());
         dialog.exec();
     };
-    editor_.CloseFile = [this](Editor&) { return files_->CloseRBDFile(); };
     popup_ = std::make_unique<PopupMenuObj>(editor_, *this);
-    popup_->Install();
 }
 
-mainMenuObj::~mainMenuObj()
-{
-    editor_.CloseFile = nullptr;
-    popup_->Uninstall();
-}
+mainMenuObj::~mainMenuObj() = default;
 
 QAction* mainMenuObj::AddItem(QMenu* menu, const MenuRow& row)
 {
@@ -185,6 +181,33 @@ void mainMenuObj::SetRecentLabels(const std::array<QString, 4>& labels)
     }
 }
 
+// ---- what the mouse and the close request ask for ------------------------------------------
+
+void mainMenuObj::ShowProperties()
+{
+    // The mouse has enabled the items before a double click asks; the
+    // selection the dialog empties greys its own.
+    kelvor::ShowProperties(editor_);
+}
+
+void mainMenuObj::ShowPopupMenu(int kind, const QPoint& globalPos)
+{
+    QPointF world;
+    if (const Mouse* mouse = editor_.MouseHandler())
+        world = mouse->WorldAt(editor_.Window()->View()->viewport()->mapFromGlobal(globalPos));
+    popup_->ShowPopupMenu(kind, world, globalPos);
+}
+
+void mainMenuObj::ClearPopupMenu()
+{
+    popup_->ClearPopupMenu();
+}
+
+bool mainMenuObj::CloseFile()
+{
+    return files_->CloseRBDFile();
+}
+
 // ---- switching groups ---------------------------------------------------------------------
 
 void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
@@ -285,8 +308,7 @@ void mainMenuObj::SetCommand(int id, std::function<void()> command)
 
 void mainMenuObj::Selected(int id)
 {
-    if (editor_.ClearPopupMenu)
-        editor_.ClearPopupMenu(editor_);
+    popup_->ClearPopupMenu();
     const MenuRow* row = MenuRowById(id);
     auto it = commands_.find(id);
     // A replaced command may replace itself; run a copy.

@@ -78,6 +78,15 @@ public:
     void EnableAllItems() override;
     void SetRecentLabels(const std::array<QString, 4>& labels) override;
 
+    // ---- what the mouse and the close request ask for ----------------------------------
+    // The properties command (ShowProperties, editor/ShowProperties.h).
+    void ShowProperties() override;
+    // The popup menu (PopupMenuObj) at the clicked point.
+    void ShowPopupMenu(int kind, const QPoint& globalPos) override;
+    void ClearPopupMenu() override;
+    // The file commands' close (FileCommands::CloseRBDFile).
+    bool CloseFile() override;
+
     // ---- items -------------------------------------------------------------------------
     // The item with this reference name and id anywhere in the menus; null when absent.
     QAction* FindDescendant(const QString& name, int id) const;

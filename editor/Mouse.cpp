@@ -204,8 +204,8 @@ bool Mouse::eventFilter(QObject* watched, QEvent* event)
 
 void Mouse::Clicked(const Click& c)
 {
-    if (editor_.ClearPopupMenu)
-        editor_.ClearPopupMenu(editor_);
+    if (MainMenu* menu = editor_.MenuBar())
+        menu->ClearPopupMenu();
     switch (editor_.EditState()) {
     case EditPlacingBlock:
     case EditPlacingNode:
@@ -1087,8 +1087,8 @@ void Mouse::RequestPopup(int kind, QPoint viewportPos)
     QMetaObject::invokeMethod(
         this,
         [this, kind, global] {
-            if (editor_.PopupMenuHook)
-                editor_.PopupMenuHook(editor_, kind, global);
+            if (MainMenu* menu = editor_.MenuBar())
+                menu->ShowPopupMenu(kind, global);
         },
         Qt::QueuedConnection);
 }
@@ -1098,8 +1098,8 @@ void Mouse::RequestProperties()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (editor_.ShowPropertiesHook)
-                editor_.ShowPropertiesHook(editor_);
+            if (MainMenu* menu = editor_.MenuBar())
+                menu->ShowProperties();
         },
         Qt::QueuedConnection);
 }

@@ -9,8 +9,6 @@
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
-#include "editor/Mouse.h"
-#include "editor/ShowProperties.h"
 
 namespace kelvor {
 
@@ -96,27 +94,6 @@ int PopupEntryItemId(const std::string& name)
 }
 
 PopupMenuObj::PopupMenuObj(Editor& editor, mainMenuObj& menu) : editor_(editor), menu_(menu) {}
-
-void PopupMenuObj::Install()
-{
-    editor_.ClearPopupMenu = [this](Editor&) { ClearPopupMenu(); };
-    editor_.PopupMenuHook = [this](Editor& e, int kind, const QPoint& globalPos) {
-        QPointF world;
-        if (const Mouse* mouse = e.MouseHandler())
-            world = mouse->WorldAt(e.Window()->View()->viewport()->mapFromGlobal(globalPos));
-        ShowPopupMenu(kind, world, globalPos);
-    };
-    // The mouse has enabled the items before a double click asks; the
-    // selection the dialog empties greys its own.
-    editor_.ShowPropertiesHook = [](Editor& e) { ShowProperties(e); };
-}
-
-void PopupMenuObj::Uninstall()
-{
-    editor_.ClearPopupMenu = nullptr;
-    editor_.PopupMenuHook = nullptr;
-    editor_.ShowPropertiesHook = nullptr;
-}
 
 void PopupMenuObj::ShowPopupMenu(int kind, QPointF diagramPoint, QPoint screenPos)
 {

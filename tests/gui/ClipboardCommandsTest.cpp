@@ -28,11 +28,10 @@ protected:
     // and dialogs (answered by dialogSteps, cancelled without one).
     void SetUp() override
     {
+        countClicks = false;
         MouseFixture::SetUp();
-        menu->Popup().Install();
-        editor->DialogExec = [this](QDialog& d) { return RunDialog(d); };
+        unexpectedDialogFails = false;
     }
-    using EditorFixture::dialogSteps; // the steps RunDialog takes
 
     // The plant as the open diagram, unchanged, nothing selected.
     void OpenPlant()

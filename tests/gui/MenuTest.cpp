@@ -4,6 +4,7 @@
 #include "MenuTestFixture.h"
 
 #include <QMenu>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 #include "editor/EditorDialogs.h"
+#include "editor/Mouse.h"
+#include "editor/DiagramView.h"
 #include "editor/Selection.h"
 #include "model/Block.h"
 #include "editor/PopupMenu.h"
@@ -374,24 +377,49 @@ TEST_F(MenuTest, EveryTableItemIsBuiltWithItsLabelShortcutAndGroups)
     EXPECT_FALSE(MenuRowById(TableItemId)->groups.Has(MenuGroup::SelectAll));
 }
 
-TEST_F(MenuTest, PropertiesAndPopupAreInstalledWithTheMenu)
+TEST_F(MenuTest, PropertiesAndPopupComeWithTheMenus)
 {
-    // The menu bar's popup and properties answer the mouse's hooks.
+    // The menus answer what the mouse asks for.
     int shown = 0;
     menu->Popup().Exec = [&shown](QMenu& m, const QPoint&) -> QAction* {
         ++shown;
         EXPECT_EQ(m.actions().size(), 6);
         return nullptr;
     };
-    editor->ShowPropertiesHook(*editor); // nothing selected: no dialog
-    editor->PopupMenuHook(*editor, 2, QPoint(0, 0));
+    MainMenu& menus = *editor->MenuBar();
+    menus.ShowProperties(); // nothing selected: no dialog
+    menus.ShowPopupMenu(2, QPoint(0, 0));
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dialogsRun.empty());
     EXPECT_TRUE(Alerts().empty());
 
-    // Without a menu bar nobody answers them: nothing is shown.
+    // Without menus a right or a double click opens nothing.
     EditorServices services;
     services.Alerts = &alerts;
+    services.FilePrompts = &filePrompts;
+    services.Help = &help;
+    services.ProgramDir = programDir.path() + "/";
+    services.ConfigDir = configDir.path() + "/";
+    services.IntroBoxMs = 0;
+    services.IntroFaceMs = 0;
+    services.Exec = [this](QDialog& d) { return RunDialog(d); };
     Editor bare(services);
-    EXPECT_FALSE(bare.ShowPropertiesHook);
-    EXPECT_FALSE(bare.PopupMenuHook);
+    bare.StartUp();
+    ASSERT_EQ(bare.MenuBar(), nullptr);
+    RBDBlockObj& block = bare.Doc().NewBlock();
+    block.CopyBlockData(*bare.Doc().DefaultBlock, false);
+    block.DrawAt(10.0, 70.0);
+    bare.RefreshDrawing();
+    bare.Window()->resize(1000, 800);
+    bare.Window()->show();
+    QCoreApplication::processEvents();
+    QWidget* vp = bare.Window()->View()->viewport();
+    const QPoint at = bare.MouseHandler()->ViewportAt(QPointF(10.26, 69.79));
+    ASSERT_EQ(bare.MouseHandler()->HitAt(QPointF(10.26, 69.79)).element, &block);
+    QTest::mouseClick(vp, Qt::RightButton, {}, at);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bare.Sel().Size(), 1);
+    EXPECT_TRUE(dialogsRun.empty());
+    EXPECT_TRUE(Alerts().empty());
 }

@@ -333,7 +333,7 @@ TEST_F(StartUpTest, CloseRequestIsIgnoredWhileBlocked)
 {
     Editor& e = StartEditor();
     int asked = 0;
-    e.CloseFile = [&asked](Editor&) {
+    menu->closeFile = [&asked] {
         ++asked;
         return false;
     };
@@ -368,9 +368,9 @@ TEST_F(StartUpTest, CancelledCloseLeavesTheEditorIdle)
     e.Doc().ModelDir = "/diagrams/";
     e.Doc().ModelName = "PUMP.RBD";
     int blockedDuringQuestion = -1, stateDuringQuestion = -1;
-    e.CloseFile = [&](Editor& ed) {
-        blockedDuringQuestion = ed.CloseBlocked;
-        stateDuringQuestion = ed.EditState();
+    menu->closeFile = [&] {
+        blockedDuringQuestion = e.CloseBlocked;
+        stateDuringQuestion = e.EditState();
         return true; // cancelled
     };
     menu->calls.clear();
@@ -394,7 +394,7 @@ TEST_F(StartUpTest, CloseThatGoesThroughEndsTheProgram)
 {
     Editor& e = StartEditor();
     e.Window()->show();
-    e.CloseFile = [](Editor&) { return false; };
+    menu->closeFile = [] { return false; };
     EXPECT_TRUE(e.Window()->close()); // the close box
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(e.Closed);

@@ -10,7 +10,7 @@ namespace kelvor {
 HelpService MakeHelpService(Editor& editor)
 {
     HelpService help;
-    help.ProgramDir = editor.ProgramDir.toStdString();
+    help.ProgramDir = editor.ProgramDir().toStdString();
     help.Alerts = editor.Alerts();
     Editor* e = &editor;
     help.OpenPage = [e](const std::string& page) {

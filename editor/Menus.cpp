@@ -10,6 +10,7 @@
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/HelpBox.h"
+#include "editor/Clipboard.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EventGuard.h"
 #include "editor/FileCommands.h"
@@ -39,7 +40,7 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
     Build(bar);
     RunAboutBox = [this] {
         EditorDialogs dialogs(editor_);
-        RunAboutBoxModal(dialogs.Context, editor_.ProgramDir);
+        RunAboutBoxModal(dialogs.Context, editor_.ProgramDir());
     };
     RunPrintSetup = [this] {
         QPageSetupDialog dialog(&Printer(), editor_.Window());
@@ -109,10 +110,9 @@ void mainMenuObj::Build(QMenuBar& bar)
                 groups_[static_cast<MenuGroup>(g)].push_back(action);
     }
 
-    SetRecentLabels({RecentLabel(editor_.RecentFiles[0]),
-                     RecentLabel(editor_.RecentFiles[1]),
-                     RecentLabel(editor_.RecentFiles[2]),
-                     RecentLabel(editor_.RecentFiles[3])});
+    const std::array<RecentFile, 4>& recent = editor_.RecentFiles();
+    SetRecentLabels({RecentLabel(recent[0]), RecentLabel(recent[1]), RecentLabel(recent[2]),
+                     RecentLabel(recent[3])});
 }
 
 // ---- items ---------------------------------------------------------------------------
@@ -205,7 +205,7 @@ void mainMenuObj::ClearPopupMenu()
 
 bool mainMenuObj::CloseFile()
 {
-    return files_->CloseRBDFile();
+    return files_->CloseForExit();
 }
 
 // ---- switching groups ---------------------------------------------------------------------
@@ -233,7 +233,7 @@ void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
         item->setEnabled(enable);
     // Paste follows the clipboard: whichever path gives an open model its items
     // back, Paste comes with them while the clipboard holds elements.
-    if (enable && group == MenuGroup::ModelOpen && editor_.ClipboardFilled)
+    if (enable && group == MenuGroup::ModelOpen && editor_.Clip().Filled())
         SwitchGroup(MenuGroup::Clipboard, true);
 }
 
@@ -256,7 +256,7 @@ void mainMenuObj::DisableAllItems()
 void mainMenuObj::EnableAllItems()
 {
     for (MenuGroup group : EnableAllGroups)
-        if (group != MenuGroup::Clipboard || editor_.ClipboardFilled)
+        if (group != MenuGroup::Clipboard || editor_.Clip().Filled())
             EnableItems(group);
 }
 
@@ -264,7 +264,7 @@ void mainMenuObj::EnableModelItems()
 {
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Elements);
-    if (editor_.ClipboardFilled)
+    if (editor_.Clip().Filled())
         EnableItems(MenuGroup::Clipboard);
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Simulate);

@@ -120,6 +120,8 @@ public:
     std::function<void()> RunPrintSetup;
     // The printer the program prints with; made on first use.
     QPrinter& Printer();
+    // The pages the diagram was last printed on through the viewer (0: none).
+    int PrintPageCount = 0;
 
 private:
     void Build(QMenuBar& bar);

@@ -308,7 +308,7 @@ bool Mouse::ScrollStep()
     const double zoom = view.Zoom;
     const QPointF p = WorldAt(lastPointer_);
     const double m = zoom * 0.03;
-    const double h = editor_.ViewHeightFactor * zoom;
+    const double h = editor_.ViewHeightFactor() * zoom;
     const double b = h * 0.0015;
     const double left = view.ViewOriginX + m;
     const double right = view.ViewOriginX + zoom - m;

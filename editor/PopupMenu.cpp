@@ -5,6 +5,7 @@
 
 #include "dialogs/PreferencesBox.h"
 #include "dialogs/ZoomBoxLogic.h"
+#include "editor/Clipboard.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
@@ -101,7 +102,7 @@ void PopupMenuObj::ShowPopupMenu(int kind, QPointF diagramPoint, QPoint screenPo
         return;
     const Document& doc = editor_.Doc();
     PopupConditions c;
-    c.ClipboardFilled = editor_.ClipboardFilled != 0;
+    c.ClipboardFilled = editor_.Clip().Filled();
     c.NumObjects = doc.NumObjects;
     c.NodeAoAvailable = doc.NodeAoAvailable != 0;
     c.NodeAoShown = doc.Flags.NodeAoShown != 0;

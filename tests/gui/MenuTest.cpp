@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "editor/Clipboard.h"
 #include "editor/EditorDialogs.h"
 #include "editor/Mouse.h"
 #include "editor/DiagramView.h"
@@ -93,7 +94,7 @@ TEST_F(MenuTest, DisableAllThenEnableAll)
 
     menu->EnableItems(MenuGroup::Exit);
     menu->DisableAllItems();
-    editor->ClipboardFilled = 1;
+    editor->Clip().Copy(Doc(), {}); // a Copy of nothing offers Paste all the same
     menu->EnableAllItems();
     EXPECT_EQ(Enabled(), Union({G2, G3, G4, G5, G6, G9, G12, G15, Help}));
 }
@@ -106,7 +107,7 @@ TEST_F(MenuTest, EnableModelItemsFollowsElementsAndClipboard)
 
     menu->DisableAllItems();
     Doc().NumObjects = 3;
-    editor->ClipboardFilled = 1;
+    editor->Clip().Copy(Doc(), {}); // a Copy of nothing offers Paste all the same
     menu->EnableModelItems();
     EXPECT_EQ(Enabled(), Union({G2, G3, G4, G5, G9, Help}));
 }

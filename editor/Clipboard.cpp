@@ -78,6 +78,7 @@ void Clipboard::Copy(const Document& doc, const std::vector<RBDBasicObj*>& selec
     ClipboardNodes.clear();
     ClipboardLinks.clear();
     CopiedNumPhases = doc.NumPhases;
+    filled_ = true;
 
     std::set<std::pair<std::string, int>> selected;
     for (RBDBasicObj* element : InSelectionOrder(selection)) {
@@ -394,7 +395,6 @@ void CopySelection(Editor& editor)
     const std::vector<int> links = sel.SelectedLinkIds();
     editor.Clip().Copy(editor.Doc(), sel.Members(), &links);
     SwitchGroup(editor, MenuGroup::Clipboard, true);
-    editor.ClipboardFilled = 1;
 }
 
 void DeleteSelection(Editor& editor)
@@ -421,7 +421,7 @@ void DeleteSelection(Editor& editor)
             SwitchGroup(editor, g, false);
     if (doc.NumBlocks == 0)
         SwitchGroup(editor, MenuGroup::NoBlockLeft, false);
-    if (editor.ClipboardFilled)
+    if (editor.Clip().Filled())
         SwitchGroup(editor, MenuGroup::Clipboard, true);
     if (window)
         window->SetWaitCursor(false);
@@ -461,7 +461,7 @@ void PasteClipboard(Editor& editor)
 
 void RefreshClipboard(Editor& editor)
 {
-    if (editor.ClipboardFilled)
+    if (editor.Clip().Filled())
         editor.Clip().Refresh();
 }
 

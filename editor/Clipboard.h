@@ -47,6 +47,9 @@ public:
     int CopiedNumPhases = 0;
 
     bool Empty() const;
+    // A Copy was made (Paste is offered from then on, also when it copied
+    // nothing).
+    bool Filled() const { return filled_; }
 
     // Replaces the content by copies of the selected blocks and nodes (any
     // order; taken highest object number first) and of the links whose two ends
@@ -66,6 +69,9 @@ public:
     // Strips pool references and phase use from the copies (another diagram is
     // open now).
     void Refresh();
+
+private:
+    bool filled_ = false;
 };
 
 // Deletes the given blocks and nodes and every link that touches them, then

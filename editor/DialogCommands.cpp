@@ -50,10 +50,10 @@ EditorTablePrinting::~EditorTablePrinting() = default;
 ViewerContext EditorViewer(Editor& editor, std::unique_ptr<ProcessLauncher>& own)
 {
     ViewerContext viewer;
-    viewer.ProgramDir = editor.ProgramDir;
+    viewer.ProgramDir = editor.ProgramDir();
     // The exchange file is the user's own: two users of one program never
     // share it, and an installed program's folder is not written.
-    viewer.ExchangeDir = editor.ConfigDir;
+    viewer.ExchangeDir = editor.ConfigDir();
     viewer.Launcher = editor.Services().Viewer;
     if (!viewer.Launcher) {
         own = std::make_unique<QProcessLauncher>();
@@ -132,8 +132,7 @@ void BlockDefaultsCommand(CommandBracket& b)
         BlockDefaultsSaving saving;
         saving.ConfirmOlderLayout = [&files] { return files.ConfirmOlderLayout(); };
         saving.SelectSaveFileName = [&files, &editor](std::string& name, std::string& dir) {
-            files.SelectSaveFileName(name, dir, editor.ModelFilter.toStdString(),
-                                     SaveDialogTitle);
+            files.SelectSaveFileName(name, dir, ModelFileFilter, SaveDialogTitle);
         };
         saving.WriteDiagram = [&files, &doc](const std::string& dir) {
             doc.ModelDir = dir;
@@ -200,8 +199,8 @@ void PreferencesCommand(CommandBracket& b)
     Editor& editor = b.editor;
     Document& doc = editor.Doc();
     PreferencesValues values;
-    values.GridShown = editor.GridShown;
-    values.SoundOn = editor.SoundOn;
+    values.GridShown = editor.Prefs.GridShown;
+    values.SoundOn = editor.Prefs.SoundOn;
     values.FaceName = doc.Companion.FaceName;
     values.Zoom = doc.Companion.Zoom;
     {
@@ -209,9 +208,9 @@ void PreferencesCommand(CommandBracket& b)
         if (!ShowPreferences(dialogs.Context, doc, values))
             return;
     }
-    editor.GridShown = values.GridShown;
-    editor.SoundOn = values.SoundOn;
-    editor.SetGridMode(editor.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    editor.Prefs.GridShown = values.GridShown;
+    editor.Prefs.SoundOn = values.SoundOn;
+    editor.ShowGridAsPreferred();
     if (values.Zoom != doc.Companion.Zoom) {
         DocumentEdit edit(doc);
         doc.Companion.Zoom = values.Zoom;
@@ -221,8 +220,8 @@ void PreferencesCommand(CommandBracket& b)
     }
     Preferences prefs;
     prefs.FaceName = QString::fromStdString(doc.Companion.FaceName);
-    prefs.SoundOn = editor.SoundOn;
-    prefs.GridShown = editor.GridShown;
+    prefs.SoundOn = editor.Prefs.SoundOn;
+    prefs.GridShown = editor.Prefs.GridShown;
     // A folder that cannot be written keeps the choice for this run only.
     WritePrefs(editor.SettingsFileToWrite(QString::fromLatin1(PrefsFileName)), prefs);
 }
@@ -230,7 +229,7 @@ void PreferencesCommand(CommandBracket& b)
 void PrintCommand(CommandBracket& b)
 {
     Editor& editor = b.editor;
-    editor.PrintPageCount = 0;
+    b.menu.PrintPageCount = 0;
     EditorDialogs dialogs(editor);
     const TextTable* results = LastResults(editor);
     const EditorTablePrinting printing(editor, results);
@@ -241,7 +240,7 @@ void PrintCommand(CommandBracket& b)
     services.FinalResults = results;
     services.NumPools = results ? editor.ResultsNumPools : 0;
     services.PhaseTables = PhaseTablesForPrint;
-    editor.PrintPageCount = ChoosePrintSections(dialogs.Context, editor.Doc(), services);
+    b.menu.PrintPageCount = ChoosePrintSections(dialogs.Context, editor.Doc(), services);
 }
 
 void PrintSelectedCommand(CommandBracket& b)

@@ -37,7 +37,6 @@ Editor::Editor(EditorServices services)
     : services_(std::move(services)), clipboard_(std::make_unique<Clipboard>())
 {
     InitKelvorResources();
-    DialogExec = services_.Exec;
     if (services_.FilePrompts) {
         filePrompts_ = services_.FilePrompts;
     } else {
@@ -48,7 +47,7 @@ Editor::Editor(EditorServices services)
     // A dialog opens in the diagram's folder until the user has ended one
     // somewhere; "NoFile" comes with the program folder.
     fileChoice_.DefaultDir = [this] { return doc_->ModelDir; };
-    fileChoice_.NoFileDir = [this] { return ProgramDir.toStdString(); };
+    fileChoice_.NoFileDir = [this] { return programDir_.toStdString(); };
     fileChoice_.AskOverwrite = [this] {
         EditorDialogs dialogs(*this);
         return RunQuestionForm(dialogs.Context, "OverwriteBox");
@@ -62,8 +61,6 @@ Editor::Editor(EditorServices services)
     if (!services_.Sounds)
         ownSounds_ = std::make_unique<ProcessSoundLauncher>();
     Quit = [] { QCoreApplication::quit(); };
-    ShowPropertiesHook = [](Editor& e) { e.ShowNotAvailable("Properties"); };
-    PopupMenuHook = [](Editor& e, int, const QPoint&) { e.ShowNotAvailable("Popup menu"); };
     selection_ = std::make_unique<Selection>(*this);
     doc_ = std::make_unique<Document>();
     ConnectDocument();
@@ -124,7 +121,7 @@ void Editor::SetView(double x, double y)
     const double zoom = view.Zoom;
     const bool simulating = Simulating != 0;
     const bool graph = AoGraphShown != 0;
-    ViewHeightFactor = kelvor::ViewHeightFactor(zoom, simulating, graph);
+    viewHeightFactor_ = kelvor::ViewHeightFactor(zoom, simulating, graph);
     const ViewOrigin o = ClampViewOrigin(zoom, x, y, simulating, graph);
     view.ViewOriginX = o.x;
     view.ViewOriginY = o.y;
@@ -143,10 +140,8 @@ void Editor::SetView(double x, double y)
     }
     if (!Simulating)
         LastZoom = zoom;
-    if (window_) {
+    if (window_)
         window_->update();
-        ElementScale = window_->View() ? window_->View()->Scale() : 0.0;
-    }
 }
 
 void Editor::UpdateLabelFonts()
@@ -173,19 +168,19 @@ void Editor::UpdateLabelFonts()
 
 std::array<RecentFile, 4> Editor::LessonEntries() const
 {
-    return {RecentFile{ExamplesDir, QStringLiteral("Lesson1.rbd")},
-            RecentFile{ExamplesDir, QStringLiteral("Lesson2.rbd")},
-            RecentFile{ExamplesDir, QStringLiteral("Lesson3.rbd")},
-            RecentFile{ExamplesDir, QStringLiteral("Lesson4.rbd")}};
+    return {RecentFile{examplesDir_, QStringLiteral("Lesson1.rbd")},
+            RecentFile{examplesDir_, QStringLiteral("Lesson2.rbd")},
+            RecentFile{examplesDir_, QStringLiteral("Lesson3.rbd")},
+            RecentFile{examplesDir_, QStringLiteral("Lesson4.rbd")}};
 }
 
 void Editor::SetRecentFiles(const std::array<RecentFile, 4>& entries)
 {
-    RecentFiles = entries;
+    recentFiles_ = entries;
     if (menuBar_) {
         std::array<QString, 4> labels;
         for (int i = 0; i < 4; ++i)
-            labels[i] = RecentLabel(RecentFiles[i]);
+            labels[i] = RecentLabel(recentFiles_[i]);
         menuBar_->SetRecentLabels(labels);
     }
 }
@@ -194,9 +189,9 @@ void Editor::AddRecentFile(const QString& folder, const QString& name)
 {
     if (!NamesAFile(name.toStdString()))
         return;
-    SetRecentFiles(PushRecent(RecentFiles, folder, name));
+    SetRecentFiles(PushRecent(recentFiles_, folder, name));
     // A settings file that cannot be written is skipped; the list stays for the run.
-    WritePathsCfg(SettingsFileToWrite(QString::fromLatin1(PathsFileName)), RecentFiles);
+    WritePathsCfg(SettingsFileToWrite(QString::fromLatin1(PathsFileName)), recentFiles_);
 }
 
 // ---- window helpers -----------------------------------------------------------------
@@ -215,26 +210,31 @@ void Editor::SetGridMode(const QString& mode)
         window_->update();
 }
 
+void Editor::ShowGridAsPreferred()
+{
+    SetGridMode(Prefs.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+}
+
 QString Editor::ProgramFile(const QString& relativePath) const
 {
-    return ProgramDir + relativePath;
+    return programDir_ + relativePath;
 }
 
 QString Editor::SettingsFileToWrite(const QString& name) const
 {
-    QDir().mkpath(ConfigDir);
-    return ConfigDir + name;
+    QDir().mkpath(configDir_);
+    return configDir_ + name;
 }
 
 QString Editor::SettingsFileToRead(const QString& name) const
 {
-    const QString own = ConfigDir + name;
+    const QString own = configDir_ + name;
     return QFileInfo::exists(own) ? own : ProgramFile(name);
 }
 
 void Editor::PlaySoundFile(const QString& relativePath)
 {
-    if (!SoundOn || !sound_)
+    if (!Prefs.SoundOn || !sound_)
         return;
     const QString path = ProgramFile(relativePath);
     if (!QFileInfo::exists(path))
@@ -253,19 +253,12 @@ void Editor::ClearSelection()
     selection_->Clear();
 }
 
-void Editor::ShowNotAvailable(const std::string& name)
-{
-    if (services_.Alerts)
-        services_.Alerts->ShowAlert({"\"" + name + "\" is not available in this version yet.     "},
-                                    false, false, false);
-}
-
 // ---- closing -----------------------------------------------------------------------------
 
 bool Editor::CloseRequested()
 {
-    if (ClearPopupMenu)
-        ClearPopupMenu(*this);
+    if (menuBar_)
+        menuBar_->ClearPopupMenu();
     const int state = EditState();
     if (mouse_ && mouse_->GestureUnderway() && !CloseBlocked && !Simulating) {
         // Handled once the drag, band, paste drop or adding has ended.
@@ -284,10 +277,7 @@ bool Editor::CloseRequested()
     }
     SetEditState(EditBusy);
 
-    PresetFileDir = QString::fromStdString(doc_->ModelDir);
-    PresetFileName = QString::fromStdString(doc_->ModelName);
-    PresetFileRequested = 0;
-    const bool cancelled = CloseFile ? CloseFile(*this) : false;
+    const bool cancelled = menuBar_ ? menuBar_->CloseFile() : false;
     if (cancelled) {
         if (menuBar_) {
             menuBar_->EnableAllItems();

@@ -39,13 +39,19 @@ class Mouse;
 class SimScreen;
 class TextTable;
 
-// The editor's main menu bar. The menu code implements it inside the main
-// window's one QMenuBar (MainWindow::menuBar()); the editor only switches
-// condition groups and shows the recent-file labels through it. The menu bar
-// deactivates its "separator" item itself when it is built.
+// The editor's menus, and everything the editor and its mouse ask of the menu
+// code: the main menu bar inside the main window's one QMenuBar
+// (MainWindow::menuBar()), whose condition groups the editor switches and whose
+// recent-file labels it shows; the diagram's popup menu; the properties a double
+// click opens; the save question of a close request. The menu code implements
+// it (mainMenuObj, built by EditorServices::MakeMenuBar); without it a right or
+// double click opens nothing and a close asks nothing. The menu bar deactivates
+// its "separator" item itself when it is built.
 class MainMenu {
 public:
     virtual ~MainMenu() = default;
+
+    // ---- the menu bar's items ----------------------------------------------------------
     virtual void DisableItems(MenuGroup group) = 0;
     virtual void DisableAllItems() = 0;
     virtual void EnableItems(MenuGroup group) = 0;
@@ -53,6 +59,18 @@ public:
     virtual void EnableAllItems() = 0;
     // Shows labels[i] on "File<i+1>" (the editor keeps the entries themselves).
     virtual void SetRecentLabels(const std::array<QString, 4>& labels) = 0;
+
+    // ---- what the mouse and the close request ask for ---------------------------------
+    // A double click on one element: its properties.
+    virtual void ShowProperties() = 0;
+    // A right click: the popup menu of `kind` (1 empty area, 2 a block, 3 a
+    // connect node, 4 a link, 5 a multiple selection, 6 the start or end node)
+    // at a screen point.
+    virtual void ShowPopupMenu(int kind, const QPoint& globalPos) = 0;
+    // Closes the popup menu when it is showing.
+    virtual void ClearPopupMenu() = 0;
+    // Asks to save a changed diagram and closes it; true when the user cancelled.
+    virtual bool CloseFile() = 0;
 };
 
 // Everything a test (or the program) hands the editor at creation. Null pointers
@@ -70,12 +88,13 @@ struct EditorServices {
     int IntroBoxMs = 3000;                    // how long the intro box stays up
     int IntroFaceMs = 4000;                   // how long the December face stays up
     bool ShowWindow = false;                  // StartUp shows the window (the program)
-    // Builds the menu bar into the main window (the menu code's factory); empty:
-    // the editor runs without a menu bar (tests of the window alone).
+    // Builds the menus into the main window (the menu code's factory, MainMenu);
+    // empty: the editor runs without menus (tests of the window alone).
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
-    // The editor's dialogs and printing: how a modal dialog runs (empty: exec();
-    // tests answer it by script), the table printer (null: Qt's print dialog)
-    // and the launcher of the viewer (null: a process of its own).
+    // The editor's dialogs and printing: how every modal dialog of the editor
+    // runs (empty: exec(); tests answer it by script), the table printer (null:
+    // Qt's print dialog) and the launcher of the viewer (null: a process of its
+    // own).
     std::function<int(QDialog&)> Exec;
     TablePrinter* Tables = nullptr;
     ProcessLauncher* Viewer = nullptr;
@@ -88,6 +107,21 @@ struct RecentFile {
     bool operator==(const RecentFile&) const = default;
 };
 
+// The sound and grid choices of the user's preferences ("PREFS.CFG"; the
+// face set is the document's, Doc().Companion.FaceName). Start-up reads them,
+// the Preferences command changes them.
+struct EditorPrefs {
+    int SoundOn = 0;
+    int GridShown = 0;
+};
+
+// Who provides what: the program or a test hands the editor its services at
+// construction (EditorServices); the menus it builds from them (MainMenu)
+// provide the menu groups, the popup menu, the properties of a double click
+// and the save question of a close. The rest of the editor's state is kept by
+// the part that owns it: the clipboard's by the Clipboard, the preset file of
+// the file commands by FileCommands, the window's size by the MainWindow, the
+// view's scale by the DiagramView.
 class Editor {
 public:
     explicit Editor(EditorServices services = {});
@@ -110,6 +144,8 @@ public:
     // EditState lives in the document, where the model reads it.
     EditStateValue EditState() const { return doc_->Flags.EditState; }
     void SetEditState(EditStateValue state) { doc_->Flags.EditState = state; }
+    // A model is open (the file commands open and close it).
+    int ModelOpen = 0;
 
     // ---- parts of the editor (null before StartUp) --------------------------------
     MainWindow* Window() const { return window_.get(); }
@@ -117,6 +153,15 @@ public:
     GridObj* Grid() const { return grid_.get(); }
     SafeSound* Sound() const { return sound_.get(); }
     MainMenu* MenuBar() const { return menuBar_.get(); }
+    // The mouse state machine of the diagram view.
+    Mouse* MouseHandler() const { return mouse_.get(); }
+    // The selection (editor/Selection.h): its members, link groups and the menu
+    // groups it switches.
+    Selection& Sel() { return *selection_; }
+    const Selection& Sel() const { return *selection_; }
+    // The copies that Paste puts back (editor/Clipboard.h).
+    Clipboard& Clip() { return *clipboard_; }
+    const Clipboard& Clip() const { return *clipboard_; }
 
     // ---- services ------------------------------------------------------------------
     AlertService* Alerts() const { return services_.Alerts; }
@@ -128,49 +173,37 @@ public:
     QDateTime Now() const;
     const EditorServices& Services() const { return services_; }
 
+    // ---- folders (set by StartUp) -----------------------------------------------------
+    // The executable's folder, ending with '/'.
+    const QString& ProgramDir() const { return programDir_; }
+    // ProgramDir() + "examples/".
+    const QString& ExamplesDir() const { return examplesDir_; }
+    // The user's settings folder, ending with '/'; made when a file is written.
+    const QString& ConfigDir() const { return configDir_; }
+
     // ---- view (the main window's view model) ---------------------------------------
     // Zoom and view origin are the document's (Doc().Companion).
-    double ViewHeightFactor = 0.0; // 12.75, 12.85 (whole width or simulating), 6.9
-    double LastZoom = 0.0;         // zoom at the last SetView outside a simulation
-    double ElementScale = 0.0;     // pixels per world unit after the last SetView
-    double WindowWidth = 0.0;      // window size last applied, per cent of the screen
-    double WindowHeight = 0.0;
-    int Simulating = 0;
-    int AoGraphShown = 0;
-
+    // 12.75, 12.85 (whole width or simulating) or 6.9, from the last SetView.
+    double ViewHeightFactor() const { return viewHeightFactor_; }
     // Puts the view's top-left corner at world (x, y) as far as the world allows,
     // applies the zoom and refreshes labels and scroll bars.
     void SetView(double x, double y);
     // Sets the document's LabelFontSize from the zoom and applies it to every label.
     void UpdateLabelFonts();
 
-    // ---- editor state ----------------------------------------------------------------
-    int CloseBlocked = 0;    // close requests are ignored while set
-    int ModelOpen = 0;
-    int ClipboardFilled = 0; // a Copy was made (Paste is offered from then on)
-    // The copies that Paste puts back (editor/Clipboard.h).
-    Clipboard& Clip() { return *clipboard_; }
-    int SoundOn = 0;
-    int GridShown = 0;
-    // Face name, negative-draw warning, graph range and the diagram's folder are
-    // the document's (Doc().Companion, Doc().ModelDir).
-    QString ProgramDir;      // the executable's folder, ending with '/'
-    QString ExamplesDir;     // ProgramDir + "examples/"
-    QString ConfigDir;       // the user's settings folder, ending with '/'; made when written
-    QString ModelFilter;     // "*.RBD"
-    QString PresetFileDir;   // file-name presets for the save question
-    QString PresetFileName;
-    int PresetFileRequested = 0;
-    // The selection (editor/Selection.h): its members, link groups and the menu
-    // groups it switches.
-    Selection& Sel() { return *selection_; }
-    const Selection& Sel() const { return *selection_; }
-    // The mouse state machine of the diagram view (null before StartUp).
-    Mouse* MouseHandler() const { return mouse_.get(); }
-    // The pages the diagram was last printed on through the viewer (0: none).
-    int PrintPageCount = 0;
+    // ---- preferences ------------------------------------------------------------------
+    EditorPrefs Prefs;
+    // Plays ProgramDir() + relativePath when sounds are on and the file exists.
+    void PlaySoundFile(const QString& relativePath);
+    // "Normal", "Hide" or "Freeze" (see GridObj::SetMode).
+    void SetGridMode(const QString& mode);
+    // The grid as the preferences have it: "Normal" when shown, else "Hide".
+    void ShowGridAsPreferred();
 
-    // ---- simulation --------------------------------------------------------------
+    // ---- the simulation's state (the simulation screen sets and reads it) ------------
+    int Simulating = 0;
+    int AoGraphShown = 0;
+    double LastZoom = 0.0; // zoom at the last SetView outside a simulation
     // The availability sample interval of the last accepted options box (0: none
     // yet); not saved with the model.
     double AoSampleInterval = 0.0;
@@ -183,10 +216,10 @@ public:
     std::function<void(SimScreen&)> SimScreenOpened;
 
     // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
-    QString IntroShown;
+    const QString& IntroShown() const { return introShown_; }
 
     // ---- recent files ------------------------------------------------------------
-    std::array<RecentFile, 4> RecentFiles;
+    const std::array<RecentFile, 4>& RecentFiles() const { return recentFiles_; }
     // Stores the four entries and shows their labels.
     void SetRecentFiles(const std::array<RecentFile, 4>& entries);
     // Puts a diagram file at the top of the list and rewrites "paths.cfg".
@@ -197,14 +230,10 @@ public:
     // ---- window helpers ------------------------------------------------------------
     // "KELVOR - " followed by the document's model name.
     void ShowModelTitle();
-    // "Normal", "Hide" or "Freeze" (see GridObj::SetMode).
-    void SetGridMode(const QString& mode);
-    // Plays ProgramDir + relativePath when sounds are on and the file exists.
-    void PlaySoundFile(const QString& relativePath);
-    // ProgramDir + relativePath.
+    // ProgramDir() + relativePath.
     QString ProgramFile(const QString& relativePath) const;
     // A settings file of the user ("PREFS.CFG", "paths.cfg"): where it is
-    // written (ConfigDir + name; the folder is made when missing).
+    // written (ConfigDir() + name; the folder is made when missing).
     QString SettingsFileToWrite(const QString& name) const;
     // Where it is read: the user's own file, or, at the first start of a user
     // who has none, the program folder's file of that name.
@@ -217,31 +246,16 @@ public:
     // and disables the menu groups 1, 7, 8 and 14.
     void ClearSelection();
 
-    // A double click on one element: its properties. Default: the notice the
-    // Properties item shows until it has its command.
-    std::function<void(Editor&)> ShowPropertiesHook;
-    // A right click: the popup menu of `kind` (1 empty area, 2 a block, 3 a
-    // connect node, 4 a link, 5 a multiple selection, 6 the start or end node)
-    // at a screen point. Default: a notice that it is not available yet.
-    std::function<void(Editor&, int kind, const QPoint& globalPos)> PopupMenuHook;
-    // Runs the editor's modal dialogs (EditorDialogs' context); starts as
-    // EditorServices::Exec; empty: exec(). Tests answer dialogs here.
-    std::function<int(QDialog&)> DialogExec;
-    // The information alert of a command that is not available yet.
-    void ShowNotAvailable(const std::string& name);
-
+    // ---- closing ---------------------------------------------------------------------
     // The close request of the main window and the Exit items. Ignored (false)
     // while blocked, simulating or placing an element; otherwise asks through
-    // CloseFile and, unless cancelled, tears the editor down and quits (true).
+    // the menus' CloseFile and, unless cancelled, tears the editor down and
+    // quits (true).
     bool CloseRequested();
-    // Asks to save a changed diagram and closes it; returns true when the user
-    // cancelled. The file commands install it; empty: nothing to ask.
-    std::function<bool(Editor&)> CloseFile;
-    // Clears the popup menu when it is showing (installed by the popup code).
-    std::function<void(Editor&)> ClearPopupMenu;
+    int CloseBlocked = 0; // close requests are ignored while set
+    bool Closed = false;  // set once a close request went through
     // Ends the program (QCoreApplication::quit by default; tests replace it).
     std::function<void()> Quit;
-    bool Closed = false; // set once a close request went through
 
 private:
     void ConnectDocument();
@@ -263,6 +277,13 @@ private:
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<Selection> selection_;
     std::unique_ptr<Mouse> mouse_;
+
+    QString programDir_;
+    QString examplesDir_;
+    QString configDir_;
+    double viewHeightFactor_ = 0.0;
+    QString introShown_;
+    std::array<RecentFile, 4> recentFiles_;
 };
 
 } // namespace kelvor

@@ -10,7 +10,7 @@ namespace kelvor {
 HelpService MakeHelpService(Editor& editor)
 {
     HelpService help;
-    help.ProgramDir = editor.ProgramDir.toStdString();
+    help.ProgramDir = editor.ProgramDir().toStdString();
     help.Alerts = editor.Alerts();
     Editor* e = &editor;
     help.OpenPage = [e](const std::string& page) {
@@ -31,7 +31,7 @@ EditorDialogs::EditorDialogs(Editor& editor) : Help(MakeHelpService(editor))
     Context.Alerts = editor.Alerts();
     Context.Help = &Help;
     Context.PlaySound = Help.PlaySound;
-    Context.Exec = editor.DialogExec;
+    Context.Exec = editor.Services().Exec;
 }
 
 } // namespace kelvor

@@ -56,6 +56,13 @@ void FileCommands::SetModelFile(const std::string& name, const std::string& dir)
     editor_.Doc().ModelDir = dir;
 }
 
+void FileCommands::PresetOwnFile(int requested)
+{
+    const Document& doc = editor_.Doc();
+    preset_ = {QString::fromStdString(doc.ModelDir), QString::fromStdString(doc.ModelName),
+               requested};
+}
+
 void FileCommands::SetTitle(const std::string& title)
 {
     if (MainWindow* window = editor_.Window())
@@ -155,7 +162,7 @@ bool FileCommands::AskSaveChanges()
         std::string name = doc.ModelName;
         std::string dir = notedDir;
         if (!IsModelName(name)) {
-            SelectSaveFileName(name, dir, editor_.ModelFilter.toStdString(), SaveDialogTitle);
+            SelectSaveFileName(name, dir, ModelFileFilter, SaveDialogTitle);
             SetModelFile(name, dir);
         }
         if (doc.ModelName != NoFileName && !SaveDiagram()) {
@@ -202,9 +209,9 @@ bool FileCommands::CloseRBDFile()
 
     SetWaitCursor(true);
     ClearDiagram();
-    if (!editor_.PresetFileRequested) {
+    if (!preset_.Requested) {
         SetTitle("KELVOR");
-        if (!editor_.GridShown)
+        if (!editor_.Prefs.GridShown)
             editor_.SetGridMode(QStringLiteral("Normal"));
     }
     Redraw();
@@ -222,6 +229,12 @@ bool FileCommands::CloseRBDFile()
     return false;
 }
 
+bool FileCommands::CloseForExit()
+{
+    PresetOwnFile(0);
+    return CloseRBDFile();
+}
+
 bool FileCommands::NewRBDFile()
 {
     if (CloseRBDFile())
@@ -232,7 +245,7 @@ bool FileCommands::NewRBDFile()
     doc.FileFromVersion3 = 0;
     doc.FileFromVersion2 = 0;
     SetTitle(std::string("KELVOR - ") + UnnamedModelName);
-    editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    editor_.ShowGridAsPreferred();
     doc.Companion.Zoom = 24.0;
     editor_.ModelOpen = 1;
     doc.DiagramModified = doc.OptionsModified = 0;
@@ -248,8 +261,8 @@ bool FileCommands::NewRBDFile()
 bool FileCommands::ReadPresetFile(std::vector<std::string>& notice)
 {
     Document& doc = editor_.Doc();
-    const std::string dir = editor_.PresetFileDir.toStdString();
-    const std::string name = editor_.PresetFileName.toStdString();
+    const std::string dir = preset_.Dir.toStdString();
+    const std::string name = preset_.Name.toStdString();
     SetWaitCursor(true);
     DiagramOpenResult result = ReadRBDFile(doc, dir, name);
     SetWaitCursor(false);
@@ -272,7 +285,7 @@ bool FileCommands::ReadChosenFile(std::vector<std::string>& notice)
         LastDialogDir = doc.ModelDir;
         std::string name = doc.ModelName;
         std::string dir = doc.ModelDir;
-        SelectFileName(name, dir, editor_.ModelFilter.toStdString(), OpenDialogTitle);
+        SelectFileName(name, dir, ModelFileFilter, OpenDialogTitle);
         SetModelFile(name, dir);
         if (name == NoFileName)
             return false;
@@ -297,12 +310,12 @@ bool FileCommands::OpenRBDFile()
     if (CloseRBDFile())
         return true;
     std::vector<std::string> notice;
-    const bool read = editor_.PresetFileRequested ? ReadPresetFile(notice) : ReadChosenFile(notice);
+    const bool read = preset_.Requested ? ReadPresetFile(notice) : ReadChosenFile(notice);
     if (!read)
         return false;
 
     Document& doc = editor_.Doc();
-    editor_.SetGridMode(editor_.GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    editor_.ShowGridAsPreferred();
     editor_.ModelOpen = 1;
     // The read brought the view of the diagram's companion file.
     editor_.SetView(doc.Companion.ViewOriginX, doc.Companion.ViewOriginY);
@@ -323,9 +336,7 @@ void FileCommands::New()
     editor_.ClearSelection();
     if (MainMenu* menu = Menu())
         menu->DisableAllItems();
-    editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
-    editor_.PresetFileName = QString::fromStdString(doc.ModelName);
-    editor_.PresetFileRequested = 1;
+    PresetOwnFile(1);
 
     if (NewRBDFile()) {
         if (MainMenu* menu = Menu())
@@ -334,7 +345,7 @@ void FileCommands::New()
         doc.NumObjects = doc.NumBlocks + doc.NumNodes;
         SetWaitCursor(true);
         if (MainMenu* menu = Menu()) {
-            if (editor_.ClipboardFilled)
+            if (editor_.Clip().Filled())
                 menu->EnableItems(MenuGroup::Clipboard);
             menu->EnableItems(MenuGroup::ModelOpen);
             menu->EnableItems(MenuGroup::FileItems);
@@ -362,7 +373,7 @@ void FileCommands::AfterOpen(bool cancelled, int notedNodeAoShown)
     if (!cancelled) {
         doc.Sim.DebugColors = 0;
         RefreshModelState(editor_);
-        if (editor_.ClipboardFilled)
+        if (editor_.Clip().Filled())
             if (MainMenu* menu = Menu())
                 menu->EnableItems(MenuGroup::Clipboard);
         RefreshClipboard(editor_);
@@ -381,9 +392,7 @@ void FileCommands::Open()
         menu->DisableAllItems();
         menu->DisableItems(MenuGroup::NodeAo);
     }
-    editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
-    editor_.PresetFileName = QString::fromStdString(doc.ModelName);
-    editor_.PresetFileRequested = 0;
+    PresetOwnFile(0);
     const int notedNodeAoShown = 0;
     doc.Flags.NodeAoShown = 0;
 
@@ -397,10 +406,10 @@ void FileCommands::OpenRecent(int entry)
     if (entry < 1 || entry > 4)
         return;
     Document& doc = editor_.Doc();
-    const RecentFile recent = editor_.RecentFiles[static_cast<std::size_t>(entry - 1)];
+    const RecentFile recent = editor_.RecentFiles()[static_cast<std::size_t>(entry - 1)];
     editor_.ClearSelection();
-    editor_.PresetFileDir = recent.Folder;
-    editor_.PresetFileName = recent.Name;
+    preset_.Dir = recent.Folder;
+    preset_.Name = recent.Name;
     if (MainMenu* menu = Menu())
         menu->DisableItems(MenuGroup::NodeAo);
     const int notedNodeAoShown = doc.Flags.NodeAoShown;
@@ -409,7 +418,7 @@ void FileCommands::OpenRecent(int entry)
     if (!IsEmptyRecent(recent)) {
         if (MainMenu* menu = Menu())
             menu->DisableAllItems();
-        editor_.PresetFileRequested = 1;
+        preset_.Requested = 1;
         AfterOpen(OpenRBDFile(), notedNodeAoShown);
     }
     EndCommandEditState();
@@ -450,7 +459,7 @@ void FileCommands::SaveCommand(bool saveAs)
                     LastDialogDir = doc.ModelDir;
                 std::string name = doc.ModelName;
                 std::string dir = notedDir;
-                SelectSaveFileName(name, dir, editor_.ModelFilter.toStdString(), SaveDialogTitle);
+                SelectSaveFileName(name, dir, ModelFileFilter, SaveDialogTitle);
                 SetModelFile(name, dir);
             }
             bool saved = false;
@@ -491,9 +500,7 @@ void FileCommands::Close()
         menu->DisableItems(MenuGroup::Exit);
     }
     editor_.CloseBlocked = 1;
-    editor_.PresetFileRequested = 0;
-    editor_.PresetFileDir = QString::fromStdString(doc.ModelDir);
-    editor_.PresetFileName = QString::fromStdString(doc.ModelName);
+    PresetOwnFile(0);
 
     if (CloseRBDFile()) {
         if (MainMenu* menu = Menu()) {

@@ -3,6 +3,8 @@
 // Save As, Close) and the procedures under them: choosing a file name, the
 // overwrite and save questions, closing and starting a diagram.
 
+#include <QString>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ inline constexpr const char* UnnamedModelName = "Unnamed RBD";
 
 // The title of the save question and of the save file dialog.
 inline constexpr const char* SaveDialogTitle = "Save RBD File";
+// The file filter of diagram files.
+inline constexpr const char* ModelFileFilter = "*.RBD";
 inline constexpr const char* OpenDialogTitle = "Select File Name";
 
 class FileCommands {
@@ -33,6 +37,17 @@ public:
     // The folder the next file dialog opens in: the editor's file choice's,
     // which every file prompt of the program shares.
     std::string& LastDialogDir;
+
+    // The diagram file the next open reads without a file dialog when
+    // Requested (New keeps the diagram's own, a recent file its entry), and
+    // the title and grid a close leaves: those of no diagram unless Requested.
+    struct PresetFile {
+        QString Dir;
+        QString Name;
+        int Requested = 0;
+        bool operator==(const PresetFile&) const = default;
+    };
+    const PresetFile& Preset() const { return preset_; }
 
     // ---- file names ------------------------------------------------------------------
     // Lets the user choose a file through the editor's file choice; name and
@@ -52,6 +67,9 @@ public:
     bool AskSaveChanges();
     // Closes the diagram after the save question; true when cancelled.
     bool CloseRBDFile();
+    // The close of a close request: the diagram's own file is the preset,
+    // not requested, then CloseRBDFile.
+    bool CloseForExit();
     // Closes the diagram and starts an empty one; true when cancelled.
     bool NewRBDFile();
     // Closes the diagram and reads another (chosen in a dialog, or the preset
@@ -76,6 +94,8 @@ private:
     MainMenu* Menu() const;
     void Alert(const std::vector<std::string>& lines, bool isError);
     void SetModelFile(const std::string& name, const std::string& dir);
+    // The open diagram's own file as the preset.
+    void PresetOwnFile(int requested);
     void SetTitle(const std::string& title);
     void SetWaitCursor(bool wait);
     void Redraw();
@@ -91,6 +111,7 @@ private:
     void EndCommandEditState();
 
     Editor& editor_;
+    PresetFile preset_;
 };
 
 } // namespace kelvor

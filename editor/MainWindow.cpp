@@ -230,7 +230,7 @@ void MainWindow::ApplyView()
 {
     const CompanionSettings& view = editor_.Doc().Companion;
     const double zoom = view.Zoom > 0.0 ? view.Zoom : 24.0;
-    const double k = editor_.ViewHeightFactor > 0.0 ? editor_.ViewHeightFactor : 12.75;
+    const double k = editor_.ViewHeightFactor() > 0.0 ? editor_.ViewHeightFactor() : 12.75;
     const QSize vp = view_->viewport()->size();
     // The visible part of the world keeps its proportions: the whole zoom width
     // and the visible height both fit.
@@ -238,7 +238,6 @@ void MainWindow::ApplyView()
     const double byHeight = std::max(1, vp.height()) / VisibleHeight(zoom, k);
     const double scale = std::min(byWidth, byHeight);
     view_->ShowWorld(view.ViewOriginX, view.ViewOriginY, scale);
-    editor_.ElementScale = scale;
 }
 
 void MainWindow::Resized()
@@ -256,9 +255,9 @@ void MainWindow::Resized()
         return;
     const double w = 100.0 * width() / avail.width();
     const double h = 100.0 * height() / avail.height();
-    const ResizeDecision d = ResizeRule(w, h, editor_.WindowWidth, editor_.WindowHeight);
+    const ResizeDecision d = ResizeRule(w, h, windowWidth_, windowHeight_);
     if (d.Changed) {
-        editor_.WindowWidth = editor_.WindowHeight = d.Size;
+        windowWidth_ = windowHeight_ = d.Size;
         resize(static_cast<int>(std::lround(avail.width() * d.Size / 100.0)),
                static_cast<int>(std::lround(avail.height() * d.Size / 100.0)));
     }

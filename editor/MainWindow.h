@@ -70,6 +70,9 @@ public:
     // The window size changed: keeps width and height equal in per cent of the
     // screen (a change of the width wins; changes of 1 or less are not followed).
     void Resized();
+    // The size last applied, per cent of the screen (100 at the start).
+    double WindowWidth() const { return windowWidth_; }
+    double WindowHeight() const { return windowHeight_; }
 
     // Wait cursor on or off.
     void SetWaitCursor(bool wait);
@@ -97,6 +100,8 @@ private:
     std::vector<QLabel*> panes_;
     ScrollState scroll_;
     bool settingBars_ = false; // no Scrolled while the program moves the bars
+    double windowWidth_ = 100.0;
+    double windowHeight_ = 100.0;
     std::unique_ptr<DestroyWatch> destroyWatch_;
 };
 

@@ -128,7 +128,7 @@ struct MenuRow {
     QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
     const char* keys = "";  // a shortcut that is not a standard key ("Ctrl+W")
     MenuGroups groups;
-    MenuCommand command = nullptr; // null: says it is not available yet
+    MenuCommand command = nullptr; // every item has one
     MenuEnd end = MenuEnd::Restore;
     bool clearSelection = false;   // the bracket clears the selection first
 };

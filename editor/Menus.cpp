@@ -10,12 +10,15 @@
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/HelpBox.h"
+#include "editor/Clipboard.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EventGuard.h"
 #include "editor/FileCommands.h"
 #include "editor/MainWindow.h"
+#include "editor/Mouse.h"
 #include "editor/PopupMenu.h"
 #include "editor/Settings.h"
+#include "editor/ShowProperties.h"
 #include "model/Node.h"
 #include "model/Pools.h"
 
@@ -37,22 +40,16 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
     Build(bar);
     RunAboutBox = [this] {
         EditorDialogs dialogs(editor_);
-        RunAboutBoxModal(dialogs.Context, editor_.ProgramDir);
+        RunAboutBoxModal(dialogs.Context, editor_.ProgramDir());
     };
     RunPrintSetup = [this] {
         QPageSetupDialog dialog(&Printer(), editor_.Window());
         dialog.exec();
     };
-    editor_.CloseFile = [this](Editor&) { return files_->CloseRBDFile(); };
     popup_ = std::make_unique<PopupMenuObj>(editor_, *this);
-    popup_->Install();
 }
 
-mainMenuObj::~mainMenuObj()
-{
-    editor_.CloseFile = nullptr;
-    popup_->Uninstall();
-}
+mainMenuObj::~mainMenuObj() = default;
 
 QAction* mainMenuObj::AddItem(QMenu* menu, const MenuRow& row)
 {
@@ -113,10 +110,9 @@ void mainMenuObj::Build(QMenuBar& bar)
                 groups_[static_cast<MenuGroup>(g)].push_back(action);
     }
 
-    SetRecentLabels({RecentLabel(editor_.RecentFiles[0]),
-                     RecentLabel(editor_.RecentFiles[1]),
-                     RecentLabel(editor_.RecentFiles[2]),
-                     RecentLabel(editor_.RecentFiles[3])});
+    const std::array<RecentFile, 4>& recent = editor_.RecentFiles();
+    SetRecentLabels({RecentLabel(recent[0]), RecentLabel(recent[1]), RecentLabel(recent[2]),
+                     RecentLabel(recent[3])});
 }
 
 // ---- items ---------------------------------------------------------------------------
@@ -185,6 +181,33 @@ void mainMenuObj::SetRecentLabels(const std::array<QString, 4>& labels)
     }
 }
 
+// ---- what the mouse and the close request ask for ------------------------------------------
+
+void mainMenuObj::ShowProperties()
+{
+    // The mouse has enabled the items before a double click asks; the
+    // selection the dialog empties greys its own.
+    kelvor::ShowProperties(editor_);
+}
+
+void mainMenuObj::ShowPopupMenu(int kind, const QPoint& globalPos)
+{
+    QPointF world;
+    if (const Mouse* mouse = editor_.MouseHandler())
+        world = mouse->WorldAt(editor_.Window()->View()->viewport()->mapFromGlobal(globalPos));
+    popup_->ShowPopupMenu(kind, world, globalPos);
+}
+
+void mainMenuObj::ClearPopupMenu()
+{
+    popup_->ClearPopupMenu();
+}
+
+bool mainMenuObj::CloseFile()
+{
+    return files_->CloseForExit();
+}
+
 // ---- switching groups ---------------------------------------------------------------------
 
 void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
@@ -210,7 +233,7 @@ void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
         item->setEnabled(enable);
     // Paste follows the clipboard: whichever path gives an open model its items
     // back, Paste comes with them while the clipboard holds elements.
-    if (enable && group == MenuGroup::ModelOpen && editor_.ClipboardFilled)
+    if (enable && group == MenuGroup::ModelOpen && editor_.Clip().Filled())
         SwitchGroup(MenuGroup::Clipboard, true);
 }
 
@@ -233,7 +256,7 @@ void mainMenuObj::DisableAllItems()
 void mainMenuObj::EnableAllItems()
 {
     for (MenuGroup group : EnableAllGroups)
-        if (group != MenuGroup::Clipboard || editor_.ClipboardFilled)
+        if (group != MenuGroup::Clipboard || editor_.Clip().Filled())
             EnableItems(group);
 }
 
@@ -241,7 +264,7 @@ void mainMenuObj::EnableModelItems()
 {
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Elements);
-    if (editor_.ClipboardFilled)
+    if (editor_.Clip().Filled())
         EnableItems(MenuGroup::Clipboard);
     if (editor_.Doc().NumObjects > 0)
         EnableItems(MenuGroup::Simulate);
@@ -283,16 +306,9 @@ void mainMenuObj::SetCommand(int id, std::function<void()> command)
     commands_[id] = std::move(command);
 }
 
-bool mainMenuObj::HasCommand(int id) const
-{
-    auto it = commands_.find(id);
-    return (it != commands_.end() && it->second) || MenuRowById(id) != nullptr;
-}
-
 void mainMenuObj::Selected(int id)
 {
-    if (editor_.ClearPopupMenu)
-        editor_.ClearPopupMenu(editor_);
+    popup_->ClearPopupMenu();
     const MenuRow* row = MenuRowById(id);
     auto it = commands_.find(id);
     // A replaced command may replace itself; run a copy.
@@ -303,10 +319,8 @@ void mainMenuObj::Selected(int id)
         CommandBracket bracket(*this, id, row);
         if (replaced)
             replaced();
-        else if (row->command)
-            row->command(bracket);
         else
-            NotYetAvailable(id);
+            row->command(bracket);
     } catch (...) {
         ShowCaughtException(editor_, ItemLabel(id).toStdString());
     }
@@ -326,14 +340,6 @@ void EndProgramAfterFatalError(Editor& editor, const std::string& text)
         window->hide();
     if (editor.Quit)
         editor.Quit();
-}
-
-void mainMenuObj::NotYetAvailable(int id)
-{
-    QString name = ItemLabel(id);
-    if (id >= AddBlockItemId && id <= AddEventItemId)
-        name = tr("Add %1").arg(name);
-    editor_.ShowNotAvailable(name.toStdString());
 }
 
 QPrinter& mainMenuObj::Printer()

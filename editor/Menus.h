@@ -78,6 +78,15 @@ public:
     void EnableAllItems() override;
     void SetRecentLabels(const std::array<QString, 4>& labels) override;
 
+    // ---- what the mouse and the close request ask for ----------------------------------
+    // The properties command (ShowProperties, editor/ShowProperties.h).
+    void ShowProperties() override;
+    // The popup menu (PopupMenuObj) at the clicked point.
+    void ShowPopupMenu(int kind, const QPoint& globalPos) override;
+    void ClearPopupMenu() override;
+    // The file commands' close (FileCommands::CloseRBDFile).
+    bool CloseFile() override;
+
     // ---- items -------------------------------------------------------------------------
     // The item with this reference name and id anywhere in the menus; null when absent.
     QAction* FindDescendant(const QString& name, int id) const;
@@ -99,9 +108,6 @@ public:
     void Selected(int id);
     // Replaces the command of an item (tests); it runs in the item's bracket.
     void SetCommand(int id, std::function<void()> command);
-    bool HasCommand(int id) const;
-    // The notice of an item that has no command yet.
-    void NotYetAvailable(int id);
 
     FileCommands& Files() { return *files_; }
     // The right-click menu of the diagram.
@@ -114,6 +120,8 @@ public:
     std::function<void()> RunPrintSetup;
     // The printer the program prints with; made on first use.
     QPrinter& Printer();
+    // The pages the diagram was last printed on through the viewer (0: none).
+    int PrintPageCount = 0;
 
 private:
     void Build(QMenuBar& bar);

@@ -1,53 +1,34 @@
 #pragma once
 // Mouse editing in the main window: one state machine for every press, release,
-// double click and move on the diagram view. By the editor's EditState it
-// places new blocks, event blocks and nodes (0, 1), draws links (2), or (3, idle)
-// selects, drags one element, extends the selection with Ctrl, draws a rubber
-// band, moves a selection or drops a pasted group, and hands double and right
-// clicks to the properties and popup hooks of the editor. While something
-// follows the pointer near an edge of the view, a timer scrolls the view.
-//
-// Every change of the diagram goes through a DocumentEdit; what only follows
-// the pointer (the element in hand, a dragged picture, the rubber band, the
-// link line) is moved in the scene alone until it is dropped.
+// double click and move on the diagram view. By the editor's EditState it hands
+// them to the gesture that is under way or that a press starts (MouseGestures.h):
+// placing new blocks, event blocks and nodes (0, 1), drawing links (2), or (3,
+// idle) the clicks that select, dragging one element, moving the selection or a
+// pasted group and the rubber band; and it asks the menus (MainMenu) for the
+// properties of a double click and the popup menu of a right click. While
+// something follows the pointer near an edge of the view, the view scrolls.
 
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
-#include <QTimer>
 
-#include "model/Document.h" // EditStateValue
-
-#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "editor/MouseGestures.h"
+
 class QEvent;
-class QGraphicsItem;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QLabel;
-class QMouseEvent;
 
 namespace kelvor {
 
 class Editor;
 class ElementItem;
-class LinkObj;
 class RBDBasicObj;
-class RBDBlockObj;
-class RBDNodeObj;
 
-// What lies under the pointer.
-struct MouseHit {
-    enum Kind { None, Grid, Block, Node, Link };
-    Kind kind = None;              // None: outside the world
-    RBDBasicObj* element = nullptr; // Block and Node
-    LinkObj* link = nullptr;        // Link
-};
-
-class Mouse : public QObject {
+class Mouse : public QObject, private GestureHost {
     Q_OBJECT
 public:
     // Watches the editor's diagram view (the editor's window must exist).
@@ -66,19 +47,18 @@ public:
     bool AddLink();
 
     // Paste: the group (already in the drawing) is selected and follows the
-    // pointer until the next left release, where it is dropped as a moved
-    // selection. The second form anchors the move at a world point instead of
-    // the pointer's current position.
+    // pointer from where it is now until the next left release, where it is
+    // dropped as a moved selection.
     void StartGroupDrop(const std::vector<RBDBasicObj*>& group);
-    void StartGroupDrop(const std::vector<RBDBasicObj*>& group, QPointF worldAnchor);
 
     // ---- the gesture under way -------------------------------------------------------
-    bool BlockHeld() const { return blockHeld_; }
-    bool NodeHeld() const { return nodeHeld_; }
-    bool ExtendingSelection() const { return extending_; }
-    bool MovingSelection() const { return movingSelection_; }
-    bool RubberBandActive() const { return rubberBand_ != nullptr; }
-    bool TrackingMouse() const { return tracking_; }
+    // A block or node is held: dragged, or the start of a link being drawn.
+    bool BlockHeld() const;
+    bool NodeHeld() const;
+    bool ExtendingSelection() const;
+    bool MovingSelection() const;
+    bool RubberBandActive() const;
+    bool TrackingMouse() const;
     // A press-to-release gesture, placing, link mode or a paste drop is under way
     // (close requests wait for its end).
     bool GestureUnderway() const;
@@ -86,138 +66,59 @@ public:
     void DeferClose() { closePending_ = true; }
 
     // Pictures that follow the pointer (null when absent).
-    const QGraphicsRectItem* RubberBand() const { return rubberBand_; }
-    const QGraphicsLineItem* LinkCursor() const { return linkCursor_; }
-    const ElementItem* ElementInHand() const { return ghostItem_; }
-    const QLabel* LinkHint() const { return hint_; }
+    const QGraphicsRectItem* RubberBand() const;
+    const QGraphicsLineItem* LinkCursor() const;
+    const ElementItem* ElementInHand() const;
+    const QLabel* LinkHint() const;
 
     // ---- helpers (public for the tests) ------------------------------------------------
-    // World point (y up) under a point of the view's viewport.
-    QPointF WorldAt(QPoint viewportPos) const;
+    QPointF WorldAt(QPoint viewportPos) const override;
     // Viewport point of a world point.
     QPoint ViewportAt(QPointF world) const;
-    MouseHit HitAt(QPointF world) const;
+    MouseHit HitAt(QPointF world) const override;
     // One auto-scroll step for the last pointer position; false when the view
     // does not move (the pointer is inside the margins or the view is at the
     // world's edge). The timer calls it while something follows the pointer.
     bool ScrollStep();
-    bool AutoScrolling() const { return scrollTimer_.isActive(); }
+    bool AutoScrolling() const;
 
     // Grab offsets in world units for the element kinds placed (block, event, node).
     QPointF PlacingGrabOffset() const;
-
-    // Called after a group drop has ended (the paste code clears its state here).
-    std::function<void()> GroupDropped;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Click {
-        int button = 0; // 0 left, 1 middle, 2 right
-        bool pressed = false;
-        bool doubleClick = false;
-        bool ctrl = false;
-        QPointF world;
-        QPoint viewport;
-    };
-    void Clicked(const Click& c);
-    void Moved(QPoint viewportPos);
+    // GestureHost
+    Editor& Owner() const override { return editor_; }
+    QWidget& Viewport() const override { return *viewport_; }
+    ElementItem* ItemOf(const DiagramItem& model) const override;
+    void SetTracking(bool on) override;
+    void Moved(QPoint viewportPos) override;
+    void UpdateCursor() override;
+    void GestureEnded() override;
+    void Later(std::function<void()> work) override;
 
-    // placing (EditState 0 and 1)
-    void BeginPlacing(EditStateValue state, bool event);
-    void PlacingClick(const Click& c);
-    void ShowElementInHand();
-    void DropElementInHand();
-    void PlaceElement(QPointF world);
-    void RunNewElementDialog(bool block, bool event, int id);
-    void ResumePlacing();
-
-    // link mode (EditState 2)
-    void LinkClick(const Click& c);
-    void FinishLink(RBDBasicObj& end);
-    void RefuseLink(const std::string& message);
-    void NextLink();
-    void LeaveLinkMode();
-    void UpdateLinkCursor(QPointF world);
-
-    // idle (EditState 3)
-    void IdleClick(const Click& c);
-    void RightPress(const Click& c, const MouseHit& hit);
-    void LeftPress(const Click& c, const MouseHit& hit);
-    void LeftRelease(const Click& c);
-    void StartDrag(RBDBasicObj& element, const Click& c);
-    void DropElement(QPointF world);
-    void PutBackDragged();
-    void PutBackMoved();
-    // Dropped elements go right after the template in the stacking order, in
-    // the order given (so the last given lies lowest); their inner links right
-    // before it.
-    void StackDropped(const std::vector<RBDBasicObj*>& elements,
-                      const std::vector<LinkObj*>& links);
-    void StartGroupMove(QPointF world);
-    void DropGroup(QPointF world);
-    void EndRubberBand(QPointF world);
-    void SetAroundLinksShown(bool shown);
-    void EnableAfterDrop();
-    // Nothing selected: the items of an empty or a filled diagram.
-    void EnableIdleItems();
-
+    void Clicked(const MouseClick& c);
+    // Moves what follows the pointer (the element in hand, a dragged element,
+    // the moved group, the rubber band or the link line) to `world`.
+    void Follow(QPointF world);
+    // EditState 3: selects, starts or ends a drag, a group move or a band.
+    void IdleClick(const MouseClick& c);
     void RequestPopup(int kind, QPoint viewportPos);
     void RequestProperties();
-    void GestureEnded();
-    void UpdateCursor();
-    void SetTracking(bool on);
-    ElementItem* ItemOf(const void* model) const;
 
     Editor& editor_;
     QWidget* viewport_ = nullptr;
-
-    bool blockHeld_ = false;
-    bool nodeHeld_ = false;
-    bool extending_ = false;
-    bool movingSelection_ = false;
-    bool tracking_ = false;
     bool closePending_ = false;
-    bool pasteDrop_ = false;
-    QPoint lastPointer_;
 
-    // the element in hand while placing
-    bool addingEvent_ = false;
-    std::unique_ptr<RBDBlockObj> ghostBlock_;
-    std::unique_ptr<RBDNodeObj> ghostNode_;
-    ElementItem* ghostItem_ = nullptr;
-    QPointF grabOffset_; // world units: element position minus pointer
-    int placedModifiedBefore_ = 0; // DiagramModified before the last placing
-
-    // one dragged element and the stacking value its picture had
-    RBDBasicObj* dragged_ = nullptr;
-    double draggedZ_ = 0.0;
-
-    // group move
-    QPointF dragStart_;              // pointer at the start, world
-    QPointF dragBox_;                // left and bottom of the group's box, world
-    QPointF dragBoxTopRight_;        // right and top of it
-    struct MovedItem {
-        QGraphicsItem* item;
-        QPointF start; // scene position when the move began
-        double z;      // stacking value before the move
-    };
-    std::vector<MovedItem> moved_;
-
-    // rubber band
-    QGraphicsRectItem* rubberBand_ = nullptr;
-    QPointF bandStart_;
-
-    // link mode
-    QGraphicsLineItem* linkCursor_ = nullptr;
-    QLabel* hint_ = nullptr;
-    RBDBasicObj* linkStart_ = nullptr;
-    std::string linkStartKind_;
-    int linkStartId_ = 0;
-    QPointF linkStartCentre_;
-
-    QTimer scrollTimer_;
+    std::unique_ptr<PlacingGesture> placing_;
+    std::unique_ptr<LinkGesture> link_;
+    std::unique_ptr<SelectingGesture> selecting_;
+    std::unique_ptr<DragGesture> drag_;
+    std::unique_ptr<GroupMoveGesture> group_;
+    std::unique_ptr<RubberBandGesture> band_;
+    std::unique_ptr<AutoScroll> scroll_;
 };
 
 } // namespace kelvor

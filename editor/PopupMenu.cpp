@@ -5,12 +5,11 @@
 
 #include "dialogs/PreferencesBox.h"
 #include "dialogs/ZoomBoxLogic.h"
+#include "editor/Clipboard.h"
 #include "editor/Editor.h"
 #include "editor/EditorDialogs.h"
 #include "editor/MainWindow.h"
 #include "editor/Menus.h"
-#include "editor/Mouse.h"
-#include "editor/ShowProperties.h"
 
 namespace kelvor {
 
@@ -97,34 +96,13 @@ int PopupEntryItemId(const std::string& name)
 
 PopupMenuObj::PopupMenuObj(Editor& editor, mainMenuObj& menu) : editor_(editor), menu_(menu) {}
 
-void PopupMenuObj::Install()
-{
-    editor_.ClearPopupMenu = [this](Editor&) { ClearPopupMenu(); };
-    editor_.PopupMenuHook = [this](Editor& e, int kind, const QPoint& globalPos) {
-        QPointF world;
-        if (const Mouse* mouse = e.MouseHandler())
-            world = mouse->WorldAt(e.Window()->View()->viewport()->mapFromGlobal(globalPos));
-        ShowPopupMenu(kind, world, globalPos);
-    };
-    // The mouse has enabled the items before a double click asks; the
-    // selection the dialog empties greys its own.
-    editor_.ShowPropertiesHook = [](Editor& e) { ShowProperties(e); };
-}
-
-void PopupMenuObj::Uninstall()
-{
-    editor_.ClearPopupMenu = nullptr;
-    editor_.PopupMenuHook = nullptr;
-    editor_.ShowPropertiesHook = nullptr;
-}
-
 void PopupMenuObj::ShowPopupMenu(int kind, QPointF diagramPoint, QPoint screenPos)
 {
     if (active_)
         return;
     const Document& doc = editor_.Doc();
     PopupConditions c;
-    c.ClipboardFilled = editor_.ClipboardFilled != 0;
+    c.ClipboardFilled = editor_.Clip().Filled();
     c.NumObjects = doc.NumObjects;
     c.NodeAoAvailable = doc.NodeAoAvailable != 0;
     c.NodeAoShown = doc.Flags.NodeAoShown != 0;

@@ -55,12 +55,6 @@ class PopupMenuObj {
 public:
     PopupMenuObj(Editor& editor, mainMenuObj& menu);
 
-    // Becomes the editor's right-click menu (PopupMenuHook, ClearPopupMenu) and
-    // lets a double click open the properties (ShowPropertiesHook); Uninstall
-    // takes all three back.
-    void Install();
-    void Uninstall();
-
     // Shows the entries of `kind` at `screenPos` and runs the one picked.
     // `diagramPoint` is the click point in diagram coordinates (Center-Zoom
     // centres the view there). A second call while the menu waits does nothing.

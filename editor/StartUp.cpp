@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "editor/DiagramScene.h"
+#include "editor/FileCommands.h"
 #include "editor/Editor.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
@@ -126,7 +127,7 @@ void Editor::ApplyStartValues()
 void Editor::ShowIntro()
 {
     const IntroKind kind = IntroFor(Now());
-    IntroShown = IntroName(kind);
+    introShown_ = IntroName(kind);
     const int ms = kind == IntroKind::Face ? services_.IntroFaceMs : services_.IntroBoxMs;
     if (ms <= 0)
         return;
@@ -148,8 +149,6 @@ void Editor::StartUp()
 
     // 2. The main window.
     window_ = std::make_unique<MainWindow>(*this);
-    WindowWidth = 100.0;
-    WindowHeight = 100.0;
     window_->SetTitle(QStringLiteral("KELVOR - "));
     window_->SetWaitCursor(true);
     window_->SetupStatusBar();
@@ -171,24 +170,23 @@ void Editor::StartUp()
 
     // 5. Model and program folders.
     ModelOpen = 1;
-    doc_->ModelName = "Unnamed RBD";
-    ProgramDir = services_.ProgramDir.isEmpty() ? ProgramFolder() : services_.ProgramDir;
-    if (!ProgramDir.endsWith(QLatin1Char('/')))
-        ProgramDir += QLatin1Char('/');
-    doc_->ModelDir = ProgramDir.toStdString();
-    ExamplesDir = ProgramDir + QStringLiteral("examples/");
-    ConfigDir = services_.ConfigDir.isEmpty()
-                    ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                    : services_.ConfigDir;
-    if (!ConfigDir.endsWith(QLatin1Char('/')))
-        ConfigDir += QLatin1Char('/');
-    ModelFilter = QStringLiteral("*.RBD");
+    doc_->ModelName = UnnamedModelName;
+    programDir_ = services_.ProgramDir.isEmpty() ? ProgramFolder() : services_.ProgramDir;
+    if (!programDir_.endsWith(QLatin1Char('/')))
+        programDir_ += QLatin1Char('/');
+    doc_->ModelDir = programDir_.toStdString();
+    examplesDir_ = programDir_ + QStringLiteral("examples/");
+    configDir_ = services_.ConfigDir.isEmpty()
+                     ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                     : services_.ConfigDir;
+    if (!configDir_.endsWith(QLatin1Char('/')))
+        configDir_ += QLatin1Char('/');
 
     // 6. Preferences: the user's own, or the program folder's at a first start.
     const Preferences prefs = ReadPrefs(SettingsFileToRead(QString::fromLatin1(PrefsFileName)));
     doc_->Companion.FaceName = prefs.FaceName.toStdString();
-    SoundOn = prefs.SoundOn;
-    GridShown = prefs.GridShown;
+    Prefs.SoundOn = prefs.SoundOn;
+    Prefs.GridShown = prefs.GridShown;
 
     // 7. The intro sound.
     PlaySoundFile(QStringLiteral("sounds/Intro.wav"));
@@ -240,7 +238,7 @@ void Editor::StartUp()
             menuBar_->DisableItems(group);
 
     // 18. The grid lies beneath every element.
-    SetGridMode(GridShown ? QStringLiteral("Normal") : QStringLiteral("Hide"));
+    ShowGridAsPreferred();
 
     // 19. The normal cursor.
     window_->SetWaitCursor(false);
@@ -254,9 +252,9 @@ void Editor::StartUp()
 
     // A settings folder that cannot be written is said once, here; the writes
     // that fail later are skipped without a word.
-    const QString problem = SettingsFolderProblem(ConfigDir);
+    const QString problem = SettingsFolderProblem(configDir_);
     if (!problem.isEmpty())
-        doc_->ShowAlert(SettingsNotKeptLines(ConfigDir, problem), false, false, false);
+        doc_->ShowAlert(SettingsNotKeptLines(configDir_, problem), false, false, false);
 }
 
 } // namespace kelvor

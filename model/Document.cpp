@@ -196,6 +196,18 @@ RBDBlockObj& Document::NewBlock()
     return block;
 }
 
+void Document::UndoNewElement(const RBDBasicObj& newest)
+{
+    --NumObjects;
+    if (newest.RefName != "RBDBlock") {
+        --NumNodes;
+        return;
+    }
+    --NumBlocks;
+    for (const auto& node : Nodes)
+        --node->ElementNumber;
+}
+
 RBDNodeObj& Document::NewNode()
 {
     ++NumNodes;

@@ -173,6 +173,11 @@ public:
     RBDBlockObj& NewBlock();
     RBDNodeObj& NewNode();
     LinkObj& NewLink();
+    // Takes back what NewBlock or NewNode did to the numbering for the newest
+    // block or node (its placing was cancelled): its count and NumObjects go
+    // down by one and, for a block, every node's object number with them.
+    // Taking the element out of the drawing is the caller's.
+    void UndoNewElement(const RBDBasicObj& newest);
 
     // Restacking (the caller's edit reports it): a dropped block or node goes
     // right after the template, a moved link right before it.

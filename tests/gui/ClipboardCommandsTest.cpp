@@ -28,11 +28,10 @@ protected:
     // and dialogs (answered by dialogSteps, cancelled without one).
     void SetUp() override
     {
+        countClicks = false;
         MouseFixture::SetUp();
-        menu->Popup().Install();
-        editor->DialogExec = [this](QDialog& d) { return RunDialog(d); };
+        unexpectedDialogFails = false;
     }
-    using EditorFixture::dialogSteps; // the steps RunDialog takes
 
     // The plant as the open diagram, unchanged, nothing selected.
     void OpenPlant()
@@ -63,7 +62,7 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     OpenPlant();
     Select({{'B', 1}, {'B', 2}, {'N', 2}});
     Pick(CopyItemId);
-    EXPECT_EQ(editor->ClipboardFilled, 1);
+    EXPECT_TRUE(editor->Clip().Filled());
     EXPECT_EQ(Clip().ClipboardBlocks.size(), 2u);
     EXPECT_EQ(Doc().DiagramModified, 0);
     // The selection stays; Paste is offered.
@@ -409,7 +408,7 @@ TEST_F(PopupMenuTest, EntriesRunTheMenuCommands)
     PickEntry("copy");
     menu->Popup().ShowPopupMenu(PopupBlock, {}, {});
     EXPECT_EQ(shown, (std::vector<std::string>{"cut", "copy", "paste", "delete", "prop", "zoom"}));
-    EXPECT_EQ(editor->ClipboardFilled, 1);
+    EXPECT_TRUE(editor->Clip().Filled());
     EXPECT_FALSE(menu->Popup().PopupActive());
 
     PickEntry("delete");

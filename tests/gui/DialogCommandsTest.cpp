@@ -333,8 +333,8 @@ TEST_F(DialogCommandsTest, PreferencesSetsGridZoomAndWritesThePreferencesFile)
     OpenLesson(3);
     const std::string prefs = configDir.path().toStdString() + "/PREFS.CFG";
     std::filesystem::remove(prefs);
-    editor->GridShown = 1;
-    editor->SoundOn = 0;
+    editor->Prefs.GridShown = 1;
+    editor->Prefs.SoundOn = 0;
     Doc().Companion.Zoom = 24.0;
 
     // Cancel changes nothing and writes nothing.
@@ -344,7 +344,7 @@ TEST_F(DialogCommandsTest, PreferencesSetsGridZoomAndWritesThePreferencesFile)
         Click(d, "Cancel");
     });
     Pick(PrefItemId);
-    EXPECT_EQ(editor->GridShown, 1);
+    EXPECT_EQ(editor->Prefs.GridShown, 1);
     EXPECT_FALSE(std::filesystem::exists(prefs));
 
     // The same zoom: grid and sound change, the view stays, the diagram is unchanged.
@@ -356,8 +356,8 @@ TEST_F(DialogCommandsTest, PreferencesSetsGridZoomAndWritesThePreferencesFile)
         Click(d, "OK");
     });
     Pick(PrefItemId);
-    EXPECT_EQ(editor->GridShown, 0);
-    EXPECT_EQ(editor->SoundOn, 1);
+    EXPECT_EQ(editor->Prefs.GridShown, 0);
+    EXPECT_EQ(editor->Prefs.SoundOn, 1);
     EXPECT_EQ(editor->Grid()->Internal().Colour(), GridHidden);
     EXPECT_EQ(Doc().Companion.ViewOriginX, x);
     EXPECT_EQ(Doc().DiagramModified, 0);
@@ -407,7 +407,7 @@ TEST_F(DialogCommandsTest, PrintPrintsThePhasingTableAndHandsTheDiagramToTheView
     // The whole diagram: its name, then its ten blocks and nodes.
     EXPECT_EQ(viewer.calls[0].exchangeText.rfind("Lesson4.rbd", 0), 0u);
     EXPECT_NE(viewer.calls[0].exchangeText.find("    10"), std::string::npos);
-    EXPECT_EQ(editor->PrintPageCount, 2);
+    EXPECT_EQ(menu->PrintPageCount, 2);
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
 
@@ -415,7 +415,7 @@ TEST_F(DialogCommandsTest, PrintPrintsThePhasingTableAndHandsTheDiagramToTheView
     dialogSteps.push_back([](QDialog& d) { d.reject(); });
     Pick(PrintItemId);
     EXPECT_EQ(viewer.calls.size(), 1u);
-    EXPECT_EQ(editor->PrintPageCount, 0);
+    EXPECT_EQ(menu->PrintPageCount, 0);
 }
 
 TEST_F(DialogCommandsTest, PrintSelectedHandsTheSelectionToTheViewerOnOnePage)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "dialogs/PoolsBox.h"
+#include "editor/Clipboard.h"
 #include "editor/MenuTable.h"
 #include "model/Pools.h"
 
@@ -56,7 +57,7 @@ TEST_F(EditorDialogPaths, PasteFollowsTheClipboardOnAnEmptyDiagram)
     Pick(CopyItemId);
     Pick(ClearItemId);
     ASSERT_EQ(Doc().NumObjects, 0);
-    ASSERT_TRUE(editor->ClipboardFilled);
+    ASSERT_TRUE(editor->Clip().Filled());
     const Names emptyWithClipboard = Union({G3, G5, G6, G9, G15, Help});
     ASSERT_EQ(Enabled(), emptyWithClipboard);
 

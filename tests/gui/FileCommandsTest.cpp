@@ -245,8 +245,8 @@ TEST_F(FileCommandsTest, CloseWithChangesAndEachAnswerToTheSaveQuestion)
     EXPECT_EQ(GridColour(), GridHidden);
     EXPECT_TRUE(editor->Scene()->ElementItems().empty());
     // The named diagram went to the top of the recent files.
-    EXPECT_EQ(editor->RecentFiles[0].Name.toStdString(), "plant.RBD");
-    EXPECT_EQ(editor->RecentFiles[0].Folder.toStdString(), ProgramDir);
+    EXPECT_EQ(editor->RecentFiles()[0].Name.toStdString(), "plant.RBD");
+    EXPECT_EQ(editor->RecentFiles()[0].Folder.toStdString(), ProgramDir);
 
     // Save: written, then closed.
     OpenThroughDialog(ProgramDir + "plant.RBD");
@@ -276,11 +276,11 @@ TEST_F(FileCommandsTest, SavingAnUnnamedDiagramOnClose)
     EXPECT_EQ(Enabled(), ModelOpenItems);
 
     // Don't save: closed; a never-saved diagram adds no recent file.
-    const auto recent = editor->RecentFiles;
+    const auto recent = editor->RecentFiles();
     formAnswers = {"NoButton"};
     Pick(CloseItemId);
     EXPECT_FALSE(editor->ModelOpen);
-    EXPECT_EQ(editor->RecentFiles, recent);
+    EXPECT_EQ(editor->RecentFiles(), recent);
     EXPECT_FALSE(std::filesystem::exists(ProgramDir + "paths.cfg"));
 }
 
@@ -335,12 +335,16 @@ TEST_F(FileCommandsTest, ExitAnsweredEachWay)
 {
     Doc().NewBlock();
     Doc().NumObjects = 1;
+    Doc().ModelDir = "/diagrams/";
+    Doc().ModelName = "PUMP.RBD";
     Change();
     formAnswers = {"CancelButton"};
     Pick(ExitItemId);
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
+    // The close went for the diagram's own file, not one asked to open.
+    EXPECT_EQ(Files().Preset(), (FileCommands::PresetFile{"/diagrams/", "PUMP.RBD", 0}));
 
     formAnswers = {"NoButton"};
     Pick(ExitItemId);
@@ -561,7 +565,7 @@ TEST_F(FileCommandsTest, RecentFiles)
     EXPECT_EQ(Enabled(), ClosedItems);
     EXPECT_EQ(editor->EditState(), EditBusy);
     // Closing the open diagram moved it to the top of the list.
-    EXPECT_EQ(editor->RecentFiles[0].Name.toStdString(), "recent.RBD");
+    EXPECT_EQ(editor->RecentFiles()[0].Name.toStdString(), "recent.RBD");
 
     // An empty entry with no diagram open: the editor stays busy.
     Pick(File1ItemId + 3);

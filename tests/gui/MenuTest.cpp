@@ -4,6 +4,7 @@
 #include "MenuTestFixture.h"
 
 #include <QMenu>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "editor/Clipboard.h"
 #include "editor/EditorDialogs.h"
+#include "editor/Mouse.h"
+#include "editor/DiagramView.h"
 #include "editor/Selection.h"
 #include "model/Block.h"
 #include "editor/PopupMenu.h"
@@ -90,7 +94,7 @@ TEST_F(MenuTest, DisableAllThenEnableAll)
 
     menu->EnableItems(MenuGroup::Exit);
     menu->DisableAllItems();
-    editor->ClipboardFilled = 1;
+    editor->Clip().Copy(Doc(), {}); // a Copy of nothing offers Paste all the same
     menu->EnableAllItems();
     EXPECT_EQ(Enabled(), Union({G2, G3, G4, G5, G6, G9, G12, G15, Help}));
 }
@@ -103,7 +107,7 @@ TEST_F(MenuTest, EnableModelItemsFollowsElementsAndClipboard)
 
     menu->DisableAllItems();
     Doc().NumObjects = 3;
-    editor->ClipboardFilled = 1;
+    editor->Clip().Copy(Doc(), {}); // a Copy of nothing offers Paste all the same
     menu->EnableModelItems();
     EXPECT_EQ(Enabled(), Union({G2, G3, G4, G5, G9, Help}));
 }
@@ -152,34 +156,16 @@ TEST_F(MenuTest, UnknownConditionsAreReportedAndChangeNothing)
     }
 }
 
-TEST_F(MenuTest, EveryItemHasItsCommandAndTheNoticeNamesTheItem)
+TEST_F(MenuTest, EveryItemHasItsCommand)
 {
     for (const MenuRow& row : MainMenuTable()) {
         if (row.kind == MenuRowKind::Item) {
             EXPECT_NE(row.command, nullptr) << row.name;
         }
     }
-
-    // The notice of an item without a command (kept for items added later).
-    menu->EnableAllItems();
-    const Names before = Enabled();
-    const int state = editor->EditState();
-    for (int id : {22, 26, 36, 211}) {
-        const std::size_t shown = Alerts().size();
-        menu->NotYetAvailable(id);
-        ASSERT_EQ(Alerts().size(), shown + 1) << id;
-        const AlertRequest& a = Alerts().back();
-        EXPECT_FALSE(a.isError);
-        ASSERT_EQ(a.lines.size(), 1u);
-        QString label = menu->ItemById(id)->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
-        EXPECT_NE(a.lines[0].find(label.toStdString()), std::string::npos) << a.lines[0];
-        EXPECT_NE(a.lines[0].find("not available"), std::string::npos);
-        EXPECT_EQ(Enabled(), before) << id;
-        EXPECT_EQ(editor->EditState(), state);
-    }
 }
 
-TEST_F(MenuTest, LaterCommandsReplaceTheNotice)
+TEST_F(MenuTest, AReplacedCommandRunsInPlaceOfItsTableCommand)
 {
     int runs = 0;
     menu->SetCommand(SimulateItemId, [&runs] { ++runs; });
@@ -320,7 +306,7 @@ TEST_F(MenuTest, AThrowingCommandShowsTheInternalErrorAndTheEditorGoesOn)
     menu->EnableItems(MenuGroup::Delete);
     const Names open = Enabled();
     const Document* doc = &Doc();
-    // One command of each bracket kind: the simulate notice's bracket greys the
+    // One command of each bracket kind: the Simulate item's bracket greys the
     // items itself, Close's leaves that to the command.
     struct Case {
         int id;
@@ -392,30 +378,49 @@ TEST_F(MenuTest, EveryTableItemIsBuiltWithItsLabelShortcutAndGroups)
     EXPECT_FALSE(MenuRowById(TableItemId)->groups.Has(MenuGroup::SelectAll));
 }
 
-TEST_F(MenuTest, PropertiesAndPopupAreInstalledWithTheMenu)
+TEST_F(MenuTest, PropertiesAndPopupComeWithTheMenus)
 {
-    // The menu bar's popup and properties answer the mouse's hooks.
+    // The menus answer what the mouse asks for.
     int shown = 0;
     menu->Popup().Exec = [&shown](QMenu& m, const QPoint&) -> QAction* {
         ++shown;
         EXPECT_EQ(m.actions().size(), 6);
         return nullptr;
     };
-    editor->ShowPropertiesHook(*editor); // nothing selected: no dialog
-    editor->PopupMenuHook(*editor, 2, QPoint(0, 0));
+    MainMenu& menus = *editor->MenuBar();
+    menus.ShowProperties(); // nothing selected: no dialog
+    menus.ShowPopupMenu(2, QPoint(0, 0));
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(dialogsRun.empty());
     EXPECT_TRUE(Alerts().empty());
 
-    // Without a menu bar they say they are not available.
+    // Without menus a right or a double click opens nothing.
     EditorServices services;
     services.Alerts = &alerts;
+    services.FilePrompts = &filePrompts;
+    services.Help = &help;
+    services.ProgramDir = programDir.path() + "/";
+    services.ConfigDir = configDir.path() + "/";
+    services.IntroBoxMs = 0;
+    services.IntroFaceMs = 0;
+    services.Exec = [this](QDialog& d) { return RunDialog(d); };
     Editor bare(services);
-    bare.ShowPropertiesHook(bare);
-    bare.PopupMenuHook(bare, 2, QPoint(0, 0));
-    ASSERT_EQ(Alerts().size(), 2u);
-    EXPECT_EQ(Alerts()[0].lines,
-              std::vector<std::string>{"\"Properties\" is not available in this version yet.     "});
-    EXPECT_EQ(Alerts()[1].lines,
-              std::vector<std::string>{"\"Popup menu\" is not available in this version yet.     "});
-    EXPECT_FALSE(Alerts()[0].isError);
+    bare.StartUp();
+    ASSERT_EQ(bare.MenuBar(), nullptr);
+    RBDBlockObj& block = bare.Doc().NewBlock();
+    block.CopyBlockData(*bare.Doc().DefaultBlock, false);
+    block.DrawAt(10.0, 70.0);
+    bare.RefreshDrawing();
+    bare.Window()->resize(1000, 800);
+    bare.Window()->show();
+    QCoreApplication::processEvents();
+    QWidget* vp = bare.Window()->View()->viewport();
+    const QPoint at = bare.MouseHandler()->ViewportAt(QPointF(10.26, 69.79));
+    ASSERT_EQ(bare.MouseHandler()->HitAt(QPointF(10.26, 69.79)).element, &block);
+    QTest::mouseClick(vp, Qt::RightButton, {}, at);
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bare.Sel().Size(), 1);
+    EXPECT_TRUE(dialogsRun.empty());
+    EXPECT_TRUE(Alerts().empty());
 }

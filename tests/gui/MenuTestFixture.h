@@ -80,7 +80,7 @@ protected:
         services.ConfigDir = configDir.path() + "/";
         services.IntroBoxMs = 0;
         services.IntroFaceMs = 0;
-        services.MakeMenuBar = MakeMainMenu;
+        services.MakeMenuBar = [this](Editor& e) { return MakeMenuBar(e); };
         services.Exec = [this](QDialog& d) { return RunDialog(d); };
         services.Tables = &tablePrinter;
         services.Viewer = &viewer;
@@ -99,6 +99,9 @@ protected:
         };
         menu->RunPrintSetup = [this] { ++printSetups; };
     }
+
+    // The menus the editor gets: the program's own.
+    virtual std::unique_ptr<MainMenu> MakeMenuBar(Editor& e) { return MakeMainMenu(e); }
 
     Document& Doc() { return editor->Doc(); }
 
@@ -136,12 +139,15 @@ protected:
 
     // Runs one of the editor's modal dialogs: shown, worked by the next step of
     // dialogSteps (which ends it through its buttons), then hidden. Without a
-    // step left the dialog is cancelled.
+    // step left the dialog is cancelled (a failure of the test when
+    // unexpectedDialogFails).
     int RunDialog(QDialog& d)
     {
         dialogsRun.push_back(d.objectName().toStdString());
         d.show();
         if (dialogSteps.empty()) {
+            if (unexpectedDialogFails)
+                ADD_FAILURE() << "a dialog opened that the test did not expect";
             d.reject();
         } else {
             const auto step = dialogSteps.front();
@@ -169,6 +175,7 @@ protected:
     int quits = 0;
     int printSetups = 0;
     std::deque<std::function<void(QDialog&)>> dialogSteps;
+    bool unexpectedDialogFails = false;
     std::vector<std::string> dialogsRun; // object names, in the order run
     RecordingTablePrinter tablePrinter;
     RecordingProcessLauncher viewer;

@@ -4,6 +4,7 @@
 
 #include "MouseTestFixture.h"
 
+#include <QCursor>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QLabel>
@@ -439,24 +440,36 @@ TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
 {
     RBDBlockObj& p = NewBlockAt(10, 70);
     RBDBlockObj& q = NewBlockAt(12, 70);
-    LinkObj& pq = NewLinkBetween(p, q);
+    NewLinkBetween(p, q);
     Show();
-    int dropped = 0;
-    mouse->GroupDropped = [&dropped] { ++dropped; };
-    mouse->StartGroupDrop({&p, &q}, QPointF(10.3, 69.8));
+    ClickOn(p);
+    ClickOn(q, Qt::ControlModifier);
+    Pick(CopyItemId);
+    // The copies land on the originals and hang on the pointer from there.
+    QCursor::setPos(vp->mapToGlobal(At(10.3, 69.8)));
+    Pick(PasteItemId);
+    // Copied highest number first: the copy of q is block 3, that of p block 4.
+    RBDBlockObj* q2 = Doc().FindBlock(3);
+    RBDBlockObj* p2 = Doc().FindBlock(4);
+    LinkObj* pq2 = Doc().FindLink(2);
+    ASSERT_TRUE(p2 && q2 && pq2);
     EXPECT_TRUE(mouse->MovingSelection());
     EXPECT_TRUE(mouse->GestureUnderway());
+    EXPECT_EQ(Enabled(), Union({G9, Help}));
     Move(12.3, 68.8);
     Move(14.3, 67.8);
     Release(14.3, 67.8);
     Settle();
-    EXPECT_EQ(dropped, 1);
-    EXPECT_EQ(p.PositionX, 14.0);
-    EXPECT_EQ(p.PositionY, 68.0);
-    EXPECT_EQ(q.PositionX, 16.0);
-    EXPECT_DOUBLE_EQ(pq.Points[5].x, 16.26);
-    EXPECT_EQ(editor->Sel().Members(), (std::vector<RBDBasicObj*>{&q, &p}));
+    EXPECT_EQ(p2->PositionX, 14.0);
+    EXPECT_EQ(p2->PositionY, 68.0);
+    EXPECT_EQ(q2->PositionX, 16.0);
+    EXPECT_DOUBLE_EQ(pq2->Points[5].x, 16.26);
+    EXPECT_EQ(p.PositionX, 10.0);
+    EXPECT_EQ(q.PositionX, 12.0);
+    EXPECT_EQ(editor->Sel().Members(), (std::vector<RBDBasicObj*>{p2, q2}));
     EXPECT_FALSE(mouse->GestureUnderway());
+    // The drop gives the items back, with those of the pasted selection.
+    EXPECT_EQ(Enabled(), Union({ModelOpenItems, G1, G3, G7, G14}));
 }
 
 TEST_F(MouseTest, AutoScrollStopsAtTheWorldsEdge)

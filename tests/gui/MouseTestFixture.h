@@ -15,6 +15,8 @@
 #include "MenuTestFixture.h"
 #include "WindowTestSupport.h"
 #include "editor/DiagramView.h"
+#include "editor/MainWindow.h"
+#include "editor/Menus.h"
 #include "editor/Mouse.h"
 #include "editor/Selection.h"
 #include "model/Block.h"
@@ -27,6 +29,7 @@ class MouseFixture : public EditorFixture {
 protected:
     void SetUp() override
     {
+        unexpectedDialogFails = true;
         EditorFixture::SetUp();
         editor->Window()->resize(1000, 800);
         editor->Window()->show();
@@ -36,21 +39,24 @@ protected:
         mouse = editor->MouseHandler();
         ASSERT_NE(mouse, nullptr);
         vp = editor->Window()->View()->viewport();
-        editor->DialogExec = [this](QDialog& d) {
-            d.show();
-            if (dialogSteps.empty()) {
-                ADD_FAILURE() << "a dialog opened that the test did not expect";
-                d.reject();
-            } else {
-                auto step = dialogSteps.front();
-                dialogSteps.pop_front();
-                step(d);
-            }
-            d.hide();
-            return d.result();
-        };
-        editor->ShowPropertiesHook = [this](Editor&) { ++properties; };
-        editor->PopupMenuHook = [this](Editor&, int kind, const QPoint&) { popups.push_back(kind); };
+    }
+
+    // The program's menus, but a double click and a right click are only
+    // counted (properties) and noted by kind (popups) unless countClicks is off.
+    class CountingMenu : public mainMenuObj {
+    public:
+        CountingMenu(Editor& e, MouseFixture& f) : mainMenuObj(e, *e.Window()->menuBar()), f_(f) {}
+        void ShowProperties() override { ++f_.properties; }
+        void ShowPopupMenu(int kind, const QPoint&) override { f_.popups.push_back(kind); }
+
+    private:
+        MouseFixture& f_;
+    };
+    std::unique_ptr<MainMenu> MakeMenuBar(Editor& e) override
+    {
+        if (!countClicks)
+            return EditorFixture::MakeMenuBar(e);
+        return std::make_unique<CountingMenu>(e, *this);
     }
 
     QPoint At(double x, double y) const { return mouse->ViewportAt(QPointF(x, y)); }
@@ -172,7 +178,7 @@ protected:
 
     Mouse* mouse = nullptr;
     QWidget* vp = nullptr;
-    std::deque<std::function<void(QDialog&)>> dialogSteps;
+    bool countClicks = true;
     int properties = 0;
     std::vector<int> popups;
 };

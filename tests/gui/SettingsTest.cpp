@@ -178,7 +178,7 @@ TEST_F(RecentFilesEditorTest, StartUpTakesTheListFromPathsCfg)
     WriteProgramFile("paths.cfg", QByteArray::fromStdString(FormatPathsCfg(
                                       {RecentFile{"/plants/", "PUMP.RBD"}, P(2), P(3), P(4)})));
     Editor& e = StartEditor();
-    EXPECT_EQ(e.RecentFiles[0], (RecentFile{"/plants/", "PUMP.RBD"}));
+    EXPECT_EQ(e.RecentFiles()[0], (RecentFile{"/plants/", "PUMP.RBD"}));
     EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), "/plants/"); // file dialogs start at the latest diagram
     EXPECT_EQ(menu->labels[0], "/plants/PUMP");
     EXPECT_EQ(menu->labels[3], "/d/P4");
@@ -191,7 +191,7 @@ TEST_F(RecentFilesEditorTest, DriveAIsNeverTheStartFolder)
                          {RecentFile{"a:/MYDIAGS/", "X.RBD"}, P(2), P(3), P(4)})));
     Editor& e = StartEditor();
     EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
-    EXPECT_EQ(e.RecentFiles[0], (RecentFile{"a:/MYDIAGS/", "X.RBD"}));
+    EXPECT_EQ(e.RecentFiles()[0], (RecentFile{"a:/MYDIAGS/", "X.RBD"}));
 }
 
 TEST_F(RecentFilesEditorTest, AnEmptyFirstEntryIsNeverTheStartFolder)
@@ -199,14 +199,14 @@ TEST_F(RecentFilesEditorTest, AnEmptyFirstEntryIsNeverTheStartFolder)
     WriteProgramFile("paths.cfg", "Version4 \r\nfile\r\n\r\n");
     Editor& e = StartEditor();
     EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
-    EXPECT_TRUE(IsEmptyRecent(e.RecentFiles[0]));
+    EXPECT_TRUE(IsEmptyRecent(e.RecentFiles()[0]));
 }
 
 TEST_F(RecentFilesEditorTest, AnOldTagKeepsTheLessons)
 {
     WriteProgramFile("paths.cfg", "Version3 \r\n/d/\r\nP1.RBD\r\n");
     Editor& e = StartEditor();
-    EXPECT_EQ(e.RecentFiles, e.LessonEntries());
+    EXPECT_EQ(e.RecentFiles(), e.LessonEntries());
     EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
 }
 
@@ -224,7 +224,7 @@ TEST_F(RecentFilesEditorTest, ClosingANamedDiagramRewritesPathsCfg)
     EXPECT_EQ(menu->labels[0], "C:/DIAGRAMS/PUMP");
     EXPECT_EQ(menu->labels[1], ProgramDir() + "examples/Lesson1");
     ASSERT_TRUE(ReadPathsCfg(path).has_value());
-    EXPECT_EQ(*ReadPathsCfg(path), e.RecentFiles);
+    EXPECT_EQ(*ReadPathsCfg(path), e.RecentFiles());
     EXPECT_FALSE(QFile::exists(ProgramDir() + "paths.cfg"));
 }
 
@@ -257,7 +257,7 @@ TEST_F(RecentFilesEditorTest, ASettingsFolderThatCannotBeWrittenIsSaidOnce)
     EXPECT_FALSE(alerts.alerts[0].isError);
 
     editor->AddRecentFile("/d/", "PUMP.RBD");
-    EXPECT_EQ(editor->RecentFiles[0], (RecentFile{"/d/", "PUMP.RBD"}));
+    EXPECT_EQ(editor->RecentFiles()[0], (RecentFile{"/d/", "PUMP.RBD"}));
     EXPECT_EQ(alerts.alerts.size(), 1u);
 }
 
@@ -312,7 +312,7 @@ TEST_F(EditorSoundTest, PlaysOnlyExistingFilesWithSoundOn)
     ASSERT_EQ(sounds.started.size(), 1u);
     EXPECT_EQ(sounds.started[0], ProgramDir() + "sounds/Info.wav");
     sounds.End(0);
-    e.SoundOn = 0;
+    e.Prefs.SoundOn = 0;
     e.PlaySoundFile("sounds/Info.wav");
     EXPECT_EQ(sounds.started.size(), 1u);
 }

@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "editor/Clipboard.h"
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
+#include "editor/FileCommands.h"
 #include "editor/Grid.h"
 #include "editor/MainWindow.h"
 #include "editor/Settings.h"
@@ -29,22 +31,22 @@ TEST_F(StartUpTest, StateAfterStartUp)
     EXPECT_EQ(e.Doc().Companion.Zoom, 24.0);
     EXPECT_EQ(e.Doc().Companion.ViewOriginX, 0.0);
     EXPECT_EQ(e.Doc().Companion.ViewOriginY, 80.0);
-    EXPECT_EQ(e.ViewHeightFactor, 12.75);
+    EXPECT_EQ(e.ViewHeightFactor(), 12.75);
     EXPECT_EQ(e.LastZoom, 24.0);
-    EXPECT_EQ(e.WindowWidth, 100.0);
-    EXPECT_EQ(e.WindowHeight, 100.0);
+    EXPECT_EQ(e.Window()->WindowWidth(), 100.0);
+    EXPECT_EQ(e.Window()->WindowHeight(), 100.0);
     EXPECT_EQ(e.EditState(), EditIdle);
     EXPECT_EQ(e.CloseBlocked, 0);
     EXPECT_EQ(e.ModelOpen, 1);
-    EXPECT_EQ(e.ClipboardFilled, 0);
+    EXPECT_FALSE(e.Clip().Filled());
     EXPECT_EQ(d.ModelName, "Unnamed RBD");
-    EXPECT_EQ(e.ProgramDir, ProgramDir());
+    EXPECT_EQ(e.ProgramDir(), ProgramDir());
     EXPECT_EQ(QString::fromStdString(e.Doc().ModelDir), ProgramDir());
-    EXPECT_EQ(e.ExamplesDir, ProgramDir() + "examples/");
-    EXPECT_EQ(e.ModelFilter, "*.RBD");
+    EXPECT_EQ(e.ExamplesDir(), ProgramDir() + "examples/");
+    EXPECT_STREQ(ModelFileFilter, "*.RBD");
     EXPECT_EQ(e.Doc().Companion.FaceName, "Face");
-    EXPECT_EQ(e.SoundOn, 1);
-    EXPECT_EQ(e.GridShown, 1);
+    EXPECT_EQ(e.Prefs.SoundOn, 1);
+    EXPECT_EQ(e.Prefs.GridShown, 1);
 
     EXPECT_EQ(d.Sim.SimLength, 1000.0);
     EXPECT_EQ(d.Sim.SimRuns, 1.0);
@@ -76,7 +78,7 @@ TEST_F(StartUpTest, StateAfterStartUp)
     EXPECT_TRUE(e.Window()->Scroll().Shown);
     EXPECT_EQ(e.Grid()->Internal().Colour(), 9);
     EXPECT_EQ(e.Window()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(e.IntroShown, "IntroBox");
+    EXPECT_EQ(e.IntroShown(), "IntroBox");
 }
 
 TEST_F(StartUpTest, DefaultBlockTemplateIsHiddenWithItsData)
@@ -111,8 +113,8 @@ TEST_F(StartUpTest, MenuBarGetsTheLessonsAndLosesTheGroupsThatNeedAModel)
     const QString ex = ProgramDir() + "examples/";
     EXPECT_EQ(menu->labels, (std::array<QString, 4>{ex + "Lesson1", ex + "Lesson2",
                                                     ex + "Lesson3", ex + "Lesson4"}));
-    EXPECT_EQ(e.RecentFiles[0], (RecentFile{ex, "Lesson1.rbd"}));
-    EXPECT_EQ(e.RecentFiles[3], (RecentFile{ex, "Lesson4.rbd"}));
+    EXPECT_EQ(e.RecentFiles()[0], (RecentFile{ex, "Lesson1.rbd"}));
+    EXPECT_EQ(e.RecentFiles()[3], (RecentFile{ex, "Lesson4.rbd"}));
 }
 
 TEST_F(StartUpTest, RunsWithoutAMenuBar)
@@ -147,8 +149,8 @@ TEST_P(StartUpPrefsTest, ReadsFaceSoundAndGrid)
         WriteProgramFile("PREFS.CFG", c.content);
     Editor& e = StartEditor();
     EXPECT_EQ(e.Doc().Companion.FaceName, c.face);
-    EXPECT_EQ(e.SoundOn, c.sound);
-    EXPECT_EQ(e.GridShown, c.grid);
+    EXPECT_EQ(e.Prefs.SoundOn, c.sound);
+    EXPECT_EQ(e.Prefs.GridShown, c.grid);
     EXPECT_EQ(e.Grid()->Internal().Colour(), c.grid ? 9 : 0);
     EXPECT_EQ(e.Grid()->Internal().InBackground(), c.grid == 0);
     EXPECT_EQ(e.EditState(), EditIdle);
@@ -180,8 +182,8 @@ TEST_F(StartUpTest, UnreadablePrefsStartsLikeAMissingOne)
     ASSERT_TRUE(QDir().mkpath(ProgramDir() + "PREFS.CFG"));
     Editor& e = StartEditor();
     EXPECT_EQ(e.Doc().Companion.FaceName, "Face");
-    EXPECT_EQ(e.SoundOn, 1);
-    EXPECT_EQ(e.GridShown, 1);
+    EXPECT_EQ(e.Prefs.SoundOn, 1);
+    EXPECT_EQ(e.Prefs.GridShown, 1);
     EXPECT_NE(e.MenuBar(), nullptr);
     EXPECT_EQ(e.CloseBlocked, 0);
 }
@@ -216,11 +218,11 @@ TEST_F(StartUpTest, SettingsLiveInTheUsersConfigurationFolder)
 
     // First start: the program folder's files.
     Editor& first = start();
-    EXPECT_EQ(first.ConfigDir, userDir);
+    EXPECT_EQ(first.ConfigDir(), userDir);
     EXPECT_EQ(first.Doc().Companion.FaceName, "Robots");
-    EXPECT_EQ(first.SoundOn, 0);
-    EXPECT_EQ(first.GridShown, 0);
-    EXPECT_EQ(first.RecentFiles, programList);
+    EXPECT_EQ(first.Prefs.SoundOn, 0);
+    EXPECT_EQ(first.Prefs.GridShown, 0);
+    EXPECT_EQ(first.RecentFiles(), programList);
 
     // A closed diagram goes to the user's list, not to the program folder's.
     first.AddRecentFile("/mine/", "PLANT.RBD");
@@ -245,10 +247,10 @@ TEST_F(StartUpTest, SettingsLiveInTheUsersConfigurationFolder)
     userPrefs.close();
     editor.reset();
     Editor& next = start();
-    EXPECT_EQ(next.RecentFiles, mine);
+    EXPECT_EQ(next.RecentFiles(), mine);
     EXPECT_EQ(next.Doc().Companion.FaceName, "Face");
-    EXPECT_EQ(next.SoundOn, 1);
-    EXPECT_EQ(next.GridShown, 1);
+    EXPECT_EQ(next.Prefs.SoundOn, 1);
+    EXPECT_EQ(next.Prefs.GridShown, 1);
 
     editor.reset();
     QFile::setPermissions(ProgramDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -307,10 +309,10 @@ TEST(IntroDateTest, FaceFromTheNineteenthToTheTwentyEighthOfDecember)
 TEST_F(StartUpTest, InjectedDateChoosesTheIntro)
 {
     StartEditor(QDateTime(QDate(2023, 12, 19), QTime(8, 0, 0)));
-    EXPECT_EQ(editor->IntroShown, "Zzface");
+    EXPECT_EQ(editor->IntroShown(), "Zzface");
     editor.reset();
     StartEditor(QDateTime(QDate(2023, 12, 29), QTime(8, 0, 0)));
-    EXPECT_EQ(editor->IntroShown, "IntroBox");
+    EXPECT_EQ(editor->IntroShown(), "IntroBox");
 }
 
 TEST(IntroWidgetTest, BothIntrosAreBuiltFromTheirResources)
@@ -333,7 +335,7 @@ TEST_F(StartUpTest, CloseRequestIsIgnoredWhileBlocked)
 {
     Editor& e = StartEditor();
     int asked = 0;
-    e.CloseFile = [&asked](Editor&) {
+    menu->closeFile = [&asked] {
         ++asked;
         return false;
     };
@@ -368,18 +370,15 @@ TEST_F(StartUpTest, CancelledCloseLeavesTheEditorIdle)
     e.Doc().ModelDir = "/diagrams/";
     e.Doc().ModelName = "PUMP.RBD";
     int blockedDuringQuestion = -1, stateDuringQuestion = -1;
-    e.CloseFile = [&](Editor& ed) {
-        blockedDuringQuestion = ed.CloseBlocked;
-        stateDuringQuestion = ed.EditState();
+    menu->closeFile = [&] {
+        blockedDuringQuestion = e.CloseBlocked;
+        stateDuringQuestion = e.EditState();
         return true; // cancelled
     };
     menu->calls.clear();
     EXPECT_FALSE(e.CloseRequested());
     EXPECT_EQ(blockedDuringQuestion, 1);
     EXPECT_EQ(stateDuringQuestion, EditBusy);
-    EXPECT_EQ(e.PresetFileDir, "/diagrams/");
-    EXPECT_EQ(e.PresetFileName, "PUMP.RBD");
-    EXPECT_EQ(e.PresetFileRequested, 0);
     // Clearing the selection disables its groups (1, 7, 8, 14) first.
     EXPECT_EQ(menu->calls, (std::vector<std::string>{"D1", "D7", "D8", "D14", "DA", "D9", "EA",
                                                      "E9"}));
@@ -394,7 +393,7 @@ TEST_F(StartUpTest, CloseThatGoesThroughEndsTheProgram)
 {
     Editor& e = StartEditor();
     e.Window()->show();
-    e.CloseFile = [](Editor&) { return false; };
+    menu->closeFile = [] { return false; };
     EXPECT_TRUE(e.Window()->close()); // the close box
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(e.Closed);

@@ -115,7 +115,7 @@ protected:
     void ExpectAtTopLeft(double x, double y)
     {
         const QPointF corner = Window().View()->mapToScene(QPoint(0, 0));
-        const double pixel = 1.0 / editor->ElementScale;
+        const double pixel = 1.0 / Window().View()->Scale();
         EXPECT_NEAR(corner.x(), x, pixel);
         EXPECT_NEAR(corner.y(), WorldHeight - y, pixel);
     }
@@ -132,8 +132,7 @@ TEST_F(ViewTest, SetViewClampsAndShowsTheOrigin)
     // The world's top-left of the view lands on the viewport's top-left corner.
     DiagramView& view = *Window().View();
     ExpectAtTopLeft(96.0, 15.3);
-    EXPECT_GT(editor->ElementScale, 0.0);
-    EXPECT_DOUBLE_EQ(editor->ElementScale, view.Scale());
+    EXPECT_GT(view.Scale(), 0.0);
 }
 
 TEST_F(ViewTest, WholeZoomWidthAndVisibleHeightFitTheViewport)
@@ -141,12 +140,12 @@ TEST_F(ViewTest, WholeZoomWidthAndVisibleHeightFitTheViewport)
     for (double z : {4.0, 24.0, 60.0, 120.0}) {
         Zoom(z);
         const QSize vp = Window().View()->viewport()->size();
-        const double s = editor->ElementScale;
+        const double s = Window().View()->Scale();
         EXPECT_LE(1.004 * z * s, vp.width() + 1e-6) << z;
-        EXPECT_LE(VisibleHeight(z, editor->ViewHeightFactor) * s, vp.height() + 1e-6) << z;
+        EXPECT_LE(VisibleHeight(z, editor->ViewHeightFactor()) * s, vp.height() + 1e-6) << z;
         // One of the two fits exactly: the world keeps its proportions.
         const bool exact = std::abs(1.004 * z * s - vp.width()) < 1e-6 ||
-                           std::abs(VisibleHeight(z, editor->ViewHeightFactor) * s -
+                           std::abs(VisibleHeight(z, editor->ViewHeightFactor()) * s -
                                     vp.height()) < 1e-6;
         EXPECT_TRUE(exact) << z;
     }
@@ -206,7 +205,7 @@ TEST_F(ViewTest, NothingScrollsOnTheSimulationScreen)
     Zoom(120.0);
     EXPECT_TRUE(Window().Scroll().Shown);
     EXPECT_EQ(editor->LastZoom, 24.0);
-    EXPECT_EQ(editor->ViewHeightFactor, 12.85);
+    EXPECT_EQ(editor->ViewHeightFactor(), 12.85);
     editor->Simulating = 0;
 }
 

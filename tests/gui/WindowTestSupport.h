@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,9 +40,15 @@ public:
     void EnableModelItems() override { calls.push_back("EM"); }
     void EnableAllItems() override { calls.push_back("EA"); }
     void SetRecentLabels(const std::array<QString, 4>& l) override { labels = l; }
+    void ShowProperties() override {}
+    void ShowPopupMenu(int, const QPoint&) override {}
+    void ClearPopupMenu() override {}
+    // The save question of a close: closeFile's answer (none: not cancelled).
+    bool CloseFile() override { return closeFile ? closeFile() : false; }
 
     std::vector<std::string> calls;
     std::array<QString, 4> labels;
+    std::function<bool()> closeFile;
 };
 
 class WindowFixture : public ::testing::Test {

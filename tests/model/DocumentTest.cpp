@@ -61,6 +61,27 @@ TEST(Document, ObjectNumbersPutBlocksFirst)
     EXPECT_EQ(doc.FindElement("Other", 1), nullptr);
 }
 
+TEST(Document, UndoingTheNewestElementRestoresTheNumbering)
+{
+    Document doc;
+    RBDNodeObj& n1 = doc.NewNode();
+    RBDBlockObj& b1 = doc.NewBlock();
+    RBDNodeObj& n2 = doc.NewNode();
+    RBDBlockObj& b2 = doc.NewBlock();
+    doc.UndoNewElement(b2);
+    EXPECT_EQ(doc.NumBlocks, 1);
+    EXPECT_EQ(doc.NumNodes, 2);
+    EXPECT_EQ(doc.NumObjects, 3);
+    EXPECT_EQ(b1.ElementNumber, 1);
+    EXPECT_EQ(n1.ElementNumber, 2);
+    EXPECT_EQ(n2.ElementNumber, 3);
+    doc.UndoNewElement(n2);
+    EXPECT_EQ(doc.NumBlocks, 1);
+    EXPECT_EQ(doc.NumNodes, 1);
+    EXPECT_EQ(doc.NumObjects, 2);
+    EXPECT_EQ(n1.ElementNumber, 2);
+}
+
 TEST(Document, LinksLieBeneathTheElements)
 {
     Document doc;

@@ -1,0 +1,138 @@
+// Moving the selection or dropping a pasted group (EditState 3).
+
+#include "editor/MouseGestures.h"
+
+#include <QGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/DiagramItems.h"
+#include "editor/DiagramView.h"
+#include "editor/Editor.h"
+#include "editor/Selection.h"
+#include "model/DocumentEdit.h"
+#include "model/Link.h"
+
+namespace kelvor {
+
+namespace {
+
+// A displacement of a moved group snapped to whole units.
+double SnapDx(double dx)
+{
+    return dx + 0.02 < 0.0 ? std::trunc(dx + 0.02) - 1.0 : std::trunc(dx + 0.02);
+}
+
+double SnapDy(double dy)
+{
+    return dy - 0.07 < 0.0 ? std::trunc(dy - 0.07) : std::trunc(dy - 0.07) + 1.0;
+}
+
+} // namespace
+
+void GroupMoveGesture::Start(QPointF world)
+{
+    Selection& sel = host_.Owner().Sel();
+    start_ = world;
+    moved_.clear();
+    QRectF box;
+    const auto take = [&](const DiagramItem& model) {
+        if (ElementItem* item = host_.ItemOf(model)) {
+            moved_.push_back({item, item->pos(), item->zValue()});
+            box = box.isNull() ? item->sceneBoundingRect() : box.united(item->sceneBoundingRect());
+            item->setZValue(item->zValue() + FollowerZ / 2);
+        }
+    };
+    for (RBDBasicObj* member : sel.Members())
+        take(*member);
+    for (LinkObj* link : sel.SelectedLinks())
+        take(*link);
+    SetAroundLinksShown(host_, false);
+    box_ = QPointF(box.left(), WorldHeight - box.bottom());
+    boxTopRight_ = QPointF(box.right(), WorldHeight - box.top());
+    if (MainMenu* menu = host_.Owner().MenuBar())
+        menu->DisableAllItems();
+    host_.SetTracking(true);
+    active_ = true;
+}
+
+void GroupMoveGesture::StartDrop(const std::vector<RBDBasicObj*>& group, QPointF world)
+{
+    Selection& sel = host_.Owner().Sel();
+    sel.Clear();
+    for (RBDBasicObj* element : group)
+        sel.Add(*element);
+    Start(world);
+}
+
+void GroupMoveGesture::Follow(QPointF world)
+{
+    const QPointF sceneDelta(world.x() - start_.x(), -(world.y() - start_.y()));
+    for (const MovedItem& m : moved_)
+        m.item->setPos(m.start + sceneDelta);
+}
+
+void GroupMoveGesture::PutBack()
+{
+    for (const MovedItem& m : moved_) {
+        m.item->setPos(m.start);
+        m.item->setZValue(m.z);
+    }
+    moved_.clear();
+}
+
+void GroupMoveGesture::Drop(QPointF world)
+{
+    Editor& editor = host_.Owner();
+    Document& doc = editor.Doc();
+    Selection& sel = editor.Sel();
+    editor.SetEditState(EditBusy);
+    host_.SetTracking(false);
+
+    // Where the group's box is now.
+    const double ox = world.x() - start_.x();
+    const double oy = world.y() - start_.y();
+    const double x0 = box_.x() + ox;
+    const double y0 = box_.y() + oy;
+    const double x1 = boxTopRight_.x() + ox;
+    const double y1 = boxTopRight_.y() + oy;
+    double dx = x0 < 0.0 ? 1.0 - box_.x() : x1 > 119.0 ? ox - (x1 - WorldWidth) : ox;
+    double dy = y0 < 1.0 ? 1.0 - box_.y() : y1 > WorldHeight ? oy - (y1 - WorldHeight) : oy;
+    dx = SnapDx(dx);
+    dy = SnapDy(dy);
+    // Every member stays inside the world.
+    for (const RBDBasicObj* m : sel.Members()) {
+        dx = std::clamp(dx, -m->PositionX, std::max(-m->PositionX, MaxX(*m) - m->PositionX));
+        dy = std::clamp(dy, 1.0 - m->PositionY, std::max(1.0 - m->PositionY, WorldHeight - m->PositionY));
+    }
+
+    // The pictures go back to their places and into the drawing's stacking,
+    // members right after the template, their links right before it; the edit
+    // moves them.
+    PutBack();
+    StackDropped(editor, sel.Members(), sel.SelectedLinks());
+    if (dx != 0.0 || dy != 0.0) {
+        DocumentEdit edit(doc);
+        for (RBDBasicObj* m : sel.Members()) {
+            m->DrawAt(m->PositionX + dx, m->PositionY + dy);
+            edit.Changed(*m);
+        }
+        for (RBDBasicObj* m : sel.Members()) {
+            m->MoveLinks(doc.NumLinks, m->Id, m->PositionX, m->PositionY, m->RefName, true);
+            for (const auto& link : doc.Links)
+                if (link->Touches(*m))
+                    edit.Changed(*link);
+        }
+    }
+    SetAroundLinksShown(host_, true);
+    active_ = false;
+    if (MainMenu* menu = editor.MenuBar()) {
+        menu->EnableAllItems();
+        sel.EnableSelectionItems();
+    }
+    editor.SetEditState(EditIdle);
+    host_.GestureEnded();
+}
+
+} // namespace kelvor

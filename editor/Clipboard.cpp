@@ -371,16 +371,6 @@ void DeleteElements(Document& doc, const std::vector<RBDBasicObj*>& elements)
 
 // ---- the editor's commands ------------------------------------------------------------
 
-namespace {
-
-void SwitchGroup(Editor& editor, MenuGroup group, bool enable)
-{
-    if (MainMenu* menu = editor.MenuBar())
-        enable ? menu->EnableItems(group) : menu->DisableItems(group);
-}
-
-} // namespace
-
 bool EditingUnderway(const Editor& editor)
 {
     if (editor.EditState() != EditIdle)
@@ -394,7 +384,8 @@ void CopySelection(Editor& editor)
     const Selection& sel = editor.Sel();
     const std::vector<int> links = sel.SelectedLinkIds();
     editor.Clip().Copy(editor.Doc(), sel.Members(), &links);
-    SwitchGroup(editor, MenuGroup::Clipboard, true);
+    if (MainMenu* menu = editor.MenuBar())
+        menu->EnableItems(MenuGroup::Clipboard);
 }
 
 void DeleteSelection(Editor& editor)
@@ -415,14 +406,13 @@ void DeleteSelection(Editor& editor)
     else
         DeleteElements(doc, elements);
     doc.DiagramModified = 1;
-    if (doc.NumObjects == 0)
-        for (MenuGroup g : {MenuGroup::Elements, MenuGroup::Clipboard, MenuGroup::Simulate,
-                            MenuGroup::SelectAll, MenuGroup::NodeAo})
-            SwitchGroup(editor, g, false);
-    if (doc.NumBlocks == 0)
-        SwitchGroup(editor, MenuGroup::NoBlockLeft, false);
-    if (editor.Clip().Filled())
-        SwitchGroup(editor, MenuGroup::Clipboard, true);
+    // Paste stays as it is: it follows the clipboard, not the diagram.
+    if (MainMenu* menu = editor.MenuBar()) {
+        if (doc.NumObjects == 0)
+            menu->DisableGroups(ElementGroups);
+        if (doc.NumBlocks == 0)
+            menu->DisableItems(MenuGroup::NoBlockLeft);
+    }
     if (window)
         window->SetWaitCursor(false);
 }

@@ -147,9 +147,7 @@ void BlockDefaultsCommand(CommandBracket& b)
     }
     b.menu.EnableAllItems();
     if (doc.NumObjects == 0)
-        for (MenuGroup g : {MenuGroup::Elements, MenuGroup::Simulate, MenuGroup::SelectAll,
-                            MenuGroup::NodeAo, MenuGroup::MassEdit})
-            b.menu.DisableItems(g);
+        b.menu.DisableGroups(ElementGroups);
     editor.SetEditState(EditIdle);
 }
 

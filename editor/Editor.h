@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/Alerts.h"
@@ -59,6 +60,12 @@ public:
     virtual void EnableAllItems() = 0;
     // Shows labels[i] on "File<i+1>" (the editor keeps the entries themselves).
     virtual void SetRecentLabels(const std::array<QString, 4>& labels) = 0;
+    // Greys every group of a list (SelectionGroups, ElementGroups).
+    void DisableGroups(std::span<const MenuGroup> groups)
+    {
+        for (MenuGroup group : groups)
+            DisableItems(group);
+    }
 
     // ---- what the mouse and the close request ask for ---------------------------------
     // A double click on one element: its properties.

@@ -76,6 +76,14 @@ inline constexpr MenuGroup EnableAllGroups[] = {
     MenuGroup::Elements, MenuGroup::Clipboard, MenuGroup::Simulate, MenuGroup::ModelOpen,
     MenuGroup::FileItems, MenuGroup::SelectAll, MenuGroup::NodeAo, MenuGroup::PrintSetup};
 
+// The groups that need a selection: greyed whenever the selection empties.
+inline constexpr MenuGroup SelectionGroups[] = {MenuGroup::Selection, MenuGroup::Delete,
+                                                MenuGroup::Properties, MenuGroup::MassEdit};
+// The groups that need elements: greyed when the diagram has none left.
+inline constexpr MenuGroup ElementGroups[] = {MenuGroup::Elements, MenuGroup::Simulate,
+                                              MenuGroup::SelectAll, MenuGroup::NodeAo,
+                                              MenuGroup::MassEdit};
+
 // A set of groups.
 class MenuGroups {
 public:

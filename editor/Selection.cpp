@@ -168,12 +168,8 @@ void Selection::Clear()
     inner_.clear();
     selectedKind_.clear();
     selectedId_ = -1;
-    if (MainMenu* menu = editor_.MenuBar()) {
-        menu->DisableItems(MenuGroup::Selection);
-        menu->DisableItems(MenuGroup::Delete);
-        menu->DisableItems(MenuGroup::Properties);
-        menu->DisableItems(MenuGroup::MassEdit);
-    }
+    if (MainMenu* menu = editor_.MenuBar())
+        menu->DisableGroups(SelectionGroups);
 }
 
 void Selection::SelectAll()

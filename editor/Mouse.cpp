@@ -427,4 +427,14 @@ void EnableIdleItems(Editor& editor)
     }
 }
 
+void EnableOneElementItems(Editor& editor)
+{
+    if (MainMenu* menu = editor.MenuBar()) {
+        menu->EnableItems(MenuGroup::Selection);
+        menu->EnableAllItems();
+        menu->EnableItems(MenuGroup::Delete);
+        menu->EnableItems(MenuGroup::Properties);
+    }
+}
+
 } // namespace kelvor

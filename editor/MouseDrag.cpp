@@ -77,12 +77,7 @@ void DragGesture::Drop(QPointF world)
                 edit.Changed(*link);
     }
     PutBack(*element);
-    if (MainMenu* menu = host_.Owner().MenuBar()) {
-        menu->EnableItems(MenuGroup::Selection);
-        menu->EnableAllItems();
-        menu->EnableItems(MenuGroup::Delete);
-        menu->EnableItems(MenuGroup::Properties);
-    }
+    EnableOneElementItems(host_.Owner());
     host_.GestureEnded();
 }
 

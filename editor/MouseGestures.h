@@ -105,6 +105,8 @@ void StackDropped(Editor& editor, const std::vector<RBDBasicObj*>& elements,
 void SetAroundLinksShown(const GestureHost& host, bool shown);
 // Nothing selected: the items of an empty or a filled diagram.
 void EnableIdleItems(Editor& editor);
+// Gives back the menu items after a gesture that leaves one element selected.
+void EnableOneElementItems(Editor& editor);
 
 // ---- the gestures -------------------------------------------------------------------------
 

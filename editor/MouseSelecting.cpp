@@ -29,12 +29,7 @@ int SelectingGesture::RightPress(const MouseHit& hit)
         return 5;
     sel.Clear();
     sel.Add(*hit.element);
-    if (MainMenu* menu = editor.MenuBar()) {
-        menu->EnableItems(MenuGroup::Selection);
-        menu->EnableAllItems();
-        menu->EnableItems(MenuGroup::Delete);
-        menu->EnableItems(MenuGroup::Properties);
-    }
+    EnableOneElementItems(editor);
     if (hit.kind == MouseHit::Node)
         return static_cast<RBDNodeObj*>(hit.element)->NodeType == NodeTypeConnect ? 3 : 6;
     return 2;
@@ -85,13 +80,10 @@ void SelectingGesture::EndExtending()
     Selection& sel = host_.Owner().Sel();
     if (MainMenu* menu = host_.Owner().MenuBar()) {
         menu->EnableAllItems();
-        if (sel.Empty()) {
-            for (MenuGroup g : {MenuGroup::Selection, MenuGroup::Delete, MenuGroup::Properties,
-                                MenuGroup::MassEdit})
-                menu->DisableItems(g);
-        } else {
+        if (sel.Empty())
+            menu->DisableGroups(SelectionGroups);
+        else
             sel.EnableSelectionItems();
-        }
     }
     extending_ = false;
     host_.GestureEnded();

@@ -24,22 +24,6 @@ struct AlertRecord {
     bool isError = false;
 };
 
-// Keeps every alert it is shown and answers each with `answer`.
-class RecordingAlerts : public AlertService {
-public:
-    using Alert = AlertRecord;
-
-    int ShowAlert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,
-                  bool isError) override
-    {
-        alerts.push_back({lines, offerCancel, yesNo, isError});
-        return answer;
-    }
-
-    std::vector<Alert> alerts;
-    int answer = 1;
-};
-
 // The heading of an alert that lists several errors (three blanks at the end).
 inline constexpr const char* ErrorListHeading = "The following errors must be corrected:   ";
 

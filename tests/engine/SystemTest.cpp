@@ -5,6 +5,7 @@
 #include "EngineFixtures.h"
 
 #include "platform/text/NumberText.h"
+#include "tests/support/RecordingAlerts.h"
 
 #include <gtest/gtest.h>
 

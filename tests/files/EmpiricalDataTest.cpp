@@ -5,6 +5,7 @@
 
 #include "files/EmpiricalData.h"
 #include "tests/files/FilesTestSupport.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

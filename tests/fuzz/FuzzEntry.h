@@ -16,6 +16,7 @@
 #include "files/RBDFile.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor::fuzz {
 

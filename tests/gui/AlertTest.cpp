@@ -18,6 +18,7 @@
 #include "dialogs/Help.h"
 #include "dialogs/HelpBox.h"
 #include "tests/support/AlertDoubles.h"
+#include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
 

@@ -35,6 +35,7 @@
 #include "model/Document.h"
 #include "model/Pools.h"
 #include "tests/support/AlertDoubles.h"
+#include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
 

@@ -11,6 +11,7 @@
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Pools.h"
+#include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
 

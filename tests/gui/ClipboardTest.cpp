@@ -5,6 +5,7 @@
 
 #include "editor/Clipboard.h"
 #include "model/Alerts.h"
+#include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
 using namespace kelvor::cliptest;

@@ -21,6 +21,7 @@
 #include "model/Alerts.h"
 #include "model/Block.h"
 #include "model/Document.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor::dialogtest {
 

@@ -22,6 +22,7 @@
 #include "editor/GraphWindow.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
 

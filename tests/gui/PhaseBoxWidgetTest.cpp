@@ -35,6 +35,7 @@
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Node.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

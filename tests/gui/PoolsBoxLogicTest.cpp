@@ -15,6 +15,7 @@
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 #include "model/Pools.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

@@ -11,6 +11,7 @@
 #include "dialogs/ZoomBoxLogic.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

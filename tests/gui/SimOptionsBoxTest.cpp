@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "dialogs/SimOptionsBox.h"
+#include "tests/support/RecordingAlerts.h"
 #include <QLabel>
 #include <QTabWidget>
 

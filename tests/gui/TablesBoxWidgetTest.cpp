@@ -23,6 +23,7 @@
 #include "model/Document.h"
 #include "tests/gui/ElementDialogsTestSupport.h"
 #include "tests/support/PrintDoubles.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

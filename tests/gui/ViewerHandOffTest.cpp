@@ -15,6 +15,7 @@
 #include "print/ExchangeFile.h"
 #include "print/ViewerHandOff.h"
 #include "tests/support/PrintDoubles.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

@@ -22,6 +22,7 @@
 #include "model/Link.h"
 #include "model/Node.h"
 #include "tests/support/ServiceDoubles.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor::windowtest {
 

@@ -6,6 +6,7 @@
 
 #include "model/Alerts.h"
 #include "model/Distributions.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

@@ -8,6 +8,7 @@
 #include "model/Document.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

@@ -9,6 +9,7 @@
 #include "model/Element.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

@@ -13,6 +13,7 @@
 #include "model/Topology.h"
 
 #include "ModelFixtures.h"
+#include "tests/support/RecordingAlerts.h"
 
 namespace kelvor {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "model/Alerts.h"
 #include "model/Distributions.h"
+#include "tests/support/RecordingAlerts.h"
 
 #include <gtest/gtest.h>
 

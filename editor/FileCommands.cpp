@@ -260,17 +260,10 @@ bool FileCommands::NewRBDFile()
 
 bool FileCommands::ReadPresetFile(std::vector<std::string>& notice)
 {
-    Document& doc = editor_.Doc();
     const std::string dir = preset_.Dir.toStdString();
     const std::string name = preset_.Name.toStdString();
-    SetWaitCursor(true);
-    DiagramOpenResult result = ReadRBDFile(doc, dir, name);
-    SetWaitCursor(false);
-    if (result.status == DiagramOpenStatus::Opened) {
-        notice = std::move(result.noticeLines);
+    if (ReadDiagramFile(dir, name, notice))
         return true;
-    }
-    Alert(result.alertLines, result.alertIsError);
     SetTitle("KELVOR");
     if (MainMenu* menu = Menu())
         menu->EnableItems(MenuGroup::FileItems);
@@ -293,16 +286,24 @@ bool FileCommands::ReadChosenFile(std::vector<std::string>& notice)
             Alert({NotValidRBDFileMessage}, true);
             continue;
         }
-        SetWaitCursor(true);
-        DiagramOpenResult result = ReadRBDFile(doc, dir, name);
-        SetWaitCursor(false);
-        if (result.status == DiagramOpenStatus::Opened) {
-            notice = std::move(result.noticeLines);
+        if (ReadDiagramFile(dir, name, notice))
             return true;
-        }
         // The file could not be read: nothing of it is kept and the dialog comes again.
-        Alert(result.alertLines, result.alertIsError);
     }
+}
+
+bool FileCommands::ReadDiagramFile(const std::string& dir, const std::string& name,
+                                   std::vector<std::string>& notice)
+{
+    SetWaitCursor(true);
+    DiagramOpenResult result = ReadRBDFile(editor_.Doc(), dir, name);
+    SetWaitCursor(false);
+    if (result.status == DiagramOpenStatus::Opened) {
+        notice = std::move(result.noticeLines);
+        return true;
+    }
+    Alert(result.alertLines, result.alertIsError);
+    return false;
 }
 
 bool FileCommands::OpenRBDFile()

@@ -104,6 +104,10 @@ private:
     void RemovePools();
     // Read the diagram; `notice` gets the information alert to show after it.
     bool ReadPresetFile(std::vector<std::string>& notice);
+    // Reads dir + name under the wait cursor; false (after its alert) when it
+    // could not be read.
+    bool ReadDiagramFile(const std::string& dir, const std::string& name,
+                         std::vector<std::string>& notice);
     bool ReadChosenFile(std::vector<std::string>& notice);
     void AfterOpen(bool cancelled, int notedNodeAoShown);
     void SaveCommand(bool saveAs);

@@ -75,6 +75,18 @@ void CheckTemplateParamCounts(const FileTokens& t, const BlockDataRecord& r)
                            "the template's repair parameter count");
 }
 
+// The stop rule, the run counts, the time slice and the animation, alike in
+// both layouts.
+void ReadRunSettings(FileTokens& t, CompanionData& d)
+{
+    d.timeBasedStop = t.Word("the stop rule") == "TimeSim" ? 1 : 0;
+    d.stopValue = t.Real("the stop value");
+    d.statsStart = t.Real("the statistics start");
+    d.simRuns = t.Real("the number of runs");
+    d.timeSlice = t.Real("the time slice");
+    d.graphicsOn = t.Word("the animation word") == "management" ? 1 : 0;
+}
+
 void ReadVersion4(FileTokens& t, CompanionData& d)
 {
     BlockDataRecord& r = d.templ;
@@ -103,12 +115,7 @@ void ReadVersion4(FileTokens& t, CompanionData& d)
 
     d.faceName = t.Word("the face set");
     t.Expect("oldFrozenBoolean");
-    d.timeBasedStop = t.Word("the stop rule") == "TimeSim" ? 1 : 0;
-    d.stopValue = t.Real("the stop value");
-    d.statsStart = t.Real("the statistics start");
-    d.simRuns = t.Real("the number of runs");
-    d.timeSlice = t.Real("the time slice");
-    d.graphicsOn = t.Word("the animation word") == "management" ? 1 : 0;
+    ReadRunSettings(t, d);
     for (int i = 0; i < 4; ++i)
         d.streams[static_cast<std::size_t>(i)] = files::ReadStream(t, "system stream " + std::to_string(i + 1));
     t.Int("the fixed 0");
@@ -167,12 +174,7 @@ void ReadOlderLayout(FileTokens& t, CompanionData& d)
         r.Reals[static_cast<std::size_t>(i)] = 1.0;
 
     t.Word("the ignored word");
-    d.timeBasedStop = t.Word("the stop rule") == "TimeSim" ? 1 : 0;
-    d.stopValue = t.Real("the stop value");
-    d.statsStart = t.Real("the statistics start");
-    d.simRuns = t.Real("the number of runs");
-    d.timeSlice = t.Real("the time slice");
-    d.graphicsOn = t.Word("the animation word") == "management" ? 1 : 0;
+    ReadRunSettings(t, d);
 }
 
 CompanionData Parse(std::string text)

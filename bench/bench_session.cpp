@@ -100,7 +100,7 @@ public:
         if (!menu_)
             throw std::runtime_error("no menu bar");
         menu_->Files().AskForm = [](const std::string&) { return std::string("NoButton"); };
-        editor_->SimScreenOpened = [](SimScreen& s) {
+        editor_->SimState.SimScreenOpened = [](SimScreen& s) {
             s.OnFinalWait = [&s] { s.PaletteButton("EarlyButton")->trigger(); };
         };
     }
@@ -115,7 +115,7 @@ public:
     void Simulate()
     {
         menu_->ItemById(SimulateItemId)->trigger();
-        if (!editor_->ResultsAvailable)
+        if (!editor_->SimState.ResultsAvailable)
             throw std::runtime_error("the simulation gave no results");
     }
     void Close()

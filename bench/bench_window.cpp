@@ -170,7 +170,7 @@ void BM_WindowUnanimated(benchmark::State& state)
     Editor& editor = *study.editor;
     QElapsedTimer clock;
     qint64 firstStepNs = -1, finalWaitNs = 0, runsNs = 0;
-    editor.SimScreenOpened = [&](SimScreen& s) {
+    editor.SimState.SimScreenOpened = [&](SimScreen& s) {
         s.OnStep = [&](double) {
             if (firstStepNs < 0)
                 firstStepNs = clock.nsecsElapsed();
@@ -186,7 +186,7 @@ void BM_WindowUnanimated(benchmark::State& state)
         clock.start();
         Simulate(editor);
         runsNs += finalWaitNs - firstStepNs;
-        if (!editor.ResultsAvailable || !editor.FinalResultsTable) {
+        if (!editor.SimState.ResultsAvailable || !editor.SimState.FinalResultsTable) {
             state.SkipWithError("the window's simulation gave no results");
             return;
         }
@@ -226,7 +226,7 @@ void BM_WindowAnimated(benchmark::State& state)
             gaps.push_back(static_cast<double>(now - lastNs) * 1e-6);
         lastNs = now;
     });
-    editor.SimScreenOpened = [&](SimScreen& s) {
+    editor.SimState.SimScreenOpened = [&](SimScreen& s) {
         // Counted from the first step: the set-up before it is not a run.
         s.OnStep = [&](double) {
             if (!pass.isActive()) {

@@ -112,7 +112,7 @@ PhasePrintTables PhaseTablesForPrint(Document& doc)
 // The final results of the last simulation, while the model keeps them.
 const TextTable* LastResults(const Editor& editor)
 {
-    return editor.ResultsAvailable ? editor.FinalResultsTable.get() : nullptr;
+    return editor.SimState.ResultsAvailable ? editor.SimState.FinalResultsTable.get() : nullptr;
 }
 
 } // namespace
@@ -177,7 +177,7 @@ void TablesCommand(CommandBracket& b)
     const TextTable* results = LastResults(b.editor);
     const EditorTablePrinting printing(b.editor, results);
     ShowTablesView(dialogs.Context, b.editor.Doc(), printing.Context(), results,
-                   results ? b.editor.ResultsNumPools : 0);
+                   results ? b.editor.SimState.ResultsNumPools : 0);
 }
 
 void PoolsCommand(CommandBracket& b)
@@ -236,7 +236,7 @@ void PrintCommand(CommandBracket& b)
     services.Tables = printing.Context();
     services.Viewer = EditorViewer(editor, launcher);
     services.FinalResults = results;
-    services.NumPools = results ? editor.ResultsNumPools : 0;
+    services.NumPools = results ? editor.SimState.ResultsNumPools : 0;
     services.PhaseTables = PhaseTablesForPrint;
     b.menu.PrintPageCount = ChoosePrintSections(dialogs.Context, editor.Doc(), services);
 }

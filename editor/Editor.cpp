@@ -119,8 +119,8 @@ void Editor::SetView(double x, double y)
 {
     CompanionSettings& view = doc_->Companion;
     const double zoom = view.Zoom;
-    const bool simulating = Simulating != 0;
-    const bool graph = AoGraphShown != 0;
+    const bool simulating = SimState.Simulating != 0;
+    const bool graph = SimState.AoGraphShown != 0;
     viewHeightFactor_ = kelvor::ViewHeightFactor(zoom, simulating, graph);
     const ViewOrigin o = ClampViewOrigin(zoom, x, y, simulating, graph);
     view.ViewOriginX = o.x;
@@ -128,18 +128,18 @@ void Editor::SetView(double x, double y)
     if (window_)
         window_->ApplyView();
     UpdateLabelFonts();
-    if (!Simulating && window_) {
-        if (zoom == 120.0 && LastZoom != 120.0) {
+    if (!SimState.Simulating && window_) {
+        if (zoom == 120.0 && SimState.LastZoom != 120.0) {
             window_->SetScrollBarsShown(false);
-        } else if (zoom < 120.0 && LastZoom == 120.0) {
+        } else if (zoom < 120.0 && SimState.LastZoom == 120.0) {
             window_->SetScrollBarsShown(true);
             window_->UpdateScrollBars();
         } else {
             window_->UpdateScrollBars();
         }
     }
-    if (!Simulating)
-        LastZoom = zoom;
+    if (!SimState.Simulating)
+        SimState.LastZoom = zoom;
     if (window_)
         window_->update();
 }
@@ -161,7 +161,7 @@ void Editor::UpdateLabelFonts()
         node->AoShown = shown && d.Flags.NodeAoShown != 0;
     }
     if (DiagramScene* scene = Scene())
-        scene->SetLook({d.Companion.Zoom, Simulating != 0});
+        scene->SetLook({d.Companion.Zoom, SimState.Simulating != 0});
 }
 
 // ---- recent files --------------------------------------------------------------------
@@ -260,13 +260,13 @@ bool Editor::CloseRequested()
     if (menuBar_)
         menuBar_->ClearPopupMenu();
     const int state = EditState();
-    if (mouse_ && mouse_->GestureUnderway() && !CloseBlocked && !Simulating) {
+    if (mouse_ && mouse_->GestureUnderway() && !CloseBlocked && !SimState.Simulating) {
         // Handled once the drag, band, paste drop or adding has ended.
         mouse_->DeferClose();
         return false;
     }
-    if (CloseBlocked || Simulating || state == EditPlacingBlock || state == EditPlacingNode ||
-        state == EditPlacingLink)
+    if (CloseBlocked || SimState.Simulating || state == EditPlacingBlock ||
+        state == EditPlacingNode || state == EditPlacingLink)
         return false;
 
     CloseBlocked = 1;

@@ -122,6 +122,24 @@ struct EditorPrefs {
     int GridShown = 0;
 };
 
+// What the editor keeps of the simulation: set by the simulation screen and
+// Simulate, read by the menus, the view and the file commands.
+struct SimulationState {
+    int Simulating = 0;
+    int AoGraphShown = 0;
+    double LastZoom = 0.0; // zoom at the last SetView outside a simulation
+    // The availability sample interval of the last accepted options box (0: none
+    // yet); not saved with the model.
+    double AoSampleInterval = 0.0;
+    // The final results of the last simulation and the pools bound for it; the
+    // table is released when the next simulation starts or the model is closed.
+    int ResultsAvailable = 0;
+    std::shared_ptr<TextTable> FinalResultsTable;
+    int ResultsNumPools = 0;
+    // Called when a simulation screen is up, before the runs (tests drive it).
+    std::function<void(SimScreen&)> SimScreenOpened;
+};
+
 // Who provides what: the program or a test hands the editor its services at
 // construction (EditorServices); the menus it builds from them (MainMenu)
 // provide the menu groups, the popup menu, the properties of a double click
@@ -208,19 +226,7 @@ public:
     void ShowGridAsPreferred();
 
     // ---- the simulation's state (the simulation screen sets and reads it) ------------
-    int Simulating = 0;
-    int AoGraphShown = 0;
-    double LastZoom = 0.0; // zoom at the last SetView outside a simulation
-    // The availability sample interval of the last accepted options box (0: none
-    // yet); not saved with the model.
-    double AoSampleInterval = 0.0;
-    // The final results of the last simulation and the pools bound for it; the
-    // table is released when the next simulation starts or the model is closed.
-    int ResultsAvailable = 0;
-    std::shared_ptr<TextTable> FinalResultsTable;
-    int ResultsNumPools = 0;
-    // Called when a simulation screen is up, before the runs (tests drive it).
-    std::function<void(SimScreen&)> SimScreenOpened;
+    SimulationState SimState;
 
     // Which intro start-up showed: "IntroBox" or "Zzface" (empty before).
     const QString& IntroShown() const { return introShown_; }

@@ -218,9 +218,9 @@ bool FileCommands::CloseRBDFile()
     editor_.ModelOpen = 0;
     // The results of the last simulation belong to the model that goes.
     doc.NodeAoAvailable = 0;
-    editor_.ResultsAvailable = 0;
-    editor_.FinalResultsTable.reset();
-    editor_.ResultsNumPools = 0;
+    editor_.SimState.ResultsAvailable = 0;
+    editor_.SimState.FinalResultsTable.reset();
+    editor_.SimState.ResultsNumPools = 0;
     doc.StartNodeId = doc.EndNodeId = NoNodeId;
     doc.HasStartNode = doc.HasEndNode = 0;
     doc.DiagramModified = doc.OptionsModified = 0;

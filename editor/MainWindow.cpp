@@ -105,7 +105,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     connect(vBar_, &QScrollBar::valueChanged, this, [this] { OnScrollBarMoved(); });
     connect(view_, &DiagramView::ViewportResized, this, [this] { ApplyView(); });
     connect(view_, &DiagramView::WheelScroll, this, [this](int vertical, int horizontal) {
-        if (!scroll_.Shown || editor_.Simulating)
+        if (!scroll_.Shown || editor_.SimState.Simulating)
             return;
         if (vertical)
             vBar_->setValue(vBar_->value() + vertical * vBar_->singleStep());
@@ -145,21 +145,21 @@ void MainWindow::SetupStatusBar()
     }
     panes_.clear();
     static const int simWidths[10] = {10, 20, 17, 11, 18, 12, 15, 13, 14, 13};
-    const int count = editor_.Simulating ? 10 : 2;
+    const int count = editor_.SimState.Simulating ? 10 : 2;
     for (int i = 0; i < count; ++i) {
         auto* pane = new QLabel(bar);
         pane->setObjectName(QStringLiteral("StatusPane%1").arg(i));
         pane->setContentsMargins(6, 0, 6, 0);
-        int width = (editor_.Simulating ? simWidths[i] : 10) * 6;
+        int width = (editor_.SimState.Simulating ? simWidths[i] : 10) * 6;
         // The speed pane is narrow by its share but must show the whole
         // speed: "Sim Speed : " and eight characters, at the widest eight
         // digits (a time slice of 10,000,000).
-        if (editor_.Simulating && i == 0)
+        if (editor_.SimState.Simulating && i == 0)
             width = std::max(width, SpeedPaneWidth(pane->fontMetrics()) +
                                         pane->contentsMargins().left() +
                                         pane->contentsMargins().right());
         pane->setMinimumWidth(width);
-        bar->addWidget(pane, editor_.Simulating ? simWidths[i] : 1);
+        bar->addWidget(pane, editor_.SimState.Simulating ? simWidths[i] : 1);
         panes_.push_back(pane);
     }
 }
@@ -215,7 +215,7 @@ void MainWindow::OnScrollBarMoved()
 
 void MainWindow::Scrolled(double x, double y)
 {
-    if (editor_.Simulating)
+    if (editor_.SimState.Simulating)
         return;
     CompanionSettings& view = editor_.Doc().Companion;
     view.ViewOriginX = WorldWidth * x;
@@ -242,7 +242,7 @@ void MainWindow::ApplyView()
 
 void MainWindow::Resized()
 {
-    if (editor_.Simulating)
+    if (editor_.SimState.Simulating)
         return;
     // A maximised or full-screen window keeps the size the desktop gives it.
     if (isMaximized() || isFullScreen() || !isVisible())

@@ -102,7 +102,7 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
     animated_ = graphics;
 
     // The diagram fitted into the window, in status colours while animated.
-    editor_.AoGraphShown = setup.GraphShown ? 1 : 0;
+    editor_.SimState.AoGraphShown = setup.GraphShown ? 1 : 0;
     const SimViewFit fit = FitSimView(doc, setup.GraphShown);
     if (window) {
         window->SetScrollBarsShown(false);
@@ -183,11 +183,11 @@ void SimScreen::Close()
                 PlaceWindowFrame(*window, s->availableGeometry());
             }
     }
-    editor_.AoGraphShown = 0;
+    editor_.SimState.AoGraphShown = 0;
     menu_.reset();
     if (MainWindow* window = editor_.Window()) {
         // The editor's scroll bars come back (none while the whole world shows).
-        window->SetScrollBarsShown(editor_.LastZoom < 120.0);
+        window->SetScrollBarsShown(editor_.SimState.LastZoom < 120.0);
         window->View()->setMouseTracking(true);
         SceneLook look = window->Scene()->Look();
         look.Animated = false;
@@ -321,7 +321,7 @@ void SimScreen::Exit()
         return;
     if (menu_)
         menu_->ShowEditorMenus(true);
-    editor_.Simulating = 0;
+    editor_.SimState.Simulating = 0;
     const bool closing = editor_.CloseRequested();
     if (closing) {
         exitConfirmed_ = true;
@@ -330,7 +330,7 @@ void SimScreen::Exit()
     }
     // The user kept the program: the simulation screen goes on waiting, and
     // nothing of the diagram may be edited meanwhile.
-    editor_.Simulating = 1;
+    editor_.SimState.Simulating = 1;
     editor_.SetEditState(EditBusy);
     if (menu_)
         menu_->ShowEditorMenus(false);

@@ -65,7 +65,7 @@ public:
     explicit SimulateEnd(Editor& editor) : editor_(editor) {}
     ~SimulateEnd()
     {
-        editor_.Simulating = 0;
+        editor_.SimState.Simulating = 0;
         editor_.SetEditState(EditIdle);
         if (MainMenu* menu = editor_.MenuBar())
             menu->EnableAllItems();
@@ -186,12 +186,12 @@ DialogPick WindowRunQuestions::AskRunOptions(RunOptionsRecord& record)
         firstOptions_ = false;
         // The diagram passed its checks: from here on nothing is selected.
         editor_.ClearSelection();
-        if (editor_.AoSampleInterval != 0.0)
-            record.SampleInterval = editor_.AoSampleInterval;
+        if (editor_.SimState.AoSampleInterval != 0.0)
+            record.SampleInterval = editor_.SimState.AoSampleInterval;
     }
     const DialogPick pick = RunSimOptionsBox(*box_, context_, record);
     if (pick == DialogPick::OK)
-        editor_.AoSampleInterval = record.SampleInterval;
+        editor_.SimState.AoSampleInterval = record.SampleInterval;
     return pick;
 }
 
@@ -199,7 +199,7 @@ DialogPick WindowRunQuestions::AskRunOptions(RunOptionsRecord& record)
 
 void Simulate(Editor& editor)
 {
-    if (editor.Simulating)
+    if (editor.SimState.Simulating)
         return;
     Document& doc = editor.Doc();
     MainMenu* menu = editor.MenuBar();
@@ -239,19 +239,19 @@ void Simulate(Editor& editor)
     RefreshElements(doc);
 
     // The results of the previous simulation go now.
-    editor.ResultsAvailable = 0;
-    editor.FinalResultsTable.reset();
-    editor.ResultsNumPools = 0;
+    editor.SimState.ResultsAvailable = 0;
+    editor.SimState.FinalResultsTable.reset();
+    editor.SimState.ResultsNumPools = 0;
 
-    editor.Simulating = 1;
+    editor.SimState.Simulating = 1;
     SimScreen::Setup setup;
     setup.TimeScale = run.TimeScale;
     setup.GraphShown = run.AoGraphShown;
     setup.GraphKind = run.AoGraphKind;
     setup.StopValue = run.StopValue;
     screen.Open(sim, setup);
-    if (editor.SimScreenOpened)
-        editor.SimScreenOpened(screen);
+    if (editor.SimState.SimScreenOpened)
+        editor.SimState.SimScreenOpened(screen);
 
     editor.SetEditState(EditBusy);
     run.Run();
@@ -259,13 +259,13 @@ void Simulate(Editor& editor)
     // The restore. A model closed from the final wait (the program ends) takes
     // no results with it.
     if (!editor.Closed && sim.ResultsAvailable && sim.FinalResultsTable) {
-        editor.ResultsAvailable = 1;
-        editor.FinalResultsTable = sim.FinalResultsTable;
-        editor.ResultsNumPools = sim.NumPools();
+        editor.SimState.ResultsAvailable = 1;
+        editor.SimState.FinalResultsTable = sim.FinalResultsTable;
+        editor.SimState.ResultsNumPools = sim.NumPools();
     }
     screen.Close();
     doc.Companion.Zoom = questions.SavedZoom;
-    editor.Simulating = 0;
+    editor.SimState.Simulating = 0;
     editor.SetView(questions.SavedOriginX, questions.SavedOriginY);
     if (window)
         window->SetupStatusBar();

@@ -97,7 +97,7 @@ TEST_F(FileChoiceTest, SimulationOutputFilesAskBeforeReplacingAndGetTheirExtensi
     AnswerOverwrite("NoButton", "keep.OUT", "old bytes\r\n");
     AnswerOverwrite("OKButton", "keep.OUT", "old bytes\r\n");
     filePrompts.answers = {Path("keep.OUT"), Path("keep"), Path("plant.DEF"), Path("mdt")};
-    editor->SimScreenOpened = [](SimScreen& s) {
+    editor->SimState.SimScreenOpened = [](SimScreen& s) {
         s.OnFinalWait = [&s] { s.PaletteButton("EarlyButton")->trigger(); };
     };
     const QString title = editor->Window()->windowTitle();

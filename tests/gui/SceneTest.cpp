@@ -184,11 +184,11 @@ TEST_F(SceneTest, BlocksTakeStatusColoursOnlyOnTheSimulationScreen)
     auto* item = dynamic_cast<BlockItem*>(Scene().FindItem("RBDBlock", demo.cooler->Id));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->SymbolFill(), BlockFillColour());
-    editor->Simulating = 1;
+    editor->SimState.Simulating = 1;
     editor->UpdateLabelFonts();
     EXPECT_EQ(item->SymbolFill(), PaletteColour(2));
     auto* event = dynamic_cast<BlockItem*>(Scene().FindItem("RBDBlock", demo.power->Id));
-    editor->Simulating = 0;
+    editor->SimState.Simulating = 0;
     editor->UpdateLabelFonts();
     EXPECT_EQ(event->SymbolFill(), EventFillColour());
 }
@@ -280,11 +280,11 @@ TEST_F(SceneTest, WindowPaintsTheDiagram)
         demo.pumps[2]->SymbolColour = 5;
         demo.cooler->SymbolColour = 3;
         demo.power->SymbolColour = 16;
-        editor->Simulating = 1;
+        editor->SimState.Simulating = 1;
         editor->Doc().Companion.Zoom = 24.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-animated.png");
-        editor->Simulating = 0;
+        editor->SimState.Simulating = 0;
         editor->Doc().Companion.Zoom = 120.0;
         editor->SetView(0.0, 80.0);
         w.grab().save(QString::fromLocal8Bit(grab) + "/kelvor-zoom120.png");

@@ -262,7 +262,7 @@ TEST_F(SimulateTest, PalettesAndMenuStartWithTheSameSpeedControls)
 // "Sim Speed : " and eight digits fit the speed pane.
 TEST_F(SimulateTest, TheSpeedPaneHoldsTheWidestSpeed)
 {
-    editor->Simulating = 1;
+    editor->SimState.Simulating = 1;
     editor->Window()->SetupStatusBar();
     auto* pane = editor->Window()->statusBar()->findChild<QLabel*>("StatusPane0");
     ASSERT_NE(pane, nullptr);
@@ -272,7 +272,7 @@ TEST_F(SimulateTest, TheSpeedPaneHoldsTheWidestSpeed)
                   pane->fontMetrics().horizontalAdvance(QString::fromLatin1(text)) + m.left() +
                       m.right())
             << text;
-    editor->Simulating = 0;
+    editor->SimState.Simulating = 0;
     editor->Window()->SetupStatusBar();
 }
 
@@ -627,9 +627,9 @@ TEST_F(SimulateTest, AnExceptionInAnActionStaysInsideTheScreen)
                           "ERROR: Internal error in \"Print the results\": printer on fire     ",
                           "The action was stopped; the simulation screen stays up.     "}));
             EXPECT_EQ(quits, 0);
-            EXPECT_EQ(editor->ResultsAvailable, 1);
+            EXPECT_EQ(editor->SimState.ResultsAvailable, 1);
         }
-        EXPECT_EQ(editor->Simulating, 0);
+        EXPECT_EQ(editor->SimState.Simulating, 0);
         EXPECT_EQ(editor->EditState(), EditIdle);
         EXPECT_TRUE(editor->Window()->findChildren<QToolBar*>().isEmpty());
     }

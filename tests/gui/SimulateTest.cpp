@@ -131,7 +131,7 @@ TEST_F(SimulateTest, AnEmptyDiagramIsRefusedWithOneErrorList)
                   "   3. There must be at least 1 block to simulate!     "}));
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(editor->EditState(), EditIdle);
-    EXPECT_EQ(editor->Simulating, 0);
+    EXPECT_EQ(editor->SimState.Simulating, 0);
 }
 
 TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
@@ -246,7 +246,7 @@ TEST_F(SimulateTest, GoBackAndCancelOfTheGoodPathBoxSteerTheQuestions)
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(j1.NodeK, 2);
     EXPECT_EQ(j2.NodeK, 0);
-    EXPECT_FALSE(editor->ResultsAvailable);
+    EXPECT_FALSE(editor->SimState.ResultsAvailable);
     EXPECT_EQ(doc.Companion.Zoom, 48.0);
     EXPECT_EQ(doc.Companion.ViewOriginX, x0);
     EXPECT_EQ(doc.Companion.ViewOriginY, y0);
@@ -310,7 +310,7 @@ TEST_F(SimulateTest, AnUnanimatedRunShowsTheResultsAndGivesTheEditorBack)
     Pick(SimulateItemId);
 
     EXPECT_EQ(finalWaits, 1);
-    EXPECT_EQ(editor->Simulating, 0);
+    EXPECT_EQ(editor->SimState.Simulating, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
     EXPECT_EQ(editor->Window()->menuBar()->actions().size(), editorEntries);
@@ -322,10 +322,10 @@ TEST_F(SimulateTest, AnUnanimatedRunShowsTheResultsAndGivesTheEditorBack)
     EXPECT_EQ(doc.Companion.ViewOriginX, x0);
     EXPECT_EQ(doc.Companion.ViewOriginY, y0);
     EXPECT_TRUE(editor->Window()->Scroll().Shown);
-    EXPECT_EQ(editor->ResultsAvailable, 1);
-    ASSERT_NE(editor->FinalResultsTable, nullptr);
-    EXPECT_EQ(editor->FinalResultsTable->Cell(2, 2), headlessTable->Cell(2, 2));
-    EXPECT_EQ(editor->AoSampleInterval, 10.0);
+    EXPECT_EQ(editor->SimState.ResultsAvailable, 1);
+    ASSERT_NE(editor->SimState.FinalResultsTable, nullptr);
+    EXPECT_EQ(editor->SimState.FinalResultsTable->Cell(2, 2), headlessTable->Cell(2, 2));
+    EXPECT_EQ(editor->SimState.AoSampleInterval, 10.0);
 }
 
 // Cumulative availability of the one-block model at time t: down from 100 + 110 k for 10.
@@ -383,7 +383,7 @@ TEST_F(SimulateTest, AnAnimatedRunFeedsTheGraphWindowAndTearsItDown)
     EXPECT_EQ(faces[2], 1);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<graphWindowObj*>(w), nullptr);
-    EXPECT_EQ(editor->AoGraphShown, 0);
+    EXPECT_EQ(editor->SimState.AoGraphShown, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
 }
 
@@ -400,8 +400,8 @@ TEST_F(SimulateTest, EarlyEndFromThePaletteKeepsTheFirstRun)
     Pick(SimulateItemId);
     EXPECT_EQ(finalWaits, 1);
     EXPECT_EQ(runs, "Simulation Abridged");
-    ASSERT_EQ(editor->ResultsAvailable, 1);
-    EXPECT_EQ(editor->FinalResultsTable->Cell(1, 2), "1");
+    ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
+    EXPECT_EQ(editor->SimState.FinalResultsTable->Cell(1, 2), "1");
 }
 
 // At a time slice of 1000 (a run of 1000 in about a second) the steps wait
@@ -451,9 +451,9 @@ TEST_F(SimulateTest, PausedThenAbortedFromTheMenuShowsNoResults)
     Pick(SimulateItemId);
     EXPECT_TRUE(stillPaused);
     EXPECT_EQ(finalWaits, 0); // no final wait after an abort
-    EXPECT_EQ(editor->ResultsAvailable, 0);
-    EXPECT_EQ(editor->FinalResultsTable, nullptr);
-    EXPECT_EQ(editor->Simulating, 0);
+    EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
+    EXPECT_EQ(editor->SimState.FinalResultsTable, nullptr);
+    EXPECT_EQ(editor->SimState.Simulating, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
 }
@@ -472,7 +472,7 @@ TEST_F(SimulateTest, AbortWinsOverAnEarlyEndAtTheSameInstant)
     };
     Pick(SimulateItemId);
     EXPECT_EQ(finalWaits, 0);
-    EXPECT_EQ(editor->ResultsAvailable, 0);
+    EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
 }
 
 TEST_F(SimulateTest, CloseReleasesTheResults)
@@ -480,12 +480,12 @@ TEST_F(SimulateTest, CloseReleasesTheResults)
     OneBlockModel(false);
     AcceptOptions();
     Pick(SimulateItemId);
-    ASSERT_EQ(editor->ResultsAvailable, 1);
+    ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
     Doc().DiagramModified = 0;
     Doc().OptionsModified = 0;
     Pick(CloseItemId);
-    EXPECT_EQ(editor->ResultsAvailable, 0);
-    EXPECT_EQ(editor->FinalResultsTable, nullptr);
+    EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
+    EXPECT_EQ(editor->SimState.FinalResultsTable, nullptr);
     EXPECT_EQ(Doc().NodeAoAvailable, 0);
 }
 
@@ -496,7 +496,7 @@ TEST_F(SimulateTest, TheTablesViewShowsTheLastResults)
     OneBlockModel(false);
     AcceptOptions();
     Pick(SimulateItemId);
-    ASSERT_EQ(editor->ResultsAvailable, 1);
+    ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
     QString ao;
     script.push_back([&ao](QDialog& d) {
         auto* results = d.findChild<QTableWidget*>("ResultsTable");
@@ -506,7 +506,7 @@ TEST_F(SimulateTest, TheTablesViewShowsTheLastResults)
         return int(QDialog::Rejected);
     });
     Pick(TableItemId);
-    EXPECT_EQ(ao.toStdString(), editor->FinalResultsTable->Cell(2, 2));
+    EXPECT_EQ(ao.toStdString(), editor->SimState.FinalResultsTable->Cell(2, 2));
 }
 
 // ---- the options box's limits ------------------------------------------------------------
@@ -603,7 +603,7 @@ TEST_F(SimulateTest, TheOptionsBoxRefusesValuesOutsideTheLimitsAndStaysOpen)
         const std::string name = std::string(c.entered.back().control) + " " +
                                  (c.entered.back().text ? c.entered.back().text : "");
         Doc().Sim = settings;
-        editor->AoSampleInterval = 0.0;
+        editor->SimState.AoSampleInterval = 0.0;
         dialogs.clear();
         const std::size_t alertsBefore = Alerts().size();
         alertPrompt.answers.assign(c.answers.begin(), c.answers.end());
@@ -639,7 +639,7 @@ TEST_F(SimulateTest, TheOptionsBoxRefusesValuesOutsideTheLimitsAndStaysOpen)
         EXPECT_EQ(Alerts().size(), alertsBefore + 1) << name;
         // The second OK passed: the runs went and the editor is back.
         EXPECT_EQ(finalWaits, ++runs) << name;
-        EXPECT_EQ(editor->ResultsAvailable, 1) << name;
+        EXPECT_EQ(editor->SimState.ResultsAvailable, 1) << name;
         EXPECT_EQ(editor->EditState(), EditIdle) << name;
     }
     // The last values that passed are the model's.
@@ -697,9 +697,9 @@ TEST_F(SimulateTest, EarlyEndFromTheMenuDuringTheLastRunThenReturnFromTheMenu)
     EXPECT_EQ(finalWaits, 1);
     EXPECT_EQ(pane, "Simulation Abridged");
     EXPECT_EQ(label, "Results from 2 run(s):");
-    ASSERT_EQ(editor->ResultsAvailable, 1);
-    EXPECT_EQ(editor->FinalResultsTable->Cell(1, 2), "2");
-    EXPECT_EQ(editor->Simulating, 0);
+    ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
+    EXPECT_EQ(editor->SimState.FinalResultsTable->Cell(1, 2), "2");
+    EXPECT_EQ(editor->SimState.Simulating, 0);
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(Enabled(), before);
     EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
@@ -758,7 +758,7 @@ TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
             if (!cancel)
                 return;
             // Still the simulation screen, waiting, its menus shown.
-            waitingOn = s.State() == SimState::FinalWait && editor->Simulating == 1 &&
+            waitingOn = s.State() == SimState::FinalWait && editor->SimState.Simulating == 1 &&
                         editor->EditState() == EditBusy && s.Menu()->MenuEnabled(3) &&
                         s.Menu()->MenuAt(3)->menuAction()->isVisible() && !editor->Closed;
             if (c.fromMenu)
@@ -775,7 +775,7 @@ TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
     EXPECT_EQ(quitsAtExit, cancel ? 0 : 1);
     EXPECT_EQ(quits, cancel ? 0 : 1);
     // Nothing of the simulation is left.
-    EXPECT_EQ(editor->Simulating, 0);
+    EXPECT_EQ(editor->SimState.Simulating, 0);
     EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
     EXPECT_TRUE(editor->Window()->findChildren<QToolBar*>().isEmpty());
     EXPECT_TRUE(editor->Window()->findChildren<ResultsBoxObj*>().isEmpty());
@@ -790,13 +790,13 @@ TEST_P(SimulateExitTest, ExitAsksToSaveThenEndsOrWaitsOn)
         EXPECT_EQ(editor->ModelOpen, 1);
         EXPECT_EQ(Doc().DiagramModified, 1);
         EXPECT_EQ(Doc().FindBlock(1)->PositionX, 25.0);
-        EXPECT_EQ(editor->ResultsAvailable, 1);
+        EXPECT_EQ(editor->SimState.ResultsAvailable, 1);
     } else {
         EXPECT_TRUE(editor->Closed);
         EXPECT_FALSE(editor->Window()->isVisible());
         EXPECT_EQ(editor->ModelOpen, 0);
-        EXPECT_EQ(editor->ResultsAvailable, 0);
-        EXPECT_EQ(editor->FinalResultsTable, nullptr);
+        EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
+        EXPECT_EQ(editor->SimState.FinalResultsTable, nullptr);
     }
 }
 
@@ -944,14 +944,15 @@ TEST_P(SimulateLessonTest, TheResultsBoxShowsWhatKelvorSimPrints)
         GTEST_SKIP() << "no kelvor-sim beside the tests";
     const std::string lesson = GetParam();
     SimulateLesson(lesson, 10);
-    ASSERT_EQ(editor->ResultsAvailable, 1);
+    ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
 
     const QByteArray printed = RunKelvorSim({"--runs", "10"}, kExamples + lesson);
     // kelvor-sim prints the window's table, with the results box's row
     // captions in column 1 of rows 2 to 10.
-    EXPECT_EQ(PrintedTable(LabelledResultsTable(*editor->FinalResultsTable)), printed.toStdString());
+    EXPECT_EQ(PrintedTable(LabelledResultsTable(*editor->SimState.FinalResultsTable)),
+              printed.toStdString());
     const ResultsTables expected =
-        FillResultsTables(*editor->FinalResultsTable, editor->ResultsNumPools);
+        FillResultsTables(*editor->SimState.FinalResultsTable, editor->SimState.ResultsNumPools);
     EXPECT_EQ(results, Shown(expected.Results));
     EXPECT_EQ(spares, Shown(expected.Spares));
     EXPECT_EQ(labels, (std::vector<std::string>{expected.ResultsLabel, expected.SparesLabel,
@@ -1026,7 +1027,7 @@ TEST_P(SimulateLessonTest, TheOutputFilesAreWhatKelvorSimWrites)
     }
     const std::size_t opened = filePrompts.prompts.size();
     SimulateOpenLesson(lesson, 4, boxes, names);
-    ASSERT_EQ(editor->ResultsAvailable, 1);
+    ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
 
     std::vector<std::string> asked;
     for (std::size_t i = opened; i < filePrompts.prompts.size(); ++i) {
@@ -1037,7 +1038,8 @@ TEST_P(SimulateLessonTest, TheOutputFilesAreWhatKelvorSimWrites)
 
     const QByteArray printed =
         RunKelvorSim({"--runs", "4", "--out", fromSim.path(), "--files", "all"}, kExamples + lesson);
-    EXPECT_EQ(PrintedTable(LabelledResultsTable(*editor->FinalResultsTable)), printed.toStdString());
+    EXPECT_EQ(PrintedTable(LabelledResultsTable(*editor->SimState.FinalResultsTable)),
+              printed.toStdString());
     const std::map<std::string, QByteArray> window = FolderFiles(fromWindow.path());
     const std::map<std::string, QByteArray> sim = FolderFiles(fromSim.path());
     EXPECT_EQ(window.size(), boxes.size()) << lesson;

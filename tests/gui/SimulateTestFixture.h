@@ -68,7 +68,7 @@ protected:
         editor->Quit = [this] { ++quits; };
         editor->StartUp();
         menu = dynamic_cast<mainMenuObj*>(editor->MenuBar());
-        editor->SimScreenOpened = [this](SimScreen& s) {
+        editor->SimState.SimScreenOpened = [this](SimScreen& s) {
             screen = &s;
             s.OnStep = [this](double t) {
                 if (onStep)

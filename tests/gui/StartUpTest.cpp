@@ -32,7 +32,7 @@ TEST_F(StartUpTest, StateAfterStartUp)
     EXPECT_EQ(e.Doc().Companion.ViewOriginX, 0.0);
     EXPECT_EQ(e.Doc().Companion.ViewOriginY, 80.0);
     EXPECT_EQ(e.ViewHeightFactor(), 12.75);
-    EXPECT_EQ(e.LastZoom, 24.0);
+    EXPECT_EQ(e.SimState.LastZoom, 24.0);
     EXPECT_EQ(e.Window()->WindowWidth(), 100.0);
     EXPECT_EQ(e.Window()->WindowHeight(), 100.0);
     EXPECT_EQ(e.EditState(), EditIdle);
@@ -346,7 +346,8 @@ TEST_F(StartUpTest, CloseRequestIsIgnoredWhileBlocked)
     };
     const Case cases[] = {
         {"blocked", [&] { e.CloseBlocked = 1; }, [&] { e.CloseBlocked = 0; }},
-        {"simulating", [&] { e.Simulating = 1; }, [&] { e.Simulating = 0; }},
+        {"simulating", [&] { e.SimState.Simulating = 1; },
+         [&] { e.SimState.Simulating = 0; }},
         {"placing a block", [&] { e.SetEditState(EditPlacingBlock); }, [&] { e.SetEditState(EditIdle); }},
         {"placing a node", [&] { e.SetEditState(EditPlacingNode); }, [&] { e.SetEditState(EditIdle); }},
         {"drawing a link", [&] { e.SetEditState(EditPlacingLink); }, [&] { e.SetEditState(EditIdle); }},

@@ -156,7 +156,7 @@ TEST_F(ViewTest, ScrollBarsGoOffAtTheWholeWidthAndComeBack)
     EXPECT_TRUE(Window().Scroll().Shown);
     Zoom(120.0);
     EXPECT_FALSE(Window().Scroll().Shown);
-    EXPECT_EQ(editor->LastZoom, 120.0);
+    EXPECT_EQ(editor->SimState.LastZoom, 120.0);
     EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 0.0);
     Zoom(60.0);
     EXPECT_TRUE(Window().Scroll().Shown);
@@ -197,16 +197,16 @@ TEST_F(ViewTest, MovingAScrollBarScrollsTheView)
 TEST_F(ViewTest, NothingScrollsOnTheSimulationScreen)
 {
     Zoom(24.0, 10.0, 60.0);
-    editor->Simulating = 1;
+    editor->SimState.Simulating = 1;
     Window().Scrolled(0.5, 0.5);
     EXPECT_EQ(editor->Doc().Companion.ViewOriginX, 10.0);
     EXPECT_EQ(editor->Doc().Companion.ViewOriginY, 60.0);
     // SetView leaves the bars and the last zoom alone while simulating.
     Zoom(120.0);
     EXPECT_TRUE(Window().Scroll().Shown);
-    EXPECT_EQ(editor->LastZoom, 24.0);
+    EXPECT_EQ(editor->SimState.LastZoom, 24.0);
     EXPECT_EQ(editor->ViewHeightFactor(), 12.85);
-    editor->Simulating = 0;
+    editor->SimState.Simulating = 0;
 }
 
 TEST_F(ViewTest, LabelFontsFollowTheZoom)
@@ -261,12 +261,12 @@ TEST_F(ViewTest, StatusBarHasTwoPanesWhileEditingAndTenWhileSimulating)
     EXPECT_EQ(Window().StatusPaneText(1), "Ready");
     Window().SetStatusPane(5, "ignored");
     EXPECT_EQ(Window().StatusPaneText(5), "");
-    editor->Simulating = 1;
+    editor->SimState.Simulating = 1;
     Window().SetupStatusBar();
     EXPECT_EQ(Window().StatusPaneCount(), 10);
     Window().SetStatusPane(9, "Run 1 of 10");
     EXPECT_EQ(Window().StatusPaneText(9), "Run 1 of 10");
-    editor->Simulating = 0;
+    editor->SimState.Simulating = 0;
     Window().SetupStatusBar();
     EXPECT_EQ(Window().StatusPaneCount(), 2);
 }

@@ -395,16 +395,7 @@ TEST_F(MenuTest, PropertiesAndPopupComeWithTheMenus)
     EXPECT_TRUE(Alerts().empty());
 
     // Without menus a right or a double click opens nothing.
-    EditorServices services;
-    services.Alerts = &alerts;
-    services.FilePrompts = &filePrompts;
-    services.Help = &help;
-    services.ProgramDir = programDir.path() + "/";
-    services.ConfigDir = configDir.path() + "/";
-    services.IntroBoxMs = 0;
-    services.IntroFaceMs = 0;
-    services.Exec = [this](QDialog& d) { return RunDialog(d); };
-    Editor bare(services);
+    Editor bare(ScriptedServices());
     bare.StartUp();
     ASSERT_EQ(bare.MenuBar(), nullptr);
     RBDBlockObj& block = bare.Doc().NewBlock();

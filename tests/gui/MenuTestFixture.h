@@ -68,10 +68,10 @@ inline const Names ClosedItems = Union({G6, G9, Help});
 
 class EditorFixture : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The fixture's scripted services and folders, no intro, dialogs run by
+    // script; no menus, printer or viewer.
+    EditorServices ScriptedServices()
     {
-        ASSERT_TRUE(programDir.isValid());
-        ProgramDir = programDir.path().toStdString() + "/";
         EditorServices services;
         services.Alerts = &alerts;
         services.FilePrompts = &filePrompts;
@@ -80,8 +80,16 @@ protected:
         services.ConfigDir = configDir.path() + "/";
         services.IntroBoxMs = 0;
         services.IntroFaceMs = 0;
-        services.MakeMenuBar = [this](Editor& e) { return MakeMenuBar(e); };
         services.Exec = [this](QDialog& d) { return RunDialog(d); };
+        return services;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(programDir.isValid());
+        ProgramDir = programDir.path().toStdString() + "/";
+        EditorServices services = ScriptedServices();
+        services.MakeMenuBar = [this](Editor& e) { return MakeMenuBar(e); };
         services.Tables = &tablePrinter;
         services.Viewer = &viewer;
         editor = std::make_unique<Editor>(services);

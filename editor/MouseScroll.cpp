@@ -30,9 +30,13 @@ void AutoScroll::PointerMoved()
 {
     if (tracking_ && !timer_.isActive()) {
         // Start scrolling only when the pointer is near an edge; the timer stops
-        // itself as soon as a step does not move the view.
-        if (Step())
-            timer_.start();
+        // itself as soon as a step does not move the view. It runs before the
+        // first step: the step moves what follows the pointer, which comes back
+        // here, and must not step again at once (the view would run to the
+        // world's edge in one move).
+        timer_.start();
+        if (!Step())
+            timer_.stop();
     }
 }
 

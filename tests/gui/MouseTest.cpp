@@ -479,8 +479,12 @@ TEST_F(MouseTest, AutoScrollStopsAtTheWorldsEdge)
     const QPointF c = CentreOf(a);
     Press(c.x(), c.y());
     const QPoint edge(vp->width() - 2, At(c.x(), c.y()).y());
+    const double before = Doc().Companion.ViewOriginX;
     QTest::mouseMove(vp, edge);
     EXPECT_TRUE(mouse->AutoScrolling());
+    // One move into the margin scrolls one step; the timer takes the next ones.
+    EXPECT_GT(Doc().Companion.ViewOriginX, before);
+    EXPECT_LE(Doc().Companion.ViewOriginX, before + 2.7);
     int steps = 0;
     double last = Doc().Companion.ViewOriginX;
     while (mouse->ScrollStep() && steps < 10000) {

@@ -5,14 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/FileNameText.h" // EqualNoCase, LastExtension
+
 namespace kelvor {
-
-// Whether two texts are equal but for the case of ASCII letters.
-bool EqualNoCase(std::string_view a, std::string_view b);
-
-// The last extension of a file name with its dot (".RBD" of "x.RBD.bak" is
-// ".bak"), or "" when the name has no dot.
-std::string LastExtension(std::string_view name);
 
 // The companion settings file of a diagram file: the name with its last extension
 // replaced by "DEF" (PUMP.RBD has PUMP.DEF, x.RBD.bak has x.RBD.DEF); a name

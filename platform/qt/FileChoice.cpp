@@ -3,12 +3,11 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/qt/DialogFilePrompts.h"
 #include "platform/qt/Services.h"
+#include "platform/text/FileNameText.h"
 
 namespace kelvor {
 
@@ -19,20 +18,6 @@ std::string FilterExtension(const std::string& filter)
 }
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::toupper(x) == std::toupper(y);
-           });
-}
-
-std::string LastExtension(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
 
 std::string Call(const std::function<std::string()>& f)
 {

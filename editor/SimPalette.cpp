@@ -121,6 +121,18 @@ private:
     QHash<QString, QPixmap> pictures_;
 };
 
+// Shows a button's picture and tip in one of its roles.
+void ShowRole(QWidget& window, QAction& button, const ButtonRole& role, bool small)
+{
+    const QString picture = QString::fromLatin1(role.picture);
+    const QString named = picture + (small ? "s" : "b");
+    if (button.property("picture").toString() == named)
+        return;
+    button.setProperty("picture", named);
+    button.setIcon(SimPictures::Of(window).Icon(picture, small ? kSmallButton : kLargeButton));
+    button.setToolTip(QString::fromLatin1(role.tip));
+}
+
 } // namespace
 
 // ---- the palettes ------------------------------------------------------------------------
@@ -149,6 +161,9 @@ QToolBar* SimPalette::Build(bool small)
         button->setObjectName(row.name);
         button->setProperty("id", row.id);
         button->setCheckable(row.checkable);
+        // Built with its pictures: a button without one shows its text, and a
+        // palette of text buttons lays out (and paints) otherwise.
+        ShowRole(window_, *button, row.running, small);
         connect(button, &QAction::triggered, this, [this, &row] {
             const ButtonRole& role = endRuns_ ? row.running : row.over;
             pick_(role.command, role.tip);
@@ -192,15 +207,7 @@ void SimPalette::ShowOn(QToolBar& palette, bool small, const SimControls& c)
 {
     for (const ButtonRow& row : kButtons) {
         QAction* button = Button(QString::fromLatin1(row.name), palette);
-        const ButtonRole& role = c.EndRuns ? row.running : row.over;
-        const QString picture = QString::fromLatin1(role.picture);
-        const QString named = picture + (small ? "s" : "b");
-        if (button->property("picture").toString() != named) {
-            button->setProperty("picture", named);
-            button->setIcon(
-                SimPictures::Of(window_).Icon(picture, small ? kSmallButton : kLargeButton));
-            button->setToolTip(QString::fromLatin1(role.tip));
-        }
+        ShowRole(window_, *button, c.EndRuns ? row.running : row.over, small);
     }
     Button("PauseButton", palette)->setEnabled(c.PauseEnabled);
     Button("PauseButton", palette)->setChecked(c.Paused);

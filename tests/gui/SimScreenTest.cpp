@@ -32,6 +32,7 @@
 #include "editor/GraphWindow.h"
 #include "editor/Selection.h"
 #include "editor/SimMenu.h"
+#include "editor/SimPalette.h"
 #include "editor/SimScreen.h"
 #include "editor/Simulate.h"
 #include "platform/sim/Fatal.h"
@@ -160,6 +161,24 @@ TEST(SimControlsTest, EachStateOffersItsControls)
     still.Scale = 0.1;
     const SimControls k = ControlsFor(still);
     EXPECT_FALSE(k.SpeedMenu || k.FastEnabled || k.SlowEnabled);
+}
+
+// Both palettes have their pictures from the start: a button without one
+// would show its text, and the palette would lay out and paint otherwise
+// (and leave new cached pictures behind at every simulation).
+TEST_F(SimulateTest, ThePalettesAreBuiltWithTheirPictures)
+{
+    SimPalette palettes(*editor->Window(), [](SimCommand, const std::string&) {});
+    for (bool small : {false, true}) {
+        const QToolBar* bar = palettes.Bar(small);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->actions().size(), 8);
+        for (const QAction* button : bar->actions()) {
+            EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->property("picture").toString().endsWith(small ? "s" : "b"))
+                << button->objectName().toStdString();
+        }
+    }
 }
 
 // Through the states of a run both palettes and the menu show the same

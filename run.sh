@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
 kelvor_install
-kelvor_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the program and what it starts beside it: the viewer and the headless
+# driver. ./test.sh builds the tests and benchmarks.
+kelvor_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- kelvor4 kelvorv kelvor-sim
 exec build/kelvor4 "$@"

@@ -47,9 +47,25 @@ kelvor_install() {
   fi
 }
 
+# kelvor_build DIR [CMAKE_ARGS...] [-- TARGET...]: configures DIR and builds
+# the targets named after "--", or every target when none is named.
 kelvor_build() {
   local dir=${1:-build}
   shift || true
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  local args=() targets=()
+  while (($#)); do
+    if [ "$1" = "--" ]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    args+=("$1")
+    shift
+  done
+  cmake -S . -B "$dir" -G Ninja "${args[@]}"
+  if ((${#targets[@]})); then
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$(nproc)"
+  fi
 }

@@ -54,6 +54,8 @@ struct DistCase {
 
 const std::vector<DistCase>& Cases()
 {
+    // A count of 0 drawn as a time to failure becomes 0.000001: far too little
+    // to move a mean.
     static const std::vector<DistCase> cases = {
         {"Beta", {BetaDistCode, {2.0, 3.0}}, 2.0 / 5.0},
         {"Chi-square", {ChiSquareDistCode, {4.0}}, 4.0},

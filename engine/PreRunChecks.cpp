@@ -65,15 +65,18 @@ void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
         return;
     }
     const std::string name = "Block " + Quoted(b) + ": ";
-    auto check = [&](int code, int count, const std::vector<double>& params, const char* what) {
-        if (!FindDistribution(code))
-            errors.push_back(name + what + "distribution is unknown!     ");
+    // The parameters the block dialog checks: those the distribution takes, a
+    // missing one counting as 0. Values a file keeps beyond them are never
+    // drawn from, and an empirical list holds points, not parameters.
+    auto check = [&](int code, const std::vector<double>& params, const char* what) {
+        if (const DistributionInfo* info = FindDistribution(code))
+            CheckDistParams(code, info->ParamCount, params, name + what, errors);
         else
-            CheckDistParams(code, count, params, name + what, errors);
+            errors.push_back(name + what + "distribution is unknown!     ");
     };
-    check(b.FailureDist, b.FailureParamCount, b.FailureParams, "Failure ");
+    check(b.FailureDist, b.FailureParams, "Failure ");
     if (b.RepairDist != NoRepairDistCode)
-        check(b.RepairDist, b.RepairParamCount, b.RepairParams, "Repair ");
+        check(b.RepairDist, b.RepairParams, "Repair ");
 }
 
 } // namespace

@@ -99,6 +99,10 @@ bool IsWholeNumber32(double value)
 bool CheckDistParams(int code, int paramCount, const std::vector<double>& params,
                      const std::string& prefix, std::vector<std::string>& errors)
 {
+    // An empirical distribution's list holds its data points, not parameters
+    // with a rule of their own: it has nothing to check, however many points.
+    if (code == EmpiricalDistCode)
+        return true;
     const DistributionInfo* info = FindDistribution(code);
     // A parameter the caller did not supply counts as 0.
     auto p = [&params](int i) {

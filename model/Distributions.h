@@ -65,6 +65,9 @@ void DistNameToNumber(const std::string& name, int& code, int& paramCount,
 // Checks the first `paramCount` parameters of distribution `code`. Each failed rule
 // appends one message, starting with `prefix` ("Failure " or "Repair "), to
 // `errors`. Returns true when no rule failed. The list is neither cleared nor shown.
+// An empirical distribution (16) passes whatever its number of points. A parameter
+// that the distribution does not take (past its count, or of a code outside the
+// table) gives "ERROR: Unknown parameter value box!     ", without the prefix.
 bool CheckDistParams(int code, int paramCount, const std::vector<double>& params,
                      const std::string& prefix, std::vector<std::string>& errors);
 

@@ -3,6 +3,7 @@
 
 #include "EngineFixtures.h"
 
+#include "model/Distributions.h"
 #include "platform/text/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,28 @@ TEST(PreRunChecks, RefusedInputs)
                   "Block 'Params': Repair min must be less than or equal to max and greater "
                   "than or equal to 0!     ",
                   "Block 'Unknown': Failure distribution is unknown!     ",
+              }));
+}
+
+// An empirical block holds its points as parameters, and a block read from
+// an older file may keep a parameter its distribution does not take: neither
+// is a fault. A fault of such a block is told with its name.
+TEST(PreRunChecks, EmpiricalPointsAndParametersBeyondTheDistributionsPass)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    const test::Dist onePoint{EmpiricalDistCode, {70.0}};
+    const test::Dist threePoints{EmpiricalDistCode, {10.0, 20.0, 90.0}};
+    const test::Dist manyPoints{EmpiricalDistCode, std::vector<double>(999, 5.0)};
+    d.Block("One", onePoint, {EmpiricalDistCode, {10.0}});
+    d.Block("Three", threePoints, test::Exponential(-1.0));
+    d.Block("Many", test::Exponential(100), manyPoints);
+    d.Block("Older", Fixed(1), {LognormalDistCode, {10.0, 2.0, 5.0}});
+
+    const auto table = BuildAndBindPools(doc);
+    EXPECT_EQ(CheckRunInputs(doc, table),
+              (std::vector<std::string>{
+                  "Block 'Three': Repair mean must be greater than or equal to 0.000001!     ",
               }));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Reports.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
+#include "model/Distributions.h"
 #include "model/Document.h"
 #include "tests/engine/EngineFixtures.h"
 
@@ -168,6 +169,40 @@ TEST(TablesBoxView, NoRepairBlockOffersNoRepairBoxAndHeaderNone)
     EXPECT_EQ(e.Labels[4], "");
     EXPECT_FALSE(e.Enabled[4]);
     EXPECT_FALSE(v.SelectDistRow(99).ApplyEnabled);
+}
+
+// An empirical side offers no value box and is left as it is by Apply; the
+// other side of the same block is checked and applied as usual.
+TEST(TablesBoxView, EmpiricalSideIsKeptWhenTheOtherSideIsApplied)
+{
+    const std::vector<double> points{10.0, 20.0, 90.0};
+    for (const bool failureSide : {true, false}) {
+        SCOPED_TRACE(failureSide ? "empirical failures" : "empirical repairs");
+        Document doc;
+        const test::Dist empirical{EmpiricalDistCode, points};
+        test::SeriesDiagram(doc, 1, failureSide ? empirical : test::Exponential(100.0),
+                            failureSide ? test::Exponential(10.0) : empirical);
+        RBDBlockObj& b = *doc.FindBlock(1);
+        doc.DiagramModified = 0;
+        TablesView v(doc);
+        v.Setup();
+        const TablesDistEditor e = v.SelectDistRow(1);
+        EXPECT_EQ(failureSide ? e.FailureHeader : e.RepairHeader, "EMPIRICAL");
+        const std::size_t offered = failureSide ? 4 : 0; // the first box of the other side
+        const std::size_t kept = failureSide ? 0 : 4;
+        EXPECT_TRUE(e.ApplyEnabled);
+        for (std::size_t i = kept; i < kept + 4; ++i)
+            EXPECT_FALSE(e.Enabled[i]) << i;
+        EXPECT_TRUE(e.Enabled[offered]);
+
+        std::array<double, 8> values = e.Values;
+        values[offered] = 25.0;
+        EXPECT_EQ(v.ApplyDistRow(1, values), std::vector<std::string>{});
+        EXPECT_EQ(failureSide ? b.RepairParams[0] : b.FailureParams[0], 25.0);
+        EXPECT_EQ(failureSide ? b.FailureParams : b.RepairParams, points);
+        EXPECT_EQ(failureSide ? b.FailureParamCount : b.RepairParamCount, 3);
+        EXPECT_EQ(doc.DiagramModified, 1);
+    }
 }
 
 TEST(TablesBoxView, OnlyEventsShowOnlyTheEventsPage)

@@ -178,11 +178,34 @@ TEST(CheckDistParams, MessagesPerRule)
     }
 }
 
+// The message stands for a value box without a rule: a parameter the
+// distribution does not take.
 TEST(CheckDistParams, UnknownCheckNameIsReportedWithoutPrefix)
 {
+    const std::string unknown = "ERROR: Unknown parameter value box!     ";
     std::vector<std::string> errors;
     EXPECT_FALSE(CheckDistParams(99, 1, {1.0}, "Failure ", errors));
-    EXPECT_EQ(errors, std::vector<std::string>{"ERROR: Unknown parameter value box!     "});
+    EXPECT_EQ(errors, std::vector<std::string>{unknown});
+    errors.clear();
+    EXPECT_FALSE(CheckDistParams(ExponentialDistCode, 3, {10.0, 0.0, 5.0}, "Failure ", errors));
+    EXPECT_EQ(errors, std::vector<std::string>{unknown});
+}
+
+// An empirical distribution's block keeps as many parameters as it has points;
+// none of them is a parameter with a rule, so any number of points passes.
+TEST(CheckDistParams, EmpiricalPointsPassWhateverTheirNumber)
+{
+    const std::vector<std::vector<double>> lists = {
+        {70.0}, {10.0, 20.0, 90.0}, std::vector<double>(999, 0.0), {}};
+    for (const std::vector<double>& points : lists) {
+        SCOPED_TRACE(points.size());
+        for (const char* prefix : {"Failure ", "Repair "}) {
+            std::vector<std::string> errors{"earlier"};
+            EXPECT_TRUE(CheckDistParams(EmpiricalDistCode, static_cast<int>(points.size()),
+                                        points, prefix, errors));
+            EXPECT_EQ(errors, std::vector<std::string>{"earlier"});
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ToolsTestSupport.h"
 
+#include "model/Distributions.h"
 #include "model/Pools.h"
 #include "tests/engine/EngineFixtures.h"
 
@@ -103,6 +104,17 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
          [](Document& doc) {
              Simple s(doc);
              s.d.Chain(s.start, {&s.a}, s.end);
+             s.a.RepairDist = 4;
+             s.a.RepairParams = {-5.0, 0.0};
+         },
+         {"Block 'A': Repair mean must be greater than or equal to 0.000001!     "}},
+        {"a fault beside empirical points, told with the block's name",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             s.a.FailureDist = EmpiricalDistCode;
+             s.a.FailureParams = {10.0, 20.0, 90.0};
+             s.a.FailureParamCount = 3;
              s.a.RepairDist = 4;
              s.a.RepairParams = {-5.0, 0.0};
          },

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "dialogs/TablesView.h"
 #include "engine/Reports.h"
 #include "files/FileIO.h"
+#include "files/RBDFile.h"
 #include "model/Alerts.h"
+#include "model/Block.h"
+#include "model/Document.h"
 #include "print/PrintTable.h"
 #include "print/TablePages.h"
 #include "platform/qt/FileChoice.h"
@@ -325,6 +330,73 @@ TEST(PrintTable, SavesEachJobAsTextThroughThePromptAndCancelWritesNothing)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// The tables view's cells as they print and as the text export writes them:
+// a big value whole, a tiny one not as 0.
+TEST(PrintTable, TablesViewNumbersPrintAndExportAsTheyShow)
+{
+    Document doc;
+    ASSERT_EQ(ReadRBDFile(doc, std::string(KELVOR_TEST_DATA) + "/../../resources/examples/",
+                          "Lesson3.rbd")
+                  .status,
+              DiagramOpenStatus::Opened);
+    RBDBlockObj* pump = nullptr;
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        if (doc.FindBlock(i)->BlockName == "Pump_A")
+            pump = doc.FindBlock(i);
+    ASSERT_NE(pump, nullptr);
+    pump->FailureParams[1] = 25000000.0;
+    pump->FailureParams[2] = 1e-7;
+    pump->LogisticsDelay = 123456789.0;
+    TablesView view(doc);
+    view.Setup();
+
+    TempDir dir;
+    ScriptedFilePrompts prompts;
+    prompts.answers = {QString::fromStdString((dir.path / "D.TXT").string()),
+                       QString::fromStdString((dir.path / "G.TXT").string())};
+    FileChoice choice;
+    choice.Prompts = &prompts;
+    RecordingTablePrinter printer;
+    PrintTableContext ctx;
+    ctx.Settings = Settings();
+    ctx.Files = &choice;
+    ctx.Printer = &printer;
+    std::vector<nameObj> names(2);
+    names[0].SetName("Distribution Table");
+    names[1].SetName("General Table");
+    const std::vector<const CellTable*> tables{&view.DistroTable, &view.GenTable};
+    PrintTable(ctx, tables, names, "PRINTER");
+    PrintTable(ctx, tables, names, "EDITOR");
+    ASSERT_EQ(printer.jobs.size(), 2u);
+
+    // Pump_A's lines, after the margin (as wide as before the model's name).
+    const struct {
+        const char* file;
+        std::string line;
+    } cases[] = {
+        {"D.TXT", std::string(10, ' ') +
+                      "Pump_A       Weibull   1.50000   25000000     1e-07             "
+                      "Lognormal   12.0000   4.00000 " +
+                      std::string(20, ' ')},
+        {"G.TXT", std::string(10, ' ') +
+                      "Pump_A        No       N/A   123456789      C        C     "
+                      "Technicians         2          1          Dep "},
+    };
+    for (std::size_t j = 0; j < 2; ++j) {
+        SCOPED_TRACE(cases[j].file);
+        const PrintPage& page = printer.jobs[j].Pages.at(0);
+        const std::string& named = page.at(1).Line;
+        const std::string m = named.substr(0, named.size() - std::string("Plant").size());
+        const auto row = std::find_if(page.begin(), page.end(),
+                                      [](const lineObj& l) { return l.Index == 3; });
+        ASSERT_NE(row, page.end());
+        EXPECT_EQ(row->Line, m + cases[j].line + "     ");
+        std::string bytes;
+        ASSERT_TRUE(files::ReadWholeFile(dir.path / cases[j].file, bytes));
+        EXPECT_NE(bytes.find("\r\n" + row->Line + "\r\n"), std::string::npos);
+    }
 }
 
 TEST(PrintTable, PrinterGetsEveryJobInOneDocument)

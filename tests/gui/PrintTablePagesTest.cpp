@@ -240,20 +240,34 @@ TEST(PrintTablePages, TitlesByKeyText)
     }
 }
 
+// The words of a printed line.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
 {
+    // Parts by their columns of the table: neighbouring parts share one, and
+    // parts after the first repeat the name column 0.
+    using Columns = std::vector<int>;
     struct Case {
         int lastColumn;
         std::string name;
         bool printing;
-        std::vector<std::pair<std::string, std::string>> parts; // first and last cell of line 1
+        std::vector<Columns> parts;
     };
     const Case cases[] = {
-        {13, "Block_Phasing_Table", true, {{"c0", "c6"}, {"c6", "c12"}, {"c12", "c13"}}},
-        {12, "Node_Phasing_Table", true, {{"c0", "c6"}, {"c6", "c12"}}},
-        {4, "Event_Phasing_Table", true, {{"c0", "c4"}}},
-        {13, "Block Phasing Table", true, {{"c0", "c13"}}},
-        {13, "Block_Phasing_Table", false, {{"c0", "c13"}}},
+        {13, "Block_Phasing_Table", true,
+         {{0, 1, 2, 3, 4, 5, 6}, {0, 6, 7, 8, 9, 10, 11, 12}, {0, 12, 13}}},
+        {12, "Node_Phasing_Table", true, {{0, 1, 2, 3, 4, 5, 6}, {0, 6, 7, 8, 9, 10, 11, 12}}},
+        {4, "Event_Phasing_Table", true, {{0, 1, 2, 3, 4}}},
+        {13, "Block Phasing Table", true, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}},
+        {13, "Block_Phasing_Table", false, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::to_string(c.lastColumn));
@@ -265,11 +279,16 @@ TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
         const std::vector<PrintJob> jobs = Jobs({&t}, {c.name}, c.printing);
         ASSERT_EQ(jobs.size(), c.parts.size());
         for (std::size_t i = 0; i < jobs.size(); ++i) {
+            SCOPED_TRACE(i);
             EXPECT_EQ(jobs[i].Title, c.name);
-            const std::string body = jobs[i].Pages.at(0).at(6).Line;
-            const std::string first = c.parts[i].first, last = c.parts[i].second;
-            EXPECT_NE(body.find(" " + first + " "), std::string::npos) << body;
-            EXPECT_NE(body.find(" " + last + "      "), std::string::npos) << body;
+            std::vector<std::string> heading, line;
+            for (int col : c.parts[i]) {
+                heading.push_back("h" + std::to_string(col));
+                line.push_back("c" + std::to_string(col));
+            }
+            const PrintPage& page = jobs[i].Pages.at(0);
+            EXPECT_EQ(Words(page.at(4).Line), heading);
+            EXPECT_EQ(Words(page.at(6).Line), line);
         }
     }
 }

@@ -186,9 +186,10 @@ std::vector<PrintPage> MakePages(const std::vector<lineObj>& lines, const std::s
             if (h == 2) {
                 add(page, margin + settings.ModelName);
             } else if (h == 3) {
+                // The title is centred over the table, but never runs into the date.
                 const int pad = CeilInt(r / 2.0) - CeilInt(static_cast<double>(title.size()) / 2.0) -
                                 static_cast<int>(settings.DateText.size());
-                add(page, margin + settings.DateText + Blanks(pad) + title);
+                add(page, margin + settings.DateText + Blanks(std::max(1, pad)) + title);
             } else {
                 add(page, " ");
             }

@@ -90,8 +90,8 @@ TEST(PrintTablePages, PortraitPageExactly)
     ASSERT_EQ(p.size(), 4u + 2u + 42u + 8u);
     EXPECT_EQ(p[0].Line, " ");
     EXPECT_EQ(p[1].Line, m + "Plant");
-    // ceil(12 / 2) - ceil(10 / 2) - 4 < 0: no padding.
-    EXPECT_EQ(p[2].Line, m + "DATE" + "Some Table");
+    // ceil(12 / 2) - ceil(10 / 2) - 4 < 0: one blank keeps date and title apart.
+    EXPECT_EQ(p[2].Line, m + "DATE" + " " + "Some Table");
     EXPECT_EQ(p[3].Line, " ");
     EXPECT_EQ(p[4].Line, m + "  Name    X " + "     ");
     EXPECT_EQ(p[5].Line, m + std::string(12, '_') + "     ");
@@ -198,6 +198,31 @@ TEST(PrintTablePages, ResultsOfTwentyNineLinesInLandscapeNeedTwoPages)
     const PrintPage& second = jobs[0].Pages[1];
     EXPECT_EQ(second[4].Line, std::string(10, ' ') + std::string(4, ' ') + "     ");
     EXPECT_EQ(second[5].Line, " "); // no heading on later pages; the rest is filled
+}
+
+TEST(PrintTablePages, DateAndTitleKeepABlankBetweenThemOnANarrowPage)
+{
+    PageSettings s = Settings();
+    s.DateText = "2024-05-21 07:54:50"; // 19 characters, as the title
+    const std::string title = "Block_Phasing_Table";
+    const struct {
+        int nameWidth; // lines of nameWidth + 7 characters
+        std::string between;
+    } cases[] = {
+        {55, "  "}, // ceil(62 / 2) - ceil(19 / 2) - 19 = 2
+        {53, " "},  // 1
+        {51, " "},  // 0: still one blank
+        {5, " "},   // below 0: still one blank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameWidth);
+        const CellTable t = NamesTable(1, "X", c.nameWidth);
+        // The name keeps the table whole when it is printed.
+        const std::vector<PrintJob> jobs = Jobs({&t}, {title}, true, s);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].Pages.at(0).at(2).Line,
+                  std::string(10, ' ') + s.DateText + c.between + title);
+    }
 }
 
 TEST(PrintTablePages, TitleLineOnlyMakesNoPages)

@@ -18,16 +18,6 @@ namespace {
 
 const char* const NA = "N/A";
 
-std::string Fixed6(double v)
-{
-    return text::FormatReal(v, 0, 6);
-}
-
-std::string Cut(const std::string& s, std::size_t k)
-{
-    return s.substr(0, k);
-}
-
 std::string StreamText(int stream)
 {
     if (stream >= 7 && stream <= 10)
@@ -37,8 +27,8 @@ std::string StreamText(int stream)
 
 std::string Param(const std::vector<double>& params, int i)
 {
-    return i < static_cast<int>(params.size()) ? Cut(Fixed6(params[static_cast<std::size_t>(i)]), 7)
-                                               : Cut(Fixed6(0.0), 7);
+    const auto at = static_cast<std::size_t>(i);
+    return NumberCell(at < params.size() ? params[at] : 0.0, 7);
 }
 
 void SetTitles(CellTable& t, const std::vector<const char*>& titles)
@@ -99,6 +89,20 @@ void InsertSorted(CellTable& table, std::vector<SortRow> rowsInBlockOrder,
 }
 
 } // namespace
+
+std::string NumberCell(double value, std::size_t width)
+{
+    std::string cell = text::FormatReal(value, 0, 6);
+    const std::size_t point = cell.find('.');
+    // Decimals only: the digits before the point stay whole, and a point
+    // with no decimal after it goes too.
+    if (point != std::string::npos && cell.size() > width)
+        cell.resize(width > point + 1 ? width : point);
+    // A value too small for the decimals shown must not read as 0.
+    if (value != 0.0 && cell.find_first_not_of("-0.") == std::string::npos)
+        return NumberText(value);
+    return cell;
+}
 
 int CompareText(const std::string& a, const std::string& b)
 {
@@ -167,8 +171,8 @@ void TablesView::WriteGeneralRow(const RBDBlockObj& b, std::vector<std::string>&
 {
     row[1] = b.BlockName;
     row[2] = b.UsesPhases ? "Yes" : "No";
-    row[3] = b.DegradationOn ? Cut(Fixed6(b.DegradationFactor), 5) : NA;
-    row[4] = b.LogisticsDelay > 0.0 ? Cut(Fixed6(b.LogisticsDelay), 8) : NA;
+    row[3] = b.DegradationOn ? NumberCell(b.DegradationFactor, 5) : NA;
+    row[4] = b.LogisticsDelay > 0.0 ? NumberCell(b.LogisticsDelay, 8) : NA;
     row[5] = StreamText(b.FailureStream);
     row[6] = StreamText(b.RepairStream);
     if (b.UsesResources) {
@@ -213,8 +217,8 @@ void TablesView::WriteReplacementRow(const RBDBlockObj& b, std::vector<std::stri
         if (const SparePoolObj* p = FindPool(doc_, b.SparePoolName, PoolTypeSpare)) {
             row[3] = std::to_string(p->PoolUnits);
             row[4] = std::to_string(p->PoolNewSpares);
-            row[5] = Cut(Fixed6(p->PoolArrivalInterval), 8);
-            row[6] = Cut(Fixed6(p->PoolEmergencyTime), 8);
+            row[5] = NumberCell(p->PoolArrivalInterval, 8);
+            row[6] = NumberCell(p->PoolEmergencyTime, 8);
         }
         row[7] = b.SparePoolName;
         break;
@@ -225,19 +229,19 @@ void TablesView::WriteReplacementRow(const RBDBlockObj& b, std::vector<std::stri
             row[3] = std::to_string(p->PoolUnits);
         row[7] = b.SparePoolName;
         if (b.AutoSwitch) {
-            row[8] = Cut(Fixed6(b.AutoSwitchProb), 5);
-            row[9] = Cut(Fixed6(b.AutoSwitchTime), 8);
+            row[8] = NumberCell(b.AutoSwitchProb, 5);
+            row[9] = NumberCell(b.AutoSwitchTime, 8);
         }
         if (b.ManualSwitch)
-            row[10] = Cut(Fixed6(b.ManualSwitchTime), 8);
+            row[10] = NumberCell(b.ManualSwitchTime, 8);
         break;
     }
     default:
         row[2] = "Custom";
         row[3] = std::to_string(b.InitialStock);
         row[4] = std::to_string(b.NewSpares);
-        row[5] = Fixed6(b.ArrivalInterval);
-        row[6] = Fixed6(b.EmergencyTime);
+        row[5] = NumberCell(b.ArrivalInterval);
+        row[6] = NumberCell(b.EmergencyTime);
         break;
     }
 }
@@ -245,7 +249,7 @@ void TablesView::WriteReplacementRow(const RBDBlockObj& b, std::vector<std::stri
 void TablesView::WriteEventRow(const RBDBlockObj& b, std::vector<std::string>& row) const
 {
     row[1] = b.BlockName;
-    row[2] = Fixed6(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
+    row[2] = NumberCell(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
     row[3] = b.UsesPhases ? "Yes" : "No";
     row[4] = std::to_string(static_cast<long long>(b.InitialCost));
     row[5] = std::to_string(static_cast<long long>(b.OperatingCost));
@@ -256,13 +260,13 @@ void TablesView::WriteEventRow(const RBDBlockObj& b, std::vector<std::string>& r
 void TablesView::WriteCostRow(const RBDBlockObj& b, std::vector<std::string>& row) const
 {
     row[1] = b.BlockName;
-    row[2] = Fixed6(b.InitialCost);
-    row[3] = Fixed6(b.SpareCost);
-    row[4] = Fixed6(b.OperatingCost);
-    row[5] = Fixed6(b.RepairCost);
+    row[2] = NumberCell(b.InitialCost);
+    row[3] = NumberCell(b.SpareCost);
+    row[4] = NumberCell(b.OperatingCost);
+    row[5] = NumberCell(b.RepairCost);
     if (b.UsesResources) {
         const SparePoolObj* p = FindPool(doc_, b.ResourcePoolName, PoolTypeResource);
-        row[6] = p ? Fixed6(p->PoolCost) : NA;
+        row[6] = p ? NumberCell(p->PoolCost) : NA;
     } else {
         row[6] = NA;
     }
@@ -358,7 +362,7 @@ void TablesView::SortEventRows(int key)
 {
     auto keyOf = [key](const RBDBlockObj& b) -> std::string {
         if (key == 2)
-            return Fixed6(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
+            return NumberCell(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
         return b.BlockName;
     };
     SortBlocks(doc_, EventsTable, true, key,
@@ -370,15 +374,15 @@ void TablesView::SortCostRows(int key)
 {
     auto keyOf = [this, key](const RBDBlockObj& b) -> std::string {
         switch (key) {
-        case 2: return Fixed6(b.InitialCost);
-        case 3: return Fixed6(b.SpareCost);
-        case 4: return Fixed6(b.OperatingCost);
-        case 5: return Fixed6(b.RepairCost);
+        case 2: return NumberCell(b.InitialCost);
+        case 3: return NumberCell(b.SpareCost);
+        case 4: return NumberCell(b.OperatingCost);
+        case 5: return NumberCell(b.RepairCost);
         case 6: {
             if (!b.UsesResources)
                 return "ZZZZ";
             const SparePoolObj* p = FindPool(doc_, b.ResourcePoolName, PoolTypeResource);
-            return p ? Fixed6(p->PoolCost) : "ZZZZ";
+            return p ? NumberCell(p->PoolCost) : "ZZZZ";
         }
         default: return b.BlockName;
         }
@@ -508,7 +512,7 @@ std::vector<std::string> TablesView::ApplyDistRow(int row, const std::array<doub
         if (!CheckDistParams(code, count, fresh, failures ? "Failure " : "Repair ", errors))
             return;
         for (int i = 0; i < count; ++i)
-            DistroTable.SetCell(Cut(Fixed6(fresh[static_cast<std::size_t>(i)]), 7), firstCell + i, row);
+            DistroTable.SetCell(NumberCell(fresh[static_cast<std::size_t>(i)], 7), firstCell + i, row);
         DocumentEdit edit(doc_);
         if (failures)
             b->SetFailAndRepairParams(fresh, b->RepairParams);

@@ -21,6 +21,13 @@ class TextTable;
 // The header labels of the distribution editor, codes 1..18 (as stored).
 const std::string* DistHeaderName(int code);
 
+// A number as the tables show it: its "%lf" text (six decimals), cut to at
+// most `width` characters by dropping decimals only, and the point when no
+// decimal fits; the digits before the point always show whole, so such a cell
+// runs wider. A non-zero value whose text would read 0 shows the value box's
+// shortest exact text ("4e-07") instead.
+std::string NumberCell(double value, std::size_t width = std::string::npos);
+
 // Text order as the platform compares (the user's locale).
 int CompareText(const std::string& a, const std::string& b);
 

@@ -108,12 +108,21 @@ CellTable TitledCopy(const CellTable& table, const std::vector<double>& phaseEnd
     return copy;
 }
 
-CellTable ColumnRange(const CellTable& table, int first, int last)
+CellTable PhasingPart(const CellTable& table, int a)
 {
-    CellTable part(last - first + 1, table.Lines());
-    for (int line = 0; line < table.Lines(); ++line)
+    const int m = table.LastColumn();
+    const int first = 6 * (a - 1);
+    const int last = std::min(6 * a, m);
+    // Parts after the first repeat the name column, so that their lines can
+    // be matched to their elements.
+    const int names = a > 1 ? 1 : 0;
+    CellTable part(names + last - first + 1, table.Lines());
+    for (int line = 0; line < table.Lines(); ++line) {
+        if (names)
+            part.SetCell(table.Cell(0, line), 0, line);
         for (int c = first; c <= last; ++c)
-            part.SetCell(table.Cell(c, line), c - first, line);
+            part.SetCell(table.Cell(c, line), names + c - first, line);
+    }
     return part;
 }
 
@@ -177,9 +186,10 @@ std::vector<PrintPage> MakePages(const std::vector<lineObj>& lines, const std::s
             if (h == 2) {
                 add(page, margin + settings.ModelName);
             } else if (h == 3) {
+                // The title is centred over the table, but never runs into the date.
                 const int pad = CeilInt(r / 2.0) - CeilInt(static_cast<double>(title.size()) / 2.0) -
                                 static_cast<int>(settings.DateText.size());
-                add(page, margin + settings.DateText + Blanks(pad) + title);
+                add(page, margin + settings.DateText + Blanks(std::max(1, pad)) + title);
             } else {
                 add(page, " ");
             }
@@ -240,7 +250,7 @@ std::vector<PrintJob> BuildPrintJobs(const std::vector<const CellTable*>& tables
             const int m = copy.LastColumn();
             const int parts = m <= 0 ? 1 : (m + 5) / 6;
             for (int a = 1; a <= parts; ++a) {
-                const CellTable part = ColumnRange(copy, 6 * (a - 1), std::min(6 * a, m));
+                const CellTable part = PhasingPart(copy, a);
                 jobs.push_back({name.Name, MakePages(JobLines({part}), name.Name, false, settings)});
             }
         } else {

@@ -57,8 +57,11 @@ bool IsPartedPhasingName(const std::string& name);
 // columns past the last phase keep their own titles.
 CellTable TitledCopy(const CellTable& table, const std::vector<double>& phaseEndTimes);
 
-// Columns first..last of a table (all lines) as columns 0.. of a new table.
-CellTable ColumnRange(const CellTable& table, int first, int last);
+// Part a (from 1) of a phasing table printed in parts: with m its last column,
+// columns 6 * (a - 1) to min(6 * a, m), all lines, as columns of a new table,
+// so that neighbouring parts share one column; parts after the first hold the
+// name column (column 0) before them.
+CellTable PhasingPart(const CellTable& table, int a);
 
 // Every line of every table of a job as fixed-width text: for each column a
 // blank, the cell right-aligned in its column's width + 1, and a blank. Column

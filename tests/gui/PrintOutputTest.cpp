@@ -71,13 +71,15 @@ TEST_F(PrintOutputTest, PhasingTitlesOfAFourPhaseDiagram)
                       r3 = "20.000000-30.000000", r4 = "30.000000-40.000000";
     using Titles = std::vector<std::string>;
     const std::vector<std::pair<std::string, Titles>> expected = {
-        // Seven columns a part, neighbouring parts sharing one.
+        // Seven columns a part, neighbouring parts sharing one; later parts
+        // repeat the name column.
         {"Block_Phasing_Table", {"Block", r1, r2, r3, r4, "P5", "P6"}},
-        {"Block_Phasing_Table", {"P6", "P7", "P8", "P9"}},
+        {"Block_Phasing_Table", {"Block", "P6", "P7", "P8", "P9"}},
         {"Node_Phasing_Table", {"Node", "N", "Base", "k", r1, r2, r3, r4}},
-        {"Node_Phasing_Table", {r4, "P5", "P6", "P7", "P8", "P9"}},
+        {"Node_Phasing_Table", {"Node", r4, "P5", "P6", "P7", "P8", "P9"}},
     };
     ASSERT_EQ(tablePrinter.jobs.size(), expected.size());
+    std::vector<std::string> firstNames; // the first word of each part's line 1
     for (std::size_t j = 0; j < expected.size(); ++j) {
         SCOPED_TRACE(j);
         const PrintJob& job = tablePrinter.jobs[j];
@@ -88,7 +90,16 @@ TEST_F(PrintOutputTest, PhasingTitlesOfAFourPhaseDiagram)
                                           [](const lineObj& l) { return l.Index == 0; });
         ASSERT_NE(heading, job.Pages[0].end());
         EXPECT_EQ(Words(heading->Line), expected[j].second);
+        const auto line = std::find_if(job.Pages[0].begin(), job.Pages[0].end(),
+                                       [](const lineObj& l) { return l.Index == 1; });
+        ASSERT_NE(line, job.Pages[0].end());
+        ASSERT_FALSE(Words(line->Line).empty());
+        firstNames.push_back(Words(line->Line).front());
     }
+    // The second part's lines start with the same names as the first's.
+    EXPECT_EQ(firstNames[0], "pump");
+    EXPECT_EQ(firstNames[1], firstNames[0]);
+    EXPECT_EQ(firstNames[3], firstNames[2]);
 }
 
 // Print Selected writes the links between selected elements in the order they

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "dialogs/TablesView.h"
 #include "engine/Reports.h"
 #include "files/FileIO.h"
+#include "files/RBDFile.h"
 #include "model/Alerts.h"
+#include "model/Block.h"
+#include "model/Document.h"
 #include "print/PrintTable.h"
 #include "print/TablePages.h"
 #include "platform/qt/FileChoice.h"
@@ -85,8 +90,8 @@ TEST(PrintTablePages, PortraitPageExactly)
     ASSERT_EQ(p.size(), 4u + 2u + 42u + 8u);
     EXPECT_EQ(p[0].Line, " ");
     EXPECT_EQ(p[1].Line, m + "Plant");
-    // ceil(12 / 2) - ceil(10 / 2) - 4 < 0: no padding.
-    EXPECT_EQ(p[2].Line, m + "DATE" + "Some Table");
+    // ceil(12 / 2) - ceil(10 / 2) - 4 < 0: one blank keeps date and title apart.
+    EXPECT_EQ(p[2].Line, m + "DATE" + " " + "Some Table");
     EXPECT_EQ(p[3].Line, " ");
     EXPECT_EQ(p[4].Line, m + "  Name    X " + "     ");
     EXPECT_EQ(p[5].Line, m + std::string(12, '_') + "     ");
@@ -195,6 +200,31 @@ TEST(PrintTablePages, ResultsOfTwentyNineLinesInLandscapeNeedTwoPages)
     EXPECT_EQ(second[5].Line, " "); // no heading on later pages; the rest is filled
 }
 
+TEST(PrintTablePages, DateAndTitleKeepABlankBetweenThemOnANarrowPage)
+{
+    PageSettings s = Settings();
+    s.DateText = "2024-05-21 07:54:50"; // 19 characters, as the title
+    const std::string title = "Block_Phasing_Table";
+    const struct {
+        int nameWidth; // lines of nameWidth + 7 characters
+        std::string between;
+    } cases[] = {
+        {55, "  "}, // ceil(62 / 2) - ceil(19 / 2) - 19 = 2
+        {53, " "},  // 1
+        {51, " "},  // 0: still one blank
+        {5, " "},   // below 0: still one blank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameWidth);
+        const CellTable t = NamesTable(1, "X", c.nameWidth);
+        // The name keeps the table whole when it is printed.
+        const std::vector<PrintJob> jobs = Jobs({&t}, {title}, true, s);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].Pages.at(0).at(2).Line,
+                  std::string(10, ' ') + s.DateText + c.between + title);
+    }
+}
+
 TEST(PrintTablePages, TitleLineOnlyMakesNoPages)
 {
     const CellTable t = NamesTable(0);
@@ -235,20 +265,34 @@ TEST(PrintTablePages, TitlesByKeyText)
     }
 }
 
+// The words of a printed line.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
 {
+    // Parts by their columns of the table: neighbouring parts share one, and
+    // parts after the first repeat the name column 0.
+    using Columns = std::vector<int>;
     struct Case {
         int lastColumn;
         std::string name;
         bool printing;
-        std::vector<std::pair<std::string, std::string>> parts; // first and last cell of line 1
+        std::vector<Columns> parts;
     };
     const Case cases[] = {
-        {13, "Block_Phasing_Table", true, {{"c0", "c6"}, {"c6", "c12"}, {"c12", "c13"}}},
-        {12, "Node_Phasing_Table", true, {{"c0", "c6"}, {"c6", "c12"}}},
-        {4, "Event_Phasing_Table", true, {{"c0", "c4"}}},
-        {13, "Block Phasing Table", true, {{"c0", "c13"}}},
-        {13, "Block_Phasing_Table", false, {{"c0", "c13"}}},
+        {13, "Block_Phasing_Table", true,
+         {{0, 1, 2, 3, 4, 5, 6}, {0, 6, 7, 8, 9, 10, 11, 12}, {0, 12, 13}}},
+        {12, "Node_Phasing_Table", true, {{0, 1, 2, 3, 4, 5, 6}, {0, 6, 7, 8, 9, 10, 11, 12}}},
+        {4, "Event_Phasing_Table", true, {{0, 1, 2, 3, 4}}},
+        {13, "Block Phasing Table", true, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}},
+        {13, "Block_Phasing_Table", false, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::to_string(c.lastColumn));
@@ -260,11 +304,16 @@ TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
         const std::vector<PrintJob> jobs = Jobs({&t}, {c.name}, c.printing);
         ASSERT_EQ(jobs.size(), c.parts.size());
         for (std::size_t i = 0; i < jobs.size(); ++i) {
+            SCOPED_TRACE(i);
             EXPECT_EQ(jobs[i].Title, c.name);
-            const std::string body = jobs[i].Pages.at(0).at(6).Line;
-            const std::string first = c.parts[i].first, last = c.parts[i].second;
-            EXPECT_NE(body.find(" " + first + " "), std::string::npos) << body;
-            EXPECT_NE(body.find(" " + last + "      "), std::string::npos) << body;
+            std::vector<std::string> heading, line;
+            for (int col : c.parts[i]) {
+                heading.push_back("h" + std::to_string(col));
+                line.push_back("c" + std::to_string(col));
+            }
+            const PrintPage& page = jobs[i].Pages.at(0);
+            EXPECT_EQ(Words(page.at(4).Line), heading);
+            EXPECT_EQ(Words(page.at(6).Line), line);
         }
     }
 }
@@ -325,6 +374,73 @@ TEST(PrintTable, SavesEachJobAsTextThroughThePromptAndCancelWritesNothing)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// The tables view's cells as they print and as the text export writes them:
+// a big value whole, a tiny one not as 0.
+TEST(PrintTable, TablesViewNumbersPrintAndExportAsTheyShow)
+{
+    Document doc;
+    ASSERT_EQ(ReadRBDFile(doc, std::string(KELVOR_TEST_DATA) + "/../../resources/examples/",
+                          "Lesson3.rbd")
+                  .status,
+              DiagramOpenStatus::Opened);
+    RBDBlockObj* pump = nullptr;
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        if (doc.FindBlock(i)->BlockName == "Pump_A")
+            pump = doc.FindBlock(i);
+    ASSERT_NE(pump, nullptr);
+    pump->FailureParams[1] = 25000000.0;
+    pump->FailureParams[2] = 1e-7;
+    pump->LogisticsDelay = 123456789.0;
+    TablesView view(doc);
+    view.Setup();
+
+    TempDir dir;
+    ScriptedFilePrompts prompts;
+    prompts.answers = {QString::fromStdString((dir.path / "D.TXT").string()),
+                       QString::fromStdString((dir.path / "G.TXT").string())};
+    FileChoice choice;
+    choice.Prompts = &prompts;
+    RecordingTablePrinter printer;
+    PrintTableContext ctx;
+    ctx.Settings = Settings();
+    ctx.Files = &choice;
+    ctx.Printer = &printer;
+    std::vector<nameObj> names(2);
+    names[0].SetName("Distribution Table");
+    names[1].SetName("General Table");
+    const std::vector<const CellTable*> tables{&view.DistroTable, &view.GenTable};
+    PrintTable(ctx, tables, names, "PRINTER");
+    PrintTable(ctx, tables, names, "EDITOR");
+    ASSERT_EQ(printer.jobs.size(), 2u);
+
+    // Pump_A's lines, after the margin (as wide as before the model's name).
+    const struct {
+        const char* file;
+        std::string line;
+    } cases[] = {
+        {"D.TXT", std::string(10, ' ') +
+                      "Pump_A       Weibull   1.50000   25000000     1e-07             "
+                      "Lognormal   12.0000   4.00000 " +
+                      std::string(20, ' ')},
+        {"G.TXT", std::string(10, ' ') +
+                      "Pump_A        No       N/A   123456789      C        C     "
+                      "Technicians         2          1          Dep "},
+    };
+    for (std::size_t j = 0; j < 2; ++j) {
+        SCOPED_TRACE(cases[j].file);
+        const PrintPage& page = printer.jobs[j].Pages.at(0);
+        const std::string& named = page.at(1).Line;
+        const std::string m = named.substr(0, named.size() - std::string("Plant").size());
+        const auto row = std::find_if(page.begin(), page.end(),
+                                      [](const lineObj& l) { return l.Index == 3; });
+        ASSERT_NE(row, page.end());
+        EXPECT_EQ(row->Line, m + cases[j].line + "     ");
+        std::string bytes;
+        ASSERT_TRUE(files::ReadWholeFile(dir.path / cases[j].file, bytes));
+        EXPECT_NE(bytes.find("\r\n" + row->Line + "\r\n"), std::string::npos);
+    }
 }
 
 TEST(PrintTable, PrinterGetsEveryJobInOneDocument)

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include "dialogs/TablesView.h"
+#include "dialogs/ValueBox.h"
 #include "engine/Reports.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Distributions.h"
 #include "model/Document.h"
+#include "model/Pools.h"
 #include "tests/engine/EngineFixtures.h"
 
 namespace kelvor {
@@ -203,6 +208,131 @@ TEST(TablesBoxView, EmpiricalSideIsKeptWhenTheOtherSideIsApplied)
         EXPECT_EQ(failureSide ? b.FailureParamCount : b.RepairParamCount, 3);
         EXPECT_EQ(doc.DiagramModified, 1);
     }
+}
+
+// The power of ten of a number text's last shown digit: 1e-5 for "0.00001",
+// 1 for "2500" or "25000000".
+double LastDigitUnit(const std::string& text)
+{
+    const std::size_t point = text.find('.');
+    const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+    return std::pow(10.0, -static_cast<double>(decimals));
+}
+
+TEST(TablesBoxView, NumberCellsDropDecimalsOnlyAndNeverReadZeroForANonZeroValue)
+{
+    constexpr std::size_t whole = std::string::npos;
+    const struct {
+        double value;
+        std::size_t width;
+        std::string cell;
+    } cases[] = {
+        // Digits before the point always show whole: the cell runs wider.
+        {25000000.0, 7, "25000000"},
+        {25000000.0, 8, "25000000"},
+        {-25000000.0, 7, "-25000000"},
+        {123456789.0, 8, "123456789"},
+        {1e20, 8, "100000000000000000000"},
+        {99999999.9999999, 8, "100000000"},
+        // Decimals as far as they fit; no bare point.
+        {2190.0, 8, "2190.000"},
+        {4.0, 8, "4.000000"},
+        {0.9, 5, "0.900"},
+        {12.3456789, 7, "12.3456"},
+        {12345.678, 7, "12345.6"},
+        {123456.78, 7, "123456"},
+        {1234567.5, 7, "1234567"},
+        {-1.5, 7, "-1.5000"},
+        {-123.456, 5, "-123"},
+        // Values that round up in the six decimals.
+        {9.9999999, 7, "10.0000"},
+        {9.9999999, 5, "10.00"},
+        // A non-zero value never reads 0: the shortest exact text instead.
+        {0.000004, 7, "0.000004"},
+        {0.0000049, 7, "0.0000049"},
+        {1e-7, 7, "1e-07"},
+        {-0.000004, 7, "-0.000004"},
+        {-1e-7, 7, "-1e-07"},
+        {0.000004, 5, "0.000004"},
+        {4e-7, whole, "4e-07"},
+        {0.00001234, 7, "0.00001"},
+        // Zero stays the "%lf" zero.
+        {0.0, 7, "0.00000"},
+        {0.0, whole, "0.000000"},
+        {0.125, whole, "0.125000"},
+        {40000.0, whole, "40000.000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(c.width);
+        const std::string cell = NumberCell(c.value, c.width);
+        EXPECT_EQ(cell, c.cell);
+        // The cell never differs from the value by a unit of its last shown digit.
+        const double shown = ParseNumber(cell);
+        if (cell == NumberText(c.value))
+            EXPECT_EQ(shown, c.value);
+        else
+            EXPECT_LT(std::fabs(shown - c.value), LastDigitUnit(cell));
+        EXPECT_EQ(shown == 0.0, c.value == 0.0);
+    }
+}
+
+// Big and tiny values on every page of the view, as the row writers put them.
+TEST(TablesBoxView, BigAndTinyValuesShowOnEveryPage)
+{
+    Document doc;
+    LoadLesson3(doc);
+    auto named = [&doc](const std::string& name) -> RBDBlockObj& {
+        for (int i = 1; i <= doc.NumBlocks; ++i)
+            if (RBDBlockObj* b = doc.FindBlock(i); b && b->BlockName == name)
+                return *b;
+        throw std::runtime_error("no block " + name);
+    };
+    RBDBlockObj& compressor = named("Compressor");
+    RBDBlockObj& generator = named("Main_Generator");
+    RBDBlockObj& pump = named("Pump_A");
+    pump.LogisticsDelay = 123456789.0;
+    pump.DegradationOn = 1;
+    pump.DegradationFactor = 0.000004;
+    pump.FailureParams[1] = 25000000.0;
+    pump.FailureParams[2] = 1e-7;
+    pump.RepairParams[1] = 9.9999999;
+    auto* spares = const_cast<SparePoolObj*>(FindPool(doc, pump.SparePoolName, PoolTypeSpare));
+    ASSERT_NE(spares, nullptr);
+    spares->PoolArrivalInterval = 25000000.0;
+    spares->PoolEmergencyTime = 0.0000004;
+    ASSERT_EQ(generator.SparingType, SparingColdPool);
+    generator.AutoSwitch = 1;
+    generator.AutoSwitchProb = 0.000004;
+    generator.AutoSwitchTime = 123456789.0;
+    generator.ManualSwitch = 1;
+    generator.ManualSwitchTime = -25000000.0;
+    compressor.InitialCost = 4e-7;
+    compressor.SpareCost = 123456789.5;
+    TablesView v(doc);
+    v.Setup();
+    EXPECT_EQ(v.GenTable.Row(3), (Names{"", "Pump_A", "No", "0.000004", "123456789", "C", "C",
+                                        "Technicians", "2", "1", "Dep"}));
+    EXPECT_EQ(v.DistroTable.Row(3), (Names{"", "Pump_A", "Weibull", "1.50000", "25000000",
+                                           "1e-07", "", "Lognormal", "12.0000", "10.0000", "",
+                                           ""}));
+    EXPECT_EQ(v.RepTable.Row(3), (Names{"", "Pump_A", "Spare Pool", "1", "1", "25000000",
+                                        "4e-07", "Pump_Spares", "N/A", "N/A", "N/A"}));
+    EXPECT_EQ(v.RepTable.Row(2), (Names{"", "Main_Generator", "Cold Pool", "1", "N/A", "N/A",
+                                        "N/A", "Standby_Gens", "0.000004", "123456789",
+                                        "-25000000"}));
+    EXPECT_EQ(v.CostTable.Row(1), (Names{"", "Compressor", "4e-07", "123456789.500000",
+                                         "2.000000", "80.000000", "95.000000"}));
+    // Sorting by cost sees the tiny cost above a zero one, whatever the block order.
+    pump.InitialCost = 0.0;
+    v.SortCostRows(TablesView::CostKey("Initial Cost"));
+    EXPECT_EQ(Column(v.CostTable, 2), (Names{"0.000000", "4e-07", "3000.000000", "40000.000000"}));
+
+    pump.IsEvent = 1;
+    pump.FailureParams[0] = 1e-7;
+    pump.InitialCost = 2.75;
+    v.Setup();
+    EXPECT_EQ(v.EventsTable.Row(1), (Names{"", "Pump_A", "1e-07", "No", "2", "0", "60", "C"}));
 }
 
 TEST(TablesBoxView, OnlyEventsShowOnlyTheEventsPage)

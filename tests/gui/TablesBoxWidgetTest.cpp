@@ -230,5 +230,41 @@ TEST_F(Lesson2Tables, ValuesLeftAloneStayExactlyAsTheBlockHeldThem)
     EXPECT_EQ(transformer->FailureParams[2], 4e-7);
 }
 
+// The widget's cells show big values whole and tiny ones not as 0, and Apply
+// of another value leaves them exactly as the block held them.
+TEST_F(Lesson2Tables, BigAndTinyValuesShowWholeAndStayExactThroughApply)
+{
+    RBDBlockObj* transformer = BlockNamed(doc, "Transformer"); // Weibull
+    ASSERT_EQ(transformer->FailureDist, 15);
+    transformer->FailureParams[1] = 25000000.0;
+    transformer->FailureParams[2] = 1e-7;
+    auto box = OpenAt("Transformer");
+    QTableWidget* dist = box->Table("DistroTable");
+    const int row = dist->currentRow();
+    ASSERT_EQ(dist->item(row, 0)->text(), "Transformer");
+    EXPECT_EQ(dist->item(row, 3)->text(), "25000000");
+    EXPECT_EQ(dist->item(row, 4)->text(), "1e-07");
+    EXPECT_EQ(box->ValueBox(2)->text(), "25000000");
+    EXPECT_EQ(box->ValueBox(3)->text(), "1e-07");
+    dialogtest::TypeOver(box->ValueBox(1), "2");
+    QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.alerts.empty());
+    EXPECT_EQ(transformer->FailureParams[0], 2.0);
+    EXPECT_EQ(transformer->FailureParams[1], 25000000.0);
+    EXPECT_EQ(transformer->FailureParams[2], 1e-7);
+    EXPECT_EQ(dist->item(row, 2)->text(), "2.00000");
+    EXPECT_EQ(dist->item(row, 3)->text(), "25000000");
+    EXPECT_EQ(dist->item(row, 4)->text(), "1e-07");
+
+    // A big value typed in shows whole after Apply.
+    QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
+                      dist->visualRect(dist->model()->index(row, 0)).center());
+    dialogtest::TypeOver(box->ValueBox(2), "123456789");
+    QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.alerts.empty());
+    EXPECT_EQ(transformer->FailureParams[1], 123456789.0);
+    EXPECT_EQ(dist->item(row, 3)->text(), "123456789");
+}
+
 } // namespace
 } // namespace kelvor

@@ -454,22 +454,27 @@ TEST(FinalResults, LabelledTableCarriesTheResultsBoxCaptions)
     EXPECT_EQ(labelled.Cell(1, 11), "B1");
 }
 
-// Failures at 100, 210, 320, ... each repaired in 10; stop after 3.
+// Failures at 100, 210, 320, ... each repaired in 10; stop after 3 (or 1).
+// Without spares the system is lost at its first failure, whatever the stop
+// value.
 TEST(FinalResults, HeadlinesOfRunsStoppedByFailures)
 {
     struct Case {
         const char* name;
-        double statsStart;
+        double stop, statsStart;
         int sparing;
         const char* headline;
         const char* endCaption;
     };
     const Case cases[] = {
-        {"no statistics start", 0.0, SparingInfinite, "", "Ending Sim Time"},
-        {"statistics from failure 1", 1.0, SparingInfinite,
+        {"no statistics start", 3.0, 0.0, SparingInfinite, "", "Ending Sim Time"},
+        {"statistics from failure 1", 3.0, 1.0, SparingInfinite,
          "Total Failures=3 ,Failures After Stats Reset=2", "Active Stat Time"},
-        {"out of spares", 0.0, SparingNone,
+        {"out of spares", 3.0, 0.0, SparingNone,
          "Unable to complete 3 failure/repair cycles on at least one run  (out of spares)",
+         "Ending Sim Time"},
+        {"out of spares, stop after 1", 1.0, 0.0, SparingNone,
+         "Unable to complete 1 failure/repair cycles on at least one run  (out of spares)",
          "Ending Sim Time"},
     };
     for (const Case& c : cases) {
@@ -478,7 +483,7 @@ TEST(FinalResults, HeadlinesOfRunsStoppedByFailures)
         m.block->SparingType = c.sparing;
         EngineRun run(m.doc);
         run.sim.Options.RunStopByTime = 0;
-        ASSERT_TRUE(run.Run(3.0, 1, c.statsStart));
+        ASSERT_TRUE(run.Run(c.stop, 1, c.statsStart));
         const TextTable& t = *run.sim.FinalResultsTable;
         EXPECT_EQ(t.Cell(1, 1), c.headline);
         EXPECT_EQ(t.Cell(1, 10), c.endCaption);

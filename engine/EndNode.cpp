@@ -63,8 +63,10 @@ void Simulation::EndNodeLostForGood(RBDNodeObj& /*endNode*/)
     const bool stopsByFailures = !Options.RunStopByTime;
     // The run ends here, short of its failure count, whatever that count is:
     // a stop after 1 failure too ends with an unrepaired failure.
-    if (stopsByFailures)
+    if (stopsByFailures) {
         Run.OutOfSpares = 1;
+        System.LostForGood = 1;
+    }
     if (Options.EventLogOn) {
         // The one event-log line without the column layout.
         text::OutStream& log = Files.EventLogFile;

@@ -61,8 +61,12 @@ void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
 void Simulation::EndNodeLostForGood(RBDNodeObj& /*endNode*/)
 {
     const bool stopsByFailures = !Options.RunStopByTime;
-    if (stopsByFailures && FailureCount(Run.StopValue) > 1)
+    // The run ends here, short of its failure count, whatever that count is:
+    // a stop after 1 failure too ends with an unrepaired failure.
+    if (stopsByFailures) {
         Run.OutOfSpares = 1;
+        System.LostForGood = 1;
+    }
     if (Options.EventLogOn) {
         // The one event-log line without the column layout.
         text::OutStream& log = Files.EventLogFile;

@@ -51,14 +51,19 @@ int PhaseValue(const RBDBasicObj& element, int phase)
     return element.PhaseValues[static_cast<std::size_t>(phase - 1)];
 }
 
-// The length of phase n of the cycle.
-double PhaseLength(const Document& doc, int n)
+// The end of phase n within one cycle.
+double PhaseEnd(const Document& doc, int n)
 {
     const std::vector<double>& ends = doc.PhaseEndTimes;
     if (n < 1 || static_cast<std::size_t>(n) > ends.size())
         throw std::logic_error("phase " + std::to_string(n) + " has no end time");
-    const auto at = static_cast<std::size_t>(n - 1);
-    return n == 1 ? ends[at] : ends[at] - ends[at - 1];
+    return ends[static_cast<std::size_t>(n - 1)];
+}
+
+// The length of phase n of the cycle.
+double PhaseLength(const Document& doc, int n)
+{
+    return n == 1 ? PhaseEnd(doc, 1) : PhaseEnd(doc, n) - PhaseEnd(doc, n - 1);
 }
 
 std::string ReconfiguredText(int phase)
@@ -277,8 +282,21 @@ sim::Task<> SystemObj::ControlPhaseChanges()
                                              {&s.Phases.UpBlocks, nullptr},
                                              {nullptr, &s.Phases.UpNodes}}};
 
+    // A run stopped by time ends at its stop time, after everything else due
+    // then: a change due at that instant (the cycle beginning again when the
+    // mission is its phases) would reconfigure the system for no time at all
+    // and count what that causes. So the changes stop before the first one
+    // due at or after the stop time. The due time is taken from the phase
+    // table, not from the sum of the waits, whose rounding could put the
+    // last phase end of a cycle a hair before a stop time equal to it.
+    const bool stopsByTime = s.Options.RunStopByTime != 0;
+    const double cycleLength = PhaseEnd(s.Doc, numPhases);
+    long long cycle = 0;
     int phase = 1;
     for (;;) {
+        const double due = static_cast<double>(cycle) * cycleLength + PhaseEnd(s.Doc, phase);
+        if (stopsByTime && due >= s.Run.StopValue)
+            co_return;
         co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
         const int next = phase == numPhases ? 1 : phase + 1;
         s.Phases.Current = next;
@@ -308,6 +326,8 @@ sim::Task<> SystemObj::ControlPhaseChanges()
                 }
             }
         }
+        if (next == 1)
+            ++cycle;
         phase = next;
     }
 }

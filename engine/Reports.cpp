@@ -41,7 +41,8 @@ void LineEnds(OutStream& out, int count)
 struct RunFigures {
     double t; // the run's end time
     double ao, mtbde, mdt, mtbm, mrt, green, yellow, red;
-    bool systemFailed;    // a red interval was recorded
+    bool systemFailed;    // a system failure was recorded
+    bool systemDownTime;  // a red interval (a down time) was recorded
     bool componentFailed; // a component failure was recorded
     bool repairDone;      // a component repair was completed
 };
@@ -52,7 +53,7 @@ void ShowRunResults(Simulation& s, const RunFigures& f)
     const std::string endTime = ">" + RealText(f.t);
     host.SetStatusPane(5, "Ao: " + RealText(f.ao).substr(0, 6));
     host.SetStatusPane(6, "MTBDE: " + ShortNumber(f.systemFailed ? RealText(f.mtbde) : endTime));
-    host.SetStatusPane(7, f.systemFailed ? "MDT: " + ShortNumber(RealText(f.mdt)) : "MDT: n/a");
+    host.SetStatusPane(7, f.systemDownTime ? "MDT: " + ShortNumber(RealText(f.mdt)) : "MDT: n/a");
     host.SetStatusPane(8, "MTBM: " + ShortNumber(f.componentFailed ? RealText(f.mtbm) : endTime));
     host.SetStatusPane(9, f.repairDone ? "MRT: " + ShortNumber(RealText(f.mrt)) : "MRT: n/a");
 }
@@ -69,7 +70,7 @@ void WriteRunDataFiles(Simulation& s, const RunFigures& f)
         Line(files.AoFile, AoText(f.ao));
     if (o.MTBDEFileOn)
         real(files.MTBDEFile, f.mtbde, 15);
-    if (o.MDTFileOn && f.systemFailed)
+    if (o.MDTFileOn && f.systemDownTime)
         real(files.MDTFile, f.mdt, 12);
     if (o.MTBMFileOn)
         real(files.MTBMFile, f.mtbm, 15);
@@ -98,7 +99,7 @@ void WriteEndOfRunReport(Simulation& s, const RunFigures& f)
     Line(r, "End of Run #" + IntText(s.Run.Number));
     r.WriteLn();
     Line(r, "  Ending SimTime= " + RealText(f.t));
-    Line(r, "  Number of system failures = " + IntText(st.RedInterval.Stats.Count()));
+    Line(r, "  Number of system failures = " + IntText(st.SystemFailures()));
     Line(r, "  Number of component failures = " + IntText(st.ComponentFailureGap.Stats.Count()));
     r.WriteLn();
     Line(r, std::string(25, ' ') + "Mean        Minimum     Maximum     St.Dev");
@@ -435,6 +436,7 @@ void RecordEndOfRun(Simulation& sim, double ao, double mtbde, double mdt, double
                        greenPct,
                        yellowPct,
                        redPct,
+                       st.SystemFailures() >= 1,
                        st.RedInterval.Stats.Count() >= 1,
                        st.ComponentFailureGap.Stats.Count() >= 1,
                        st.ComponentRepairTime.Stats.Count() >= 1};

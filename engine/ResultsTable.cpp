@@ -23,12 +23,14 @@ long long Cut(double x)
     return rnd::TruncToInt64(x);
 }
 
-std::string Headline(const Simulation& s, const Stat& ao, const Stat& mdt)
+std::string Headline(const Simulation& s, const Stat& ao)
 {
     const double tEnd = s.Kernel.SimTime();
-    const double reliability =
-        ao.Count() > 0 ? 1.0 - static_cast<double>(mdt.Count()) / static_cast<double>(ao.Count())
-                       : 1.0;
+    // The share of counted runs in which the system never failed.
+    const double failedShare =
+        ao.Count() > 0 ? static_cast<double>(s.Stats.SystemFailureRuns) / static_cast<double>(ao.Count())
+                       : 0.0;
+    const double reliability = 1.0 - failedShare;
     if (s.Options.RunStopByTime) {
         const double t = s.Run.Included ? tEnd : s.Run.StopValue;
         if (!s.Run.StatisticsStarted)
@@ -184,7 +186,7 @@ std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
     const Stat& endValue = s.Stats.EndValueOverRuns.Stats;
     const bool byTime = s.Options.RunStopByTime != 0;
 
-    t.Cell(1, 1) = Headline(s, ao, mdt);
+    t.Cell(1, 1) = Headline(s, ao);
     t.Cell(1, 2) = IntText(s.Run.Counted);
     t.Cell(1, 3) = IntText(stocks + pools + 1);
 
@@ -193,8 +195,7 @@ std::shared_ptr<TextTable> BuildFinalResultsTable(const Simulation& s)
     t.Cell(4, 2) = AoText(ao.Max());
     t.Cell(5, 2) = ao.Count() < 2 ? std::string("n/a") : NineDigits(ao.StdDev());
 
-    // A run gives an MDT exactly when it recorded a system failure.
-    FillEventRows(t, 3, "MDT", s.Stats.MTBDEOverRuns.Stats, mdt.Count(), mdt, ao.Count());
+    FillEventRows(t, 3, "MDT", s.Stats.MTBDEOverRuns.Stats, s.Stats.SystemFailureRuns, mdt, ao.Count());
     FillEventRows(t, 5, "MRT", s.Stats.MTBMOverRuns.Stats, s.Stats.ComponentFailureRuns, mrt, ao.Count());
     FillRow(t, 7, s.Stats.GreenPctOverRuns.Stats);
     FillRow(t, 8, s.Stats.YellowPctOverRuns.Stats);

@@ -110,12 +110,20 @@ struct SystemStatistics {
     ObservedReal ComponentFailureGap;
     ObservedReal ComponentRepairTime;
     ObservedReal SystemDownTime;
+    // 1 when the run ended at the instant its system was lost for good (a run
+    // stopped by failures): that downing is a system failure, but the instant
+    // of the loss is no down time, so it has no red interval.
+    int DowningAtLoss = 0;
+
+    // The system failures recorded: one per red interval, and the loss.
+    long long SystemFailures() const { return RedInterval.Stats.Count() + DowningAtLoss; }
 
     void ResetAll()
     {
         for (ObservedReal* s : {&GreenInterval, &YellowInterval, &RedInterval, &DowningGap,
                                 &ComponentFailureGap, &ComponentRepairTime, &SystemDownTime})
             s->Stats.Reset();
+        DowningAtLoss = 0;
     }
 };
 
@@ -211,6 +219,7 @@ struct SystemState {
     int Up = 1;
     int Failures = 0;     // system failures in this run
     int FailedBlocks = 0; // blocks and events down now
+    int LostForGood = 0;  // lost for good in a run stopped by failures, which ends it then
     double LastColourChange = 0.0;
     double LastTransition = 0.0; // the last time it went down or came up
     double LastComponentFailure = 0.0;
@@ -348,6 +357,9 @@ struct RunStatistics {
     // Counted runs that recorded a component failure: their MTBM is a mean,
     // not the run's length. (A run gives an MRT only when a repair completed.)
     long long ComponentFailureRuns = 0;
+    // Counted runs that recorded a system failure: R(t) and whether MTBDE is
+    // a mean. (A system lost for good at its first failure gives no MDT.)
+    long long SystemFailureRuns = 0;
     // Per element, one observation per counted run.
     std::vector<stats::SampleStatistic> SpareAvgStats, SpareMinStats, SpareMaxStats,
         SpareWaitStats, SpareEndStats; // by block number, then NumBlocks + pool index

@@ -111,6 +111,7 @@ void RunDriver::SetUp()
         r->Stats.Reset();
     }
     s.Stats.ComponentFailureRuns = 0;
+    s.Stats.SystemFailureRuns = 0;
 
     // Run control starts afresh: nothing ended, counted or started yet.
     s.Run = RunControl{};
@@ -304,6 +305,7 @@ void RunDriver::StartRun()
     s.System.LastColourChange = s.System.LastTransition = s.System.LastComponentFailure = s.Kernel.SimTime();
     s.SimSystem->InitStatus();
     s.System.FailedBlocks = 0;
+    s.System.LostForGood = 0;
     s.PathState.ResetLinkCounts(s.Doc.NumLinks);
     s.Phases.Current = 1;
 
@@ -469,12 +471,15 @@ void RunDriver::RecordRunFigures()
     const double ao = total == 0.0 ? 1.0 : (g + y) / total;
     s.Stats.AoOverRuns = ao;
 
-    const long long downings = st.RedInterval.Stats.Count();
+    const long long downings = st.SystemFailures();
     if (downings < 1) {
         s.Stats.MTBDEOverRuns = t;
     } else {
+        ++s.Stats.SystemFailureRuns;
         s.Stats.MTBDEOverRuns = (g + y) / static_cast<double>(downings);
-        s.Stats.MDTOverRuns = st.RedInterval.Stats.Mean();
+        // A system lost for good at its first failure had no down time.
+        if (st.RedInterval.Stats.Count() >= 1)
+            s.Stats.MDTOverRuns = st.RedInterval.Stats.Mean();
     }
 
     const long long failures = st.ComponentFailureGap.Stats.Count();

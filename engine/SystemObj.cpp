@@ -42,7 +42,14 @@ void SystemObj::ChangeStatus(int newStatus)
     switch (Status) {
     case 0: s.SysStats.GreenInterval = interval; break;
     case 1: s.SysStats.YellowInterval = interval; break;
-    case 2: s.SysStats.RedInterval = interval; break;
+    case 2:
+        // The run ends at the instant its system was lost for good: that
+        // downing counts, but as no down time.
+        if (newStatus == 3 && interval == 0.0 && s.System.LostForGood)
+            s.SysStats.DowningAtLoss = 1;
+        else
+            s.SysStats.RedInterval = interval;
+        break;
     default: ShowError(s, "Unknown system status color!     "); break;
     }
     Status = newStatus;

@@ -6,6 +6,7 @@
 
 #include "EngineFixtures.h"
 
+#include "engine/ResultsTable.h"
 #include "platform/random/RandomStream.h"
 
 #include <gtest/gtest.h>
@@ -469,6 +470,109 @@ TEST(PhasedMission, NodeWhoseOnlyInLinkWasRedrawnStillNeedsIt)
     EXPECT_EQ(run.sim.System.Failures, 5);
 }
 
+// ---- phase changes at a run's edges ----------------------------------------------------------------
+
+// start -> A, B, C -> vote -> end: the vote needs all three in phase 1 and
+// one in phase 2. A and B never fail; C fails at `cFails`, in phase 2, and
+// stays in repair long after.
+struct PhasedVote {
+    Document doc;
+    RBDNodeObj* vote = nullptr;
+    PhasedVote(const std::vector<double>& ends, double cFails)
+    {
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        vote = &d.Join(3, "vote");
+        SetPhaseValues(*vote, {3, 1});
+        for (const auto& [name, ttf] : {std::pair{"A", 1e6}, {"B", 1e6}, {"C", cFails}}) {
+            RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(1e6));
+            d.Link(start, b);
+            d.Link(b, *vote);
+        }
+        d.Link(*vote, end);
+        d.Finish();
+        SetPhaseEnds(doc, ends);
+    }
+};
+
+// The mission is its phases: the run stops by time at the end of phase 2,
+// where the cycle would begin again with k = 3 while C is in repair. No
+// change is made at the stop time, so the system never goes down, as with a
+// stop a little earlier. Phases of 0.2 and 0.7 add up to a hair less than
+// 0.9: the change is still known to fall at a stop time of 0.9.
+TEST(PhasedMission, NoPhaseChangeAtTheStopTimeOfARunStoppedByTime)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> ends;
+        double cFails, stop;
+        const char* headline;
+    };
+    const Case cases[] = {
+        {"stop at the end of phase 2", {50.0, 100.0}, 60.0, 100.0, "R(t=100.000000) =1.000000"},
+        {"stop 0.001 earlier", {50.0, 100.0}, 60.0, 99.999, "R(t=99.999000) =1.000000"},
+        {"phases adding up short of the stop", {0.2, 0.9}, 0.5, 0.9, "R(t=0.900000) =1.000000"},
+    };
+    // What the results table counts: system failures, runs with a down time,
+    // per cent red.
+    std::vector<std::vector<std::string>> counts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhasedVote m(c.ends, c.cFails);
+        EngineRun run(m.doc);
+        run.sim.PhaseSimulationOn = 1;
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(c.stop));
+
+        const double change = c.ends.front();
+        EXPECT_EQ(test::ReadFile(log),
+                  WholeLog(c.stop, ChangingLine(change, 2) + ReconfiguredLine(change, "vote", 2, kGreen) +
+                                       FailedLine(c.cFails, "C", c.cFails, kYellow)));
+        EXPECT_EQ(m.vote->K, 1);
+        const auto& panes = run.host.PaneTexts;
+        EXPECT_EQ(std::count(panes.begin(), panes.end(), std::pair<int, std::string>{3, "In Phase 1"}), 0);
+        EXPECT_EQ(run.sim.System.Failures, 0);
+
+        const TextTable& t = *run.sim.FinalResultsTable;
+        EXPECT_EQ(t.Cell(1, 1), c.headline);
+        EXPECT_EQ(t.Cell(2, 2), "1.0000000000");
+        EXPECT_EQ(t.Cell(1, 4), "MDT (0 runs)");
+        EXPECT_EQ(t.Cell(1, 10), "System Failures");
+        EXPECT_EQ(t.Cell(2, 10), "0.000000");
+        counts.push_back({t.Cell(2, 10), t.Cell(4, 10), t.Cell(1, 4), t.Cell(2, 9),
+                          t.Cell(1, 1).substr(t.Cell(1, 1).find(" =") + 2)});
+    }
+    // A stop at the end of phase 2 counts what a stop just before it counts.
+    EXPECT_EQ(counts[0], counts[1]);
+}
+
+// Stopped after one system failure, the same mission goes on past the end
+// of phase 2: the cycle begins again at 100 with k = 3 and takes the system
+// down while C is in repair; phase 2 brings it back at 150, which ends the
+// run.
+TEST(PhasedMission, RunStoppedByFailuresCyclesPastTheLastPhaseEnd)
+{
+    PhasedVote m({50.0, 100.0}, 60.0);
+    EngineRun run(m.doc);
+    run.sim.PhaseSimulationOn = 1;
+    run.sim.Options.RunStopByTime = 0;
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(1.0));
+
+    EXPECT_EQ(test::ReadFile(log),
+              WholeLog(150.0, ChangingLine(50.0, 2) + ReconfiguredLine(50.0, "vote", 2, kGreen) +
+                                  FailedLine(60.0, "C", 60.0, kYellow) + ChangingLine(100.0, 1) +
+                                  ReconfiguredLine(100.0, "vote", 1, kRed) + ChangingLine(150.0, 2) +
+                                  ReconfiguredLine(150.0, "vote", 2, kYellow)));
+    EXPECT_EQ(run.sim.System.Failures, 1);
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(t.Cell(1, 4), "MDT");
+    EXPECT_EQ(t.Cell(2, 4), "50.000000");
+    EXPECT_EQ(t.Cell(1, 10), "Ending Sim Time");
+    EXPECT_EQ(t.Cell(2, 10), "150.000000");
+}
+
 // U goes out of use (replaced by a link) and D is cut at the change. With the
 // system up, U comes first; with the system red (X in repair), D does: what can
 // go down goes before what comes up.
@@ -556,12 +660,14 @@ TEST(PhasedMission, EventFiresAgainWhereItsValueIsTwo)
     EXPECT_DOUBLE_EQ(run.sim.Blocks.Runs.at(0).Costs.Repair, 8.0 * failures);
 }
 
-// Every run ends at 50, the time of the first phase change. In run 1 the
-// system is up: U (replaced by a link) comes first, then cutting A takes the
-// system down, and the end of the run comes before A has left its list and
-// before B's turn. In run 2 the event E has failed (the system is red from
-// the start): the down list comes first and is applied once, from empty
-// lists, rather than with what run 1 left behind.
+// Every run is ended at 50, the time of the first phase change, as the end
+// node ends a run stopped by failures ("CallEndSimulation" (0, 1) due then,
+// scheduled here from the step hook; a run stopped by time makes no change
+// at its stop time). In run 1 the system is up: U (replaced by a link) comes
+// first, then cutting A takes the system down, and the end of the run comes
+// before A has left its list and before B's turn. In run 2 the event E has
+// failed (the system is red from the start): the down list comes first and is
+// applied once, from empty lists, rather than with what run 1 left behind.
 TEST(PhasedMission, EveryRunStartsWithEmptyPhaseLists)
 {
     // A stream whose event succeeds in run 1 and fails in run 2.
@@ -594,7 +700,14 @@ TEST(PhasedMission, EveryRunStartsWithEmptyPhaseLists)
     EngineRun run(doc);
     run.sim.PhaseSimulationOn = 1;
     const auto log = run.OpenEventLog();
-    ASSERT_TRUE(run.Run(50.0, 2));
+    int endedRun = 0;
+    run.host.OnStep = [&run, &endedRun](double due) {
+        if (due == 50.0 && endedRun != run.sim.Run.Number) {
+            endedRun = run.sim.Run.Number;
+            run.sim.TellCallEndSimulation(due - run.sim.Kernel.SimTime(), false, true);
+        }
+    };
+    ASSERT_TRUE(run.Run(1000.0, 2));
 
     EXPECT_EQ(test::ReadFile(log),
               LogHeading() + RunStartText(1) +

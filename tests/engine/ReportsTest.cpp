@@ -454,22 +454,27 @@ TEST(FinalResults, LabelledTableCarriesTheResultsBoxCaptions)
     EXPECT_EQ(labelled.Cell(1, 11), "B1");
 }
 
-// Failures at 100, 210, 320, ... each repaired in 10; stop after 3.
+// Failures at 100, 210, 320, ... each repaired in 10; stop after 3 (or 1).
+// Without spares the system is lost at its first failure, whatever the stop
+// value.
 TEST(FinalResults, HeadlinesOfRunsStoppedByFailures)
 {
     struct Case {
         const char* name;
-        double statsStart;
+        double stop, statsStart;
         int sparing;
         const char* headline;
         const char* endCaption;
     };
     const Case cases[] = {
-        {"no statistics start", 0.0, SparingInfinite, "", "Ending Sim Time"},
-        {"statistics from failure 1", 1.0, SparingInfinite,
+        {"no statistics start", 3.0, 0.0, SparingInfinite, "", "Ending Sim Time"},
+        {"statistics from failure 1", 3.0, 1.0, SparingInfinite,
          "Total Failures=3 ,Failures After Stats Reset=2", "Active Stat Time"},
-        {"out of spares", 0.0, SparingNone,
+        {"out of spares", 3.0, 0.0, SparingNone,
          "Unable to complete 3 failure/repair cycles on at least one run  (out of spares)",
+         "Ending Sim Time"},
+        {"out of spares, stop after 1", 1.0, 0.0, SparingNone,
+         "Unable to complete 1 failure/repair cycles on at least one run  (out of spares)",
          "Ending Sim Time"},
     };
     for (const Case& c : cases) {
@@ -478,7 +483,7 @@ TEST(FinalResults, HeadlinesOfRunsStoppedByFailures)
         m.block->SparingType = c.sparing;
         EngineRun run(m.doc);
         run.sim.Options.RunStopByTime = 0;
-        ASSERT_TRUE(run.Run(3.0, 1, c.statsStart));
+        ASSERT_TRUE(run.Run(c.stop, 1, c.statsStart));
         const TextTable& t = *run.sim.FinalResultsTable;
         EXPECT_EQ(t.Cell(1, 1), c.headline);
         EXPECT_EQ(t.Cell(1, 10), c.endCaption);
@@ -671,6 +676,73 @@ TEST(RunFigures, RunWithoutRecordedTimeIsAllGreen)
     EXPECT_DOUBLE_EQ(s.Stats.GreenPctOverRuns.Stats.Min(), 100.0);
     EXPECT_DOUBLE_EQ(s.Stats.RedPctOverRuns.Stats.Max(), 0.0);
     EXPECT_EQ(s.FinalResultsTable->Cell(2, 7), "100.000000");
+}
+
+// One block failing every 100 and lost for good when it finds no spare, in a
+// run stopped after 3 system failures: with one spare in its own stock it is
+// repaired once (in 10) and lost at its second failure, at 210; without one
+// it is lost at its first. The loss ends the run at its own instant: that is
+// no down time (no MDT observation, no entry in the Down Times row, no MDT
+// file line; the down-times file holds the repaired failure only), but it is
+// a system failure for MTBDE and the failure counts.
+TEST(RunFigures, SystemLostForGoodIsNoDownTime)
+{
+    struct Case {
+        const char* name;
+        int spares;
+        const char* downTimes; // MDT file and down-times file
+        std::vector<std::string> panes; // 6 and 7
+        std::string reportRows;
+        const char* mdtCaption;
+        const char* mtbdeMean;
+    };
+    const Case cases[] = {
+        {"one repair, then the loss", 1, "   10.000000\r\n", {"MTBDE: 100.00", "MDT: 10.000"},
+         "  Number of system failures = 2\r\n"
+         "  Number of component failures = 2\r\n\r\n"
+         "                         Mean        Minimum     Maximum     St.Dev\r\n\r\n"
+         "Time Between\r\n"
+         "Downing Events           100.000000  100.000000  100.000000  0.000000  \r\n\r\n"
+         "Down Times               10.000000   10.000000   10.000000   n/a       \r\n\r\n",
+         "MDT", "100.000000"},
+        {"lost at the first failure", 0, "", {"MTBDE: 100.00", "MDT: n/a"},
+         "  Number of system failures = 1\r\n"
+         "  Number of component failures = 1\r\n\r\n"
+         "                         Mean        Minimum     Maximum     St.Dev\r\n\r\n"
+         "Time Between\r\n"
+         "Downing Events           100.000000  100.000000  100.000000  n/a         \r\n\r\n"
+         "No System Repairs!\r\n",
+         "MDT (0 runs)", "100.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneBlock m(100.0, 10.0);
+        m.block->SparingType = SparingOwnStock;
+        m.block->InitialStock = c.spares;
+        m.block->NewSpares = 0;
+        m.block->EmergencyTime = 0.0;
+        EngineRun run(m.doc);
+        std::array<int, 19> options = OnlyOutputs({4, 8, 11});
+        options[18] = 0; // stop by failures
+        SetSimOptions(run.sim, options, 0.0);
+        run.host.OutputFolder = run.folder.Path();
+        ASSERT_TRUE(run.Run(3.0));
+
+        EXPECT_EQ(test::ReadFile(run.folder.Path() / "MDTData.OUT"), c.downTimes);
+        EXPECT_EQ(test::ReadFile(run.folder.Path() / "SystemDownTimesData.OUT"), c.downTimes);
+        EXPECT_EQ(run.host.StatusPanes[6], c.panes[0]);
+        EXPECT_EQ(run.host.StatusPanes[7], c.panes[1]);
+        const std::string report = test::ReadFile(run.folder.Path() / "EndOfRunData.OUT");
+        EXPECT_NE(report.find(c.reportRows), std::string::npos) << report;
+
+        const TextTable& t = *run.sim.FinalResultsTable;
+        EXPECT_EQ(t.Cell(1, 1),
+                  "Unable to complete 3 failure/repair cycles on at least one run  (out of spares)");
+        // The loss counts as a system failure: MTBDE is a mean, not a bound.
+        EXPECT_EQ(t.Cell(2, 3), c.mtbdeMean);
+        EXPECT_EQ(t.Cell(1, 4), c.mdtCaption);
+        EXPECT_EQ(t.Cell(2, 4), c.spares ? "10.000000" : "0.000000");
+    }
 }
 
 // ---- text helpers -----------------------------------------------------------------------------------------

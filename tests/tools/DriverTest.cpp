@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sys/wait.h>
 
 namespace kelvor {
@@ -146,6 +147,81 @@ TEST(Driver, StopAfterSystemFailures)
     EXPECT_EQ(plot.err, "The plot file needs a stop by time; this model stops after a number "
                         "of system failures!     \n");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "plot" / "plot.OUT"));
+}
+
+// The edges of a run as the printed table shows them. A run stopped by time
+// at the end of its last phase makes no phase change at the stop time: the
+// vote (3 of 3 in phase 1, 1 of 3 in phase 2) with C in repair from 60 on
+// never goes down. A system lost for good ends a run stopped by failures
+// with the out-of-spares headline, for a stop after 1 failure too, and the
+// instant of the loss is no down time: one repair of 10 and then the loss
+// give an MDT of 10.
+TEST(Driver, EdgesOfARunInTheTable)
+{
+    auto vote = [](Document& doc) {
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDNodeObj& join = d.Join(3, "vote");
+        test::SetPhaseValues(join, {3, 1});
+        for (const auto& [name, ttf] : {std::pair{"A", 1e6}, {"B", 1e6}, {"C", 60.0}}) {
+            RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(1e6));
+            d.Link(start, b);
+            d.Link(b, join);
+        }
+        d.Link(join, end);
+        test::SetPhaseEnds(doc, {50.0, 100.0});
+        StopByTime(doc, 100.0, 1);
+    };
+    auto lost = [](int spares, double stopAfter) {
+        return [spares, stopAfter](Document& doc) {
+            DiagramBuilder d(doc);
+            RBDNodeObj& start = d.Start();
+            RBDNodeObj& end = d.End();
+            RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+            a.SparingType = SparingOwnStock;
+            a.InitialStock = spares;
+            a.NewSpares = 0;
+            a.EmergencyTime = 0.0;
+            d.Chain(start, {&a}, end);
+            StopByTime(doc, 1000.0, 1);
+            doc.Sim.TimeBasedStop = 0;
+            doc.Sim.SimFailures = stopAfter;
+            doc.Sim.StatsStartFailures = 0;
+        };
+    };
+    using Row = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> model;
+        std::string headline;
+        Row mtbde, mdt, end; // caption and mean
+    };
+    const Case cases[] = {
+        {"stop at the end of the last phase", vote, "R(t=100.000000) =1.000000",
+         {"MTBDE", ">100.000000"}, {"MDT (0 runs)", "0.000000"}, {"System Failures", "0.000000"}},
+        {"lost at the first failure, stop after 1", lost(0, 1.0),
+         "Unable to complete 1 failure/repair cycles on at least one run  (out of spares)",
+         {"MTBDE", "100.000000"}, {"MDT (0 runs)", "0.000000"}, {"Ending Sim Time", "100.000000"}},
+        {"one repair, then the loss", lost(1, 3.0),
+         "Unable to complete 3 failure/repair cycles on at least one run  (out of spares)",
+         {"MTBDE", "100.000000"}, {"MDT", "10.000000"}, {"Ending Sim Time", "210.000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Document doc;
+        c.model(doc);
+        Save(doc, dir.Path(), "EDGE.RBD");
+        const auto r = RunSim({dir / "EDGE.RBD"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = TableCells(r.out);
+        ASSERT_GE(rows.size(), 10u);
+        EXPECT_EQ(rows[0][0], c.headline);
+        EXPECT_EQ(Row(rows[2].begin(), rows[2].begin() + 2), c.mtbde);
+        EXPECT_EQ(Row(rows[3].begin(), rows[3].begin() + 2), c.mdt);
+        EXPECT_EQ(Row(rows[9].begin(), rows[9].begin() + 2), c.end);
+    }
 }
 
 // An output file that cannot be opened is left out and told; the others are

@@ -233,18 +233,22 @@ public:
     explicit GroupMoveGesture(GestureHost& host) : host_(host) {}
 
     void Start(QPointF world);
-    // Paste: selects the group and starts moving it from the pointer at `world`.
+    // Paste: selects the group and hangs it with the top-left corner of its box
+    // at the pointer at `world`; it follows the pointer from there.
     void StartDrop(const std::vector<RBDBasicObj*>& group, QPointF world);
     bool Active() const { return active_; }
     void Follow(QPointF world);
     void Drop(QPointF world);
 
 private:
+    // Shows the group where the pointer at `world` takes it.
+    void Place(QPointF world);
     void PutBack();
 
     GestureHost& host_;
     bool active_ = false;
     QPointF start_;       // pointer at the start, world
+    QPointF hang_;        // world units: the group's shift before the pointer moves (paste)
     QPointF box_;         // left and bottom of the group's box, world
     QPointF boxTopRight_; // right and top of it
     struct MovedItem {

@@ -445,7 +445,8 @@ TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
     ClickOn(p);
     ClickOn(q, Qt::ControlModifier);
     Pick(CopyItemId);
-    // The copies land on the originals and hang on the pointer from there.
+    // The group hangs with the top-left corner of its box, p's picture at
+    // (9.94, 70.06), at the pointer, here just inside p.
     QCursor::setPos(vp->mapToGlobal(At(10.3, 69.8)));
     Pick(PasteItemId);
     // Copied highest number first: the copy of q is block 3, that of p block 4.
@@ -470,6 +471,87 @@ TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
     EXPECT_FALSE(mouse->GestureUnderway());
     // The drop gives the items back, with those of the pasted selection.
     EXPECT_EQ(Enabled(), Union({ModelOpenItems, G1, G3, G7, G14}));
+}
+
+// A paste hangs the group with the top-left corner of its box at the pointer:
+// dropped at once, moved first, picked while the pointer is off the view, or
+// with the corner where the group would leave the world. No pasted element
+// lies on one it was copied from.
+TEST_F(MouseTest, PastedGroupHangsItsTopLeftCornerAtThePointer)
+{
+    RBDBlockObj& p = NewBlockAt(10, 70);
+    RBDBlockObj& q = NewBlockAt(12, 70);
+    NewLinkBetween(p, q);
+    Show();
+    ClickOn(p);
+    ClickOn(q, Qt::ControlModifier);
+    Pick(CopyItemId);
+
+    struct Case {
+        const char* what;
+        std::function<QPoint()> pointer; // viewport point of the pointer at Paste
+        std::vector<QPointF> moves;      // then, world; the release is at the last
+        QPointF p2;                      // where the copy of p lands (none: inside the world)
+    };
+    const QPointF inside(-1, -1);
+    // The group's box begins at p's picture, (9.94, 70.06).
+    const std::vector<Case> cases = {
+        // Hangs (20.36, -9.86) away from the copies, snapped to (20, -9).
+        {"dropped without moving", [&] { return At(30.3, 60.2); }, {}, {30, 61}},
+        // (20.36, -9.86) + (10, 5).
+        {"moved, then dropped", [&] { return At(30.3, 60.2); }, {{35.3, 62.7}, {40.3, 65.2}}, {40, 66}},
+        // Over the menu bar at Paste; the corner comes with the pointer.
+        {"pointer off the view", [&] { return QPoint(-30, -10); }, {{50.3, 70.2}}, {50, 71}},
+        {"corner at the world's edge", [&] { return At(119.6, 0.5); }, {}, inside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int blocks = Doc().NumBlocks;
+        const QPoint pointer = c.pointer();
+        QCursor::setPos(vp->mapToGlobal(pointer));
+        Pick(PasteItemId);
+        RBDBlockObj* q2 = Doc().FindBlock(blocks + 1);
+        RBDBlockObj* p2 = Doc().FindBlock(blocks + 2);
+        ASSERT_TRUE(p2 && q2);
+        ASSERT_TRUE(mouse->MovingSelection());
+        // Hanging: the box of the pasted pictures has its top-left corner at
+        // the pointer.
+        QRectF box;
+        for (const DiagramItem* e : {static_cast<const DiagramItem*>(p2),
+                                     static_cast<const DiagramItem*>(q2),
+                                     static_cast<const DiagramItem*>(Doc().FindLink(Doc().NumLinks))})
+            box |= editor->Scene()->FindItem(e->RefName, e->Id)->sceneBoundingRect();
+        const QPointF at = mouse->WorldAt(pointer);
+        EXPECT_NEAR(box.left(), at.x(), 1e-9);
+        EXPECT_NEAR(WorldHeight - box.top(), at.y(), 1e-9);
+
+        for (const QPointF& m : c.moves)
+            Move(m.x(), m.y());
+        const QPoint release = c.moves.empty() ? pointer : At(c.moves.back().x(), c.moves.back().y());
+        QTest::mousePress(vp, Qt::LeftButton, {}, release);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, release);
+        Settle();
+        EXPECT_FALSE(mouse->MovingSelection());
+        if (c.p2 != inside) {
+            EXPECT_EQ(p2->PositionX, c.p2.x());
+            EXPECT_EQ(p2->PositionY, c.p2.y());
+        }
+        EXPECT_EQ(q2->PositionX, p2->PositionX + 2.0);
+        EXPECT_EQ(q2->PositionY, p2->PositionY);
+        for (const RBDBlockObj* b : {p2, q2}) {
+            EXPECT_GE(b->PositionX, 0.0);
+            EXPECT_LE(b->PositionX, 119.0);
+            EXPECT_GE(b->PositionY, 1.0);
+            EXPECT_LE(b->PositionY, 80.0);
+            for (const RBDBlockObj* original : {&p, &q})
+                EXPECT_FALSE(b->PositionX == original->PositionX &&
+                             b->PositionY == original->PositionY)
+                    << "a pasted block lies on block " << original->Id;
+        }
+        EXPECT_EQ(p.PositionX, 10.0);
+        EXPECT_EQ(q.PositionX, 12.0);
+        EXPECT_EQ(mouse->HitAt(CentreOf(p)).element, &p);
+    }
 }
 
 TEST_F(MouseTest, AutoScrollStopsAtTheWorldsEdge)

@@ -35,6 +35,7 @@ void GroupMoveGesture::Start(QPointF world)
 {
     Selection& sel = host_.Owner().Sel();
     start_ = world;
+    pointerLeft_ = false;
     hang_ = QPointF();
     moved_.clear();
     QRectF box;
@@ -73,6 +74,8 @@ void GroupMoveGesture::StartDrop(const std::vector<RBDBasicObj*>& group, QPointF
 
 void GroupMoveGesture::Follow(QPointF world)
 {
+    if (world != start_)
+        pointerLeft_ = true;
     Place(world);
 }
 
@@ -104,6 +107,9 @@ void GroupMoveGesture::Drop(QPointF world)
     // Where the group's box is now (a pasted group hangs at the pointer).
     const double ox = hang_.x() + world.x() - start_.x();
     const double oy = hang_.y() + world.y() - start_.y();
+    // A click on a selection (the pointer never left the press point) moves
+    // nothing, also a group partly outside the world.
+    const bool still = !pointerLeft_ && world == start_ && hang_.isNull();
     const double x0 = box_.x() + ox;
     const double y0 = box_.y() + oy;
     const double x1 = boxTopRight_.x() + ox;
@@ -123,7 +129,7 @@ void GroupMoveGesture::Drop(QPointF world)
     // moves them.
     PutBack();
     StackDropped(editor, sel.Members(), sel.SelectedLinks());
-    if (dx != 0.0 || dy != 0.0) {
+    if (!still && (dx != 0.0 || dy != 0.0)) {
         DocumentEdit edit(doc);
         for (RBDBasicObj* m : sel.Members()) {
             m->DrawAt(m->PositionX + dx, m->PositionY + dy);

@@ -72,6 +72,17 @@ void BuildFixture(Document& d)
     vote.ShowKofN(2, 3);
 }
 
+// A double click as the window delivers it: press, release, double click,
+// release, all at one point.
+void DoubleClick(QWidget* viewport, QPoint at)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 TEST_F(MouseTest, DrawnDiagramEqualsTheOneBuiltThroughTheModel)
@@ -552,6 +563,77 @@ TEST_F(MouseTest, PastedGroupHangsItsTopLeftCornerAtThePointer)
         EXPECT_EQ(q.PositionX, 12.0);
         EXPECT_EQ(mouse->HitAt(CentreOf(p)).element, &p);
     }
+}
+
+// A press and release without the pointer leaving the press point moves
+// nothing: a block or node off the grid stays exactly where it is, so does a
+// selected group (also one partly beyond the world's edge), and the diagram
+// is not changed. A real drag still snaps.
+TEST_F(MouseTest, ClickWithoutMovingLeavesElementsOffTheGridWhereTheyAre)
+{
+    RBDBlockObj& a = NewBlockAt(10.4, 69.7);
+    RBDNodeObj& n = NewNodeAt(NodeTypeConnect, 14.3, 69.6);
+    LinkObj& an = NewLinkBetween(a, n);
+    RBDBlockObj& b = NewBlockAt(16.5, 66.3);
+    RBDNodeObj& e = NewNodeAt(NodeTypeConnect, 120.0, 66.0); // on the right edge
+    Show();
+    const std::vector<RBDBasicObj*> all{&a, &n, &b, &e};
+    std::vector<QPointF> places;
+    for (const RBDBasicObj* x : all)
+        places.emplace_back(x->PositionX, x->PositionY);
+    const auto points = an.Points;
+
+    struct Case {
+        const char* what;
+        std::function<void()> click;
+    };
+    const std::vector<Case> cases = {
+        {"a block", [&] { ClickOn(a); }},
+        {"a node", [&] { ClickOn(n); }},
+        {"a double click", [&] {
+             const QPointF c = CentreOf(a);
+             DoubleClick(vp, At(c.x(), c.y()));
+         }},
+        {"a selected group", [&] {
+             ClickOn(b);
+             ClickOn(a, Qt::ControlModifier);
+             ClickOn(a);
+         }},
+        {"a group beyond the edge", [&] {
+             editor->SetView(100.0, 80.0);
+             ClickOn(b);
+             ClickOn(e, Qt::ControlModifier);
+             ASSERT_EQ(editor->Sel().Size(), 2);
+             ClickOn(e);
+             editor->SetView(0.0, 80.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickAt(60, 62); // nothing selected
+        c.click();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->PositionX, places[i].x()) << i;
+            EXPECT_EQ(all[i]->PositionY, places[i].y()) << i;
+            EXPECT_EQ(editor->Scene()->FindItem(all[i]->RefName, all[i]->Id)->pos(),
+                      WorldToScene(places[i].x(), places[i].y()))
+                << i;
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(an.Points[i].x, points[i].x) << i;
+            EXPECT_EQ(an.Points[i].y, points[i].y) << i;
+        }
+        EXPECT_EQ(Doc().DiagramModified, 0);
+        EXPECT_FALSE(mouse->GestureUnderway());
+    }
+    EXPECT_EQ(properties, 1);
+
+    // Dragged two right and one down: onto the grid.
+    const QPointF c = CentreOf(a);
+    Drag(c.x(), c.y(), c.x() + 2.0, c.y() - 1.0);
+    EXPECT_EQ(a.PositionX, 12.0);
+    EXPECT_EQ(a.PositionY, 69.0);
+    EXPECT_EQ(Doc().DiagramModified, 1);
 }
 
 TEST_F(MouseTest, AutoScrollStopsAtTheWorldsEdge)

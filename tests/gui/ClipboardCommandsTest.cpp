@@ -262,13 +262,21 @@ TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
         if (c.element == std::pair<char, int>{'B', 1}) {
             EXPECT_EQ(help.pages, QStringList{QString::fromStdString(helpPage)});
         }
-        // The element left the selection; the diagram counts as changed.
+        // The element left the selection; the cancelled dialog left the
+        // diagram unchanged.
         EXPECT_TRUE(Selected().empty());
         EXPECT_EQ(Element(Doc(), c.element.first, c.element.second)->SelectedMark, 0);
-        EXPECT_EQ(Doc().DiagramModified, 1);
+        EXPECT_EQ(Doc().DiagramModified, 0);
         EXPECT_EQ(editor->EditState(), EditIdle);
         EXPECT_EQ(Enabled(), ModelOpenItems);
     }
+
+    // OK marks the diagram changed.
+    Select({{'B', 1}});
+    ExpectBlockDialog("PumpA");
+    Pick(DetailsItemId);
+    EXPECT_EQ(Doc().FindBlock(1)->BlockName, "PumpA");
+    EXPECT_EQ(Doc().DiagramModified, 1);
 
     // A link, or more than one element: no dialog, the selection is emptied.
     dialogsRun.clear();
@@ -288,7 +296,7 @@ TEST_F(ClipboardCommandsTest, DoubleClickOpensThePropertiesRightClickThePopup)
     EXPECT_EQ(dialogsRun, std::vector<std::string>{"BlockDetailsBox"});
     EXPECT_TRUE(editor->Sel().Empty());
     EXPECT_EQ(Doc().FindBlock(1)->PositionX, 10.0);
-    EXPECT_EQ(Doc().DiagramModified, 1);
+    EXPECT_EQ(Doc().DiagramModified, 0); // the dialog was cancelled
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(Enabled(), ModelOpenItems);
 

@@ -636,6 +636,46 @@ TEST_F(MouseTest, ClickWithoutMovingLeavesElementsOffTheGridWhereTheyAre)
     EXPECT_EQ(Doc().DiagramModified, 1);
 }
 
+// The program's own properties dialogs behind a double click.
+class MousePropertiesTest : public MouseFixture {
+protected:
+    void SetUp() override
+    {
+        countClicks = false;
+        MouseFixture::SetUp();
+    }
+};
+
+// A double click opens the properties; Escape closes them and leaves the
+// element off the grid where it is and the diagram unchanged.
+TEST_F(MousePropertiesTest, DoubleClickAndEscapeLeaveTheDiagramUnchanged)
+{
+    RBDBlockObj& a = NewBlockAt(10.4, 69.7);
+    RBDNodeObj& n = NewNodeAt(NodeTypeConnect, 14.3, 69.6);
+    NewLinkBetween(a, n);
+    Show();
+    const struct {
+        RBDBasicObj* element;
+        const char* dialog;
+    } cases[] = {{&a, "BlockDetailsBox"}, {&n, "NodeDetailsBox"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const double x = c.element->PositionX, y = c.element->PositionY;
+        dialogsRun.clear();
+        dialogSteps.push_back([](QDialog& d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+        });
+        const QPointF p = CentreOf(*c.element);
+        DoubleClick(vp, At(p.x(), p.y()));
+        EXPECT_EQ(dialogsRun, std::vector<std::string>{c.dialog});
+        EXPECT_TRUE(dialogSteps.empty());
+        EXPECT_EQ(c.element->PositionX, x);
+        EXPECT_EQ(c.element->PositionY, y);
+        EXPECT_EQ(Doc().DiagramModified, 0);
+        EXPECT_EQ(editor->EditState(), EditIdle);
+    }
+}
+
 TEST_F(MouseTest, AutoScrollStopsAtTheWorldsEdge)
 {
     RBDBlockObj& a = NewBlockAt(10, 70);

@@ -46,9 +46,9 @@ public:
     // with a message and returns false.
     bool AddLink();
 
-    // Paste: the group (already in the drawing) is selected and follows the
-    // pointer from where it is now until the next left release, where it is
-    // dropped as a moved selection.
+    // Paste: the group (already in the drawing) is selected, hangs with the
+    // top-left corner of its box at the pointer and follows it until the next
+    // left release, where it is dropped as a moved selection.
     void StartGroupDrop(const std::vector<RBDBasicObj*>& group);
 
     // ---- the gesture under way -------------------------------------------------------

@@ -18,6 +18,8 @@ void DragGesture::Start(RBDBasicObj& element, const MouseClick& c)
 {
     held_ = &element;
     grabOffset_ = QPointF(element.PositionX - c.world.x(), element.PositionY - c.world.y());
+    pressed_ = c.world;
+    pointerLeft_ = false;
     if (ElementItem* item = host_.ItemOf(element)) {
         heldZ_ = item->zValue();
         item->setZValue(FollowerZ - 1.0);
@@ -33,6 +35,8 @@ bool DragGesture::Follow(QPointF world)
 {
     if (!held_)
         return false;
+    if (world != pressed_)
+        pointerLeft_ = true;
     if (ElementItem* item = host_.ItemOf(*held_))
         item->setPos(WorldToScene(world.x() + grabOffset_.x(), world.y() + grabOffset_.y()));
     return true;
@@ -65,7 +69,10 @@ void DragGesture::Drop(QPointF world)
     p.setY(std::min(p.y(), WorldHeight));
     const bool outside = p.x() < 0.0 || p.y() < 1.0 || (p.x() == 0.0 && p.y() == 0.0);
     const bool moved = p.x() != element->PositionX || p.y() != element->PositionY;
-    if (!outside && moved) {
+    // A click (the pointer never left the press point) leaves the element
+    // exactly where it is, on the grid or not, and the diagram unchanged.
+    const bool clicked = !pointerLeft_ && world == pressed_;
+    if (!clicked && !outside && moved) {
         Document& doc = host_.Owner().Doc();
         DocumentEdit edit(doc);
         element->DrawAt(p.x(), p.y());

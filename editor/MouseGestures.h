@@ -202,7 +202,9 @@ private:
 };
 
 // EditState 3: one block or node follows the pointer from a left press on it
-// until the release drops it on the grid.
+// until the release drops it on the grid. A press and release without the
+// pointer leaving the press point moves nothing: the element stays where it is,
+// on the grid or not, and the diagram is unchanged.
 class DragGesture {
 public:
     explicit DragGesture(GestureHost& host) : host_(host) {}
@@ -222,31 +224,40 @@ private:
 
     GestureHost& host_;
     RBDBasicObj* held_ = nullptr;
-    double heldZ_ = 0.0; // the stacking value its picture had
-    QPointF grabOffset_; // world units: element position minus pointer
+    double heldZ_ = 0.0;       // the stacking value its picture had
+    QPointF grabOffset_;       // world units: element position minus pointer
+    QPointF pressed_;          // pointer at the press, world
+    bool pointerLeft_ = false; // the pointer has left the press point since
 };
 
 // EditState 3: the selection (or a pasted group) follows the pointer until the
-// release drops it, snapped to whole units and kept inside the world.
+// release drops it, snapped to whole units and kept inside the world. A press
+// and release of a selection without the pointer leaving the press point moves
+// nothing.
 class GroupMoveGesture {
 public:
     explicit GroupMoveGesture(GestureHost& host) : host_(host) {}
 
     void Start(QPointF world);
-    // Paste: selects the group and starts moving it from the pointer at `world`.
+    // Paste: selects the group and hangs it with the top-left corner of its box
+    // at the pointer at `world`; it follows the pointer from there.
     void StartDrop(const std::vector<RBDBasicObj*>& group, QPointF world);
     bool Active() const { return active_; }
     void Follow(QPointF world);
     void Drop(QPointF world);
 
 private:
+    // Shows the group where the pointer at `world` takes it.
+    void Place(QPointF world);
     void PutBack();
 
     GestureHost& host_;
     bool active_ = false;
-    QPointF start_;       // pointer at the start, world
-    QPointF box_;         // left and bottom of the group's box, world
-    QPointF boxTopRight_; // right and top of it
+    QPointF start_;            // pointer at the start, world
+    bool pointerLeft_ = false; // the pointer has left the start point since
+    QPointF hang_;             // world units: the group's shift before the pointer moves (paste)
+    QPointF box_;              // left and bottom of the group's box, world
+    QPointF boxTopRight_;      // right and top of it
     struct MovedItem {
         QGraphicsItem* item;
         QPointF start; // scene position when the move began

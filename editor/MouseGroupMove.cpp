@@ -35,6 +35,8 @@ void GroupMoveGesture::Start(QPointF world)
 {
     Selection& sel = host_.Owner().Sel();
     start_ = world;
+    pointerLeft_ = false;
+    hang_ = QPointF();
     moved_.clear();
     QRectF box;
     const auto take = [&](const DiagramItem& model) {
@@ -64,11 +66,23 @@ void GroupMoveGesture::StartDrop(const std::vector<RBDBasicObj*>& group, QPointF
     for (RBDBasicObj* element : group)
         sel.Add(*element);
     Start(world);
+    // The group hangs with the top-left corner of its box at the pointer, not
+    // on the elements it was copied from.
+    hang_ = QPointF(world.x() - box_.x(), world.y() - boxTopRight_.y());
+    Place(world);
 }
 
 void GroupMoveGesture::Follow(QPointF world)
 {
-    const QPointF sceneDelta(world.x() - start_.x(), -(world.y() - start_.y()));
+    if (world != start_)
+        pointerLeft_ = true;
+    Place(world);
+}
+
+void GroupMoveGesture::Place(QPointF world)
+{
+    const QPointF shift = hang_ + (world - start_);
+    const QPointF sceneDelta(shift.x(), -shift.y());
     for (const MovedItem& m : moved_)
         m.item->setPos(m.start + sceneDelta);
 }
@@ -90,9 +104,12 @@ void GroupMoveGesture::Drop(QPointF world)
     editor.SetEditState(EditBusy);
     host_.SetTracking(false);
 
-    // Where the group's box is now.
-    const double ox = world.x() - start_.x();
-    const double oy = world.y() - start_.y();
+    // Where the group's box is now (a pasted group hangs at the pointer).
+    const double ox = hang_.x() + world.x() - start_.x();
+    const double oy = hang_.y() + world.y() - start_.y();
+    // A click on a selection (the pointer never left the press point) moves
+    // nothing, also a group partly outside the world.
+    const bool still = !pointerLeft_ && world == start_ && hang_.isNull();
     const double x0 = box_.x() + ox;
     const double y0 = box_.y() + oy;
     const double x1 = boxTopRight_.x() + ox;
@@ -112,7 +129,7 @@ void GroupMoveGesture::Drop(QPointF world)
     // moves them.
     PutBack();
     StackDropped(editor, sel.Members(), sel.SelectedLinks());
-    if (dx != 0.0 || dy != 0.0) {
+    if (!still && (dx != 0.0 || dy != 0.0)) {
         DocumentEdit edit(doc);
         for (RBDBasicObj* m : sel.Members()) {
             m->DrawAt(m->PositionX + dx, m->PositionY + dy);

@@ -25,22 +25,25 @@ void ShowProperties(Editor& editor)
     // number may change in it), and so does everything else selected; the
     // items that need a selection are greyed.
     editor.ClearSelection();
+    bool cancelled = false;
     if (element) {
         EditorDialogs dialogs(editor);
         const DialogContext& ctx = dialogs.Context;
         if (auto* block = dynamic_cast<RBDBlockObj*>(element)) {
             if (block->IsEvent) {
-                ShowEventProperties(ctx, doc, *block);
+                cancelled = !ShowEventProperties(ctx, doc, *block);
             } else {
-                ShowBlockDetails(ctx, doc, *block, BlockPropertiesHelpTopic,
-                                 EditorBlockInputs(editor, ctx));
+                cancelled = !ShowBlockDetails(ctx, doc, *block, BlockPropertiesHelpTopic,
+                                              EditorBlockInputs(editor, ctx));
             }
         } else if (auto* node = dynamic_cast<RBDNodeObj*>(element)) {
-            ShowNodeProperties(ctx, doc, *node, node->NodeType);
+            cancelled = !ShowNodeProperties(ctx, doc, *node, node->NodeType);
         }
     }
     editor.SetEditState(EditIdle);
-    doc.DiagramModified = 1;
+    // A cancelled dialog left the element as it was: closing then asks nothing.
+    if (!cancelled)
+        doc.DiagramModified = 1;
 }
 
 } // namespace kelvor

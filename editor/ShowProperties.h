@@ -12,7 +12,8 @@ inline constexpr const char* BlockPropertiesHelpTopic = "901";
 // Opens the dialog of the selection's one block ("901"), event block or node
 // (with its type). Nothing opens when the diagram is empty or the selection
 // holds no element or more than one. Afterwards the selection is empty and,
-// when the diagram has elements, it is marked modified (also after Cancel).
+// when the diagram has elements, it is marked modified, except after a
+// cancelled dialog, which leaves the diagram as it was.
 // The items that need a selection are greyed; the other menu groups are the
 // caller's.
 void ShowProperties(Editor& editor);

@@ -60,6 +60,7 @@ private:
 
     // ---- the end -------------------------------------------------------------------------------
     void AfterLastRun();
+    void ForgetNodeAvailabilities();
     void RestoreColours();
     void DisposeRunObjects();
 
@@ -540,9 +541,24 @@ void RunDriver::AfterLastRun()
 
     if (s.SimAbortRequested) {
         s.SimAbortRequested = 0;
+        ForgetNodeAvailabilities();
         return;
     }
     s.Host.WaitForExit();
+}
+
+// An aborted simulation has no node availabilities; those the nodes still hold
+// are the previous simulation's and must not be shown as this one's.
+void RunDriver::ForgetNodeAvailabilities()
+{
+    Simulation& s = s_;
+    s.Doc.NodeAoAvailable = 0;
+    s.Doc.Flags.NodeAoShown = 0;
+    for (int i = 1; i <= s.Doc.NumNodes; ++i) {
+        RBDNodeObj& n = s.Node(i);
+        n.SetAo(0.0);
+        n.ShowAo();
+    }
 }
 
 void RunDriver::RestoreColours()

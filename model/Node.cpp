@@ -126,17 +126,19 @@ void RBDNodeObj::SetAskForK(int flag)
 
 void RBDNodeObj::MassEdit(int phasesFlag, int usesPhases, int kFlag, int k)
 {
-    if (phasesFlag && usesPhases != UsesPhases) {
-        SetPhases(usesPhases, nullptr);
-        if (Doc)
-            Doc->DiagramModified = 1;
-    }
+    // k first, as the node dialog sets it: phases switched on in the same edit
+    // take their values from the new k.
     if (kFlag && k != NodeK) {
         // 0 stands for "all inputs".
         if (k == 0 && InLinks > 0)
             k = InLinks;
         SetK(k);
         ShowKofN(k, InLinks);
+        if (Doc)
+            Doc->DiagramModified = 1;
+    }
+    if (phasesFlag && usesPhases != UsesPhases) {
+        SetPhases(usesPhases, nullptr);
         if (Doc)
             Doc->DiagramModified = 1;
     }

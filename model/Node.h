@@ -100,8 +100,9 @@ public:
     void SetPosition(double x, double y);
     void SetAo(double value);
     void SetAskForK(int flag);
-    // The node part of the mass edit: phase use when phasesFlag is set, k when
-    // kFlag is set (0 stands for all inputs).
+    // The node part of the mass edit: k when kFlag is set (0 stands for all
+    // inputs), then phase use when phasesFlag is set (phases switched on get
+    // the new k as their values).
     void MassEdit(int phasesFlag, int usesPhases, int kFlag, int k);
     // values == nullptr: no values given (every phase gets NodeK). A list shorter
     // than the number of phases is padded with NodeK.

@@ -69,7 +69,10 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Selected().size(), 3u);
     EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3, SelectionItems, G14}));
 
-    // The pasted group follows the pointer from where it is when Paste is picked.
+    // The pasted group hangs with the top-left corner of its box at the pointer
+    // where it is when Paste is picked. The box of blocks 1 and 2 and n2 begins
+    // at block 1's picture, (9.94, 70.06): the group hangs (30.36, -39.86) away
+    // from the copies.
     QCursor::setPos(vp->mapToGlobal(At(40.3, 30.2)));
     Pick(PasteItemId);
     EXPECT_EQ(Doc().NumBlocks, 6);
@@ -91,7 +94,8 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     menu->Selected(ClearItemId);
     EXPECT_EQ(Doc().NumBlocks, 6);
 
-    // The next left release drops it 10 units right and 10 down.
+    // The next left release, 10 units right and 10 down, drops it
+    // (40.36, -49.86) away from the copies, snapped to (40, -49).
     Move(45.3, 25.2);
     Move(50.3, 20.2);
     Release(50.3, 20.2);
@@ -101,12 +105,12 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Enabled(), Union({ModelOpenItems, G3, SelectionItems, G14}));
     ExpectConsistent(Doc());
     Document expected;
-    Build(expected, PlantWithPastedPair(10, -10));
+    Build(expected, PlantWithPastedPair(40, -49));
     ExpectSameFile(Doc(), expected);
     // The links follow their ends.
     const LinkObj* l9 = Doc().FindLink(9);
-    EXPECT_DOUBLE_EQ(l9->Points[0].x, 20 + RBDBasicObj::AnchorOffsetX);
-    EXPECT_DOUBLE_EQ(l9->Points[5].y, 55 + RBDBasicObj::AnchorOffsetY);
+    EXPECT_DOUBLE_EQ(l9->Points[0].x, 50 + RBDBasicObj::AnchorOffsetX);
+    EXPECT_DOUBLE_EQ(l9->Points[5].y, 16 + RBDBasicObj::AnchorOffsetY);
 }
 
 TEST_F(ClipboardCommandsTest, CutCopiesThenDeletes)
@@ -258,13 +262,21 @@ TEST_F(ClipboardCommandsTest, PropertiesOpenTheDialogOfTheOneSelectedElement)
         if (c.element == std::pair<char, int>{'B', 1}) {
             EXPECT_EQ(help.pages, QStringList{QString::fromStdString(helpPage)});
         }
-        // The element left the selection; the diagram counts as changed.
+        // The element left the selection; the cancelled dialog left the
+        // diagram unchanged.
         EXPECT_TRUE(Selected().empty());
         EXPECT_EQ(Element(Doc(), c.element.first, c.element.second)->SelectedMark, 0);
-        EXPECT_EQ(Doc().DiagramModified, 1);
+        EXPECT_EQ(Doc().DiagramModified, 0);
         EXPECT_EQ(editor->EditState(), EditIdle);
         EXPECT_EQ(Enabled(), ModelOpenItems);
     }
+
+    // OK marks the diagram changed.
+    Select({{'B', 1}});
+    ExpectBlockDialog("PumpA");
+    Pick(DetailsItemId);
+    EXPECT_EQ(Doc().FindBlock(1)->BlockName, "PumpA");
+    EXPECT_EQ(Doc().DiagramModified, 1);
 
     // A link, or more than one element: no dialog, the selection is emptied.
     dialogsRun.clear();
@@ -284,7 +296,7 @@ TEST_F(ClipboardCommandsTest, DoubleClickOpensThePropertiesRightClickThePopup)
     EXPECT_EQ(dialogsRun, std::vector<std::string>{"BlockDetailsBox"});
     EXPECT_TRUE(editor->Sel().Empty());
     EXPECT_EQ(Doc().FindBlock(1)->PositionX, 10.0);
-    EXPECT_EQ(Doc().DiagramModified, 1);
+    EXPECT_EQ(Doc().DiagramModified, 0); // the dialog was cancelled
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(Enabled(), ModelOpenItems);
 

@@ -189,6 +189,42 @@ TEST_F(MassEditBoxLogic, EveryChangeTogether)
     EXPECT_EQ(k3->UsesPhases, 0);
 }
 
+// Phases switched on in the same edit as k take the new k as their values,
+// as the node dialog sets k before the phases.
+TEST_F(MassEditBoxLogic, PhasesSwitchedOnWithKTakeTheNewK)
+{
+    struct Case {
+        const char* what;
+        bool kOfOne;
+        int k2;           // k and both phase values of the node with two in-links
+        int k3;           // the same for three
+        const char* text; // k-of-n label of the node with three
+    };
+    const Case cases[] = {
+        {"all inputs", false, 2, 3, "3 / 3"},
+        {"k of one", true, 1, 1, "1 / 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MassEditFixture fresh; // k 1 for every node
+        if (c.kOfOne)
+            for (RBDNodeObj* n : {fresh.k2, fresh.k3})
+                n->SetK(n->InLinks);
+        MassEditRecord r;
+        r.NReqPhase = true;
+        r.NUsesPhases = true;
+        r.SetK = true;
+        r.KOfOne = c.kOfOne;
+        ApplyMassEditRecord(fresh.doc, fresh.selection, r);
+        EXPECT_EQ(fresh.k2->NodeK, c.k2);
+        EXPECT_EQ(fresh.k3->NodeK, c.k3);
+        EXPECT_EQ(fresh.k2->UsesPhases, 1);
+        EXPECT_EQ(fresh.k2->PhaseValues, (std::vector<int>{c.k2, c.k2}));
+        EXPECT_EQ(fresh.k3->PhaseValues, (std::vector<int>{c.k3, c.k3}));
+        EXPECT_EQ(fresh.k3->KofNText, c.text);
+    }
+}
+
 TEST_F(MassEditBoxLogic, ProbabilityCheck)
 {
     for (double p : {0.0, 1.0, 0.5}) {

@@ -72,6 +72,17 @@ void BuildFixture(Document& d)
     vote.ShowKofN(2, 3);
 }
 
+// A double click as the window delivers it: press, release, double click,
+// release, all at one point.
+void DoubleClick(QWidget* viewport, QPoint at)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 TEST_F(MouseTest, DrawnDiagramEqualsTheOneBuiltThroughTheModel)
@@ -445,7 +456,8 @@ TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
     ClickOn(p);
     ClickOn(q, Qt::ControlModifier);
     Pick(CopyItemId);
-    // The copies land on the originals and hang on the pointer from there.
+    // The group hangs with the top-left corner of its box, p's picture at
+    // (9.94, 70.06), at the pointer, here just inside p.
     QCursor::setPos(vp->mapToGlobal(At(10.3, 69.8)));
     Pick(PasteItemId);
     // Copied highest number first: the copy of q is block 3, that of p block 4.
@@ -470,6 +482,198 @@ TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
     EXPECT_FALSE(mouse->GestureUnderway());
     // The drop gives the items back, with those of the pasted selection.
     EXPECT_EQ(Enabled(), Union({ModelOpenItems, G1, G3, G7, G14}));
+}
+
+// A paste hangs the group with the top-left corner of its box at the pointer:
+// dropped at once, moved first, picked while the pointer is off the view, or
+// with the corner where the group would leave the world. No pasted element
+// lies on one it was copied from.
+TEST_F(MouseTest, PastedGroupHangsItsTopLeftCornerAtThePointer)
+{
+    RBDBlockObj& p = NewBlockAt(10, 70);
+    RBDBlockObj& q = NewBlockAt(12, 70);
+    NewLinkBetween(p, q);
+    Show();
+    ClickOn(p);
+    ClickOn(q, Qt::ControlModifier);
+    Pick(CopyItemId);
+
+    struct Case {
+        const char* what;
+        std::function<QPoint()> pointer; // viewport point of the pointer at Paste
+        std::vector<QPointF> moves;      // then, world; the release is at the last
+        QPointF p2;                      // where the copy of p lands (none: inside the world)
+    };
+    const QPointF inside(-1, -1);
+    // The group's box begins at p's picture, (9.94, 70.06).
+    const std::vector<Case> cases = {
+        // Hangs (20.36, -9.86) away from the copies, snapped to (20, -9).
+        {"dropped without moving", [&] { return At(30.3, 60.2); }, {}, {30, 61}},
+        // (20.36, -9.86) + (10, 5).
+        {"moved, then dropped", [&] { return At(30.3, 60.2); }, {{35.3, 62.7}, {40.3, 65.2}}, {40, 66}},
+        // Over the menu bar at Paste; the corner comes with the pointer.
+        {"pointer off the view", [&] { return QPoint(-30, -10); }, {{50.3, 70.2}}, {50, 71}},
+        {"corner at the world's edge", [&] { return At(119.6, 0.5); }, {}, inside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int blocks = Doc().NumBlocks;
+        const QPoint pointer = c.pointer();
+        QCursor::setPos(vp->mapToGlobal(pointer));
+        Pick(PasteItemId);
+        RBDBlockObj* q2 = Doc().FindBlock(blocks + 1);
+        RBDBlockObj* p2 = Doc().FindBlock(blocks + 2);
+        ASSERT_TRUE(p2 && q2);
+        ASSERT_TRUE(mouse->MovingSelection());
+        // Hanging: the box of the pasted pictures has its top-left corner at
+        // the pointer.
+        QRectF box;
+        for (const DiagramItem* e : {static_cast<const DiagramItem*>(p2),
+                                     static_cast<const DiagramItem*>(q2),
+                                     static_cast<const DiagramItem*>(Doc().FindLink(Doc().NumLinks))})
+            box |= editor->Scene()->FindItem(e->RefName, e->Id)->sceneBoundingRect();
+        const QPointF at = mouse->WorldAt(pointer);
+        EXPECT_NEAR(box.left(), at.x(), 1e-9);
+        EXPECT_NEAR(WorldHeight - box.top(), at.y(), 1e-9);
+
+        for (const QPointF& m : c.moves)
+            Move(m.x(), m.y());
+        const QPoint release = c.moves.empty() ? pointer : At(c.moves.back().x(), c.moves.back().y());
+        QTest::mousePress(vp, Qt::LeftButton, {}, release);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, release);
+        Settle();
+        EXPECT_FALSE(mouse->MovingSelection());
+        if (c.p2 != inside) {
+            EXPECT_EQ(p2->PositionX, c.p2.x());
+            EXPECT_EQ(p2->PositionY, c.p2.y());
+        }
+        EXPECT_EQ(q2->PositionX, p2->PositionX + 2.0);
+        EXPECT_EQ(q2->PositionY, p2->PositionY);
+        for (const RBDBlockObj* b : {p2, q2}) {
+            EXPECT_GE(b->PositionX, 0.0);
+            EXPECT_LE(b->PositionX, 119.0);
+            EXPECT_GE(b->PositionY, 1.0);
+            EXPECT_LE(b->PositionY, 80.0);
+            for (const RBDBlockObj* original : {&p, &q})
+                EXPECT_FALSE(b->PositionX == original->PositionX &&
+                             b->PositionY == original->PositionY)
+                    << "a pasted block lies on block " << original->Id;
+        }
+        EXPECT_EQ(p.PositionX, 10.0);
+        EXPECT_EQ(q.PositionX, 12.0);
+        EXPECT_EQ(mouse->HitAt(CentreOf(p)).element, &p);
+    }
+}
+
+// A press and release without the pointer leaving the press point moves
+// nothing: a block or node off the grid stays exactly where it is, so does a
+// selected group (also one partly beyond the world's edge), and the diagram
+// is not changed. A real drag still snaps.
+TEST_F(MouseTest, ClickWithoutMovingLeavesElementsOffTheGridWhereTheyAre)
+{
+    RBDBlockObj& a = NewBlockAt(10.4, 69.7);
+    RBDNodeObj& n = NewNodeAt(NodeTypeConnect, 14.3, 69.6);
+    LinkObj& an = NewLinkBetween(a, n);
+    RBDBlockObj& b = NewBlockAt(16.5, 66.3);
+    RBDNodeObj& e = NewNodeAt(NodeTypeConnect, 120.0, 66.0); // on the right edge
+    Show();
+    const std::vector<RBDBasicObj*> all{&a, &n, &b, &e};
+    std::vector<QPointF> places;
+    for (const RBDBasicObj* x : all)
+        places.emplace_back(x->PositionX, x->PositionY);
+    const auto points = an.Points;
+
+    struct Case {
+        const char* what;
+        std::function<void()> click;
+    };
+    const std::vector<Case> cases = {
+        {"a block", [&] { ClickOn(a); }},
+        {"a node", [&] { ClickOn(n); }},
+        {"a double click", [&] {
+             const QPointF c = CentreOf(a);
+             DoubleClick(vp, At(c.x(), c.y()));
+         }},
+        {"a selected group", [&] {
+             ClickOn(b);
+             ClickOn(a, Qt::ControlModifier);
+             ClickOn(a);
+         }},
+        {"a group beyond the edge", [&] {
+             editor->SetView(100.0, 80.0);
+             ClickOn(b);
+             ClickOn(e, Qt::ControlModifier);
+             ASSERT_EQ(editor->Sel().Size(), 2);
+             ClickOn(e);
+             editor->SetView(0.0, 80.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickAt(60, 62); // nothing selected
+        c.click();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->PositionX, places[i].x()) << i;
+            EXPECT_EQ(all[i]->PositionY, places[i].y()) << i;
+            EXPECT_EQ(editor->Scene()->FindItem(all[i]->RefName, all[i]->Id)->pos(),
+                      WorldToScene(places[i].x(), places[i].y()))
+                << i;
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(an.Points[i].x, points[i].x) << i;
+            EXPECT_EQ(an.Points[i].y, points[i].y) << i;
+        }
+        EXPECT_EQ(Doc().DiagramModified, 0);
+        EXPECT_FALSE(mouse->GestureUnderway());
+    }
+    EXPECT_EQ(properties, 1);
+
+    // Dragged two right and one down: onto the grid.
+    const QPointF c = CentreOf(a);
+    Drag(c.x(), c.y(), c.x() + 2.0, c.y() - 1.0);
+    EXPECT_EQ(a.PositionX, 12.0);
+    EXPECT_EQ(a.PositionY, 69.0);
+    EXPECT_EQ(Doc().DiagramModified, 1);
+}
+
+// The program's own properties dialogs behind a double click.
+class MousePropertiesTest : public MouseFixture {
+protected:
+    void SetUp() override
+    {
+        countClicks = false;
+        MouseFixture::SetUp();
+    }
+};
+
+// A double click opens the properties; Escape closes them and leaves the
+// element off the grid where it is and the diagram unchanged.
+TEST_F(MousePropertiesTest, DoubleClickAndEscapeLeaveTheDiagramUnchanged)
+{
+    RBDBlockObj& a = NewBlockAt(10.4, 69.7);
+    RBDNodeObj& n = NewNodeAt(NodeTypeConnect, 14.3, 69.6);
+    NewLinkBetween(a, n);
+    Show();
+    const struct {
+        RBDBasicObj* element;
+        const char* dialog;
+    } cases[] = {{&a, "BlockDetailsBox"}, {&n, "NodeDetailsBox"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const double x = c.element->PositionX, y = c.element->PositionY;
+        dialogsRun.clear();
+        dialogSteps.push_back([](QDialog& d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+        });
+        const QPointF p = CentreOf(*c.element);
+        DoubleClick(vp, At(p.x(), p.y()));
+        EXPECT_EQ(dialogsRun, std::vector<std::string>{c.dialog});
+        EXPECT_TRUE(dialogSteps.empty());
+        EXPECT_EQ(c.element->PositionX, x);
+        EXPECT_EQ(c.element->PositionY, y);
+        EXPECT_EQ(Doc().DiagramModified, 0);
+        EXPECT_EQ(editor->EditState(), EditIdle);
+    }
 }
 
 TEST_F(MouseTest, AutoScrollStopsAtTheWorldsEdge)

@@ -475,6 +475,49 @@ TEST_F(SimulateTest, AbortWinsOverAnEarlyEndAtTheSameInstant)
     EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
 }
 
+// A completed simulation leaves the nodes' availabilities in the editor; an
+// aborted one leaves none, not the previous simulation's as its own.
+TEST_F(SimulateTest, AnAbortedRunLeavesNoNodeAvailabilities)
+{
+    OneBlockModel(false);
+    RBDNodeObj& end = *Doc().FindNode(2);
+    // The options box with the node analysis on.
+    const auto acceptWithNodes = [this] {
+        script.push_back([](QDialog& d) {
+            d.findChild<QCheckBox*>("NodeAnal")->setChecked(true);
+            return int(QDialog::Accepted);
+        });
+    };
+    const auto completed = [&] {
+        EXPECT_EQ(Doc().NodeAoAvailable, 1);
+        EXPECT_EQ(Doc().Flags.NodeAoShown, 1);
+        EXPECT_DOUBLE_EQ(end.AoValue, 0.91);
+        EXPECT_TRUE(end.AoShown);
+        EXPECT_TRUE(AoItemShown());
+    };
+    acceptWithNodes();
+    Pick(SimulateItemId);
+    completed();
+
+    acceptWithNodes();
+    onStep = [&](SimScreen& s, double t) {
+        if (t >= 300.0 && s.State() == SimState::Running)
+            s.Menu()->Item(AbortItemId)->trigger();
+    };
+    Pick(SimulateItemId);
+    EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
+    EXPECT_EQ(Doc().NodeAoAvailable, 0);
+    EXPECT_EQ(Doc().Flags.NodeAoShown, 0);
+    EXPECT_EQ(end.AoValue, 0.0);
+    EXPECT_FALSE(end.AoShown);
+    EXPECT_FALSE(AoItemShown());
+
+    onStep = nullptr;
+    acceptWithNodes();
+    Pick(SimulateItemId);
+    completed();
+}
+
 TEST_F(SimulateTest, CloseReleasesTheResults)
 {
     OneBlockModel(false);

@@ -177,6 +177,36 @@ TEST(ReadRBDFile, NodeKAndKofNLabelAsTheFileHasThem)
     EXPECT_EQ(doc.FindNode(2)->NumberText, "n2");
 }
 
+// Node names of up to 20 characters come back whole whatever their letters;
+// the tables that hold 10 characters only serve the human reader.
+TEST(ReadRBDFile, NodeNamesOfTwentyCharactersInAnyLettersRoundTrip)
+{
+    const std::string ue = "\xC3\xBC"; // ü, two bytes
+    // "Электроснабжениецеха": 20 Cyrillic letters of two bytes each.
+    const std::string cyrillic20 = "\xD0\xAD\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x82\xD1\x80\xD0\xBE"
+                                   "\xD1\x81\xD0\xBD\xD0\xB0\xD0\xB1\xD0\xB6\xD0\xB5\xD0\xBD"
+                                   "\xD0\xB8\xD0\xB5\xD1\x86\xD0\xB5\xD1\x85\xD0\xB0";
+    const std::string names[] = {"K" + ue + "hlwasserpumpe_S" + ue + "d", cyrillic20,
+                                 "MAINBUSCONNECTION123"};
+    Document source;
+    for (const std::string& name : names) {
+        RBDNodeObj& node = source.NewNode();
+        node.SetType(NodeTypeConnect);
+        node.SetName(name);
+        node.UsesPhases = 1;
+    }
+    source.NumPhases = 1;
+    source.PhaseEndTimes = {5.0};
+    Document doc;
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(doc.FindNode(j)->NodeName, names[j - 1]);
+        EXPECT_EQ(doc.FindNode(j)->PhaseValues, std::vector<int>{0}) << j;
+    }
+    // Written again, the file is the same.
+    EXPECT_EQ(DiagramFileText(doc), DiagramFileText(source));
+}
+
 TEST(ReadRBDFile, DiagramWithoutPhasesKeepsOnePhaseEndTime)
 {
     Document source;

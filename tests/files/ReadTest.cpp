@@ -8,6 +8,7 @@
 
 #include "files/DefFile.h"
 #include "files/RBDFile.h"
+#include "platform/text/InputFile.h"
 #include "tests/files/FilesTestSupport.h"
 
 namespace kelvor {
@@ -283,6 +284,42 @@ TEST(ReadRBDFile, MissingFilesCannotBeOpenedAndChangeNothing)
         EXPECT_TRUE(result.alertIsError);
         EXPECT_EQ(testing::Snapshot(doc), before);
     }
+}
+
+// The diagram of 7,000 blocks, each with a value for every one of 999 phases,
+// makes a file of 71 MB, more than the readers' general limit of 64 MB: it is
+// saved and opens again whole.
+TEST(ReadRBDFile, ADiagramOf7000BlocksWith999PhasesSavesAndOpens)
+{
+    Document source;
+    source.NumPhases = 999;
+    source.PhaseEndTimes.clear();
+    for (int k = 1; k <= source.NumPhases; ++k)
+        source.PhaseEndTimes.push_back(10.0 * k);
+    std::vector<int> values(999);
+    for (int k = 0; k < 999; ++k)
+        values[static_cast<std::size_t>(k)] = k % 2 == 0 ? 100 : 0;
+    for (int i = 1; i <= 7000; ++i) {
+        RBDBlockObj& b = source.NewBlock();
+        BlockDataRecord r = DefaultBlockTemplateData();
+        r.Texts[BlockDataRecord::TextBlockName] = "B" + std::to_string(i);
+        b.SetBlockData(r);
+        b.SetPhases(1, &values);
+    }
+    const std::string text = DiagramFileText(source);
+    ASSERT_GT(text.size(), text::MaxInputFileBytes);
+    ASSERT_LE(text.size(), MaxDiagramFileBytes);
+    TempDir dir;
+    ASSERT_TRUE(WriteRBDFile(source, dir.Folder(), "BIG.RBD").ok);
+
+    Document doc;
+    const DiagramOpenResult result = ReadRBDFile(doc, dir.Folder(), "BIG.RBD");
+    ASSERT_EQ(result.status, DiagramOpenStatus::Opened)
+        << (result.alertLines.size() > 1 ? result.alertLines[1] : "");
+    EXPECT_EQ(doc.NumBlocks, 7000);
+    EXPECT_EQ(doc.FindBlock(7000)->BlockName, "B7000");
+    EXPECT_EQ(doc.FindBlock(7000)->PhaseValues, values);
+    EXPECT_TRUE(DiagramFileText(doc) == text);
 }
 
 } // namespace

@@ -404,5 +404,46 @@ TEST(WriteRBDFile, ANameTooLongToReadBackIsRefusedBeforeWriting)
     EXPECT_EQ(doc.DiagramModified, 1);
 }
 
+// A save writes nothing that would not open again: a diagram whose file would
+// be larger than the reader's limit is refused before either file is
+// replaced; one of exactly the limit is written and opens with that limit.
+TEST(WriteRBDFile, ADiagramFileLargerThanTheReaderOpensIsRefusedBeforeWriting)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "PUMP.RBD", "old PUMP.RBD");
+    WriteBytes(dir.Path() / "PUMP.DEF", "old PUMP.DEF");
+    Document doc;
+    BuildGoldenDiagram(doc);
+    doc.DiagramModified = 1;
+    const std::size_t size = DiagramFileText(doc).size();
+    ASSERT_GT(size, 3072u);
+    ASSERT_LT(size, 4096u);
+
+    const SaveResult refused = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD", {}, 3072);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.alertLines,
+              (std::vector<std::string>{"KELVOR cannot save the document '" + dir.Folder() +
+                                            "PUMP.RBD'.",
+                                        "The diagram file would be larger than 3 KB, the most "
+                                        "that KELVOR can open.     "}));
+    EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.RBD"), "old PUMP.RBD");
+    EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.DEF"), "old PUMP.DEF");
+    EXPECT_EQ(doc.DiagramModified, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD", {}, size).ok);
+    Document back;
+    EXPECT_EQ(ReadRBDFile(back, dir.Folder(), "PUMP.RBD", size).status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(DiagramFileText(back), DiagramFileText(doc));
+    const DiagramOpenResult tooLarge = ReadRBDFile(back, dir.Folder(), "PUMP.RBD", size - 1);
+    EXPECT_EQ(tooLarge.status, DiagramOpenStatus::CannotOpen);
+    ASSERT_EQ(tooLarge.alertLines.size(), 2u);
+    EXPECT_EQ(tooLarge.alertLines[1], "The file '" + dir.Folder() + "PUMP.RBD' cannot be read: it is "
+                                      "larger than 3 KB, far more than any file of this program "
+                                      "holds.     ");
+}
+
 } // namespace
 } // namespace kelvor

@@ -123,8 +123,13 @@ void FileCommands::SelectSaveFileName(std::string& name, std::string& folder,
 {
     if (!IsModelName(name))
         name.clear();
+    // A diagram's save also writes its companion file, which the question covers.
+    FileChoice::CompanionOf companionOf;
+    if (filter == ModelFileFilter)
+        companionOf = ResolveCompanionName;
     editor_.FileChooser().SelectSaveFileName(name, folder, filter, title,
-                                             [this] { return AskForm("OverwriteBox"); });
+                                             [this] { return AskForm("OverwriteBox"); },
+                                             companionOf);
     if (name != NoFileName && filter != OutputFileFilter)
         SetTitle("KELVOR - " + name);
     Redraw();

@@ -56,8 +56,9 @@ public:
     void SelectFileName(std::string& name, std::string& folder, const std::string& filter,
                         const std::string& title, bool forSave = false);
     // As SelectFileName for a file to write; asks (AskForm "OverwriteBox")
-    // before an existing file is replaced, and a model file's name goes into
-    // the window title.
+    // before an existing file, or a diagram's existing companion file, is
+    // replaced (FileChoice::SelectSaveFileName), and a model file's name goes
+    // into the window title.
     void SelectSaveFileName(std::string& name, std::string& folder, const std::string& filter,
                             const std::string& title);
 

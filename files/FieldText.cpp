@@ -1,5 +1,8 @@
 #include "files/FieldText.h"
 
+#include "files/FileTokens.h"
+#include "platform/text/Utf8Text.h"
+
 namespace kelvor::files {
 
 std::string NameToken(const std::string& name)
@@ -16,16 +19,11 @@ std::string NameToken(const std::string& name)
 
 std::string FixedName(const std::string& name, std::size_t width)
 {
-    if (name.size() <= width)
-        return name + std::string(width - name.size(), ' ');
-    // Back off over UTF-8 continuation bytes to the start of the character, but
-    // never to nothing: the name must stay a token.
-    std::size_t cut = width;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    if (cut == 0)
-        cut = width;
-    return name.substr(0, cut) + std::string(width - cut, ' ');
+    std::string field = name.substr(0, text::Utf8CutChars(name, width));
+    const std::size_t chars = CharacterCount(field);
+    if (chars < width)
+        field.append(width - chars, ' ');
+    return field;
 }
 
 } // namespace kelvor::files

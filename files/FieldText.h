@@ -53,8 +53,9 @@ private:
 // tokens, so blanks inside a name become '_' and an empty name becomes "unnamed".
 std::string NameToken(const std::string& name);
 
-// A name cut or padded with blanks to `width` bytes. The cut never splits a
-// UTF-8 character; the padding then makes up the width.
+// A name cut or padded with blanks to `width` characters (UTF-8), so that a
+// name of non-ASCII letters keeps as many letters as an ASCII one and the
+// columns after it line up by characters.
 std::string FixedName(const std::string& name, std::size_t width);
 
 } // namespace kelvor::files

@@ -464,7 +464,7 @@ std::string DiagramFileText(Document& doc)
 }
 
 SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name,
-                        const files::PlacedHook& afterPlaced)
+                        const files::PlacedHook& afterPlaced, std::size_t maxDiagramBytes)
 {
     const std::string dir = FolderWithSeparator(folder);
     auto failed = [&](const std::string& reason) {
@@ -479,6 +479,10 @@ SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::str
         // renames leaves the new diagram in place and only its settings in a
         // temporary file, which the next open names.
         contents.push_back({FilePath(dir, name), DiagramFileText(doc)});
+        // What would not open again is not written.
+        if (contents.back().bytes.size() > maxDiagramBytes)
+            return failed("The diagram file would be larger than " +
+                          text::SizeText(maxDiagramBytes) + ", the most that KELVOR can open.");
         contents.push_back({FilePath(dir, ResolveCompanionName(dir, name)), DefFileText(doc)});
     } catch (const std::runtime_error& e) {
         return failed(e.what());
@@ -529,14 +533,16 @@ DiagramOpenResult ReadRBDTexts(Document& doc, std::string companionText, std::st
                      CompanionName(name));
 }
 
-DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name)
+DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name,
+                              std::size_t maxDiagramBytes)
 {
     const std::string dir = FolderWithSeparator(folder);
     const std::string companion = ResolveCompanionName(dir, name);
     // The diagram first, so that a missing diagram is never reported as its
     // missing companion file.
     std::string diagramText;
-    const text::InputFileResult diagram = text::ReadInputFile(FilePath(dir, name), diagramText);
+    const text::InputFileResult diagram =
+        text::ReadInputFile(FilePath(dir, name), diagramText, maxDiagramBytes);
     if (diagram.status == text::InputFileStatus::Missing)
         return Refused(DiagramOpenStatus::CannotOpen, CannotOpenLines(dir, name));
     if (!diagram.Ok())

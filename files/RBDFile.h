@@ -19,6 +19,7 @@
 // The Save commands call WriteRBDFile with the wait cursor shown and report a
 // failure with alertLines as an error alert.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@
 namespace kelvor {
 
 class Document;
+
+// The largest diagram file that is opened, and so the largest that a save
+// writes: a save whose diagram file would be larger is refused before anything
+// is written. A diagram of 7,000 blocks with a value for each of 999 phases
+// takes 71 MB; 10,000 blocks and 10,000 nodes with 999 phases about 200 MB.
+// Opening a file of the limit takes a few seconds and about one and a half
+// times its size in memory; a larger file is refused at once, unread. The
+// companion file (some 60 KB at most) is read within text::MaxInputFileBytes.
+inline constexpr std::size_t MaxDiagramFileBytes = std::size_t{512} * 1024 * 1024;
 
 // The alert for a chosen name whose extension is not RBD.
 inline constexpr const char* NotValidRBDFileMessage = "Not a valid RBD file!     ";
@@ -43,11 +53,14 @@ struct SaveResult {
 // Saves the document as folder + name with its companion settings file. Both are
 // written to fresh temporary files first and take the place of the old files
 // only when both are complete, the diagram first, so a failed save leaves the
-// old files as they were. On success the change flags (DiagramModified,
-// OptionsModified) are cleared; on failure they stay as they are. `afterPlaced`
-// is the test seam of files::WriteFilesTogether.
+// old files as they were. A diagram whose file would be larger than
+// `maxDiagramBytes` (what ReadRBDFile opens) is refused before anything is
+// written. On success the change flags (DiagramModified, OptionsModified) are
+// cleared; on failure they stay as they are. `afterPlaced` is the test seam of
+// files::WriteFilesTogether.
 SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::string& name,
-                        const files::PlacedHook& afterPlaced = {});
+                        const files::PlacedHook& afterPlaced = {},
+                        std::size_t maxDiagramBytes = MaxDiagramFileBytes);
 
 enum class DiagramOpenStatus {
     Opened,
@@ -66,14 +79,15 @@ struct DiagramOpenResult {
 };
 
 // Reads folder + name and its companion settings file into the document. Both
-// files are read completely (only regular files of bounded size; see
-// text::ReadInputFile) and checked before anything changes: on any failure the
+// files are read completely (only regular files of bounded size: the diagram
+// file of at most `maxDiagramBytes`; see text::ReadInputFile) and checked before anything changes: on any failure the
 // document is left exactly as it was, and the alert names the file at fault. On success the document holds the new
 // diagram and settings (its earlier elements and pools are gone), ModelName and
 // ModelDir name the file, and the change flags are clear. The editor then
 // rebuilds its drawing from the document and applies the view (Zoom, ViewOriginX,
 // ViewOriginY).
-DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name);
+DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const std::string& name,
+                              std::size_t maxDiagramBytes = MaxDiagramFileBytes);
 
 // The same from the two files' texts; folder and name only name the files in
 // messages and in the document.

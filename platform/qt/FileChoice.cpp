@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <filesystem>
-
 #include "platform/qt/DialogFilePrompts.h"
 #include "platform/qt/Services.h"
 #include "platform/text/FileNameText.h"
@@ -77,19 +75,28 @@ void FileChoice::SelectFileName(std::string& name, std::string& folder, const st
 
 void FileChoice::SelectSaveFileName(std::string& name, std::string& folder,
                                     const std::string& filter, const std::string& title,
-                                    const OverwriteQuestion& ask)
+                                    const OverwriteQuestion& ask, const CompanionOf& companionOf)
 {
     const OverwriteQuestion& question = ask ? ask : AskOverwrite;
     std::string suggestion = name == NoFileName ? std::string() : name;
     for (;;) {
         name = suggestion;
         SelectFileName(name, folder, filter, title, true);
-        std::error_code error;
-        if (name == NoFileName || !std::filesystem::exists(folder + name, error))
+        if (name == NoFileName)
+            return;
+        // A file of the chosen name in another letter case is the one the user
+        // means (pump.RBD beside pump.rbd would even share its companion file):
+        // it is asked about and, when the answer allows, replaced.
+        const std::string existing = ExistingNameNoCase(folder, name);
+        const std::string target = existing.empty() ? name : existing;
+        const std::string companion = companionOf ? companionOf(folder, target) : std::string();
+        if (existing.empty() && !EntryExists(folder, companion))
             return;
         // "NoButton" asks again; any other answer keeps the name.
-        if (!question || question() != "NoButton")
+        if (!question || question() != "NoButton") {
+            name = target;
             return;
+        }
         suggestion = name;
     }
 }

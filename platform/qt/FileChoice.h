@@ -33,6 +33,10 @@ public:
     // of the button that ended the question: "NoButton" asks for another name,
     // any other answer replaces the file.
     using OverwriteQuestion = std::function<std::string()>;
+    // The other file that a save under `name` in `folder` writes beside it
+    // (a diagram's companion settings file); "" for none.
+    using CompanionOf =
+        std::function<std::string(const std::string& folder, const std::string& name)>;
 
     // The file dialogs; null: every prompt counts as cancelled.
     FilePromptService* Prompts = nullptr;
@@ -54,11 +58,16 @@ public:
     void SelectFileName(std::string& name, std::string& folder, const std::string& filter,
                         const std::string& title, bool forSave = false);
 
-    // As SelectFileName for a file to write: when the chosen file exists, the
-    // overwrite question; "NoButton" asks for a name again (suggesting the one
-    // refused). `ask` stands in for AskOverwrite when given.
+    // As SelectFileName for a file to write. The overwrite question comes when
+    // the folder holds a file of the chosen name in any letter case, or the
+    // companion file (`companionOf`) that the save would write exists;
+    // "NoButton" asks for a name again (suggesting the one refused). Any other
+    // answer keeps the choice, and a file that exists under another case is
+    // then the name given back: the save replaces it rather than standing a
+    // second file beside it. `ask` stands in for AskOverwrite when given.
     void SelectSaveFileName(std::string& name, std::string& folder, const std::string& filter,
-                            const std::string& title, const OverwriteQuestion& ask = {});
+                            const std::string& title, const OverwriteQuestion& ask = {},
+                            const CompanionOf& companionOf = {});
 
     // The full path of a file chosen to read, or "" when none was chosen.
     std::string OpenPath(const std::string& filter, const std::string& title);

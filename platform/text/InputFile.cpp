@@ -41,6 +41,8 @@ InputFileStatus KindOf(mode_t mode)
     return InputFileStatus::Device;
 }
 
+} // namespace
+
 std::string SizeText(std::size_t bytes)
 {
     constexpr std::size_t mb = 1024u * 1024u;
@@ -48,8 +50,6 @@ std::string SizeText(std::size_t bytes)
         return std::to_string(bytes / mb) + " MB";
     return std::to_string(bytes / 1024u) + " KB";
 }
-
-} // namespace
 
 std::string InputFileResult::Reason() const
 {

@@ -39,6 +39,10 @@ struct InputFileResult {
     std::string Reason() const;
 };
 
+// A limit for a message: "64 MB", or "2 KB" below a megabyte (rounded down,
+// so that "larger than" it stays true).
+std::string SizeText(std::size_t bytes);
+
 // Reads the whole of `path` into `bytes` when it is a regular file of at most
 // `limit` bytes; otherwise `bytes` is empty and the result says why.
 InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& bytes,

@@ -66,6 +66,19 @@ std::size_t Utf8Cut(std::string_view text, std::size_t maxBytes)
     return cut;
 }
 
+std::size_t Utf8CutChars(std::string_view text, std::size_t maxChars)
+{
+    std::size_t chars = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+            continue;
+        if (chars == maxChars)
+            return pos;
+        ++chars;
+    }
+    return text.size();
+}
+
 std::string PrintableText(std::string_view text)
 {
     std::string out;

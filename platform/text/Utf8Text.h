@@ -12,6 +12,11 @@ namespace kelvor::text {
 // `maxBytes` long and does not end inside a UTF-8 character.
 std::size_t Utf8Cut(std::string_view text, std::size_t maxBytes);
 
+// The length in bytes of the first `maxChars` characters of `text` (all of it
+// when it has fewer). A character starts at every byte that is not a UTF-8
+// continuation byte, so a cut never splits one.
+std::size_t Utf8CutChars(std::string_view text, std::size_t maxChars);
+
 // `text` with every control character (C0, DEL, C1; tab and line ends too) and
 // every byte that is not part of valid UTF-8 replaced by U+FFFD, so that a
 // name from a file can never move a terminal's cursor, colour it, or break a

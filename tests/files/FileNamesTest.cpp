@@ -52,6 +52,28 @@ TEST(FileNames, CompanionOnDiskMayDifferInTheCaseOfItsExtension)
     EXPECT_EQ(ResolveCompanionName(dir.Folder(), "pump.rbd"), "pump.DEF");
 }
 
+// The name a file goes by in its folder when letter case is ignored: the exact
+// name first, else the first in name order; a link to nothing counts, as a
+// save would replace it.
+TEST(FileNames, ExistingNameInAnyCase)
+{
+    testing::TempDir dir;
+    const std::string folder = dir.Folder();
+    EXPECT_EQ(ExistingNameNoCase(folder, "Lesson1.RBD"), "");
+    EXPECT_FALSE(EntryExists(folder, "Lesson1.RBD"));
+    testing::WriteBytes(dir.Path() / "lesson1.rbd", "");
+    testing::WriteBytes(dir.Path() / "Lesson1.rbd", "");
+    EXPECT_EQ(ExistingNameNoCase(folder, "Lesson1.RBD"), "Lesson1.rbd");
+    EXPECT_FALSE(EntryExists(folder, "Lesson1.RBD"));
+    EXPECT_EQ(ExistingNameNoCase(folder, "lesson1.rbd"), "lesson1.rbd");
+    EXPECT_EQ(ExistingNameNoCase(folder, "Lesson1.RB"), "");
+    std::filesystem::create_symlink(dir.Path() / "gone", dir.Path() / "Lesson2.RBD");
+    EXPECT_TRUE(EntryExists(folder, "Lesson2.RBD"));
+    EXPECT_EQ(ExistingNameNoCase(folder, "LESSON2.rbd"), "Lesson2.RBD");
+    EXPECT_FALSE(EntryExists(folder, ""));
+    EXPECT_EQ(ExistingNameNoCase(folder + "missing/", "Lesson1.rbd"), "");
+}
+
 TEST(ViewClamp, KeepsTheViewInsideTheWorld)
 {
     ViewOrigin v = ClampViewOrigin(24.0, -5.0, 100.0);

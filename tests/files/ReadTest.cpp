@@ -8,6 +8,7 @@
 
 #include "files/DefFile.h"
 #include "files/RBDFile.h"
+#include "platform/text/InputFile.h"
 #include "tests/files/FilesTestSupport.h"
 
 namespace kelvor {
@@ -177,6 +178,36 @@ TEST(ReadRBDFile, NodeKAndKofNLabelAsTheFileHasThem)
     EXPECT_EQ(doc.FindNode(2)->NumberText, "n2");
 }
 
+// Node names of up to 20 characters come back whole whatever their letters;
+// the tables that hold 10 characters only serve the human reader.
+TEST(ReadRBDFile, NodeNamesOfTwentyCharactersInAnyLettersRoundTrip)
+{
+    const std::string ue = "\xC3\xBC"; // ü, two bytes
+    // "Электроснабжениецеха": 20 Cyrillic letters of two bytes each.
+    const std::string cyrillic20 = "\xD0\xAD\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x82\xD1\x80\xD0\xBE"
+                                   "\xD1\x81\xD0\xBD\xD0\xB0\xD0\xB1\xD0\xB6\xD0\xB5\xD0\xBD"
+                                   "\xD0\xB8\xD0\xB5\xD1\x86\xD0\xB5\xD1\x85\xD0\xB0";
+    const std::string names[] = {"K" + ue + "hlwasserpumpe_S" + ue + "d", cyrillic20,
+                                 "MAINBUSCONNECTION123"};
+    Document source;
+    for (const std::string& name : names) {
+        RBDNodeObj& node = source.NewNode();
+        node.SetType(NodeTypeConnect);
+        node.SetName(name);
+        node.UsesPhases = 1;
+    }
+    source.NumPhases = 1;
+    source.PhaseEndTimes = {5.0};
+    Document doc;
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    for (int j = 1; j <= 3; ++j) {
+        EXPECT_EQ(doc.FindNode(j)->NodeName, names[j - 1]);
+        EXPECT_EQ(doc.FindNode(j)->PhaseValues, std::vector<int>{0}) << j;
+    }
+    // Written again, the file is the same.
+    EXPECT_EQ(DiagramFileText(doc), DiagramFileText(source));
+}
+
 TEST(ReadRBDFile, DiagramWithoutPhasesKeepsOnePhaseEndTime)
 {
     Document source;
@@ -253,6 +284,42 @@ TEST(ReadRBDFile, MissingFilesCannotBeOpenedAndChangeNothing)
         EXPECT_TRUE(result.alertIsError);
         EXPECT_EQ(testing::Snapshot(doc), before);
     }
+}
+
+// The diagram of 7,000 blocks, each with a value for every one of 999 phases,
+// makes a file of 71 MB, more than the readers' general limit of 64 MB: it is
+// saved and opens again whole.
+TEST(ReadRBDFile, ADiagramOf7000BlocksWith999PhasesSavesAndOpens)
+{
+    Document source;
+    source.NumPhases = 999;
+    source.PhaseEndTimes.clear();
+    for (int k = 1; k <= source.NumPhases; ++k)
+        source.PhaseEndTimes.push_back(10.0 * k);
+    std::vector<int> values(999);
+    for (int k = 0; k < 999; ++k)
+        values[static_cast<std::size_t>(k)] = k % 2 == 0 ? 100 : 0;
+    for (int i = 1; i <= 7000; ++i) {
+        RBDBlockObj& b = source.NewBlock();
+        BlockDataRecord r = DefaultBlockTemplateData();
+        r.Texts[BlockDataRecord::TextBlockName] = "B" + std::to_string(i);
+        b.SetBlockData(r);
+        b.SetPhases(1, &values);
+    }
+    const std::string text = DiagramFileText(source);
+    ASSERT_GT(text.size(), text::MaxInputFileBytes);
+    ASSERT_LE(text.size(), MaxDiagramFileBytes);
+    TempDir dir;
+    ASSERT_TRUE(WriteRBDFile(source, dir.Folder(), "BIG.RBD").ok);
+
+    Document doc;
+    const DiagramOpenResult result = ReadRBDFile(doc, dir.Folder(), "BIG.RBD");
+    ASSERT_EQ(result.status, DiagramOpenStatus::Opened)
+        << (result.alertLines.size() > 1 ? result.alertLines[1] : "");
+    EXPECT_EQ(doc.NumBlocks, 7000);
+    EXPECT_EQ(doc.FindBlock(7000)->BlockName, "B7000");
+    EXPECT_EQ(doc.FindBlock(7000)->PhaseValues, values);
+    EXPECT_TRUE(DiagramFileText(doc) == text);
 }
 
 } // namespace

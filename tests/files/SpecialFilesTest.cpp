@@ -46,7 +46,7 @@ const char* KindName(Kind kind)
     case Kind::Folder: return "folder";
     case Kind::BrokenLink: return "link to nothing";
     case Kind::Empty: return "empty file";
-    case Kind::Huge: return "file of 65 MB";
+    case Kind::Huge: return "file of 513 MB";
     case Kind::LongName: return "over-long name";
     }
     return "";
@@ -75,10 +75,11 @@ void MakeSpecial(const fs::path& path, Kind kind, const std::string& longText)
     case Kind::BrokenLink: fs::create_symlink(path.string() + ".gone", path); break;
     case Kind::Empty: WriteBytes(path, ""); break;
     case Kind::Huge: {
-        // Sparse: nothing is written, yet the file holds 65 MB.
+        // Sparse: nothing is written, yet the file holds more than any
+        // reader takes (the diagram reader takes the most).
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, 65l * 1024 * 1024), 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(MaxDiagramFileBytes + 1024 * 1024)), 0);
         ::close(fd);
         break;
     }
@@ -90,8 +91,8 @@ const Kind AllKinds[] = {Kind::Pipe,       Kind::ZeroDevice, Kind::RandomDevice,
                          Kind::BrokenLink, Kind::Empty,      Kind::Huge,         Kind::LongName};
 
 // The second line of the alert when the file cannot be read at all; "" for the
-// kinds that are read and found damaged.
-std::string Reason(Kind kind)
+// kinds that are read and found damaged. `limit`: what the reader takes at most.
+std::string Reason(Kind kind, const std::string& limit = "64 MB")
 {
     switch (kind) {
     case Kind::Pipe: return "it is a named pipe, not a file";
@@ -99,7 +100,8 @@ std::string Reason(Kind kind)
     case Kind::RandomDevice: return "it is a device, not a file";
     case Kind::Folder: return "it is a folder, not a file";
     case Kind::BrokenLink: return "it is a link to a file that does not exist";
-    case Kind::Huge: return "it is larger than 64 MB, far more than any file of this program holds";
+    case Kind::Huge:
+        return "it is larger than " + limit + ", far more than any file of this program holds";
     default: return "";
     }
 }
@@ -140,7 +142,7 @@ TEST(SpecialFiles, TheDiagramReaderRefusesThemAndNamesTheDiagramFile)
                        "1000 at most.     \n";
         else
             expected = "KELVOR cannot open the document '" + path + "'.\nThe file '" + path +
-                       "' cannot be read: " + Reason(kind) + ".     \n";
+                       "' cannot be read: " + Reason(kind, "512 MB") + ".     \n";
         EXPECT_EQ(OpenInChild(dir), expected);
     }
 }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "files/DefFile.h"
+#include "files/DiagramLayout.h"
 #include "files/FileIO.h"
 #include "files/FileNames.h"
 #include "files/RBDFile.h"
@@ -154,6 +155,68 @@ TEST(WriteRBDFile, NamesAreCutPerTableAndPoolTypesHaveTheirWords)
     EXPECT_NE(text.find("\r\nColdPool        1"), std::string::npos);
     EXPECT_NE(text.find("\r\nResource        1"), std::string::npos);
     EXPECT_NE(text.find("Pools=        2"), std::string::npos);
+}
+
+// The name fields of the tables hold 10 or 20 characters, not bytes: a name
+// of non-ASCII letters is cut and padded by characters, so it keeps as many
+// letters as an ASCII name and the columns after it line up.
+TEST(WriteRBDFile, NameFieldsAreCutAndPaddedByCharacters)
+{
+    const std::string ue = "\xC3\xBC"; // ü, two bytes
+    // "Электроснабжениецеха": 20 Cyrillic letters of two bytes each.
+    const std::string cyrillic10 = "\xD0\xAD\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x82"
+                                   "\xD1\x80\xD0\xBE\xD1\x81\xD0\xBD\xD0\xB0";
+    const std::string cyrillic20 = cyrillic10 + "\xD0\xB1\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8"
+                                                "\xD0\xB5\xD1\x86\xD0\xB5\xD1\x85\xD0\xB0";
+    const std::string euroWrench = "\xE2\x82\xAC\xF0\x9F\x94\xA7"; // three and four bytes
+    const std::string nodeRest = "    0.000000    0.000000     2     0     0     0";
+    const std::string blank(1, ' ');
+    auto blanks = [](std::size_t n) { return std::string(n, ' '); };
+    struct Case {
+        std::string name;
+        std::string nodeRow;  // the node table's row
+        std::string phaseRow; // the node phase table's row
+        std::string blockRow; // table B2's row of a block of that name
+    };
+    const Case cases[] = {
+        // ASCII, as always.
+        {"MAINBUSCONNECTION12345", "     1  MAINBUSCONNECTION123  " + nodeRest,
+         "MAINBUSCON       0", "MAINBUSCON         0       0       1"},
+        // 19 characters, two of them of two bytes: all kept, one blank of padding.
+        {"K" + ue + "hlwasserpumpe_S" + ue + "d",
+         "     1  K" + ue + "hlwasserpumpe_S" + ue + "d" + blanks(1 + 2) + nodeRest,
+         "K" + ue + "hlwasser       0", "K" + ue + "hlwasser         0       0       1"},
+        // 20 Cyrillic letters: all kept in the node table, 10 in the others.
+        {cyrillic20, "     1  " + cyrillic20 + blanks(2) + nodeRest, cyrillic10 + "       0",
+         cyrillic10 + "         0       0       1"},
+        // Two characters, padded by characters.
+        {euroWrench, "     1  " + euroWrench + blanks(18 + 2) + nodeRest,
+         euroWrench + blanks(8 + 2 + 5) + "0", euroWrench + blanks(8 + 2 + 7) + "0       0       1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        RBDBlockObj& block = doc.NewBlock();
+        BlockDataRecord r = DefaultBlockTemplateData();
+        r.Texts[0] = c.name;
+        block.SetBlockData(r);
+        RBDNodeObj& node = doc.NewNode();
+        node.SetName(c.name);
+        node.SetType(NodeTypeConnect);
+        const std::vector<std::string> lines = Lines(DiagramFileText(doc));
+        // The row after `title`, looked for from `from` on.
+        auto rowAfter = [&lines](const char* title, std::size_t from = 0) {
+            const auto at = std::find(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                                      lines.end(), title);
+            return at == lines.end() || at + 1 == lines.end() ? std::string() : at[1];
+        };
+        const auto nodeTable = static_cast<std::size_t>(
+            std::find(lines.begin(), lines.end(), files::NodeTitle) - lines.begin());
+        EXPECT_EQ(rowAfter(files::NodeTitle), c.nodeRow);
+        // The node phase table has the title of block table B9.
+        EXPECT_EQ(rowAfter(files::PhaseTitle, nodeTable), c.phaseRow);
+        EXPECT_EQ(rowAfter(files::BlockTitles[1]), c.blockRow);
+    }
 }
 
 TEST(WriteRBDFile, NamesThatWouldSplitIntoTwoTokensAreWrittenAsOne)
@@ -339,6 +402,47 @@ TEST(WriteRBDFile, ANameTooLongToReadBackIsRefusedBeforeWriting)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LONG.RBD"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "LONG.DEF"));
     EXPECT_EQ(doc.DiagramModified, 1);
+}
+
+// A save writes nothing that would not open again: a diagram whose file would
+// be larger than the reader's limit is refused before either file is
+// replaced; one of exactly the limit is written and opens with that limit.
+TEST(WriteRBDFile, ADiagramFileLargerThanTheReaderOpensIsRefusedBeforeWriting)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "PUMP.RBD", "old PUMP.RBD");
+    WriteBytes(dir.Path() / "PUMP.DEF", "old PUMP.DEF");
+    Document doc;
+    BuildGoldenDiagram(doc);
+    doc.DiagramModified = 1;
+    const std::size_t size = DiagramFileText(doc).size();
+    ASSERT_GT(size, 3072u);
+    ASSERT_LT(size, 4096u);
+
+    const SaveResult refused = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD", {}, 3072);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.alertLines,
+              (std::vector<std::string>{"KELVOR cannot save the document '" + dir.Folder() +
+                                            "PUMP.RBD'.",
+                                        "The diagram file would be larger than 3 KB, the most "
+                                        "that KELVOR can open.     "}));
+    EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.RBD"), "old PUMP.RBD");
+    EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.DEF"), "old PUMP.DEF");
+    EXPECT_EQ(doc.DiagramModified, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD", {}, size).ok);
+    Document back;
+    EXPECT_EQ(ReadRBDFile(back, dir.Folder(), "PUMP.RBD", size).status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(DiagramFileText(back), DiagramFileText(doc));
+    const DiagramOpenResult tooLarge = ReadRBDFile(back, dir.Folder(), "PUMP.RBD", size - 1);
+    EXPECT_EQ(tooLarge.status, DiagramOpenStatus::CannotOpen);
+    ASSERT_EQ(tooLarge.alertLines.size(), 2u);
+    EXPECT_EQ(tooLarge.alertLines[1], "The file '" + dir.Folder() + "PUMP.RBD' cannot be read: it is "
+                                      "larger than 3 KB, far more than any file of this program "
+                                      "holds.     ");
 }
 
 } // namespace

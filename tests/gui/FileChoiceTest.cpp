@@ -165,6 +165,27 @@ TEST_F(FileChoiceTest, PrintedTextFilesAskBeforeReplacingAndGetTheirExtension)
     EXPECT_FALSE(Exists("costs"));
 }
 
+// A file of the chosen name in another letter case is the file asked about:
+// No leaves it and asks for another name; Replace gives back its own name, so
+// the write replaces it instead of making a second file beside it.
+TEST_F(FileChoiceTest, AFileOfTheChosenNameInAnotherCaseIsAskedAboutAndReplaced)
+{
+    OneBlockModel();
+    WriteFile("keep.out", "old bytes\r\n");
+    AnswerOverwrite("NoButton", "keep.out", "old bytes\r\n");
+    filePrompts.answers = {Path("keep")}; // then the dialog is cancelled
+    EXPECT_EQ(editor->FileChooser().SavePath("*.OUT", "Ao Data File Name"), "");
+    ASSERT_EQ(filePrompts.prompts.size(), 2u);
+    EXPECT_EQ(filePrompts.prompts[1].suggestedName, "keep.OUT");
+
+    AnswerOverwrite("OKButton", "keep.out", "old bytes\r\n");
+    filePrompts.answers = {Path("KEEP")};
+    EXPECT_EQ(editor->FileChooser().SavePath("*.OUT", "Ao Data File Name"), ProgramDir + "keep.out");
+    EXPECT_TRUE(dialogSteps.empty());
+    EXPECT_EQ(Bytes("keep.out"), "old bytes\r\n");
+    EXPECT_FALSE(Exists("KEEP.OUT"));
+}
+
 // A block placed in the window: choosing "Empirical" opens the data dialog,
 // whose Get button asks for a file to read through the same path.
 TEST_F(FileChoiceTest, EmpiricalDataFileOfAPlacedBlock)

@@ -5,10 +5,12 @@
 #include "MenuTestFixture.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "editor/DiagramScene.h"
 #include "editor/Grid.h"
+#include "files/DefFile.h"
 #include "files/RBDFile.h"
 #include "platform/qt/DialogFilePrompts.h"
 #include "model/Block.h"
@@ -150,6 +152,88 @@ TEST_F(FileCommandsTest, OverwriteQuestion)
     Files().SelectSaveFileName(name, folder, "*.OUT", "Output File");
     EXPECT_EQ(name, "results.OUT");
     EXPECT_EQ(Title(), "KELVOR - new.RBD");
+}
+
+// Save As "Lesson1" into a folder that holds a diagram of that name in another
+// letter case, or the companion file the save would write: the overwrite
+// question comes. No (then Cancel in the file dialog) leaves every file as it
+// was; Replace writes over the file that is there, under its own name, and
+// never leaves a second diagram beside it that differs only in case. A
+// companion file of another name (LESSON1.DEF is not Lesson1.RBD's) asks
+// nothing and stays.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingADiagramInAnyCaseOrItsCompanion)
+{
+    CopyGolden("plant.RBD");
+    OpenThroughDialog(ProgramDir + "plant.RBD");
+    ASSERT_TRUE(editor->ModelOpen);
+    const std::string diagramText = DiagramFileText(Doc());
+    const std::string companionText = DefFileText(Doc());
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> present; // files in the folder before, each "old " + name
+        const char* answer;               // to the question; "" when none must come
+        const char* savedAs;              // "" when nothing is written
+        const char* companion;            // the companion file written with it
+    };
+    const Case cases[] = {
+        {"diagram in another case, No", {"Lesson1.DEF", "Lesson1.rbd"}, "NoButton", "", ""},
+        {"diagram in another case, Replace", {"Lesson1.DEF", "Lesson1.rbd"}, "OKButton",
+         "Lesson1.rbd", "Lesson1.DEF"},
+        {"diagram only, in capitals, Replace", {"LESSON1.RBD"}, "OKButton", "LESSON1.RBD",
+         "LESSON1.DEF"},
+        {"companion only, No", {"Lesson1.DEF"}, "NoButton", "", ""},
+        {"companion only, Replace", {"Lesson1.DEF"}, "OKButton", "Lesson1.RBD", "Lesson1.DEF"},
+        {"lower-case companion the diagram would read, No", {"Lesson1.def"}, "NoButton", "", ""},
+        {"lower-case companion the diagram would read, Replace", {"Lesson1.def"}, "OKButton",
+         "Lesson1.RBD", "Lesson1.def"},
+        {"companion of another name", {"LESSON1.DEF"}, "", "Lesson1.RBD", "Lesson1.DEF"},
+        {"empty folder", {}, "", "Lesson1.RBD", "Lesson1.DEF"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string sub = "case" + std::to_string(++n) + "/";
+        std::filesystem::create_directories(ProgramDir + sub);
+        for (const std::string& name : c.present)
+            WriteFile(sub + name, "old " + name);
+        const std::string nameBefore = Doc().ModelName;
+        const std::string titleBefore = Title();
+        askedForms.clear();
+        filePrompts.prompts.clear();
+        formAnswers = {c.answer};
+        filePrompts.answers = {QString::fromStdString(ProgramDir + sub + "Lesson1")};
+
+        Pick(SaveAsItemId);
+
+        const bool asked = *c.answer != '\0';
+        const bool saved = *c.savedAs != '\0';
+        EXPECT_EQ(askedForms, asked ? std::vector<std::string>{"OverwriteBox"}
+                                    : std::vector<std::string>{});
+        // No asks for another name, which is cancelled here.
+        EXPECT_EQ(filePrompts.prompts.size(), std::string(c.answer) == "NoButton" ? 2u : 1u);
+        std::set<std::string> expected(c.present.begin(), c.present.end());
+        if (saved) {
+            expected.insert(c.savedAs);
+            expected.insert(c.companion);
+        }
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(ProgramDir + sub))
+            found.insert(entry.path().filename().string());
+        EXPECT_EQ(found, expected);
+        for (const std::string& name : expected) {
+            const std::string bytes = ReadText(ProgramDir + sub + name);
+            if (name == c.savedAs)
+                EXPECT_EQ(bytes, diagramText) << name;
+            else if (name == c.companion)
+                EXPECT_EQ(bytes, companionText) << name;
+            else
+                EXPECT_EQ(bytes, "old " + name) << name;
+        }
+        EXPECT_EQ(Doc().ModelName, saved ? c.savedAs : nameBefore);
+        EXPECT_EQ(Title(), saved ? "KELVOR - " + std::string(c.savedAs) : titleBefore);
+        EXPECT_TRUE(Alerts().empty());
+    }
 }
 
 // Opens the diagram, saves it under a new name, reopens that: the same model.

@@ -14,6 +14,17 @@ TEST(Utf8Text, CutNeverSplitsACharacter)
     EXPECT_EQ(Utf8Cut("\xE2\x82\xAC", 2), 0u);
 }
 
+TEST(Utf8Text, CutByCharactersKeepsWholeCharacters)
+{
+    const std::string name = "K\xC3\xBChl\xE2\x82\xAC\xF0\x9F\x94\xA7"; // "Kühl€🔧"
+    const struct {
+        std::size_t chars, bytes;
+    } cases[] = {{0, 0}, {1, 1}, {2, 3}, {4, 5}, {5, 8}, {6, 12}, {7, 12}, {100, 12}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8CutChars(name, c.chars), c.bytes) << c.chars;
+    EXPECT_EQ(Utf8CutChars("", 3), 0u);
+}
+
 TEST(Utf8Text, PrintableTextReplacesControlsAndBadBytes)
 {
     const std::string fffd = "\xEF\xBF\xBD";

@@ -12,6 +12,7 @@
 #include "files/FileIO.h"
 #include "files/FileNames.h"
 #include "files/FileTokens.h"
+#include "files/ModelChecks.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -432,6 +433,21 @@ void CheckNameLengths(const Document& doc)
     check(doc.Companion.FaceName, "The face set's name");
 }
 
+// Counts the reader would refuse are refused before anything is written.
+void CheckElementCounts(const Document& doc)
+{
+    auto check = [](std::size_t count, const char* what) {
+        if (count > static_cast<std::size_t>(files::MaxElements))
+            throw std::runtime_error("The diagram has " + std::to_string(count) + " " + what +
+                                     "; KELVOR opens a diagram of at most " +
+                                     std::to_string(files::MaxElements) + " " + what + ".");
+    };
+    check(static_cast<std::size_t>(doc.NumBlocks), "blocks");
+    check(static_cast<std::size_t>(doc.NumNodes), "nodes");
+    check(static_cast<std::size_t>(doc.NumLinks), "links");
+    check(doc.PoolGroup.size(), "pools");
+}
+
 } // namespace
 
 std::string DiagramFileText(Document& doc)
@@ -475,6 +491,7 @@ SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::str
     std::vector<files::FileContent> contents;
     try {
         CheckNameLengths(doc);
+        CheckElementCounts(doc);
         // The diagram takes its place first: a save cut short between the two
         // renames leaves the new diagram in place and only its settings in a
         // temporary file, which the next open names.

@@ -10,6 +10,7 @@
 #include "files/DiagramLayout.h"
 #include "files/FileIO.h"
 #include "files/FileNames.h"
+#include "files/ModelChecks.h"
 #include "files/RBDFile.h"
 #include "tests/files/FilesTestSupport.h"
 
@@ -443,6 +444,40 @@ TEST(WriteRBDFile, ADiagramFileLargerThanTheReaderOpensIsRefusedBeforeWriting)
     EXPECT_EQ(tooLarge.alertLines[1], "The file '" + dir.Folder() + "PUMP.RBD' cannot be read: it is "
                                       "larger than 3 KB, far more than any file of this program "
                                       "holds.     ");
+}
+
+// More elements of one kind than the reader takes: the save says so and
+// writes nothing, rather than leaving a diagram that would not open again.
+TEST(WriteRBDFile, MoreElementsThanTheReaderTakesAreRefusedBeforeWriting)
+{
+    TempDir dir;
+    WriteBytes(dir.Path() / "PUMP.RBD", "old PUMP.RBD");
+    WriteBytes(dir.Path() / "PUMP.DEF", "old PUMP.DEF");
+    Document doc;
+    BuildGoldenDiagram(doc);
+    while (doc.PoolGroup.size() < static_cast<std::size_t>(files::MaxElements))
+        SparePoolObj::SetPoolData(doc, "P" + std::to_string(doc.PoolGroup.size()), PoolTypeSpare,
+                                  1, 0, 0.0, 0.0, 0.0);
+    SparePoolObj::SetPoolData(doc, "Last", PoolTypeSpare, 1, 0, 0.0, 0.0, 0.0);
+    doc.DiagramModified = 1;
+
+    const SaveResult refused = WriteRBDFile(doc, dir.Folder(), "PUMP.RBD");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.alertLines,
+              (std::vector<std::string>{"KELVOR cannot save the document '" + dir.Folder() +
+                                            "PUMP.RBD'.",
+                                        "The diagram has 99999 pools; KELVOR opens a diagram of "
+                                        "at most 99998 pools.     "}));
+    EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.RBD"), "old PUMP.RBD");
+    EXPECT_EQ(ReadBytes(dir.Path() / "PUMP.DEF"), "old PUMP.DEF");
+    EXPECT_EQ(doc.DiagramModified, 1);
+
+    // At the limit the diagram saves and opens again.
+    doc.PoolGroup.pop_back();
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
+    Document back;
+    ASSERT_EQ(ReadRBDFile(back, dir.Folder(), "PUMP.RBD").status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(back.PoolGroup.size(), static_cast<std::size_t>(files::MaxElements));
 }
 
 } // namespace

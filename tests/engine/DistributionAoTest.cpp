@@ -21,19 +21,8 @@ namespace kelvor {
 namespace {
 
 using test::Dist;
+using test::InterpolatedMean;
 
-// The mean of RandomGenObj::Empirical's draw: u uniform on (0, 1) picks a
-// point of the polygon through the values placed at equal steps, so every
-// one of the n - 1 segments is as likely and contributes its midpoint.
-double InterpolatedMean(const std::vector<double>& values)
-{
-    if (values.size() == 1)
-        return values.front();
-    double sum = 0.0;
-    for (std::size_t j = 0; j + 1 < values.size(); ++j)
-        sum += (values[j] + values[j + 1]) / 2.0;
-    return sum / static_cast<double>(values.size() - 1);
-}
 
 // 999 points (the most the data dialog keeps), rising faster towards the end.
 std::vector<double> ManyPoints()

@@ -432,4 +432,17 @@ inline std::string PermanentlyDownText(double t)
     return LogTime(t) + "       System permanently down : Out Of Spares\r\n";
 }
 
+// The mean of RandomGenObj::Empirical's draw: u uniform on (0, 1) picks a
+// point of the polygon through the values placed at equal steps, so every
+// one of the n - 1 segments is as likely and contributes its midpoint.
+inline double InterpolatedMean(const std::vector<double>& values)
+{
+    if (values.size() == 1)
+        return values.front();
+    double sum = 0.0;
+    for (std::size_t j = 0; j + 1 < values.size(); ++j)
+        sum += (values[j] + values[j + 1]) / 2.0;
+    return sum / static_cast<double>(values.size() - 1);
+}
+
 } // namespace kelvor::test

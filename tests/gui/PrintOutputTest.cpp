@@ -17,6 +17,7 @@
 #include "print/ExchangeFile.h"
 #include "tests/gui/MouseTestFixture.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/PrintDoubles.h"
 
 namespace kelvor::testing {
 namespace {
@@ -25,15 +26,6 @@ using windowtest::AddBlock;
 using windowtest::AddNode;
 using windowtest::Connect;
 
-// The words of a printed line.
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
 
 class PrintOutputTest : public MouseFixture {};
 

@@ -265,15 +265,6 @@ TEST(PrintTablePages, TitlesByKeyText)
     }
 }
 
-// The words of a printed line.
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
 
 TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
 {

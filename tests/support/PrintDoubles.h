@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,5 +53,15 @@ public:
     std::vector<Call> calls;
     bool answer = true;
 };
+
+// The words of a printed line.
+inline std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
 
 } // namespace kelvor

@@ -16,6 +16,7 @@ namespace {
 
 using test::DiagramBuilder;
 using test::Dist;
+using test::InterpolatedMean;
 using tooltest::RunSim;
 using tooltest::Save;
 using tooltest::StopByTime;
@@ -33,17 +34,6 @@ std::vector<double> Points(int n, double low, double high)
     return values;
 }
 
-// The mean of the draw: every segment between neighbouring points is as
-// likely and gives its midpoint on average.
-double InterpolatedMean(const std::vector<double>& values)
-{
-    if (values.size() == 1)
-        return values.front();
-    double sum = 0.0;
-    for (std::size_t j = 0; j + 1 < values.size(); ++j)
-        sum += (values[j] + values[j + 1]) / 2.0;
-    return sum / static_cast<double>(values.size() - 1);
-}
 
 TEST(EmpiricalDriver, BlocksWithEmpiricalTimesSimulate)
 {

@@ -449,13 +449,9 @@ TEST_F(MouseTest, GroupMoveTakesItsLinksAlongAlsoStraightAcross)
 
 TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
 {
-    RBDBlockObj& p = NewBlockAt(10, 70);
-    RBDBlockObj& q = NewBlockAt(12, 70);
-    NewLinkBetween(p, q);
-    Show();
-    ClickOn(p);
-    ClickOn(q, Qt::ControlModifier);
-    Pick(CopyItemId);
+    const auto [pp, qq] = CopyLinkedPair();
+    RBDBlockObj& p = *pp;
+    RBDBlockObj& q = *qq;
     // The group hangs with the top-left corner of its box, p's picture at
     // (9.94, 70.06), at the pointer, here just inside p.
     QCursor::setPos(vp->mapToGlobal(At(10.3, 69.8)));
@@ -490,13 +486,9 @@ TEST_F(MouseTest, PastedGroupFollowsThePointerUntilTheRelease)
 // lies on one it was copied from.
 TEST_F(MouseTest, PastedGroupHangsItsTopLeftCornerAtThePointer)
 {
-    RBDBlockObj& p = NewBlockAt(10, 70);
-    RBDBlockObj& q = NewBlockAt(12, 70);
-    NewLinkBetween(p, q);
-    Show();
-    ClickOn(p);
-    ClickOn(q, Qt::ControlModifier);
-    Pick(CopyItemId);
+    const auto [pp, qq] = CopyLinkedPair();
+    RBDBlockObj& p = *pp;
+    RBDBlockObj& q = *qq;
 
     struct Case {
         const char* what;

@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include "MenuTestFixture.h"
 #include "WindowTestSupport.h"
@@ -174,6 +175,19 @@ protected:
         editor->RefreshDrawing();
         menu->EnableAllItems();
         Doc().DiagramModified = 0;
+    }
+    // Two blocks at (10, 70) and (12, 70) with a link between them, shown,
+    // both selected and copied.
+    std::pair<RBDBlockObj*, RBDBlockObj*> CopyLinkedPair()
+    {
+        RBDBlockObj& p = NewBlockAt(10, 70);
+        RBDBlockObj& q = NewBlockAt(12, 70);
+        NewLinkBetween(p, q);
+        Show();
+        ClickOn(p);
+        ClickOn(q, Qt::ControlModifier);
+        Pick(CopyItemId);
+        return {&p, &q};
     }
 
     Mouse* mouse = nullptr;

@@ -41,6 +41,10 @@ std::string ReplaceRefusal(const std::filesystem::path& path)
     // A named pipe, a device or a socket would be replaced by a plain file.
     if (!S_ISREG(st.st_mode))
         return text::FileKindRefusal(st.st_mode).Reason();
+    // A read-only file system forbids every file in it, whatever the file's
+    // own permissions: the system says so.
+    if (::access(path.c_str(), W_OK) != 0 && errno == EROFS)
+        return std::strerror(EROFS);
     if (IsWriteProtected(path))
         return "the file is read-only";
     return {};

@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "files/ModelChecks.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "platform/text/FileNameText.h"
 #include "platform/text/InputFile.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OutStream.h"
@@ -341,9 +343,52 @@ std::string NotAnExchangeFileMessage(const std::string& path, const std::string&
     return message + ViewerHowTo();
 }
 
+namespace {
+
+// The node type of every start or end node of the file, by element number.
+// The file writes both with the same type line; their links tell them apart,
+// since a start node has no in-links and an end node no out-links. A node with
+// no links at all (a diagram not linked yet, or a selection that left its
+// links out), or with both, which no diagram has, takes the part still free,
+// since a diagram has one of each; while both are free, the name the program
+// gives an end node ("end", "End") makes it the end node.
+std::map<int, int> StartAndEndNodes(const ExchangeDiagram& diagram)
+{
+    std::set<int> hasIn;
+    std::set<int> hasOut;
+    for (const ExchangeLink& l : diagram.Links) {
+        hasOut.insert(l.From);
+        hasIn.insert(l.To);
+    }
+    std::map<int, int> types;
+    std::vector<const ExchangeElement*> untold;
+    bool start = false;
+    bool end = false;
+    for (const ExchangeElement& e : diagram.Elements) {
+        if (!e.IsNode || e.Kind != 2)
+            continue;
+        const bool in = hasIn.count(e.Number) != 0;
+        if (in == (hasOut.count(e.Number) != 0)) {
+            untold.push_back(&e);
+            continue;
+        }
+        types[e.Number] = in ? NodeTypeEnd : NodeTypeStart;
+        (in ? end : start) = true;
+    }
+    for (const ExchangeElement* e : untold) {
+        const bool isEnd = start || end ? start && !end : EqualNoCase(e->Name, "end");
+        types[e->Number] = isEnd ? NodeTypeEnd : NodeTypeStart;
+        (isEnd ? end : start) = true;
+    }
+    return types;
+}
+
+} // namespace
+
 void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
 {
     doc.ModelName = diagram.ModelName;
+    const std::map<int, int> startAndEnd = StartAndEndNodes(diagram);
     std::map<int, RBDBasicObj*> byNumber;
     for (const ExchangeElement& e : diagram.Elements) {
         if (e.IsNode)
@@ -365,12 +410,7 @@ void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
         if (!e.IsNode)
             continue;
         RBDNodeObj& n = doc.NewNode();
-        // The file tells start and end apart from connect nodes only; the
-        // names tell which is which.
-        int type = NodeTypeConnect;
-        if (e.Kind == 2)
-            type = e.Name == "end" ? NodeTypeEnd : NodeTypeStart;
-        n.SetType(type);
+        n.SetType(e.Kind == 2 ? startAndEnd.at(e.Number) : NodeTypeConnect);
         n.SetName(e.Name);
         n.NumLabelText = e.Name;
         n.NumLabelHidden = false;

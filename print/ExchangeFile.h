@@ -87,9 +87,12 @@ ExchangeFileRead ReadExchangeFile(const std::string& path);
 std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
                                      const std::string& reason);
 
-// Builds a document that shows the exchanged diagram: blocks, nodes (start,
-// connect or end by position of the type line and name) and links routed
-// between them.
+// Builds a document that shows the exchanged diagram: blocks, nodes and links
+// routed between them. The type line tells connect nodes from start and end
+// nodes; of those, a node without in-links is the start node and one without
+// out-links the end node, and one without links takes the part that no other
+// node of the file has (the end node's when both are free and it bears the
+// program's name for an end node, "end" in any letter case).
 void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc);
 
 } // namespace kelvor

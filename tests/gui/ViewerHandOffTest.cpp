@@ -1,6 +1,6 @@
 // The exchange file for the viewer, read back by the viewer (its bounds, its
-// messages for files it cannot read), and the viewer's command lines through a
-// recording launcher.
+// messages for files it cannot read, start and end nodes told by their
+// links), and the viewer's command lines through a recording launcher.
 
 #include <gtest/gtest.h>
 
@@ -314,6 +314,68 @@ TEST(ExchangeFile, TheViewerGivesTheReasonAFileCannotBeRead)
         const ExchangeFileRead refused = ReadExchangeFile(c.path);
         EXPECT_FALSE(refused.Ok());
         EXPECT_EQ(refused.Message, c.path + c.message + howTo);
+    }
+}
+
+// start -> Pump -> end with the nodes' names given; `linked`: with its two
+// links; `endFirst`: the end node is node 1.
+void StartPumpEnd(Document& doc, const char* startName, const char* endName, bool linked,
+                  bool endFirst)
+{
+    doc.ModelName = "M";
+    RBDBlockObj& pump = doc.NewBlock();
+    pump.BlockName = "Pump";
+    for (const bool end : {endFirst, !endFirst}) {
+        RBDNodeObj& node = doc.NewNode();
+        node.SetType(end ? NodeTypeEnd : NodeTypeStart);
+        node.SetName(end ? endName : startName);
+    }
+    const int start = endFirst ? 2 : 1;
+    if (linked) {
+        doc.NewLink().SetEnds(start, 1, "RBDNode", "RBDBlock");
+        doc.NewLink().SetEnds(1, 3 - start, "RBDBlock", "RBDNode");
+    }
+}
+
+// The file writes start and end nodes with the same type line; the viewer
+// tells them by their links (a start node has no in-links, an end node no
+// out-links), whatever their names. Nodes without links take the part still
+// free; while both are free, the program's name for an end node decides.
+TEST(ExchangeFile, TheViewerTellsStartAndEndNodesByTheirLinks)
+{
+    struct Case {
+        const char* name;
+        const char* startName;
+        const char* endName;
+        bool linked;
+        bool endFirst;
+        bool selectEndOnly; // the file of a selection of the end node alone
+        std::vector<int> types; // of the nodes in the viewer, in number order
+    };
+    const int S = NodeTypeStart;
+    const int E = NodeTypeEnd;
+    const Case cases[] = {
+        {"End as the node box names it", "Start", "End", true, false, false, {S, E}},
+        {"the end node first", "Start", "End", true, true, false, {E, S}},
+        {"names the other way round", "end", "start", true, false, false, {S, E}},
+        {"no links yet", "Start", "End", false, false, false, {S, E}},
+        {"no links yet, the end node first", "Start", "End", false, true, false, {E, S}},
+        {"no links yet, any names", "A", "B", false, false, false, {S, E}},
+        {"the end node selected alone", "Start", "End", true, false, true, {E}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        StartPumpEnd(doc, c.startName, c.endName, c.linked, c.endFirst);
+        const RBDNodeObj* end = doc.FindNode(c.endFirst ? 1 : 2);
+        const std::string text = c.selectEndOnly ? SelectionExchangeText(doc, {end}, {})
+                                                 : ExchangeFileText(doc);
+        Document shown;
+        BuildExchangeDocument(ReadExchangeText(text), shown);
+        std::vector<int> types;
+        for (int i = 1; i <= shown.NumNodes; ++i)
+            types.push_back(shown.FindNode(i)->NodeType);
+        EXPECT_EQ(types, c.types);
     }
 }
 

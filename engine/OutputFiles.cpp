@@ -74,10 +74,12 @@ void OpenOutputFiles(Simulation& sim)
             }
             if (file.Stream->Open(name) != text::OpenResult::Ok) {
                 // The system's reason (a read-only file system, no permission,
-                // a folder of that name) goes under the program's own line.
+                // a folder of that name), or what the file is when it is no
+                // plain file (a named pipe, a device, a socket), goes under
+                // the program's own line.
                 std::vector<std::string> lines{name + kCannotOpen};
-                if (const int error = file.Stream->OpenError())
-                    lines.push_back(std::string("Reason: ") + std::strerror(error));
+                if (const std::string reason = file.Stream->OpenReason(); !reason.empty())
+                    lines.push_back("Reason: " + reason);
                 sim.Host.ShowAlert(lines, false, false, true);
                 continue;
             }

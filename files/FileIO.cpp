@@ -29,10 +29,25 @@ std::optional<struct stat> ExistingFile(const std::filesystem::path& path)
     return st;
 }
 
-bool IsFolder(const std::filesystem::path& path)
+// Why the file at `path` must not be replaced, for the message after "Cannot
+// replace '...': "; empty when it may be (or does not exist).
+std::string ReplaceRefusal(const std::filesystem::path& path)
 {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder";
+    // A named pipe, a device or a socket would be replaced by a plain file.
+    if (!S_ISREG(st.st_mode))
+        return text::FileKindRefusal(st.st_mode).Reason();
+    // A read-only file system forbids every file in it, whatever the file's
+    // own permissions: the system says so.
+    if (::access(path.c_str(), W_OK) != 0 && errno == EROFS)
+        return std::strerror(EROFS);
+    if (IsWriteProtected(path))
+        return "the file is read-only";
+    return {};
 }
 
 // Writes and syncs one file on the open descriptor `fd`, which it closes;
@@ -170,12 +185,9 @@ std::string WriteFilesTogether(const std::vector<FileContent>& files, const Plac
 {
     // Every file is checked before anything is written: once the first file has
     // taken its place, the others must follow.
-    for (const FileContent& file : files) {
-        if (IsWriteProtected(file.path))
-            return "Cannot replace '" + file.path.string() + "': the file is read-only";
-        if (IsFolder(file.path))
-            return "Cannot replace '" + file.path.string() + "': it is a folder";
-    }
+    for (const FileContent& file : files)
+        if (const std::string refusal = ReplaceRefusal(file.path); !refusal.empty())
+            return "Cannot replace '" + file.path.string() + "': " + refusal;
 
     std::vector<std::filesystem::path> temps;
     auto removeTemps = [&temps](std::size_t from) {

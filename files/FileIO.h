@@ -49,7 +49,9 @@ bool IsWriteProtected(const std::filesystem::path& path);
 
 // Empty on success, otherwise what went wrong (the files that were not yet
 // renamed are as they were; the temporary files this save made are removed).
-// Nothing is written when one of the files exists and is write-protected. A
+// Nothing is written when one of the files exists and is write-protected, lies
+// on a read-only file system (the system's reason is given) or is no plain
+// file (a folder, a named pipe, a device or a socket, which it names). A
 // file that replaces another gets the permissions (and, where the system
 // allows, the owner and group) of the file it replaces.
 std::string WriteFilesTogether(const std::vector<FileContent>& files,

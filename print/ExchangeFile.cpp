@@ -5,11 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
+#include "files/ModelChecks.h"
 #include "model/Block.h"
 #include "model/Document.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "platform/text/FileNameText.h"
+#include "platform/text/InputFile.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OutStream.h"
 #include "platform/text/TokenReader.h"
@@ -160,33 +164,31 @@ std::string SelectionExchangeText(const Document& doc,
 
 namespace {
 
+// The text's lines one at a time, each taken only when asked for: a reader
+// that stops early has not split the rest.
 class LineReader {
 public:
-    explicit LineReader(const std::string& text)
-    {
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) {
-                if (start < text.size())
-                    lines_.push_back(text.substr(start));
-                break;
-            }
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines_.push_back(std::move(line));
-            start = end + 1;
-        }
-    }
-    bool AtEnd() const { return next_ >= lines_.size(); }
-    int LineNumber() const { return static_cast<int>(next_); }
+    explicit LineReader(const std::string& text) : text_(text) {}
+    bool AtEnd() const { return at_ >= text_.size(); }
+    int LineNumber() const { return line_; }
     std::string Text(const char* what)
     {
         if (AtEnd())
-            throw ExchangeFormatError("line " + std::to_string(next_ + 1) +
+            throw ExchangeFormatError("line " + std::to_string(line_ + 1) +
                                       ": the file ends where " + what + " was expected");
-        return lines_[next_++];
+        std::size_t end = text_.find('\n', at_);
+        std::string line;
+        if (end == std::string::npos) {
+            line = text_.substr(at_);
+            at_ = text_.size();
+        } else {
+            line = text_.substr(at_, end - at_);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            at_ = end + 1;
+        }
+        ++line_;
+        return line;
     }
     long long Int(const char* what, long long low, long long high)
     {
@@ -224,18 +226,41 @@ public:
             Fail(std::string(what) + " is not a number");
         return v;
     }
+    // Fails at the line read last.
     [[noreturn]] void Fail(const std::string& why) const
     {
-        throw ExchangeFormatError("line " + std::to_string(next_) + ": " + why);
+        throw ExchangeFormatError("line " + std::to_string(line_) + ": " + why);
     }
 
 private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    const std::string& text_;
+    std::size_t at_ = 0; // where the next line starts
+    int line_ = 0;       // lines taken so far
 };
 
-constexpr long long MaxCount = 100000;
+// A diagram holds at most this many blocks, nodes and links each; the file's
+// element numbers count the blocks first, then the nodes.
+constexpr long long MaxOfAKind = files::MaxElements;
+constexpr long long MaxElementNumber = 2 * MaxOfAKind;
 constexpr long long MaxCoordinate = 1000000;
+
+// Fails at the line read last when `count` exceeds what a diagram can hold.
+void CheckCount(const LineReader& in, long long count, const char* what)
+{
+    if (count > MaxOfAKind)
+        in.Fail(std::string("more ") + what + " than a diagram can have (" +
+                std::to_string(MaxOfAKind) + ")");
+}
+
+std::string ViewerHowTo()
+{
+    return "\n\nThe viewer shows and prints the exchange file that KELVOR 4 writes for it "
+           "when it hands a diagram over (fromRBD.rbp, in the user's KELVOR 4 settings "
+           "folder), and KELVOR 4 starts it itself. To see a diagram here, open it in "
+           "KELVOR 4 and choose File > Print..., then \"Text file\" and \"Show the diagram "
+           "in the viewer\"; \"Printer\" and \"Print the diagram\" print it on the pages "
+           "chosen, and File > Print Selected... prints the selected elements.";
+}
 
 } // namespace
 
@@ -244,14 +269,24 @@ ExchangeDiagram ReadExchangeText(const std::string& text)
     LineReader in(text);
     ExchangeDiagram d;
     d.ModelName = in.Text("the model name");
-    const long long count = in.Int("the number of elements", 0, MaxCount);
+    const long long count = in.Int("the number of elements", 0, 1000000000);
+    if (count > MaxElementNumber)
+        in.Fail("the file holds " + std::to_string(count) +
+                " elements, more than a diagram can have (" + std::to_string(MaxElementNumber) +
+                ")");
     std::map<int, std::size_t> byNumber;
+    long long blocks = 0;
+    long long nodes = 0;
     for (long long i = 0; i < count; ++i) {
         ExchangeElement e;
         e.Name = in.Text("an element name");
         e.Kind = static_cast<int>(in.Int("an element type", 0, 3));
         e.IsNode = e.Kind == 1 || e.Kind == 2;
-        e.Number = static_cast<int>(in.Int("an element number", 1, 2 * MaxCount));
+        if (e.IsNode)
+            CheckCount(in, ++nodes, "nodes");
+        else
+            CheckCount(in, ++blocks, "blocks");
+        e.Number = static_cast<int>(in.Int("an element number", 1, MaxElementNumber));
         e.Phased = static_cast<int>(in.Int("a phase flag", 0, 1));
         e.X = static_cast<int>(in.Int("a position", -MaxCoordinate, MaxCoordinate));
         e.Y = static_cast<int>(in.Int("a position", -MaxCoordinate, MaxCoordinate));
@@ -267,13 +302,31 @@ ExchangeDiagram ReadExchangeText(const std::string& text)
     }
     while (!in.AtEnd()) {
         ExchangeLink l;
-        l.From = static_cast<int>(in.Int("a link start", 1, 2 * MaxCount));
-        l.To = static_cast<int>(in.Int("a link end", 1, 2 * MaxCount));
+        l.From = static_cast<int>(in.Int("a link start", 1, MaxElementNumber));
+        CheckCount(in, static_cast<long long>(d.Links.size()) + 1, "links");
+        l.To = static_cast<int>(in.Int("a link end", 1, MaxElementNumber));
         if (!byNumber.count(l.From) || !byNumber.count(l.To))
             in.Fail("a link names an element that is not in the file");
         d.Links.push_back(l);
     }
     return d;
+}
+
+ExchangeFileRead ReadExchangeFile(const std::string& path)
+{
+    ExchangeFileRead read;
+    std::string text;
+    const text::InputFileResult input = text::ReadInputFile(path, text);
+    if (!input.Ok()) {
+        read.Message = path + " cannot be read: " + input.Reason() + "." + ViewerHowTo();
+        return read;
+    }
+    try {
+        read.Diagram = ReadExchangeText(text);
+    } catch (const ExchangeFormatError& e) {
+        read.Message = NotAnExchangeFileMessage(path, text, e.what());
+    }
+    return read;
 }
 
 std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
@@ -287,19 +340,55 @@ std::string NotAnExchangeFileMessage(const std::string& path, const std::string&
     std::string message =
         diagram ? path + " is a diagram file; the viewer does not read diagram files."
                 : path + " is not an exchange file (" + reason + ").";
-    message +=
-        "\n\nThe viewer shows and prints the exchange file that KELVOR 4 writes for it "
-        "when it hands a diagram over (fromRBD.rbp, in the user's KELVOR 4 settings "
-        "folder), and KELVOR 4 starts it itself. To see a diagram here, open it in "
-        "KELVOR 4 and choose File > Print..., then \"Text file\" and \"Show the diagram "
-        "in the viewer\"; \"Printer\" and \"Print the diagram\" print it on the pages "
-        "chosen, and File > Print Selected... prints the selected elements.";
-    return message;
+    return message + ViewerHowTo();
 }
+
+namespace {
+
+// The node type of every start or end node of the file, by element number.
+// The file writes both with the same type line; their links tell them apart,
+// since a start node has no in-links and an end node no out-links. A node with
+// no links at all (a diagram not linked yet, or a selection that left its
+// links out), or with both, which no diagram has, takes the part still free,
+// since a diagram has one of each; while both are free, the name the program
+// gives an end node ("end", "End") makes it the end node.
+std::map<int, int> StartAndEndNodes(const ExchangeDiagram& diagram)
+{
+    std::set<int> hasIn;
+    std::set<int> hasOut;
+    for (const ExchangeLink& l : diagram.Links) {
+        hasOut.insert(l.From);
+        hasIn.insert(l.To);
+    }
+    std::map<int, int> types;
+    std::vector<const ExchangeElement*> untold;
+    bool start = false;
+    bool end = false;
+    for (const ExchangeElement& e : diagram.Elements) {
+        if (!e.IsNode || e.Kind != 2)
+            continue;
+        const bool in = hasIn.count(e.Number) != 0;
+        if (in == (hasOut.count(e.Number) != 0)) {
+            untold.push_back(&e);
+            continue;
+        }
+        types[e.Number] = in ? NodeTypeEnd : NodeTypeStart;
+        (in ? end : start) = true;
+    }
+    for (const ExchangeElement* e : untold) {
+        const bool isEnd = start || end ? start && !end : EqualNoCase(e->Name, "end");
+        types[e->Number] = isEnd ? NodeTypeEnd : NodeTypeStart;
+        (isEnd ? end : start) = true;
+    }
+    return types;
+}
+
+} // namespace
 
 void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
 {
     doc.ModelName = diagram.ModelName;
+    const std::map<int, int> startAndEnd = StartAndEndNodes(diagram);
     std::map<int, RBDBasicObj*> byNumber;
     for (const ExchangeElement& e : diagram.Elements) {
         if (e.IsNode)
@@ -321,12 +410,7 @@ void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc)
         if (!e.IsNode)
             continue;
         RBDNodeObj& n = doc.NewNode();
-        // The file tells start and end apart from connect nodes only; the
-        // names tell which is which.
-        int type = NodeTypeConnect;
-        if (e.Kind == 2)
-            type = e.Name == "end" ? NodeTypeEnd : NodeTypeStart;
-        n.SetType(type);
+        n.SetType(e.Kind == 2 ? startAndEnd.at(e.Number) : NodeTypeConnect);
         n.SetName(e.Name);
         n.NumLabelText = e.Name;
         n.NumLabelHidden = false;

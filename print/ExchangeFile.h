@@ -64,8 +64,22 @@ public:
 // Reads the exchange text (LF or CR LF line ends). Records are told apart by
 // their type line (0 or 3: a block of 6 lines; 1 or 2: a node of 8 lines); what
 // follows the records are link pairs that must name recorded elements. A
-// damaged text throws ExchangeFormatError with the line it stopped at.
+// damaged text throws ExchangeFormatError with the line it stopped at, and so
+// does a text of more blocks, nodes or links than a diagram can have, at the
+// line where the count is passed, without reading further.
 ExchangeDiagram ReadExchangeText(const std::string& text);
+
+struct ExchangeFileRead {
+    ExchangeDiagram Diagram;
+    std::string Message; // what the viewer shows instead; empty when read
+    bool Ok() const { return Message.empty(); }
+};
+
+// Reads the exchange file at `path` as the viewer does. A file that cannot be
+// read at all gives the system's reason, or what it is when it is no plain
+// file (a named pipe is not waited on); a damaged one gives
+// NotAnExchangeFileMessage.
+ExchangeFileRead ReadExchangeFile(const std::string& path);
 
 // What the viewer says of a file it cannot read (`reason`: the reader's
 // message): that it is a diagram file or not an exchange file, what the viewer
@@ -73,9 +87,12 @@ ExchangeDiagram ReadExchangeText(const std::string& text);
 std::string NotAnExchangeFileMessage(const std::string& path, const std::string& text,
                                      const std::string& reason);
 
-// Builds a document that shows the exchanged diagram: blocks, nodes (start,
-// connect or end by position of the type line and name) and links routed
-// between them.
+// Builds a document that shows the exchanged diagram: blocks, nodes and links
+// routed between them. The type line tells connect nodes from start and end
+// nodes; of those, a node without in-links is the start node and one without
+// out-links the end node, and one without links takes the part that no other
+// node of the file has (the end node's when both are free and it bears the
+// program's name for an end node, "end" in any letter case).
 void BuildExchangeDocument(const ExchangeDiagram& diagram, Document& doc);
 
 } // namespace kelvor

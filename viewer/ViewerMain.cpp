@@ -10,7 +10,6 @@
 #include <QPrinter>
 
 #include "editor/DiagramScene.h"
-#include "files/FileIO.h"
 #include "model/Document.h"
 #include "print/DiagramPrint.h"
 #include "print/ExchangeFile.h"
@@ -36,20 +35,13 @@ int main(int argc, char** argv)
     const QString file = args.front();
     const int pages = print && args.size() > 1 ? args[1].toInt() : 1;
 
-    std::string text;
-    ExchangeDiagram diagram;
-    try {
-        if (!files::ReadWholeFile(file.toStdString(), text))
-            throw ExchangeFormatError("it cannot be read");
-        diagram = ReadExchangeText(text);
-    } catch (const ExchangeFormatError& e) {
-        QMessageBox::critical(nullptr, "KELVOR Viewer",
-                              QString::fromStdString(NotAnExchangeFileMessage(
-                                  file.toStdString(), text, e.what())));
+    const ExchangeFileRead read = ReadExchangeFile(file.toStdString());
+    if (!read.Ok()) {
+        QMessageBox::critical(nullptr, "KELVOR Viewer", QString::fromStdString(read.Message));
         return 1;
     }
     Document doc;
-    BuildExchangeDocument(diagram, doc);
+    BuildExchangeDocument(read.Diagram, doc);
     DiagramScene scene;
     scene.SetDocument(&doc);
 

@@ -30,15 +30,17 @@ InputFileResult Refused(InputFileStatus status, int error = 0)
     return r;
 }
 
-InputFileStatus KindOf(mode_t mode)
+// Why the system refused to open `path` with `error`. A socket, and a named
+// pipe opened to write while nobody reads it, give "No such device or
+// address": the file's kind says more.
+InputFileResult OpenRefusal(const std::filesystem::path& path, int error)
 {
-    if (S_ISDIR(mode))
-        return InputFileStatus::Folder;
-    if (S_ISFIFO(mode))
-        return InputFileStatus::Pipe;
-    if (S_ISSOCK(mode))
-        return InputFileStatus::Socket;
-    return InputFileStatus::Device;
+    struct stat st {};
+    if (error == ENOENT && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return Refused(InputFileStatus::BrokenLink, error);
+    if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return FileKindRefusal(st.st_mode);
+    return Refused(error == ENOENT ? InputFileStatus::Missing : InputFileStatus::CannotOpen, error);
 }
 
 } // namespace
@@ -69,34 +71,63 @@ std::string InputFileResult::Reason() const
     return {};
 }
 
+InputFileResult FileKindRefusal(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return Refused(InputFileStatus::Folder);
+    if (S_ISFIFO(mode))
+        return Refused(InputFileStatus::Pipe);
+    if (S_ISSOCK(mode))
+        return Refused(InputFileStatus::Socket);
+    return Refused(InputFileStatus::Device);
+}
+
+int OpenRegularFile(const std::filesystem::path& path, int flags, InputFileResult& refusal)
+{
+    // Without O_NONBLOCK, opening a named pipe waits until someone opens its
+    // other end; to write, it fails at once (ENXIO) while nobody reads it.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        refusal = OpenRefusal(path, errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        refusal = Refused(InputFileStatus::CannotOpen, errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        refusal = FileKindRefusal(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    refusal = {};
+    return fd;
+}
+
 InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& bytes,
                               std::size_t limit)
 {
     bytes.clear();
-    // Without O_NONBLOCK, opening a named pipe waits until someone writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-            return Refused(InputFileStatus::BrokenLink, error);
-        return Refused(error == ENOENT ? InputFileStatus::Missing : InputFileStatus::CannotOpen,
-                       error);
-    }
+    InputFileResult refusal;
+    const int fd = OpenRegularFile(path, O_RDONLY, refusal);
+    if (fd < 0)
+        return refusal;
     const Descriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Refused(InputFileStatus::CannotOpen, errno);
-    if (!S_ISREG(st.st_mode))
-        return Refused(KindOf(st.st_mode));
 
     InputFileResult tooLarge = Refused(InputFileStatus::TooLarge);
     tooLarge.limit = limit;
     if (static_cast<unsigned long long>(st.st_size) > limit)
         return tooLarge;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
     // The size is only a hint: a file may grow while it is read, and some file
     // systems report 0 for files that hold text. The limit holds either way.

@@ -4,10 +4,13 @@
 // the opened descriptor, so a link cannot change it between a check and the
 // read), an open never waits (a named pipe without a writer would otherwise
 // block it for ever), and no more than a bounded number of bytes is taken in.
+// The text streams that write files open them the same way and refuse the same
+// kinds of file, with the same reasons.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 
 namespace kelvor::text {
 
@@ -42,6 +45,16 @@ struct InputFileResult {
 // A limit for a message: "64 MB", or "2 KB" below a megabyte (rounded down,
 // so that "larger than" it stays true).
 std::string SizeText(std::size_t bytes);
+
+// What a file of the status mode `mode` is when it is not a regular file (a
+// folder, a named pipe, a device or a socket); Read for a regular file.
+InputFileResult FileKindRefusal(mode_t mode);
+
+// Opens `path` with the open flags `flags` (O_RDONLY, or O_WRONLY with
+// O_CREAT and O_TRUNC) only when it is a regular file, judged on the opened
+// descriptor; the open never waits for the other end of a named pipe. Returns
+// the descriptor, in blocking mode again; -1 and sets `refusal` to why not.
+int OpenRegularFile(const std::filesystem::path& path, int flags, InputFileResult& refusal);
 
 // Reads the whole of `path` into `bytes` when it is a regular file of at most
 // `limit` bytes; otherwise `bytes` is empty and the result says why.

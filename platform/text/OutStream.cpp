@@ -3,6 +3,8 @@
 #include "platform/text/NumberText.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace kelvor::text {
@@ -20,7 +22,7 @@ OutStream::OutStream(OutStream&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       buffer_(std::move(other.buffer_)),
       writeFailed_(std::exchange(other.writeFailed_, false)),
-      openError_(std::exchange(other.openError_, 0)),
+      openFailure_(std::exchange(other.openFailure_, {})),
       writeError_(std::exchange(other.writeError_, 0))
 {
     other.buffer_.clear();
@@ -34,7 +36,7 @@ OutStream& OutStream::operator=(OutStream&& other) noexcept
         buffer_ = std::move(other.buffer_);
         other.buffer_.clear();
         writeFailed_ = std::exchange(other.writeFailed_, false);
-        openError_ = std::exchange(other.openError_, 0);
+        openFailure_ = std::exchange(other.openFailure_, {});
         writeError_ = std::exchange(other.writeError_, 0);
     }
     return *this;
@@ -44,13 +46,17 @@ OpenResult OutStream::Open(const std::filesystem::path& path)
 {
     Close();
     path_ = path;
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, openFailure_);
+    if (fd < 0)
+        return OpenResult::CannotOpen;
     // Binary mode: the bytes written are exactly the bytes given, CR LF included.
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
-        openError_ = errno;
+        openFailure_.status = InputFileStatus::CannotOpen;
+        openFailure_.error = errno;
+        ::close(fd);
         return OpenResult::CannotOpen;
     }
-    openError_ = 0;
     writeFailed_ = false;
     writeError_ = 0;
     buffer_.reserve(kFlushSize);

@@ -2,6 +2,7 @@
 // A buffered text file for writing. Numbers go through the locale-free number
 // text; every line ends with CR LF.
 
+#include "platform/text/InputFile.h"
 #include "platform/text/OpenResult.h"
 
 #include <cstdio>
@@ -23,13 +24,16 @@ public:
     OutStream(const OutStream&) = delete;
     OutStream& operator=(const OutStream&) = delete;
 
-    // Creates or replaces the file. A stream that is already open is closed first.
+    // Creates or replaces the file. A stream that is already open is closed
+    // first. Only a regular file is written: a named pipe, a device, a socket
+    // or a folder is refused at once, without waiting for a reader.
     OpenResult Open(const std::filesystem::path& path);
     bool IsOpen() const { return file_ != nullptr; }
     // The file last opened (kept after Close, for messages).
     const std::filesystem::path& Path() const { return path_; }
-    // Why the last Open failed (an errno value); 0 after one that succeeded.
-    int OpenError() const { return openError_; }
+    // Why the last Open failed, for a message ("Permission denied", "it is a
+    // named pipe, not a file"); empty after one that succeeded.
+    std::string OpenReason() const { return openFailure_.Reason(); }
 
     // Writes to a stream that is not open are ignored.
     void Write(std::string_view text);
@@ -54,7 +58,7 @@ private:
     std::filesystem::path path_;
     std::string buffer_;
     bool writeFailed_ = false;
-    int openError_ = 0;
+    InputFileResult openFailure_;
     int writeError_ = 0;
 };
 

@@ -6,8 +6,16 @@
 
 #include "engine/OutputFiles.h"
 
+#include "tests/files/HangGuards.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 
@@ -139,31 +147,93 @@ TEST(OutputFiles, FileThatCannotBeOpenedIsAskedAgain)
     EXPECT_EQ(test::ReadFile(run.folder.Path() / "AO.OUT"), "0.950000000\r\n");
 }
 
+// What is no plain file is refused at once with what it is, and asked again:
+// a named pipe would block the open for ever while nobody reads it (the child's
+// watchdog ends the case then) and take the output while somebody does.
+TEST(OutputFiles, FileThatIsNoPlainFileIsRefusedAtOnce)
+{
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"named pipe nobody reads", "it is a named pipe, not a file"},
+        {"named pipe somebody reads", "it is a named pipe, not a file"},
+        {"socket", "it is a socket, not a file"},
+        {"link to /dev/full", "it is a device, not a file"},
+        {"/dev/null", "it is a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kind = c.name;
+        Model m;
+        EngineRun run(m.doc);
+        SetSimOptions(run.sim, OnlyOutputs({2}), 0.0);
+        std::string special = In(run, "SPECIAL.OUT");
+        int reader = -1;
+        if (kind.rfind("named pipe", 0) == 0) {
+            ASSERT_EQ(::mkfifo(special.c_str(), 0644), 0);
+            if (kind == "named pipe somebody reads")
+                reader = ::open(special.c_str(), O_RDONLY | O_NONBLOCK);
+        } else if (kind == "socket") {
+            ASSERT_TRUE(testing::MakeSocket(special));
+        } else if (kind == "link to /dev/full") {
+            std::filesystem::create_symlink("/dev/full", special);
+        } else {
+            special = "/dev/null";
+        }
+        run.host.OutputFileNames = {special, In(run, "AO.OUT")};
+        const testing::ChildResult child = testing::RunInChild(
+            [&run](int fd) {
+                std::string text = run.Run(200.0) ? "ran\n" : "stopped\n";
+                for (const auto& alert : run.host.Alerts)
+                    for (const std::string& line : alert.lines)
+                        text += line + "\n";
+                text += std::to_string(run.host.FilePrompts.size()) + " prompts\n";
+                testing::WriteAll(fd, text + test::ReadFile(run.folder.Path() / "AO.OUT"));
+            },
+            10);
+        if (reader >= 0)
+            ::close(reader);
+        ASSERT_TRUE(child.exited) << "killed by signal " << child.status;
+        // The program's line, then what the file is; then the file asked again.
+        EXPECT_EQ(child.output, "ran\n" + special + " is currently open or corrupted!     \n" +
+                                    "Reason: " + c.reason + "\n2 prompts\n0.950000000\r\n");
+    }
+}
+
 TEST(OutputFiles, FileThatCannotBeWrittenIsReportedByName)
 {
-    // /dev/full opens but every write fails: the run must not pass the
-    // truncated file off as complete.
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this system";
+    // A limit on the size of the files a process writes makes every write
+    // past it fail, as a full disk does: the run must not pass the truncated
+    // files off as complete. The Ao file stays below the limit.
     Model m;
     EngineRun run(m.doc);
     SetSimOptions(run.sim, OnlyOutputs({2, 9, 11}), 0.0);
-    // A full disk fails every file; the end-of-run report is written.
-    const std::filesystem::path ao = run.folder.Path() / "full-ao";
-    std::filesystem::create_symlink("/dev/full", ao);
-    run.host.OutputFileNames = {ao.string(), "/dev/full", In(run, "EOR.OUT")};
-    ASSERT_TRUE(run.Run(200.0));
-    // One alert names every incomplete file with the system's reason.
-    ASSERT_EQ(run.host.Alerts.size(), 1u);
-    EXPECT_EQ(run.host.Alerts.back().lines,
-              (std::vector<std::string>{
-                  "The file " + ao.string() + " could not be written completely!     ",
-                  "Reason: No space left on device",
-                  "The file /dev/full could not be written completely!     ",
-                  "Reason: No space left on device"}));
-    EXPECT_TRUE(run.host.Alerts.back().isError);
-    EXPECT_EQ(run.sim.OutputFilesIncomplete, 1);
-    EXPECT_FALSE(test::ReadFile(run.folder.Path() / "EOR.OUT").empty());
+    run.host.OutputFileNames = {In(run, "AO.OUT"), In(run, "EVENTS.OUT"), In(run, "EOR.OUT")};
+    const testing::ChildResult child = testing::RunInChild([&run](int fd) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string text = run.Run(200.0) ? "ran\n" : "stopped\n";
+        // One alert names every incomplete file with the system's reason.
+        text += std::to_string(run.host.Alerts.size()) + " alert\n";
+        for (const auto& alert : run.host.Alerts) {
+            text += alert.isError ? "error:\n" : "not an error:\n";
+            for (const std::string& line : alert.lines)
+                text += line + "\n";
+        }
+        testing::WriteAll(fd, text + std::to_string(run.sim.OutputFilesIncomplete));
+    });
+    ASSERT_TRUE(child.exited) << "killed by signal " << child.status;
+    EXPECT_EQ(child.output, "ran\n1 alert\nerror:\n"
+                            "The file " + In(run, "EVENTS.OUT") + " could not be written completely!     \n"
+                            "Reason: File too large\n"
+                            "The file " + In(run, "EOR.OUT") + " could not be written completely!     \n"
+                            "Reason: File too large\n"
+                            "1");
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "AO.OUT"), "0.950000000\r\n");
+    EXPECT_EQ(test::ReadFile(run.folder.Path() / "EVENTS.OUT").size(), 64u);
 }
 
 // A simulation that stops on an error part of the way: the files written so

@@ -1,17 +1,22 @@
 // Saving over existing files: write-protected files are refused before anything
-// is written, and a replaced file keeps its permissions.
+// is written, a read-only file system is told as the system tells it, and a
+// replaced file keeps its permissions.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/FileIO.h"
+#include "platform/text/OutStream.h"
+#include "tests/files/HangGuards.h"
 
 using namespace kelvor;
 namespace fs = std::filesystem;
@@ -127,4 +132,46 @@ TEST(FileIO, AnotherUsersFileIsWriteProtected)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Read(theirs), "theirs");
+}
+
+// A file on a read-only file system is refused with the system's reason, even
+// when its own permission bits would allow writing; the output stream says the
+// same. The file system is a small one mounted read-only in a child process's
+// own mount namespace, which needs the superuser's mount rights.
+TEST(FileIO, AReadOnlyFileSystemIsToldAsTheSystemTellsIt)
+{
+    TempFolder dir;
+    const fs::path writable = dir.Path() / "PUMP.RBD";
+    const fs::path protectedFile = dir.Path() / "PUMP.DEF";
+    const fs::path fresh = dir.Path() / "NEW.RBD";
+    const kelvor::testing::ChildResult child = kelvor::testing::RunInChild([&](int fd) {
+        const char* folder = dir.Path().c_str();
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder, "tmpfs", 0, "size=64k") != 0) {
+            kelvor::testing::WriteAll(fd, "no mount");
+            return;
+        }
+        Write(writable, "old diagram", 0644);
+        Write(protectedFile, "old companion", 0444);
+        if (::mount("tmpfs", folder, "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") != 0) {
+            kelvor::testing::WriteAll(fd, "no mount");
+            return;
+        }
+        std::string lines;
+        for (const fs::path& path : {writable, protectedFile, fresh})
+            lines += files::WriteFilesTogether({{path, "new"}}) + "\n";
+        kelvor::text::OutStream out;
+        out.Open(writable);
+        lines += out.OpenReason() + "\n" + Read(writable);
+        kelvor::testing::WriteAll(fd, lines);
+    });
+    ASSERT_TRUE(child.exited) << "killed by signal " << child.status;
+    if (child.output == "no mount")
+        GTEST_SKIP() << "no right to mount a file system here";
+    EXPECT_EQ(child.output, "Cannot replace '" + writable.string() + "': Read-only file system\n"
+                            "Cannot replace '" + protectedFile.string() + "': Read-only file system\n"
+                            "Cannot write '" + fresh.string() + "': Read-only file system\n"
+                            "Read-only file system\n"
+                            "old diagram");
 }

@@ -2,18 +2,22 @@
 // Keeps a test of a reader from hanging when the reader regresses: a piece of
 // a test run in a child process with a watchdog and a memory cap (a reader
 // that waits for ever or reads without end fails its test instead of hanging
-// the run or exhausting the machine), and a named pipe whose other end keeps
-// being opened (a reader that waits for a writer is released).
+// the run or exhausting the machine), a named pipe whose other end keeps
+// being opened (a reader that waits for a writer is released), and a socket
+// file.
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -114,5 +118,22 @@ private:
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
+
+// Makes a UNIX socket file at `path` (bound, then closed: the file stays);
+// false when the path is too long for a socket or the system refuses.
+inline bool MakeSocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
 
 } // namespace kelvor::testing

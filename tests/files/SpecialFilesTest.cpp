@@ -1,9 +1,10 @@
 // Files that are not what a reader expects: a named pipe, a link to an endless
-// device, a folder, a link that points nowhere, an empty file, a file far too
-// large and a file holding an over-long name, for each reader (diagram file,
-// companion file, empirical data file). Each reader runs in a child process
-// with a watchdog and a memory cap: a reader that waits or reads without end
-// fails its case instead of hanging the run.
+// device, a folder, a socket, a link that points nowhere, an empty file, a file
+// far too large and a file holding an over-long name, for each reader (diagram
+// file, companion file, empirical data file); and the special files for each
+// writer (output stream, file save). Each reader or writer runs in a child
+// process with a watchdog and a memory cap: one that waits or reads without
+// end fails its case instead of hanging the run.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,11 @@
 #include <vector>
 
 #include "files/EmpiricalData.h"
+#include "files/FileIO.h"
 #include "files/RBDFile.h"
 #include "model/Document.h"
 #include "platform/text/InputFile.h"
+#include "platform/text/OutStream.h"
 #include "platform/text/TokenReader.h"
 #include "tests/files/HangGuards.h"
 #include "tests/files/FilesTestSupport.h"
@@ -35,7 +38,7 @@ using testing::TempDir;
 using testing::WriteAll;
 using testing::WriteBytes;
 
-enum class Kind { Pipe, ZeroDevice, RandomDevice, Folder, BrokenLink, Empty, Huge, LongName };
+enum class Kind { Pipe, ZeroDevice, RandomDevice, Folder, Socket, BrokenLink, Empty, Huge, LongName };
 
 const char* KindName(Kind kind)
 {
@@ -44,6 +47,7 @@ const char* KindName(Kind kind)
     case Kind::ZeroDevice: return "link to /dev/zero";
     case Kind::RandomDevice: return "link to /dev/urandom";
     case Kind::Folder: return "folder";
+    case Kind::Socket: return "socket";
     case Kind::BrokenLink: return "link to nothing";
     case Kind::Empty: return "empty file";
     case Kind::Huge: return "file of 513 MB";
@@ -72,6 +76,7 @@ void MakeSpecial(const fs::path& path, Kind kind, const std::string& longText)
     case Kind::ZeroDevice: fs::create_symlink("/dev/zero", path); break;
     case Kind::RandomDevice: fs::create_symlink("/dev/urandom", path); break;
     case Kind::Folder: fs::create_directory(path); break;
+    case Kind::Socket: ASSERT_TRUE(testing::MakeSocket(path.string())); break;
     case Kind::BrokenLink: fs::create_symlink(path.string() + ".gone", path); break;
     case Kind::Empty: WriteBytes(path, ""); break;
     case Kind::Huge: {
@@ -87,8 +92,9 @@ void MakeSpecial(const fs::path& path, Kind kind, const std::string& longText)
     }
 }
 
-const Kind AllKinds[] = {Kind::Pipe,       Kind::ZeroDevice, Kind::RandomDevice, Kind::Folder,
-                         Kind::BrokenLink, Kind::Empty,      Kind::Huge,         Kind::LongName};
+const Kind AllKinds[] = {Kind::Pipe,   Kind::ZeroDevice, Kind::RandomDevice,
+                         Kind::Folder, Kind::Socket,     Kind::BrokenLink,
+                         Kind::Empty,  Kind::Huge,       Kind::LongName};
 
 // The second line of the alert when the file cannot be read at all; "" for the
 // kinds that are read and found damaged. `limit`: what the reader takes at most.
@@ -99,6 +105,7 @@ std::string Reason(Kind kind, const std::string& limit = "64 MB")
     case Kind::ZeroDevice:
     case Kind::RandomDevice: return "it is a device, not a file";
     case Kind::Folder: return "it is a folder, not a file";
+    case Kind::Socket: return "it is a socket, not a file";
     case Kind::BrokenLink: return "it is a link to a file that does not exist";
     case Kind::Huge:
         return "it is larger than " + limit + ", far more than any file of this program holds";
@@ -237,6 +244,48 @@ TEST(SpecialFiles, TheLimitHoldsWhileReadingAndForEveryReader)
     });
     EXPECT_TRUE(child.exited);
     EXPECT_EQ(child.output, "refused");
+}
+
+// The writers refuse what is no plain file at once and say what it is: the
+// output stream (whose open would wait for ever on a named pipe that nobody
+// reads, and hand the text to one that somebody reads) and a save (which would
+// put a plain file in the special file's place). The special file stays.
+TEST(SpecialFiles, TheWritersRefuseThemAtOnceAndSayWhatTheyAre)
+{
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool read; // the test holds the pipe's reading end open
+    };
+    const Case cases[] = {
+        {"named pipe nobody reads", Kind::Pipe, false},
+        {"named pipe somebody reads", Kind::Pipe, true},
+        {"socket", Kind::Socket, false},
+        {"link to /dev/zero", Kind::ZeroDevice, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.Path() / "A.OUT";
+        MakeSpecial(path, c.kind, "");
+        const int reader = c.read ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const testing::ChildResult child = RunInChild(
+            [&path](int fd) {
+                text::OutStream out;
+                const bool opened = out.Open(path) == text::OpenResult::Ok;
+                WriteAll(fd, (opened ? "opened: " : "refused: ") + out.OpenReason() + "\n" +
+                                 files::WriteFilesTogether({{path, "new"}}));
+            },
+            10);
+        if (reader >= 0)
+            ::close(reader);
+        EXPECT_TRUE(child.exited) << "killed by signal " << child.status;
+        EXPECT_EQ(child.output, "refused: " + Reason(c.kind) + "\nCannot replace '" +
+                                    path.string() + "': " + Reason(c.kind));
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
 }
 
 } // namespace

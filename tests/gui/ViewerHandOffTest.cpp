@@ -1,5 +1,6 @@
-// The exchange file for the viewer, read back by the viewer, and the viewer's
-// command lines through a recording launcher.
+// The exchange file for the viewer, read back by the viewer (its bounds, its
+// messages for files it cannot read, start and end nodes told by their
+// links), and the viewer's command lines through a recording launcher.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "model/Node.h"
 #include "print/ExchangeFile.h"
 #include "print/ViewerHandOff.h"
+#include "tests/files/FilesTestSupport.h"
+#include "tests/files/HangGuards.h"
 #include "tests/support/PrintDoubles.h"
 #include "tests/support/RecordingAlerts.h"
 
@@ -222,6 +225,158 @@ TEST(ExchangeFile, TheViewerExplainsWhatItReads)
                                      {"/p/copy.txt", lesson}})
         EXPECT_EQ(NotAnExchangeFileMessage(path, text, reason),
                   path + " is a diagram file; the viewer does not read diagram files." + howTo);
+}
+
+// An exchange text of `blocks` blocks and `nodes` connect nodes (numbered
+// after the blocks) and `links` links from element 1 to element 2, its count
+// line `count` (-1: blocks + nodes). Values without their padding.
+std::string ExchangeTextOf(long long blocks, long long nodes, long long links, long long count = -1)
+{
+    std::string t = "M\n" + std::to_string(count < 0 ? blocks + nodes : count) + "\n";
+    for (long long i = 1; i <= blocks; ++i)
+        t += "B\n0\n" + std::to_string(i) + "\n0\n1\n1\n";
+    for (long long i = 1; i <= nodes; ++i)
+        t += "N\n1\n" + std::to_string(blocks + i) + "\n0\n1\n1\n2.0\nk\n";
+    for (long long i = 0; i < links; ++i)
+        t += "1\n2\n";
+    return t;
+}
+
+// A diagram holds at most 99998 blocks, 99998 nodes and 99998 links. One more
+// of a kind is refused at the line that passes the bound, before the rest is
+// read: a million links stop at the 99999th.
+TEST(ExchangeFile, MoreThanADiagramCanHaveIsRefusedAtTheLineThatPassesTheBound)
+{
+    const ExchangeDiagram full = ReadExchangeText(ExchangeTextOf(99998, 99998, 99998));
+    EXPECT_EQ(full.Elements.size(), 199996u);
+    EXPECT_EQ(full.Links.size(), 99998u);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    // The type line of block i is line 4 + 6 (i - 1); of node i after 2
+    // blocks, 16 + 8 (i - 1); the start of link k after 2 blocks, 15 + 2 (k - 1).
+    const Case cases[] = {
+        {"count", ExchangeTextOf(0, 0, 0, 199997),
+         "line 2: the file holds 199997 elements, more than a diagram can have (199996)"},
+        {"blocks", ExchangeTextOf(99999, 0, 0),
+         "line 599992: more blocks than a diagram can have (99998)"},
+        {"nodes", ExchangeTextOf(2, 99999, 0),
+         "line 800000: more nodes than a diagram can have (99998)"},
+        {"links", ExchangeTextOf(2, 0, 1000000),
+         "line 200011: more links than a diagram can have (99998)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ReadExchangeText(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ExchangeFormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+// A file the viewer cannot read at all is named with the system's reason, or
+// with what it is when it is no plain file; a damaged one with the line.
+TEST(ExchangeFile, TheViewerGivesTheReasonAFileCannotBeRead)
+{
+    testing::TempDir dir;
+    const std::string good = (dir.Path() / "good.rbp").string();
+    testing::WriteBytes(good, Expected);
+    const ExchangeFileRead read = ReadExchangeFile(good);
+    ASSERT_TRUE(read.Ok()) << read.Message;
+    EXPECT_EQ(read.Diagram.Elements.size(), 5u);
+
+    const std::string howTo = NotAnExchangeFileMessage("x", "", "").substr(
+        NotAnExchangeFileMessage("x", "", "").find("\n\n"));
+    const std::string pipe = (dir.Path() / "pipe.rbp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string socket = (dir.Path() / "socket.rbp").string();
+    ASSERT_TRUE(testing::MakeSocket(socket));
+    const std::string links = (dir.Path() / "links.rbp").string();
+    testing::WriteBytes(links, ExchangeTextOf(2, 0, 1000000));
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {(dir.Path() / "none.rbp").string(), " cannot be read: No such file or directory."},
+        {dir.Path().string(), " cannot be read: it is a folder, not a file."},
+        {pipe, " cannot be read: it is a named pipe, not a file."},
+        {socket, " cannot be read: it is a socket, not a file."},
+        {links, " is not an exchange file (line 200011: more links than a diagram can have "
+                "(99998))."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ExchangeFileRead refused = ReadExchangeFile(c.path);
+        EXPECT_FALSE(refused.Ok());
+        EXPECT_EQ(refused.Message, c.path + c.message + howTo);
+    }
+}
+
+// start -> Pump -> end with the nodes' names given; `linked`: with its two
+// links; `endFirst`: the end node is node 1.
+void StartPumpEnd(Document& doc, const char* startName, const char* endName, bool linked,
+                  bool endFirst)
+{
+    doc.ModelName = "M";
+    RBDBlockObj& pump = doc.NewBlock();
+    pump.BlockName = "Pump";
+    for (const bool end : {endFirst, !endFirst}) {
+        RBDNodeObj& node = doc.NewNode();
+        node.SetType(end ? NodeTypeEnd : NodeTypeStart);
+        node.SetName(end ? endName : startName);
+    }
+    const int start = endFirst ? 2 : 1;
+    if (linked) {
+        doc.NewLink().SetEnds(start, 1, "RBDNode", "RBDBlock");
+        doc.NewLink().SetEnds(1, 3 - start, "RBDBlock", "RBDNode");
+    }
+}
+
+// The file writes start and end nodes with the same type line; the viewer
+// tells them by their links (a start node has no in-links, an end node no
+// out-links), whatever their names. Nodes without links take the part still
+// free; while both are free, the program's name for an end node decides.
+TEST(ExchangeFile, TheViewerTellsStartAndEndNodesByTheirLinks)
+{
+    struct Case {
+        const char* name;
+        const char* startName;
+        const char* endName;
+        bool linked;
+        bool endFirst;
+        bool selectEndOnly; // the file of a selection of the end node alone
+        std::vector<int> types; // of the nodes in the viewer, in number order
+    };
+    const int S = NodeTypeStart;
+    const int E = NodeTypeEnd;
+    const Case cases[] = {
+        {"End as the node box names it", "Start", "End", true, false, false, {S, E}},
+        {"the end node first", "Start", "End", true, true, false, {E, S}},
+        {"names the other way round", "end", "start", true, false, false, {S, E}},
+        {"no links yet", "Start", "End", false, false, false, {S, E}},
+        {"no links yet, the end node first", "Start", "End", false, true, false, {E, S}},
+        {"no links yet, any names", "A", "B", false, false, false, {S, E}},
+        {"the end node selected alone", "Start", "End", true, false, true, {E}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        StartPumpEnd(doc, c.startName, c.endName, c.linked, c.endFirst);
+        const RBDNodeObj* end = doc.FindNode(c.endFirst ? 1 : 2);
+        const std::string text = c.selectEndOnly ? SelectionExchangeText(doc, {end}, {})
+                                                 : ExchangeFileText(doc);
+        Document shown;
+        BuildExchangeDocument(ReadExchangeText(text), shown);
+        std::vector<int> types;
+        for (int i = 1; i <= shown.NumNodes; ++i)
+            types.push_back(shown.FindNode(i)->NodeType);
+        EXPECT_EQ(types, c.types);
+    }
 }
 
 struct TempDir {

@@ -8,11 +8,14 @@
 #include "engine/PreRunChecks.h"
 #include "files/FieldText.h"
 #include "tests/engine/EngineFixtures.h"
+#include "tests/files/HangGuards.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace kelvor {
@@ -290,16 +293,20 @@ TEST(Driver, OutputFailuresAreToldWithTheirReason)
     EXPECT_EQ(folder.err, "The output folder '" + notAFolder +
                               "/out' cannot be made!     \nReason: Not a directory\n");
 
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this system";
-    std::filesystem::create_directories(dir.Path() / "out");
-    std::filesystem::create_symlink("/dev/full", dir.Path() / "out" / "eventlog.OUT");
-    const auto full = RunSim({"--out", dir / "out", "--files", "ao,eventlog", dir / "SERIES.RBD"});
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.out, SeriesTable());
-    EXPECT_EQ(full.err, "The file " + (dir.Path() / "out" / "eventlog.OUT").string() +
-                            " could not be written completely!     \n"
-                            "Reason: No space left on device\n");
+    // A limit on the size of the files the process writes fails every write
+    // past it, as a full disk does; the Ao file stays below it.
+    const testing::ChildResult full = testing::RunInChild([&dir](int fd) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto r = RunSim({"--out", dir / "out", "--files", "ao,eventlog", dir / "SERIES.RBD"});
+        testing::WriteAll(fd, std::to_string(r.status) + "\n" + r.out + "--\n" + r.err);
+    });
+    ASSERT_TRUE(full.exited) << "killed by signal " << full.status;
+    EXPECT_EQ(full.output, "1\n" + SeriesTable() + "--\nThe file " +
+                               (dir.Path() / "out" / "eventlog.OUT").string() +
+                               " could not be written completely!     \n"
+                               "Reason: File too large\n");
     EXPECT_EQ(tooltest::ReadBytes(dir.Path() / "out" / "ao.OUT"), "0.880000000\r\n0.880000000\r\n");
 }
 

@@ -169,6 +169,15 @@ ElementItem::~ElementItem()
     }
 }
 
+LabelLayerItem* ElementItem::TakeLabels()
+{
+    LabelLayerItem* labels = labels_;
+    if (labels)
+        labels->Orphan();
+    labels_ = nullptr;
+    return labels;
+}
+
 QVariant ElementItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (labels_) {

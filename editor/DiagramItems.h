@@ -66,6 +66,8 @@ public:
     // The item that draws the element's labels (in the same scene, at LabelZ);
     // null when the element has none.
     const LabelLayerItem* LabelLayer() const { return labels_; }
+    // Hands the label item over to the caller, who deletes it (null: none).
+    LabelLayerItem* TakeLabels();
     // Paints the labels in the element's own coordinates, each on a small
     // background of the canvas colour.
     virtual void PaintLabels(QPainter* painter) const { (void)painter; }

@@ -28,11 +28,30 @@ DiagramScene::~DiagramScene()
 
 void DiagramScene::Clear()
 {
+    if (items_.empty())
+        return;
+    // Taking items out one by one costs Qt a search and a shift of its item
+    // lists each, quadratic in a large diagram; its own clear() takes them
+    // from the front in linear time. So the items that are not the drawing's
+    // (the grid, a gesture's cursor) step out, the scene is cleared and they
+    // come back. Labels are items of their own that the scene now deletes.
+    std::unordered_set<const QGraphicsItem*> drawing;
+    drawing.reserve(2 * items_.size());
     for (auto& [model, item] : items_) {
-        removeItem(item);
-        delete item;
+        drawing.insert(item);
+        if (const LabelLayerItem* labels = item->TakeLabels())
+            drawing.insert(labels);
     }
     items_.clear();
+    std::vector<QGraphicsItem*> others;
+    for (QGraphicsItem* item : items())
+        if (!item->parentItem() && drawing.count(item) == 0)
+            others.push_back(item);
+    for (QGraphicsItem* item : others)
+        removeItem(item);
+    clear();
+    for (QGraphicsItem* item : others)
+        addItem(item);
 }
 
 void DiagramScene::SetDocument(Document* doc)

@@ -137,6 +137,17 @@ TEST_F(SceneTest, ReplacedDocumentReplacesTheDrawing)
     auto old = editor->ReplaceDocument(std::move(fresh));
     ASSERT_EQ(Scene().ElementItems().size(), 1u);
     EXPECT_EQ(Scene().ElementItems()[0]->ShownLabels(), QStringList{"Lone block"});
+    // Nothing of the old drawing is left in the scene, and the grid stays.
+    int elements = 0;
+    int labels = 0;
+    for (QGraphicsItem* item : Scene().items()) {
+        elements += dynamic_cast<ElementItem*>(item) != nullptr;
+        labels += dynamic_cast<LabelLayerItem*>(item) != nullptr;
+    }
+    EXPECT_EQ(elements, 1);
+    EXPECT_EQ(labels, 1);
+    EXPECT_EQ(editor->Grid()->Internal().scene(), &Scene());
+    EXPECT_EQ(editor->Grid()->Border().scene(), &Scene());
     EXPECT_EQ(editor->Doc().Flags.LabelFontSize, 7); // carried over from the editor
 }
 

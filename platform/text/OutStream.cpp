@@ -20,6 +20,7 @@ OutStream::~OutStream()
 
 OutStream::OutStream(OutStream&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
+      path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
       writeFailed_(std::exchange(other.writeFailed_, false)),
       openFailure_(std::exchange(other.openFailure_, {})),
@@ -33,6 +34,7 @@ OutStream& OutStream::operator=(OutStream&& other) noexcept
     if (this != &other) {
         Close();
         file_ = std::exchange(other.file_, nullptr);
+        path_ = std::move(other.path_);
         buffer_ = std::move(other.buffer_);
         other.buffer_.clear();
         writeFailed_ = std::exchange(other.writeFailed_, false);

@@ -96,6 +96,7 @@ TEST_F(TextFiles, MovedOutStreamKeepsItsFileAndBuffer)
     OutStream third;
     third = std::move(second);
     third.Write("c");
+    EXPECT_EQ(third.Path(), path);
     EXPECT_TRUE(third.Close());
     EXPECT_EQ(Bytes(path), "abc");
 }

@@ -406,17 +406,20 @@ void BlockLife::RecordBlockRepair(RBDBlockObj& b, double rt)
 
 bool BlockLife::SetUpBlockPhases(RBDBlockObj& b)
 {
-    // A block replaced by a link in some phase never loses its path for good;
-    // a block cut in phase 1 starts with its path down.
-    bool lossPossible = true;
-    if (b.UsesPhases && s_.PhaseSimulationOn && !b.PhaseValues.empty()) {
+    // A block cut in phase 1 starts with its path down.
+    if (b.UsesPhases && s_.PhaseSimulationOn && !b.PhaseValues.empty() && b.PhaseValues.front() == -1)
+        SignalDown(b);
+    return PathLossPossible(b);
+}
+
+// A block replaced by a link in some phase never loses its path for good.
+bool BlockLife::PathLossPossible(const RBDBlockObj& b) const
+{
+    if (b.UsesPhases && s_.PhaseSimulationOn)
         for (int v : b.PhaseValues)
             if (v == 0)
-                lossPossible = false;
-        if (b.PhaseValues.front() == -1)
-            SignalDown(b);
-    }
-    return lossPossible;
+                return false;
+    return true;
 }
 
 // Whether AwaitReadyToOperate would change nothing and return at once (the
@@ -495,11 +498,19 @@ sim::Task<> BlockLife::KeepOperating(RBDBlockObj& b, bool coldStandby, double tt
 
 // The spare of an ordinary block's repair from its own stock or the spare
 // pool, waiting (in status 8) when none is free.
-sim::Task<> BlockLife::ObtainSpare(RBDBlockObj& b)
+sim::Task<> BlockLife::ObtainSpare(RBDBlockObj& b, bool foundOneAtFailure)
 {
     const bool own = b.SparingType == SparingOwnStock;
     sim::ResourceObj& spares =
         own ? BlockStock(b) : static_cast<sim::ResourceObj&>(s_.Pools.Unit(b.SparePoolIndex));
+    // Another block took the unit this one saw at its failure: it is now as
+    // if it had found none then (an emergency order, or down for good when
+    // no spare can ever come). A block that found none then has done that.
+    if (foundOneAtFailure && spares.FreeUnits() == 0) {
+        CheckSpareAtFailure(b, PathLossPossible(b));
+        if (b.BlockStatus == StatusPermanentlyDown)
+            co_return;
+    }
     if (spares.FreeUnits() == 0)
         SetBlockStatus(b, StatusAwaitingUnits);
     co_await sim::NoInterrupt(spares.Give(&b, 1));
@@ -513,14 +524,17 @@ sim::Task<> BlockLife::ObtainSpare(RBDBlockObj& b)
 
 // The repair of a failed block's own unit after its logistics delay: the
 // spare (when withSpare), the resources the repair needs, the repair time.
-sim::Task<> BlockLife::RepairBlock(RBDBlockObj& b, bool withSpare)
+sim::Task<> BlockLife::RepairBlock(RBDBlockObj& b, bool withSpare, bool foundSpareAtFailure)
 {
     co_await sim::NoInterrupt(s_.Kernel.Wait(b.LogisticsDelay));
 
-    if (withSpare && SparesWaitedFor(b))
-        co_await ObtainSpare(b);
-    else if (withSpare)
+    if (withSpare && SparesWaitedFor(b)) {
+        co_await ObtainSpare(b, foundSpareAtFailure);
+        if (b.BlockStatus == StatusPermanentlyDown)
+            co_return;
+    } else if (withSpare) {
         ChargeInfiniteSpare(b);
+    }
 
     if (b.UsesResources) {
         SetBlockStatus(b, StatusAwaitingUnits);
@@ -564,18 +578,22 @@ sim::Task<> BlockLife::Operate(RBDBlockObj& b)
         }
 
         RecordBlockFailure(b);
+        bool foundSpare = true;
         if (b.RepairDist == NoRepairDistCode) {
             SetBlockStatus(b, StatusPermanentlyDown);
             if (lossPossible)
                 SignalLost(b);
+            s_.Losses.BlockDownForGood(b);
         } else {
-            CheckSpareAtFailure(b, lossPossible);
+            foundSpare = CheckSpareAtFailure(b, lossPossible);
         }
         if (b.BlockStatus != StatusFailed)
             break; // permanently down
 
         if (SparesWaitedFor(b) || b.UsesResources) {
-            co_await RepairBlock(b, true);
+            co_await RepairBlock(b, true, foundSpare);
+            if (b.BlockStatus == StatusPermanentlyDown)
+                break;
         } else {
             co_await sim::NoInterrupt(s_.Kernel.Wait(b.LogisticsDelay));
             ChargeInfiniteSpare(b);
@@ -586,8 +604,8 @@ sim::Task<> BlockLife::Operate(RBDBlockObj& b)
 
 // The spare check right after a failure: an empty stock or pool orders a spare
 // when emergency orders are possible, and otherwise leaves the block down for
-// good when no spare can ever come.
-void BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
+// good when no spare can ever come. Returns whether a unit was free.
+bool BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
 {
     auto downForGood = [&](bool logFirst) {
         if (logFirst)
@@ -597,6 +615,7 @@ void BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
             s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
         if (lossPossible)
             SignalLost(b);
+        s_.Losses.BlockDownForGood(b);
     };
 
     switch (b.SparingType) {
@@ -607,6 +626,7 @@ void BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
                 Tell(b, methods::OrderASpare, 0.0);
             else if (!SparesCanArrive(b.NewSpares, b.ArrivalInterval))
                 downForGood(true);
+            return false;
         }
         break;
     case SparingSparePool: {
@@ -617,15 +637,17 @@ void BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
                 s_.Pools.Tell(s_.Kernel, b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
             else if (!SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
                 downForGood(false);
+            return false;
         }
         break;
     }
     case SparingNone:
         downForGood(false);
-        break;
+        return false;
     default: // infinite spares: nothing to check
         break;
     }
+    return true;
 }
 
 } // namespace kelvor

@@ -30,6 +30,8 @@ struct BlockMethod {
 // end that wait), and the repair time of the unit that ended it.
 struct ColdStandbyState {
     bool AwaitingStandby = false;
+    // The wait ended because no unit can ever come (the block is down for good).
+    bool NoStandbyWillCome = false;
     double ColdRepairTime = 0.0;
 };
 // A block's costs in the current run (kept with the cost analysis on).
@@ -48,6 +50,16 @@ struct BlockRun {
     std::unique_ptr<sim::TriggerObj> PhaseTrigger;
     ColdStandbyState Cold;
     BlockCosts Costs;
+};
+
+// Told when a block or event can never come up again in the current run (it
+// is permanently down, or a failed event that will not succeed again).
+class LossListener {
+public:
+    virtual void BlockDownForGood(const RBDBlockObj& b) = 0;
+
+protected:
+    ~LossListener() = default;
 };
 
 // What a block's life uses, owned by the simulation: the kernel, the host, the
@@ -69,6 +81,7 @@ struct BlockServices {
     Generators& Gens;
     PoolRuns& Pools;
     EventLog& Log;
+    LossListener& Losses;
 };
 
 class BlockLife {
@@ -126,7 +139,7 @@ private:
     // The spare check right after a failure; the draws of a time to failure
     // and a repair time; what a failure and the end of a repair change; a
     // block's own stock and its monitored level.
-    void CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible);
+    bool CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible);
     double DrawTimeToFailure(RBDBlockObj& b);
     double DrawRepairTime(RBDBlockObj& b);
     void RecordBlockFailure(RBDBlockObj& b);
@@ -137,13 +150,15 @@ private:
     // side adds the standby statuses 9 and 10 to the ready check). The phase
     // set-up returns whether the block can lose its path for good.
     bool SetUpBlockPhases(RBDBlockObj& b);
+    bool PathLossPossible(const RBDBlockObj& b) const;
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
     bool ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const;
     double BeginOperating(RBDBlockObj& b);
     sim::Task<> OperateUntilFailure(RBDBlockObj& b, bool coldStandby);
     sim::Task<> KeepOperating(RBDBlockObj& b, bool coldStandby, double ttf);
-    sim::Task<> ObtainSpare(RBDBlockObj& b);
-    sim::Task<> RepairBlock(RBDBlockObj& b, bool withSpare);
+    sim::Task<> ObtainSpare(RBDBlockObj& b, bool foundOneAtFailure);
+    // foundSpareAtFailure: the spare check at the failure found a free unit.
+    sim::Task<> RepairBlock(RBDBlockObj& b, bool withSpare, bool foundSpareAtFailure = false);
     bool SparesWaitedFor(const RBDBlockObj& b) const;
     void ChargeInfiniteSpare(RBDBlockObj& b);
     // A failure's accounting (operating time and cost, failure gap and counts);
@@ -152,9 +167,15 @@ private:
     void CountBlockFailure(RBDBlockObj& b);
     void BlockGoesDown(RBDBlockObj& b, BlockStatusCode status);
     void ReturnRepairCrew(RBDBlockObj& b, double rt);
+    // Cold standbys: whether a unit can still come to the pool, and a block
+    // without repair that waits for one when none can (down for good).
+    bool StandbyCanCome(int poolIndex);
+    void EndHopelessStandbyWaits(int poolIndex);
+    void StandbyNeverComes(RBDBlockObj& b);
     // The outcome of one firing of an event, by its status before the draw.
     void EventSucceeded(RBDBlockObj& b, int before, bool phased);
     void EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible);
+    bool FailedForGood(const RBDBlockObj& b, bool phased) const;
 
     const BlockServices s_;
 };

@@ -100,10 +100,11 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
                 BlockGoesDown(b, StatusPermanentlyDown);
                 s_.Log.Line(b.BlockName,
                             d.autoFailed ? "  ***permanently down, no manual switching***"
-                                     : "  ***permanently down, out of spares*** ",
-                        false);
+                                         : "  ***permanently down, out of spares*** ",
+                            false);
                 if (lossPossible)
                     SignalLost(b);
+                s_.Losses.BlockDownForGood(b);
                 break;
             }
             // No standby: the block repairs its own unit as an ordinary block
@@ -158,18 +159,26 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
         // waits for whichever comes first, a unit of the pool or its own unit
         // back from "RepairCold" (which withdraws the request).
         Tell(b, methods::RepairCold, 0.0);
+        // Without a repair of its own, only a unit of the pool ends the wait:
+        // when none can ever come, the block is down for good.
+        if (b.RepairDist == NoRepairDistCode && !StandbyCanCome(b.SparePoolIndex)) {
+            StandbyNeverComes(b);
+            break;
+        }
         WaitResult got = WaitResult::Interrupted;
         for (;;) {
             ColdState(b).AwaitingStandby = true;
             const WaitResult result = co_await pool.Give(&b, 1);
             got = result;
-            // An interruption that did not come from "RepairCold" leaves the
-            // block without a unit: it asks again.
+            // An interruption that did not come from "RepairCold" or from the
+            // end of all hope leaves the block without a unit: it asks again.
             if (got == WaitResult::Elapsed || !ColdState(b).AwaitingStandby)
                 break;
         }
         ColdStandbyState& state = ColdState(b);
         state.AwaitingStandby = false;
+        if (state.NoStandbyWillCome)
+            break; // down for good (StandbyNeverComes)
         if (got == WaitResult::Elapsed) {
             s_.Pools.UpdateLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
@@ -239,6 +248,54 @@ sim::Task<> BlockLife::RepairCold(RBDBlockObj& b)
     s_.Pools.UpdateLevel(b.SparePoolIndex);
     s_.SystemObject->GreenCheck();
     s_.Log.Line(b.SparePoolName, "  Incremented, RepairTime=" + RealText(rt), true);
+    // The unit went to the first block in the queue; those behind it may now
+    // wait for nothing.
+    EndHopelessStandbyWaits(b.SparePoolIndex);
+}
+
+// A cold-standby pool without a free unit gets one back only by a regular
+// arrival or as the repaired unit of a block that holds one of its units and
+// has a repair: the unit such a block holds goes back when its failed unit
+// returns repaired. Units held by blocks without repair are lost with them.
+bool BlockLife::StandbyCanCome(int poolIndex)
+{
+    PoolObj& pool = s_.Pools.Unit(poolIndex);
+    if (pool.FreeUnits() > 0)
+        return true;
+    const SparePoolObj& record = s_.Pools.Record(poolIndex);
+    if (SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
+        return true;
+    for (const RBDBlockObj* m : pool.ColdMembers)
+        if (m->RepairDist != NoRepairDistCode && pool.UnitsHeldBy(m) > 0)
+            return true;
+    return false;
+}
+
+void BlockLife::EndHopelessStandbyWaits(int poolIndex)
+{
+    PoolObj& pool = s_.Pools.Unit(poolIndex);
+    if (pool.WaitingRequests() == 0 || StandbyCanCome(poolIndex))
+        return;
+    for (RBDBlockObj* m : pool.ColdMembers) {
+        ColdStandbyState& state = ColdState(*m);
+        if (m->RepairDist != NoRepairDistCode || !state.AwaitingStandby)
+            continue;
+        state.AwaitingStandby = false;
+        state.NoStandbyWillCome = true;
+        StandbyNeverComes(*m);
+        pool.CancelRequest(m, 1); // its life then ends
+    }
+}
+
+// A failed block without repair that will never get a standby: down for
+// good, as when it finds no unit at its failure.
+void BlockLife::StandbyNeverComes(RBDBlockObj& b)
+{
+    SetBlockStatus(b, StatusPermanentlyDown);
+    s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
+    if (PathLossPossible(b))
+        SignalLost(b);
+    s_.Losses.BlockDownForGood(b);
 }
 
 } // namespace kelvor

@@ -49,8 +49,17 @@ void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
             Host.SetStatusPane(2, text::FormatInt(System.Failures, 0) + " system failure(s)");
         if (System.Failures == FailureCount(Run.StatsStart))
             TellSystem(methods::ResetAllStatistics, 0.0);
-        if (System.Failures == FailureCount(Run.StopValue))
+        if (System.Failures == FailureCount(Run.StopValue)) {
+            // This restoration completes the count and ends the run: a downing
+            // due at the same instant (a phase change, a block's failure)
+            // would be one more failure, of no length, beyond the count.
+            Run.Chooser->EndAtOnce = true;
+            if (!Run.ChooserActive) {
+                Run.Chooser->EnableChooseNextActivity(true);
+                Run.ChooserActive = 1;
+            }
             TellCallEndSimulation(0.0, false, true);
+        }
     }
     System.LastTransition = now;
     if (System.FailedBlocks != 0)
@@ -60,22 +69,47 @@ void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
 
 void Simulation::EndNodeLostForGood(RBDNodeObj& /*endNode*/)
 {
-    const bool stopsByFailures = !Options.RunStopByTime;
+    if (Options.RunStopByTime) {
+        // The run goes on to its stop time; the loss is only logged.
+        LogSystemLostForGood();
+        return;
+    }
+    SystemLostForGood();
+}
+
+void Simulation::BlockDownForGood(const RBDBlockObj& b)
+{
+    if (Options.RunStopByTime || System.LostForGood)
+        return;
+    if (LossCheck.BlockLost(b))
+        SystemLostForGood();
+}
+
+void Simulation::SystemLostForGood()
+{
+    // Told once: by the end node's count of live inputs or by the test
+    // over the phases, whichever sees it first.
+    if (System.LostForGood)
+        return;
     // The run ends here, short of its failure count, whatever that count is:
     // a stop after 1 failure too ends with an unrepaired failure.
-    if (stopsByFailures) {
-        Run.OutOfSpares = 1;
-        System.LostForGood = 1;
-    }
-    if (Options.EventLogOn) {
-        // The one event-log line without the column layout.
-        text::OutStream& log = Files.EventLogFile;
-        log.WriteReal(Kernel.SimTime(), 0, 6);
-        log.Write("       System permanently down : Out Of Spares");
-        log.WriteLn();
-    }
-    if (stopsByFailures)
-        TellCallEndSimulation(0.0, false, true);
+    Run.OutOfSpares = 1;
+    System.LostForGood = 1;
+    if (RBDNodeObj* end = FindRunNode(Doc.EndNodeId); end && end->NodeStatus != NodePermanentlyDown)
+        end->SetStatus(*this, NodePermanentlyDown);
+    LogSystemLostForGood();
+    TellCallEndSimulation(0.0, false, true);
+}
+
+void Simulation::LogSystemLostForGood()
+{
+    if (!Options.EventLogOn)
+        return;
+    // The one event-log line without the column layout.
+    text::OutStream& log = Files.EventLogFile;
+    log.WriteReal(Kernel.SimTime(), 0, 6);
+    log.Write("       System permanently down : Out Of Spares");
+    log.WriteLn();
 }
 
 } // namespace kelvor

@@ -57,7 +57,9 @@ sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
             s_.SystemObject->GreenCheck();
             s_.Log.Line(b.BlockName,
                         success ? "  Event Fired - Successful -      " : "  Event Fired - Failure -         ",
-                    true);
+                        true);
+            if (!success && FailedForGood(b, phased))
+                s_.Losses.BlockDownForGood(b);
         }
         parkFirst = false;
 
@@ -66,6 +68,22 @@ sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
         // A phase change fires the event again.
         co_await sim::NoInterrupt(PhaseTrigger(b, " uses phases but has no phase trigger").Wait());
     }
+}
+
+// A failed event stays failed when it never fires again (it fires again only
+// on entering a phase whose value is 2) or can never succeed.
+bool BlockLife::FailedForGood(const RBDBlockObj& b, bool phased) const
+{
+    if (b.BlockStatus != StatusEventFailed)
+        return false;
+    const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
+    if (!(p > 0.0))
+        return true;
+    if (phased)
+        for (int v : b.PhaseValues)
+            if (v == 2)
+                return false;
+    return true;
 }
 
 void BlockLife::EventSucceeded(RBDBlockObj& b, int before, bool phased)

@@ -14,7 +14,9 @@
 
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +66,14 @@ double PhaseEnd(const Document& doc, int n)
 double PhaseLength(const Document& doc, int n)
 {
     return n == 1 ? PhaseEnd(doc, 1) : PhaseEnd(doc, n) - PhaseEnd(doc, n - 1);
+}
+
+// Whether time `t` is at or after `stop`, a difference of rounding in the
+// last few digits counting as none.
+bool AtOrAfter(double t, double stop)
+{
+    constexpr double kRoundingShare = 1e-12;
+    return t >= stop - kRoundingShare * std::max(std::abs(t), std::abs(stop));
 }
 
 std::string ReconfiguredText(int phase)
@@ -287,15 +297,16 @@ sim::Task<> SystemObj::ControlPhaseChanges()
     // mission is its phases) would reconfigure the system for no time at all
     // and count what that causes. So the changes stop before the first one
     // due at or after the stop time. The due time is taken from the phase
-    // table, not from the sum of the waits, whose rounding could put the
-    // last phase end of a cycle a hair before a stop time equal to it.
+    // table, not from the sum of the waits, and a due time within rounding
+    // of the stop time counts as at it: typed values such as 0.3 have no
+    // exact binary form, so 2 x 0.3 + 0.3 lands a hair below a stop at 0.9.
     const bool stopsByTime = s.Options.RunStopByTime != 0;
     const double cycleLength = PhaseEnd(s.Doc, numPhases);
     long long cycle = 0;
     int phase = 1;
     for (;;) {
         const double due = static_cast<double>(cycle) * cycleLength + PhaseEnd(s.Doc, phase);
-        if (stopsByTime && due >= s.Run.StopValue)
+        if (stopsByTime && AtOrAfter(due, s.Run.StopValue))
             co_return;
         co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
         const int next = phase == numPhases ? 1 : phase + 1;

@@ -2,6 +2,8 @@
 
 #include "model/Distributions.h"
 
+#include <string>
+
 
 namespace kelvor {
 
@@ -52,6 +54,15 @@ void CheckPools(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& po
     if (b.UsesResources && !BoundTo(poolTable, b.ResourcePoolIndex, PoolTypeResource))
         errors.push_back("Block " + Quoted(b) + " uses resource pool '" + b.ResourcePoolName +
                          "', which does not exist!     ");
+    // The units of a resource pool go back after each repair, but a request
+    // for more than the pool has would never be served.
+    else if (b.UsesResources) {
+        const SparePoolObj& pool = *poolTable[static_cast<std::size_t>(b.ResourcePoolIndex - 1)];
+        if (b.ResourcesNeeded > pool.PoolUnits)
+            errors.push_back("Block " + Quoted(b) + " needs " + std::to_string(b.ResourcesNeeded) +
+                             " units of resource pool '" + b.ResourcePoolName + "', which has only " +
+                             std::to_string(pool.PoolUnits) + "!     ");
+    }
 }
 
 void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)

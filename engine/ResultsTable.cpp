@@ -38,7 +38,11 @@ std::string Headline(const Simulation& s, const Stat& ao)
         return "Total Sim Time=" + RealText(t) +
                ", Time After Stats Reset=" + RealText(t - s.Run.StatsStart);
     }
-    if (tEnd <= 0.0)
+    // Runs stopped by failures that all ended at time 0 (lost for good at
+    // once) tell only R; whether they did is a matter of every counted run,
+    // not of whichever came last.
+    const double latestEnd = ao.Count() > 0 ? s.Stats.LatestRunEnd : tEnd;
+    if (latestEnd <= 0.0)
         return "R = " + RealText(reliability);
     if (s.Run.OutOfSpares == 1)
         return "Unable to complete " + IntText(Cut(s.Run.StopValue)) +

@@ -159,10 +159,14 @@ struct OutputFiles {
 };
 
 // Makes "EndSimulation" run after every other activity due at the same instant.
+// Once the restoration that completes a run's failure count has asked for the
+// end (EndAtOnce), the run ends before anything else due then: only what that
+// restoration scheduled (the statistics start, the end) still runs.
 class RBDSimControlObj : public sim::SimControlObj {
 public:
     using sim::SimControlObj::SimControlObj;
     bool Deferred(std::string_view name) const override;
+    bool EndAtOnce = false;
 };
 
 // The event log of a run: one line per event in columns (time, name,
@@ -325,6 +329,8 @@ public:
     int LostUnits = 0;
     void ResetCounter() { LostUnits = 0; }
     void IncrementCounter() { ++LostUnits; }
+    // The blocks that run on this pool's cold standbys, in block order.
+    std::vector<RBDBlockObj*> ColdMembers;
 
     sim::Task<> GenerateSpares(int poolIndex);
     sim::Task<> OrderASpare(int poolIndex);
@@ -360,6 +366,8 @@ struct RunStatistics {
     // Counted runs that recorded a system failure: R(t) and whether MTBDE is
     // a mean. (A system lost for good at its first failure gives no MDT.)
     long long SystemFailureRuns = 0;
+    // The latest simulated time at which a counted run ended.
+    double LatestRunEnd = 0.0;
     // Per element, one observation per counted run.
     std::vector<stats::SampleStatistic> SpareAvgStats, SpareMinStats, SpareMaxStats,
         SpareWaitStats, SpareEndStats; // by block number, then NumBlocks + pool index

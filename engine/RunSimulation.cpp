@@ -113,6 +113,7 @@ void RunDriver::SetUp()
     }
     s.Stats.ComponentFailureRuns = 0;
     s.Stats.SystemFailureRuns = 0;
+    s.Stats.LatestRunEnd = 0.0;
 
     // Run control starts afresh: nothing ended, counted or started yet.
     s.Run = RunControl{};
@@ -145,6 +146,9 @@ void RunDriver::SetUp()
     SetUpBlocks();
     SetUpNodes();
     SetUpStocksAndPools();
+    // A run stopped by failures ends when its system is lost for good.
+    if (!StopsByTime())
+        s.LossCheck.SetUp(s.Doc, s.PhaseSimulationOn != 0);
 
     const auto numNodes = static_cast<std::size_t>(s.Doc.NumNodes);
     if (paths.KeepsNodeTimes()) {
@@ -260,6 +264,10 @@ void RunDriver::SetUpStocksAndPools()
             s.Pools.Units.push_back(std::make_unique<PoolObj>(s.Kernel, s.Pools, s.Options, s.Log));
             s.Pools.Levels.push_back(NewLevel());
         }
+        for (RBDBlockObj* b : blocks_)
+            if (!b->IsEvent && b->SparingType == SparingColdPool && b->SparePoolIndex >= 1 &&
+                b->SparePoolIndex <= numPools)
+                s.Pools.Unit(b->SparePoolIndex).ColdMembers.push_back(b);
     }
 }
 
@@ -307,6 +315,7 @@ void RunDriver::StartRun()
     s.SimSystem->InitStatus();
     s.System.FailedBlocks = 0;
     s.System.LostForGood = 0;
+    s.Run.Chooser->EndAtOnce = false;
     s.PathState.ResetLinkCounts(s.Doc.NumLinks);
     s.Phases.Current = 1;
 
@@ -325,6 +334,13 @@ void RunDriver::StartRun()
     if (s.PhaseSimulationOn)
         s.TellSystem(methods::ControlPhaseChanges, 0.0);
     s.SetSimEnded(false);
+    if (!StopsByTime()) {
+        // A system down in every phase whatever its blocks do (blocks cut in
+        // every phase) is lost from the start.
+        s.LossCheck.StartRun();
+        if (s.LossCheck.LostAtStart())
+            s.SystemLostForGood();
+    }
 }
 
 void RunDriver::PrepareBlocks()
@@ -471,6 +487,7 @@ void RunDriver::RecordRunFigures()
 
     const double ao = total == 0.0 ? 1.0 : (g + y) / total;
     s.Stats.AoOverRuns = ao;
+    s.Stats.LatestRunEnd = std::max(s.Stats.LatestRunEnd, t);
 
     const long long downings = st.SystemFailures();
     if (downings < 1) {

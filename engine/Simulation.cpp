@@ -58,7 +58,7 @@ Simulation::Simulation(Document& doc, EngineHost& host, SystemStatistics& system
     : Doc(doc), Host(host), SysStats(systemStats), Gens(host),
       Log(Options, Files.EventLogFile, Kernel, SimSystem),
       Blocks(BlockServices{Kernel, Host, Doc, *this, PathState, Options, PhaseSimulationOn, System,
-                           SimSystem, SysStats, Phases, Gens, Pools, Log})
+                           SimSystem, SysStats, Phases, Gens, Pools, Log, *this})
 {
     Kernel.SetStepHook([this](double dueTime) { Host.Step(dueTime); });
     Kernel.SetPrefetchHint(&PrefetchBlockLines);

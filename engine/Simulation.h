@@ -12,6 +12,7 @@
 
 #include "engine/EngineHost.h"
 #include "engine/BlockLife.h"
+#include "engine/LostForGood.h"
 #include "engine/RunRecords.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -79,7 +80,7 @@ private:
     Simulation& sim_;
 };
 
-class Simulation : public RunHooks {
+class Simulation : public RunHooks, public LossListener {
 public:
     Simulation(Document& doc, EngineHost& host, SystemStatistics& systemStats);
     ~Simulation() override;
@@ -142,6 +143,15 @@ public:
     void EndNodeDown(RBDNodeObj& endNode) override;
     void EndNodeRestored(RBDNodeObj& endNode) override;
     void EndNodeLostForGood(RBDNodeObj& endNode) override;
+
+    // ---- a system lost for good ---------------------------------------------------------------
+    // Whether the system can still come up again, tested as blocks go down
+    // for good (a run stopped by failures ends when it cannot).
+    LostForGoodCheck LossCheck;
+    void BlockDownForGood(const RBDBlockObj& b) override;
+    // The system is lost for good: a run stopped by failures ends now.
+    void SystemLostForGood();
+    void LogSystemLostForGood();
 
     // ---- scheduling (the methods and their names: see `methods` below) ------------------------
     // A method of the system object without arguments.

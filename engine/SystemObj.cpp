@@ -133,6 +133,9 @@ sim::Task<> SystemObj::CallEndSimulation(bool endedEarly, bool resultsWanted)
 
 bool RBDSimControlObj::Deferred(std::string_view name) const
 {
+    if (EndAtOnce)
+        return name != methods::EndSimulation && name != methods::CallEndSimulation &&
+               name != methods::ResetAllStatistics.Name;
     return name == methods::EndSimulation;
 }
 

@@ -128,6 +128,17 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
          },
          PipelineStep::RunInputs, {"Block 'B1' uses spare pool 'Missing', which does not exist!     "},
          1},
+        {"a block needing more units than its resource pool has (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             RBDBlockObj& a = *doc.FindBlock(1);
+             a.UsesResources = 1;
+             a.ResourcePoolName = "Crew";
+             a.ResourcesNeeded = 3;
+             SparePoolObj::SetPoolData(doc, "Crew", PoolTypeResource, 2, 0, 0.0, 0.0, 0.0);
+         },
+         PipelineStep::RunInputs,
+         {"Block 'B1' needs 3 units of resource pool 'Crew', which has only 2!     "}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

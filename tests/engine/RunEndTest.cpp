@@ -1,0 +1,386 @@
+// How a run ends: a run stopped by failures ends at the instant its system is
+// lost for good, whatever made it so (a block lost in one phase and cut in
+// the next, a block cut in every phase, an event that can never succeed, a
+// block waiting for a spare or standby that will never come); the
+// restoration that completes the failure count ends the run before anything
+// else due at that instant; a phase change due within rounding of the stop
+// time of a run stopped by time is not made.
+
+#include "EngineFixtures.h"
+
+#include "engine/OutputFiles.h"
+#include "engine/Reports.h"
+#include "engine/ResultsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace kelvor {
+namespace {
+
+using test::DiagramBuilder;
+using test::EngineRun;
+using test::Fixed;
+using test::SetPhaseEnds;
+using test::SetPhaseValues;
+
+const std::string kOutOfSpares3 =
+    "Unable to complete 3 failure/repair cycles on at least one run  (out of spares)";
+
+// The run stops after `failures` system failures; phase simulation as asked.
+struct FailureStopRun {
+    EngineRun run;
+    FailureStopRun(Document& doc, bool phases) : run(doc)
+    {
+        run.sim.Options.RunStopByTime = 0;
+        run.sim.PhaseSimulationOn = phases ? 1 : 0;
+    }
+    // Runs to the end, which every case must reach: a run that never ends
+    // fails the test by its time-out rather than passing.
+    const TextTable& Results(double failures, int runs = 2)
+    {
+        EXPECT_TRUE(run.Run(failures, runs));
+        return *run.sim.FinalResultsTable;
+    }
+};
+
+// A block with its own stock of none and no arrivals or orders: down for
+// good at its first failure.
+void WithoutSpares(RBDBlockObj& b)
+{
+    b.SparingType = SparingOwnStock;
+    b.InitialStock = 0;
+    b.NewSpares = 0;
+    b.ArrivalInterval = 0.0;
+    b.EmergencyTime = 0.0;
+}
+
+// start -> split -> A, B -> vote -> end, phases ending at 50 and 100; the
+// vote needs both blocks in phase 1 and one in phase 2. A fails at 30 with
+// no spare; B never fails and is cut in phase 2 (or, as a contrast, stays).
+void LostAcrossPhases(Document& doc, bool cutB, bool repairedBlockInFront)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& split = d.Join(1, "split");
+    RBDNodeObj& vote = d.Join(2, "vote");
+    SetPhaseValues(vote, {2, 1});
+    RBDBlockObj& a = d.Block("A", Fixed(30.0), Fixed(5.0));
+    WithoutSpares(a);
+    RBDBlockObj& b = d.Block("B", Fixed(1e9), Fixed(5.0));
+    SetPhaseValues(b, {100, cutB ? -1 : 100});
+    if (repairedBlockInFront) {
+        // Fails at 12 and 26 and is repaired in 2 each time.
+        RBDBlockObj& c = d.Block("C", Fixed(12.0), Fixed(2.0));
+        d.Chain(start, {&c}, split);
+    } else {
+        d.Link(start, split);
+    }
+    d.Chain(split, {&a}, vote);
+    d.Chain(split, {&b}, vote);
+    d.Link(vote, end);
+    d.Finish();
+    SetPhaseEnds(doc, {50.0, 100.0});
+}
+
+// A block cut in every phase in series with one that never fails.
+void CutInEveryPhase(Document& doc)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& pump = d.Block("Pump", Fixed(1e9), Fixed(5.0));
+    RBDBlockObj& cut = d.Block("Cut", Fixed(1e9), Fixed(5.0));
+    SetPhaseValues(cut, {-1, -1});
+    d.Chain(start, {&pump, &cut}, end);
+    d.Finish();
+    SetPhaseEnds(doc, {50.0, 100.0});
+}
+
+// An event that never succeeds and fires again at each new cycle, in series
+// with a pump: it fails at time 0 and at every firing after.
+void EventThatNeverSucceeds(Document& doc)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& e = d.Event("Ignition", 0.0);
+    SetPhaseValues(e, {2, 1});
+    RBDBlockObj& pump = d.Block("Pump", Fixed(1e9), Fixed(5.0));
+    d.Chain(start, {&e, &pump}, end);
+    d.Finish();
+    SetPhaseEnds(doc, {50.0, 100.0});
+}
+
+// A 1-of-2 vote of A and B sharing a spare pool of one unit with no arrivals
+// or orders. A fails at 100 and sees the unit, but its logistics delay of 3
+// lets B, failing at 101 without delay, take it.
+void SpareTakenDuringTheDelay(Document& doc)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& vote = d.Join(1, "vote");
+    d.Pool("shelf", PoolTypeSpare, 1);
+    RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+    a.LogisticsDelay = 3.0;
+    RBDBlockObj& b = d.Block("B", Fixed(101.0), Fixed(10.0));
+    for (RBDBlockObj* x : {&a, &b}) {
+        x->SparingType = SparingSparePool;
+        x->SparePoolName = "shelf";
+        d.Chain(start, {x}, vote);
+    }
+    d.Link(vote, end);
+    d.Finish();
+}
+
+// A 1-of-2 vote of A and B without repair on a cold pool of one unit. A
+// fails at 100 and switches in 10; B fails at 105 and takes the unit at once,
+// so A finds the pool empty at 110 with no unit ever to come back. B fails
+// for good at 210.
+void StandbyTakenDuringTheSwitch(Document& doc, bool phaseTable)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& vote = d.Join(1, "vote");
+    d.Pool("cold", PoolTypeCold, 1);
+    RBDBlockObj& a = d.Block("A", Fixed(100.0), test::NoRepair());
+    test::UseColdStandbys(a, "cold", 1.0, 10.0);
+    RBDBlockObj& b = d.Block("B", Fixed(105.0), test::NoRepair());
+    test::UseColdStandbys(b, "cold", 1.0, 0.0);
+    d.Chain(start, {&a}, vote);
+    d.Chain(start, {&b}, vote);
+    d.Link(vote, end);
+    d.Finish();
+    if (phaseTable)
+        SetPhaseEnds(doc, {50.0, 100.0});
+}
+
+// Each diagram's system is lost for good at a known instant; the run ends
+// there as a loss: out of spares, the instant no down time (MDT over the
+// repaired failures only), and it counts as a system failure (R = 0). The
+// contrast keeps B in phase 2, where the vote then needs only it: the system
+// merely fails at every new cycle and the run goes on to its count.
+TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemIsLostForGood)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> build;
+        bool phases;
+        double stop;
+        const char* endTime;
+        std::string headline;
+        const char* mdtCaption;
+        const char* mdt;
+    };
+    const Case cases[] = {
+        {"lost in phase 1, cut in phase 2", [](Document& doc) { LostAcrossPhases(doc, true, false); },
+         true, 3.0, "30.000000", kOutOfSpares3, "MDT (0 runs)", "0.000000"},
+        {"the same behind a block that fails and is repaired",
+         [](Document& doc) { LostAcrossPhases(doc, true, true); }, true, 3.0, "30.000000",
+         kOutOfSpares3, "MDT", "2.000000"},
+        {"contrast: B stays in phase 2", [](Document& doc) { LostAcrossPhases(doc, false, false); },
+         true, 3.0, "250.000000", "", "MDT", "40.000000"},
+        {"a block cut in every phase", CutInEveryPhase, true, 3.0, "0.000000", "R = 0.000000",
+         "MDT (0 runs)", "0.000000"},
+        {"an event that can never succeed", EventThatNeverSucceeds, true, 2.0, "0.000000",
+         "R = 0.000000", "MDT (0 runs)", "0.000000"},
+        {"a spare taken during the logistics delay", SpareTakenDuringTheDelay, false, 2.0,
+         "212.000000",
+         "Unable to complete 2 failure/repair cycles on at least one run  (out of spares)", "MDT",
+         "10.000000"},
+        {"a standby taken during the switch", [](Document& doc) { StandbyTakenDuringTheSwitch(doc, false); },
+         false, 3.0, "210.000000", kOutOfSpares3, "MDT (0 runs)", "0.000000"},
+        {"the same with a phase table", [](Document& doc) { StandbyTakenDuringTheSwitch(doc, true); },
+         true, 3.0, "210.000000", kOutOfSpares3, "MDT (0 runs)", "0.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        c.build(doc);
+        FailureStopRun r(doc, c.phases);
+        const TextTable& t = r.Results(c.stop);
+        EXPECT_EQ(t.Cell(1, 1), c.headline);
+        EXPECT_EQ(t.Cell(1, 10), "Ending Sim Time");
+        EXPECT_EQ(t.Cell(2, 10), c.endTime);
+        EXPECT_EQ(t.Cell(4, 10), c.endTime); // both runs alike
+        EXPECT_EQ(t.Cell(1, 4), c.mdtCaption);
+        EXPECT_EQ(t.Cell(2, 4), c.mdt);
+        EXPECT_EQ(r.run.sim.Stats.SystemFailureRuns, 2);
+    }
+}
+
+// The end node's own count of live inputs and the test over the phases both
+// see the loss of a series block: the loss is told once, in the event log
+// as in the run.
+TEST(RunEnd, LossSeenTwiceIsToldOnce)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDBlockObj& a = d.Block("A", Fixed(30.0), Fixed(5.0));
+    WithoutSpares(a);
+    d.Chain(start, {&a}, end);
+    d.Finish();
+    FailureStopRun r(doc, false);
+    const auto log = r.run.OpenEventLog();
+    r.Results(3.0, 1);
+    const std::string text = test::ReadFile(log);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("System permanently down"); at != std::string::npos;
+         at = text.find("System permanently down", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1U) << text;
+    EXPECT_NE(text.find("30.000000       System permanently down : Out Of Spares\r\n"), std::string::npos)
+        << text;
+}
+
+// A block that sees a free spare at its failure but finds it taken after its
+// logistics delay does what it would have done at the failure: with
+// emergency orders it orders one (here in 20), and is repaired with it.
+TEST(RunEnd, SpareTakenDuringTheDelayIsOrderedWhenOrdersArePossible)
+{
+    Document doc;
+    SpareTakenDuringTheDelay(doc);
+    doc.PoolGroup.front()->PoolEmergencyTime = 20.0;
+    EngineRun run(doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(130.0));
+    const std::string text = test::ReadFile(log);
+    using test::EventLine;
+    // At 103 A finds no spare and orders one; it arrives at 123 and A's
+    // repair ends at 133, after the stop.
+    EXPECT_NE(text.find(EventLine(103.0, "A", "  ***No spare in stock*** ") +
+                        EventLine(103.0, "shelf", "  spare ordered ")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(EventLine(123.0, "shelf", "  ordered spare arrives ")), std::string::npos) << text;
+    EXPECT_EQ(text.find("permanently down"), std::string::npos) << text;
+}
+
+// A restoration that completes the failure count ends the run at once: a
+// phase change that cuts B, or B's own failure, due at the same instant is
+// no further failure. MTBDE and MDT are those of the one failure (A down
+// from 100 to 110), and the failure-times file has its one line.
+TEST(RunEnd, RestorationThatCompletesTheCountEndsTheRunBeforeAnythingElseThen)
+{
+    struct Case {
+        const char* name;
+        bool phaseCut;
+        const char* mtbde;
+        const char* mdt;
+    };
+    const Case cases[] = {
+        {"B cut by the phase change at the restoration", true, "100.000000", "10.000000"},
+        {"B failing at the restoration", false, "10.000000", "100.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+        RBDBlockObj& b = c.phaseCut ? d.Block("B", Fixed(1e9), Fixed(5.0)) : d.Block("B", Fixed(10.0), Fixed(95.0));
+        if (c.phaseCut) {
+            SetPhaseValues(b, {100, 100, -1});
+        } else {
+            // B is down from 10 to 105, A from 100 to 110; B, degraded by
+            // half after its failure, fails again at 105 + 5 = 110.
+            b.DegradationOn = 1;
+            b.DegradationFactor = 0.5;
+        }
+        d.Chain(start, {&a, &b}, end);
+        d.Finish();
+        if (c.phaseCut)
+            SetPhaseEnds(doc, {105.0, 110.0, 200.0});
+        EngineRun run(doc);
+        run.sim.PhaseSimulationOn = c.phaseCut ? 1 : 0;
+        std::array<int, 19> options = test::OnlyOutputs({7});
+        options[18] = 0; // stop by failures
+        SetSimOptions(run.sim, options, 0.0);
+        run.host.OutputFolder = run.folder.Path();
+        ASSERT_TRUE(run.Run(1.0));
+        const TextTable& t = *run.sim.FinalResultsTable;
+        EXPECT_EQ(t.Cell(2, 3), c.mtbde);
+        EXPECT_EQ(t.Cell(2, 4), c.mdt);
+        EXPECT_EQ(test::ReadFile(run.folder.Path() / "SystemFailureTimesData.OUT").size(), 17U);
+    }
+}
+
+// A 3-of-3 vote in phase 1 and 1-of-3 in phase 2; C fails for good in the
+// first phase 2, so every return to phase 1 takes the system down. With a
+// one-decimal cycle length c and a stop after n whole cycles, typed as
+// decimals, the change due at the stop is never made, however the sum
+// (n - 1) x c + c rounds: n - 1 downings, as with a stop a hair earlier.
+TEST(RunEnd, PhaseChangeWithinRoundingOfTheStopTimeIsNotMade)
+{
+    int rounded = 0;
+    for (int tenths = 2; tenths <= 20; ++tenths) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+        const double cycle = std::stod(text);
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDNodeObj& vote = d.Join(3, "vote");
+        SetPhaseValues(vote, {3, 1});
+        for (const auto& [name, ttf] : {std::pair{"A", 1e9}, {"B", 1e9}, {"C", 0.1 + (cycle - 0.1) / 2}}) {
+            RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(1e9));
+            d.Chain(start, {&b}, vote);
+        }
+        d.Link(vote, end);
+        d.Finish();
+        SetPhaseEnds(doc, {0.1, cycle});
+        for (int n = 2; n <= 60; ++n) {
+            std::snprintf(text, sizeof text, "%d.%d", n * tenths / 10, n * tenths % 10);
+            const double stop = std::stod(text);
+            if (static_cast<double>(n - 1) * cycle + cycle < stop)
+                ++rounded;
+            EngineRun run(doc);
+            run.sim.PhaseSimulationOn = 1;
+            ASSERT_TRUE(run.Run(stop));
+            char downings[32];
+            std::snprintf(downings, sizeof downings, "%.6f", static_cast<double>(n - 1));
+            ASSERT_EQ(run.sim.FinalResultsTable->Cell(2, 10), downings)
+                << "cycle " << cycle << ", stop " << text;
+        }
+    }
+    // The sweep holds cases that round below the stop.
+    EXPECT_GT(rounded, 50);
+}
+
+// The headline of runs stopped by failures reads the end of every counted
+// run, not the last one's: an event that succeeds half the time in series
+// with a block, stopped after 3 failures, is out of spares on some runs and
+// completes the others, whatever the number of runs.
+TEST(RunEnd, HeadlineDoesNotDependOnWhichRunCameLast)
+{
+    for (int runs = 1; runs <= 10; ++runs) {
+        SCOPED_TRACE(runs);
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDBlockObj& e = d.Event("Launch", 0.5, 1);
+        RBDBlockObj& b = d.Block("B", test::Exponential(100.0), Fixed(10.0), 2, 3);
+        d.Chain(start, {&e, &b}, end);
+        d.Finish();
+        FailureStopRun r(doc, false);
+        const TextTable& t = r.Results(3.0, runs);
+        // Runs lost at 0 end there; the others last.
+        const bool anyLost = t.Cell(3, 10) == "0.000000";
+        const bool allLost = t.Cell(4, 10) == "0.000000";
+        EXPECT_EQ(t.Cell(1, 1), allLost ? "R = 0.000000" : anyLost ? kOutOfSpares3 : "");
+    }
+}
+
+} // namespace
+} // namespace kelvor

@@ -110,20 +110,20 @@ struct SystemStatistics {
     ObservedReal ComponentFailureGap;
     ObservedReal ComponentRepairTime;
     ObservedReal SystemDownTime;
-    // 1 when the run ended at the instant its system was lost for good (a run
-    // stopped by failures): that downing is a system failure, but the instant
-    // of the loss is no down time, so it has no red interval.
-    int DowningAtLoss = 0;
+    // 1 when the run ended at the very instant its system went down (lost for
+    // good, or failing at the stop time): that downing is a system failure,
+    // but no down time, so it has no red interval.
+    int DowningAtEnd = 0;
 
-    // The system failures recorded: one per red interval, and the loss.
-    long long SystemFailures() const { return RedInterval.Stats.Count() + DowningAtLoss; }
+    // The system failures recorded: one per red interval, and a downing at the end.
+    long long SystemFailures() const { return RedInterval.Stats.Count() + DowningAtEnd; }
 
     void ResetAll()
     {
         for (ObservedReal* s : {&GreenInterval, &YellowInterval, &RedInterval, &DowningGap,
                                 &ComponentFailureGap, &ComponentRepairTime, &SystemDownTime})
             s->Stats.Reset();
-        DowningAtLoss = 0;
+        DowningAtEnd = 0;
     }
 };
 

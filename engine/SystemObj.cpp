@@ -43,10 +43,11 @@ void SystemObj::ChangeStatus(int newStatus)
     case 0: s.SysStats.GreenInterval = interval; break;
     case 1: s.SysStats.YellowInterval = interval; break;
     case 2:
-        // The run ends at the instant its system was lost for good: that
-        // downing counts, but as no down time.
-        if (newStatus == 3 && interval == 0.0 && s.System.LostForGood)
-            s.SysStats.DowningAtLoss = 1;
+        // The run ends at the instant its system went down (lost for good,
+        // or failed at the stop time): that downing counts, but as no down
+        // time.
+        if (newStatus == 3 && interval == 0.0)
+            s.SysStats.DowningAtEnd = 1;
         else
             s.SysStats.RedInterval = interval;
         break;

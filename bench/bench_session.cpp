@@ -99,7 +99,9 @@ public:
         menu_ = dynamic_cast<mainMenuObj*>(editor_->MenuBar());
         if (!menu_)
             throw std::runtime_error("no menu bar");
-        menu_->Files().AskForm = [](const std::string&) { return std::string("NoButton"); };
+        menu_->Files().AskForm = [](const std::string&, const std::string&) {
+            return std::string("NoButton");
+        };
         editor_->SimState.SimScreenOpened = [](SimScreen& s) {
             s.OnFinalWait = [&s] { s.PaletteButton("EarlyButton")->trigger(); };
         };

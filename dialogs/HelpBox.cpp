@@ -64,7 +64,8 @@ void HelpBoxObj::reject()
     QDialog::reject();
 }
 
-std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* parent)
+std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* parent,
+                                             const QString& headline)
 {
     auto box = std::make_unique<HelpBoxObj>(parent);
     if (formName == QLatin1String("CloseFileBox")) {
@@ -87,14 +88,22 @@ std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* p
         icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(size, size));
         icon->setFixedSize(size, size);
     }
+    auto* text = box->findChild<QLabel*>(QStringLiteral("QuestionText"));
+    if (text && !headline.isEmpty()) {
+        const QString form = text->text();
+        const qsizetype end = form.indexOf(QLatin1String("</b>"));
+        text->setText(QLatin1String("<b>") + headline.toHtmlEscaped() +
+                      (end < 0 ? QLatin1String("</b>") : form.mid(end)));
+    }
     box->setFixedSize(box->sizeHint().expandedTo(QSize(470, 0)));
     return box;
 }
 
-std::string RunQuestionForm(const DialogContext& context, const std::string& formName)
+std::string RunQuestionForm(const DialogContext& context, const std::string& formName,
+                            const std::string& headline)
 {
-    std::unique_ptr<HelpBoxObj> box =
-        LoadQuestionForm(QString::fromStdString(formName), context.Parent);
+    std::unique_ptr<HelpBoxObj> box = LoadQuestionForm(
+        QString::fromStdString(formName), context.Parent, QString::fromStdString(headline));
     if (!box)
         return std::string();
     if (context.Help)

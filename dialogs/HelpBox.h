@@ -56,12 +56,17 @@ private:
 };
 
 // Loads a plain question form by its reference name ("CloseFileBox",
-// "OverwriteBox"); null for a name the program has no form for.
-std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* parent);
+// "OverwriteBox"); null for a name the program has no form for. A non-empty
+// `headline` takes the place of the form's own first line (the bold line of
+// its "QuestionText"), as plain text.
+std::unique_ptr<HelpBoxObj> LoadQuestionForm(const QString& formName, QWidget* parent,
+                                             const QString& headline = {});
 
 // Runs a question form modally over the context's window and returns the
 // reference name of the button that ended it. The save question closed without
 // an answer counts as "CancelButton", the overwrite question as "NoButton".
-std::string RunQuestionForm(const DialogContext& context, const std::string& formName);
+// `headline` as for LoadQuestionForm.
+std::string RunQuestionForm(const DialogContext& context, const std::string& formName,
+                            const std::string& headline = {});
 
 } // namespace kelvor

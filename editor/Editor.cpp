@@ -48,9 +48,9 @@ Editor::Editor(EditorServices services)
     // somewhere; "NoFile" comes with the program folder.
     fileChoice_.DefaultDir = [this] { return doc_->ModelDir; };
     fileChoice_.NoFileDir = [this] { return programDir_.toStdString(); };
-    fileChoice_.AskOverwrite = [this] {
+    fileChoice_.AskOverwrite = [this](const std::string& question) {
         EditorDialogs dialogs(*this);
-        return RunQuestionForm(dialogs.Context, "OverwriteBox");
+        return RunQuestionForm(dialogs.Context, "OverwriteBox", question);
     };
     if (services_.Help) {
         help_ = services_.Help;

@@ -34,9 +34,9 @@ bool IsModelName(const std::string& name)
 FileCommands::FileCommands(Editor& editor)
     : LastDialogDir(editor.FileChooser().LastDialogDir), editor_(editor)
 {
-    AskForm = [this](const std::string& formName) {
+    AskForm = [this](const std::string& formName, const std::string& headline) {
         EditorDialogs dialogs(editor_);
-        return RunQuestionForm(dialogs.Context, formName);
+        return RunQuestionForm(dialogs.Context, formName, headline);
     };
 }
 
@@ -128,7 +128,9 @@ void FileCommands::SelectSaveFileName(std::string& name, std::string& folder,
     if (filter == ModelFileFilter)
         companionOf = ResolveCompanionName;
     editor_.FileChooser().SelectSaveFileName(name, folder, filter, title,
-                                             [this] { return AskForm("OverwriteBox"); },
+                                             [this](const std::string& question) {
+                                                 return AskForm("OverwriteBox", question);
+                                             },
                                              companionOf);
     if (name != NoFileName && filter != OutputFileFilter)
         SetTitle("KELVOR - " + name);
@@ -162,7 +164,7 @@ bool FileCommands::AskSaveChanges()
     const std::string notedDir = doc.ModelDir;
     bool cancelled = false;
 
-    const std::string answer = AskForm("CloseFileBox");
+    const std::string answer = AskForm("CloseFileBox", {});
     if (answer == "OKButton") {
         std::string name = doc.ModelName;
         std::string dir = notedDir;

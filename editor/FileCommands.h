@@ -30,9 +30,10 @@ public:
     explicit FileCommands(Editor& editor);
 
     // Runs a question form ("CloseFileBox", "OverwriteBox") and returns the
-    // reference name of the button that ended it. The program shows the real
-    // form; tests answer from a script.
-    std::function<std::string(const std::string& formName)> AskForm;
+    // reference name of the button that ended it; a non-empty headline (the
+    // overwrite question's, naming the file found) replaces the form's first
+    // line. The program shows the real form; tests answer from a script.
+    std::function<std::string(const std::string& formName, const std::string& headline)> AskForm;
 
     // The folder the next file dialog opens in: the editor's file choice's,
     // which every file prompt of the program shares.

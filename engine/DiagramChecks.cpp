@@ -141,7 +141,7 @@ std::vector<RunSettingError> CheckRunSettings(double runs, bool stopByTime, doub
     auto fail = [&errors](const char* text, RunSetting putBack) {
         errors.push_back({std::string(text) + kTail, putBack});
     };
-    if (!Within(runs, 1.0, 999999999.0))
+    if (!Within(runs, 1.0, static_cast<double>(MaxRuns)))
         fail("Number of runs must be between 1 and 999,999,999", RunSetting::Runs);
     if (stopByTime) {
         if (!Within(stopValue, 0.000001, 999999999.999999))

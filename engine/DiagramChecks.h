@@ -65,6 +65,9 @@ struct TopologyResult {
 // analysis go to `diagnostics`.
 TopologyResult PrepareTopology(Document& doc, std::ostream& diagnostics);
 
+// The most runs a simulation takes.
+inline constexpr long long MaxRuns = 999999999;
+
 // The stored run settings as the options box checks them on OK.
 enum class RunSetting { Runs, StopValue, StatsStart };
 

@@ -74,7 +74,9 @@ struct DiagramOpenResult {
     std::vector<std::string> alertLines; // the alert to show; empty when opened
     bool alertIsError = true;            // the version 2.0 alert is information
     // When opened: an information alert to show after it, or empty. It names
-    // the temporary files that an interrupted save of these files left behind.
+    // the temporary files that an interrupted save of these files left behind,
+    // each as a complete copy (it reads as the file it is a copy of) or an
+    // incomplete one, and never advises putting an incomplete one in place.
     std::vector<std::string> noticeLines;
 };
 

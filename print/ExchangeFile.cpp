@@ -192,7 +192,11 @@ public:
     }
     long long Int(const char* what, long long low, long long high)
     {
-        const std::string t = Text(what);
+        return IntOf(Text(what), what, low, high);
+    }
+    // The line `t`, taken last, as an integer from low to high.
+    long long IntOf(const std::string& t, const char* what, long long low, long long high) const
+    {
         std::size_t a = t.find_first_not_of(' ');
         std::size_t b = t.find_last_not_of(' ');
         if (a == std::string::npos)
@@ -231,6 +235,11 @@ public:
     {
         throw ExchangeFormatError("line " + std::to_string(line_) + ": " + why);
     }
+    // Fails at the line read last, which passed a diagram's bounds.
+    [[noreturn]] void FailTooLarge(const std::string& why) const
+    {
+        throw ExchangeTooLargeError("line " + std::to_string(line_) + ": " + why);
+    }
 
 private:
     const std::string& text_;
@@ -248,7 +257,7 @@ constexpr long long MaxCoordinate = 1000000;
 void CheckCount(const LineReader& in, long long count, const char* what)
 {
     if (count > MaxOfAKind)
-        in.Fail(std::string("more ") + what + " than a diagram can have (" +
+        in.FailTooLarge(std::string("more ") + what + " than a diagram can have (" +
                 std::to_string(MaxOfAKind) + ")");
 }
 
@@ -269,11 +278,22 @@ ExchangeDiagram ReadExchangeText(const std::string& text)
     LineReader in(text);
     ExchangeDiagram d;
     d.ModelName = in.Text("the model name");
-    const long long count = in.Int("the number of elements", 0, 1000000000);
-    if (count > MaxElementNumber)
-        in.Fail("the file holds " + std::to_string(count) +
-                " elements, more than a diagram can have (" + std::to_string(MaxElementNumber) +
-                ")");
+    // A count past the bound is a file too large, however many digits it has.
+    const std::string countLine = in.Text("the number of elements");
+    const std::size_t first = countLine.find_first_not_of(' ');
+    const std::size_t last = countLine.find_last_not_of(' ');
+    if (first != std::string::npos) {
+        std::string digits = countLine.substr(first, last - first + 1);
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        if (std::all_of(digits.begin(), digits.end(), isDigit)) {
+            digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+            const std::string most = std::to_string(MaxElementNumber);
+            if (digits.size() > most.size() || (digits.size() == most.size() && digits > most))
+                in.FailTooLarge("the file holds " + digits +
+                                " elements, more than a diagram can have (" + most + ")");
+        }
+    }
+    const long long count = in.IntOf(countLine, "the number of elements", 0, MaxElementNumber);
     std::map<int, std::size_t> byNumber;
     long long blocks = 0;
     long long nodes = 0;
@@ -323,6 +343,8 @@ ExchangeFileRead ReadExchangeFile(const std::string& path)
     }
     try {
         read.Diagram = ReadExchangeText(text);
+    } catch (const ExchangeTooLargeError& e) {
+        read.Message = path + " is too large for a diagram (" + e.what() + ")." + ViewerHowTo();
     } catch (const ExchangeFormatError& e) {
         read.Message = NotAnExchangeFileMessage(path, text, e.what());
     }

@@ -61,12 +61,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A text of more elements, blocks, nodes or links than a diagram can have.
+class ExchangeTooLargeError : public ExchangeFormatError {
+public:
+    using ExchangeFormatError::ExchangeFormatError;
+};
+
 // Reads the exchange text (LF or CR LF line ends). Records are told apart by
 // their type line (0 or 3: a block of 6 lines; 1 or 2: a node of 8 lines); what
 // follows the records are link pairs that must name recorded elements. A
-// damaged text throws ExchangeFormatError with the line it stopped at, and so
-// does a text of more blocks, nodes or links than a diagram can have, at the
-// line where the count is passed, without reading further.
+// damaged text throws ExchangeFormatError with the line it stopped at. A text
+// of more blocks, nodes or links than a diagram can have, or whose count line
+// says so, throws ExchangeTooLargeError at the line where the bound is passed,
+// without reading further.
 ExchangeDiagram ReadExchangeText(const std::string& text);
 
 struct ExchangeFileRead {
@@ -77,7 +84,8 @@ struct ExchangeFileRead {
 
 // Reads the exchange file at `path` as the viewer does. A file that cannot be
 // read at all gives the system's reason, or what it is when it is no plain
-// file (a named pipe is not waited on); a damaged one gives
+// file (a named pipe is not waited on); one past a diagram's bounds says that
+// it is too large, with the line and the bound; a damaged one gives
 // NotAnExchangeFileMessage.
 ExchangeFileRead ReadExchangeFile(const std::string& path);
 

@@ -38,6 +38,14 @@ std::string ChosenFileName(const std::string& name, const std::string& filter)
     return chosen + ext;
 }
 
+std::string OverwriteQuestionText(const std::string& found, const std::string& companionOf)
+{
+    std::string text = "A file named '" + found + "' already exists";
+    if (!companionOf.empty())
+        text += "; it is saved together with '" + companionOf + "'";
+    return text + ".";
+}
+
 void FileChoice::SelectFileName(std::string& name, std::string& folder, const std::string& filter,
                                 const std::string& title, bool forSave)
 {
@@ -92,8 +100,10 @@ void FileChoice::SelectSaveFileName(std::string& name, std::string& folder,
         const std::string companion = companionOf ? companionOf(folder, target) : std::string();
         if (existing.empty() && !EntryExists(folder, companion))
             return;
+        const std::string text = existing.empty() ? OverwriteQuestionText(companion, name)
+                                                  : OverwriteQuestionText(existing);
         // "NoButton" asks again; any other answer keeps the name.
-        if (!question || question() != "NoButton") {
+        if (!question || question(text) != "NoButton") {
             name = target;
             return;
         }

@@ -27,12 +27,18 @@ std::string FilterExtension(const std::string& filter);
 // name, or the bare "*" of a dialog that picked nothing, gives "".
 std::string ChosenFileName(const std::string& name, const std::string& filter);
 
+// The overwrite question's first line: it names the file found in the folder
+// as it is spelled there. `companionOf` is the chosen name when what was found
+// is only the companion file that a save under that name writes beside it.
+std::string OverwriteQuestionText(const std::string& found, const std::string& companionOf = {});
+
 class FileChoice {
 public:
-    // Asks whether an existing file may be replaced; returns the reference name
-    // of the button that ended the question: "NoButton" asks for another name,
-    // any other answer replaces the file.
-    using OverwriteQuestion = std::function<std::string()>;
+    // Asks whether an existing file may be replaced, with the question's first
+    // line (OverwriteQuestionText); returns the reference name of the button
+    // that ended the question: "NoButton" asks for another name, any other
+    // answer replaces the file.
+    using OverwriteQuestion = std::function<std::string(const std::string& question)>;
     // The other file that a save under `name` in `folder` writes beside it
     // (a diagram's companion settings file); "" for none.
     using CompanionOf =
@@ -59,8 +65,9 @@ public:
                         const std::string& title, bool forSave = false);
 
     // As SelectFileName for a file to write. The overwrite question comes when
-    // the folder holds a file of the chosen name in any letter case, or the
-    // companion file (`companionOf`) that the save would write exists;
+    // the folder holds a file of the chosen name in any letter case, naming
+    // that file as it is spelled, or else when the companion file
+    // (`companionOf`) that the save would write exists, naming the companion;
     // "NoButton" asks for a name again (suggesting the one refused). Any other
     // answer keeps the choice, and a file that exists under another case is
     // then the name given back: the save replaces it rather than standing a

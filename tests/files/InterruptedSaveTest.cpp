@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -86,6 +88,88 @@ TEST(InterruptedSave, LeavesTheNewDiagramInPlaceAndTheOpenNamesWhatIsLeft)
     fs::remove(left[0]);
     Document clean;
     EXPECT_TRUE(ReadRBDFile(clean, dir.Folder(), "PUMP.RBD").noticeLines.empty());
+}
+
+// A save killed while it wrote a temporary file leaves a copy cut short. The
+// open tells such an incomplete copy (one that does not read as the file it is
+// a copy of) from a complete one, and never advises putting it in place of the
+// file; the copies are read on their own, and the document holds the diagram
+// that is in place.
+TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
+{
+    Document saved;
+    BuildGoldenDiagram(saved);
+    const std::string name = saved.FindBlock(1)->BlockName;
+    saved.FindBlock(1)->SetName("MOTOR", {0});
+    const std::string newRbd = DiagramFileText(saved);
+    const std::string newDef = DefFileText(saved);
+
+    const std::string completeAdvice = "To use a copy, rename it to the name it is a copy of; "
+                                       "otherwise delete it. KELVOR never writes over these "
+                                       "files.     ";
+    const std::string incompleteAdvice =
+        "Delete an incomplete copy: it cannot be used, and renaming it over the file it is a "
+        "copy of would replace a whole file with a broken one. KELVOR never writes over these "
+        "files.     ";
+    const std::string mixedAdvice =
+        "To use a copy that may be newer, rename it to the name it is a copy of; otherwise "
+        "delete it. Delete an incomplete copy: it cannot be used, and renaming it over the file "
+        "it is a copy of would replace a whole file with a broken one. KELVOR never writes over "
+        "these files.     ";
+    const auto incomplete = [](const std::string& of, const char* kind) {
+        return "', an incomplete copy of '" + of + "' that does not read as a " + kind +
+               " file     ";
+    };
+    const std::string complete = "', a copy of 'PUMP.RBD' that may be newer     ";
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> rbdCopy; // the diagram's copy left behind, if any
+        std::optional<std::string> defCopy; // the companion's copy left behind, if any
+        std::vector<std::string> told; // what the notice says of each, in order
+        std::string advice;
+    };
+    const Case cases[] = {
+        {"a diagram cut in half", newRbd.substr(0, newRbd.size() / 2), std::nullopt,
+         {incomplete("PUMP.RBD", "diagram")}, incompleteAdvice},
+        {"a diagram cut in its last line", newRbd.substr(0, newRbd.size() - 3), std::nullopt,
+         {incomplete("PUMP.RBD", "diagram")}, incompleteAdvice},
+        {"an empty diagram", std::string(), std::nullopt,
+         {incomplete("PUMP.RBD", "diagram")}, incompleteAdvice},
+        {"a companion cut short", std::nullopt, newDef.substr(0, newDef.size() / 3),
+         {incomplete("PUMP.DEF", "companion")}, incompleteAdvice},
+        {"a whole diagram and a companion cut short", newRbd, newDef.substr(0, 40),
+         {complete, incomplete("PUMP.DEF", "companion")}, mixedAdvice},
+        {"a whole diagram", newRbd, std::nullopt, {complete}, completeAdvice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Document doc;
+        BuildGoldenDiagram(doc);
+        ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
+        std::vector<std::pair<fs::path, std::string>> left;
+        if (c.rbdCopy)
+            left.push_back({dir.Path() / ".PUMP.RBD.Qx7w2e.tmp", *c.rbdCopy});
+        if (c.defCopy)
+            left.push_back({dir.Path() / ".PUMP.DEF.Mn4k8r.tmp", *c.defCopy});
+        for (const auto& [path, bytes] : left)
+            WriteBytes(path, bytes);
+
+        Document reopened;
+        const DiagramOpenResult opened = ReadRBDFile(reopened, dir.Folder(), "PUMP.RBD");
+        ASSERT_EQ(opened.status, DiagramOpenStatus::Opened);
+        EXPECT_EQ(reopened.FindBlock(1)->BlockName, name);
+        std::vector<std::string> expected = {"A save of '" + dir.Folder() +
+                                             "PUMP.RBD' did not finish and left these files "
+                                             "behind:     "};
+        for (std::size_t i = 0; i < left.size(); ++i)
+            expected.push_back("   '" + left[i].first.string() + c.told[i]);
+        expected.push_back(c.advice);
+        EXPECT_EQ(opened.noticeLines, expected);
+        for (const auto& [path, bytes] : left)
+            EXPECT_EQ(ReadBytes(path), bytes);
+    }
 }
 
 TEST(InterruptedSave, APlantedLinkIsNeverFollowed)

@@ -294,6 +294,23 @@ TEST(HelpBoxTest, QuestionFormsAnswerReturnWithTheirDefaultButton)
     }
 }
 
+// A question given its own first line shows it as plain text in place of the
+// form's, and keeps the rest of the form's question; without one the form's
+// own text stays.
+TEST(HelpBoxTest, AQuestionShowsTheFirstLineItIsGiven)
+{
+    const QString rest = "<br>Do you want to replace it, or choose another name?";
+    const std::unique_ptr<HelpBoxObj> plain = LoadQuestionForm("OverwriteBox", nullptr);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->findChild<QLabel*>("QuestionText")->text(),
+              "<b>A file of this name already exists.</b>" + rest);
+    const std::unique_ptr<HelpBoxObj> named =
+        LoadQuestionForm("OverwriteBox", nullptr, "A file named 'a<b>&c.RBD' already exists.");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->findChild<QLabel*>("QuestionText")->text(),
+              "<b>A file named 'a&lt;b&gt;&amp;c.RBD' already exists.</b>" + rest);
+}
+
 // ---- about box --------------------------------------------------------------------------------
 
 TEST(CreditsTest, StartPositions)

@@ -237,6 +237,41 @@ TEST(ClipboardPasteTest, KOfPastedNodesFollowsTheInLinksCopied)
     }
 }
 
+// An end node keeps the k of its copy when its in-link came with it, as a
+// connect node does: a diagram read from a file holds end nodes of k 0.
+TEST(ClipboardPasteTest, APastedEndNodeTakesTheKOfItsCopy)
+{
+    const DiagramRows chain{{{"Pump", 10, 60}},
+                            {{NodeTypeStart, 0, 2, 60}, {NodeTypeEnd, 0, 20, 60}},
+                            {{'N', 1, 'B', 1}, {'B', 1, 'N', 2}}};
+    struct Case {
+        const char* what;
+        std::vector<std::pair<char, int>> copied;
+        int copyK;
+        int k;
+    };
+    const Case cases[] = {
+        {"with its in-link, k 0", {{'B', 1}, {'N', 2}}, 0, 0},
+        {"with its in-link, k 1", {{'B', 1}, {'N', 2}}, 1, 1},
+        {"alone, k 1", {{'N', 2}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        Build(doc, chain);
+        doc.FindNode(2)->SetK(c.copyK);
+        Clipboard clip;
+        clip.Copy(doc, Members(doc, c.copied));
+        Document empty;
+        clip.Paste(empty);
+        const RBDNodeObj* end = empty.FindNode(1);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->NodeType, NodeTypeEnd);
+        EXPECT_EQ(end->NodeK, c.k);
+        ExpectConsistent(empty);
+    }
+}
+
 TEST(ClipboardPasteTest, SecondStartOrEndNodeBecomesAConnectNode)
 {
     Document doc;

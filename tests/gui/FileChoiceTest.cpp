@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,12 +66,19 @@ protected:
         return QString::fromStdString(ProgramDir + relative);
     }
 
-    // The overwrite question, answered with `button` after checking that the
-    // file asked about still holds `bytes`.
+    // The overwrite question, answered with `button` after checking that it
+    // names the file asked about as it is spelled in the folder, and that the
+    // file still holds `bytes`.
     void AnswerOverwrite(const char* button, const std::string& file, const std::string& bytes)
     {
         dialogSteps.push_back([this, button, file, bytes](QDialog& d) {
             EXPECT_EQ(d.objectName().toStdString(), "OverwriteBox");
+            const QLabel* question = d.findChild<QLabel*>("QuestionText");
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(question->text().toStdString(),
+                      "<b>A file named '" + file +
+                          "' already exists.</b><br>Do you want to replace it, or choose "
+                          "another name?");
             EXPECT_EQ(Bytes(file), bytes);
             ClickButton(d, button);
         });

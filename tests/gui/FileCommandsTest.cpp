@@ -127,6 +127,7 @@ TEST_F(FileCommandsTest, OverwriteQuestion)
     EXPECT_EQ(name, "NoFile");
     EXPECT_EQ(Title(), before);
     EXPECT_EQ(askedForms, std::vector<std::string>{"OverwriteBox"});
+    EXPECT_EQ(askedHeadlines, std::vector<std::string>{"A file named 'old.RBD' already exists."});
     EXPECT_EQ(filePrompts.prompts.size(), 2u);
     EXPECT_TRUE(filePrompts.prompts[0].save);
 
@@ -156,7 +157,9 @@ TEST_F(FileCommandsTest, OverwriteQuestion)
 
 // Save As "Lesson1" into a folder that holds a diagram of that name in another
 // letter case, or the companion file the save would write: the overwrite
-// question comes. No (then Cancel in the file dialog) leaves every file as it
+// question comes and names the file found, as it is spelled in the folder (the
+// companion only when no diagram is there). No (then Cancel in the file
+// dialog) leaves every file as it
 // was; Replace writes over the file that is there, under its own name, and
 // never leaves a second diagram beside it that differs only in case. A
 // companion file of another name (LESSON1.DEF is not Lesson1.RBD's) asks
@@ -173,22 +176,31 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingADiagramInAnyCaseOrItsCompanio
         const char* what;
         std::vector<std::string> present; // files in the folder before, each "old " + name
         const char* answer;               // to the question; "" when none must come
+        const char* asked;                // the question's first line
         const char* savedAs;              // "" when nothing is written
         const char* companion;            // the companion file written with it
     };
+    const char* rbd = "A file named 'Lesson1.rbd' already exists.";
+    const char* capitals = "A file named 'LESSON1.RBD' already exists.";
+    const char* def =
+        "A file named 'Lesson1.DEF' already exists; it is saved together with 'Lesson1.RBD'.";
+    const char* lowerDef =
+        "A file named 'Lesson1.def' already exists; it is saved together with 'Lesson1.RBD'.";
     const Case cases[] = {
-        {"diagram in another case, No", {"Lesson1.DEF", "Lesson1.rbd"}, "NoButton", "", ""},
-        {"diagram in another case, Replace", {"Lesson1.DEF", "Lesson1.rbd"}, "OKButton",
+        {"diagram in another case, No", {"Lesson1.DEF", "Lesson1.rbd"}, "NoButton", rbd, "", ""},
+        {"diagram in another case, Replace", {"Lesson1.DEF", "Lesson1.rbd"}, "OKButton", rbd,
          "Lesson1.rbd", "Lesson1.DEF"},
-        {"diagram only, in capitals, Replace", {"LESSON1.RBD"}, "OKButton", "LESSON1.RBD",
-         "LESSON1.DEF"},
-        {"companion only, No", {"Lesson1.DEF"}, "NoButton", "", ""},
-        {"companion only, Replace", {"Lesson1.DEF"}, "OKButton", "Lesson1.RBD", "Lesson1.DEF"},
-        {"lower-case companion the diagram would read, No", {"Lesson1.def"}, "NoButton", "", ""},
+        {"diagram only, in capitals, Replace", {"LESSON1.RBD"}, "OKButton", capitals,
+         "LESSON1.RBD", "LESSON1.DEF"},
+        {"companion only, No", {"Lesson1.DEF"}, "NoButton", def, "", ""},
+        {"companion only, Replace", {"Lesson1.DEF"}, "OKButton", def, "Lesson1.RBD",
+         "Lesson1.DEF"},
+        {"lower-case companion the diagram would read, No", {"Lesson1.def"}, "NoButton",
+         lowerDef, "", ""},
         {"lower-case companion the diagram would read, Replace", {"Lesson1.def"}, "OKButton",
-         "Lesson1.RBD", "Lesson1.def"},
-        {"companion of another name", {"LESSON1.DEF"}, "", "Lesson1.RBD", "Lesson1.DEF"},
-        {"empty folder", {}, "", "Lesson1.RBD", "Lesson1.DEF"},
+         lowerDef, "Lesson1.RBD", "Lesson1.def"},
+        {"companion of another name", {"LESSON1.DEF"}, "", "", "Lesson1.RBD", "Lesson1.DEF"},
+        {"empty folder", {}, "", "", "Lesson1.RBD", "Lesson1.DEF"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -200,6 +212,7 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingADiagramInAnyCaseOrItsCompanio
         const std::string nameBefore = Doc().ModelName;
         const std::string titleBefore = Title();
         askedForms.clear();
+        askedHeadlines.clear();
         filePrompts.prompts.clear();
         formAnswers = {c.answer};
         filePrompts.answers = {QString::fromStdString(ProgramDir + sub + "Lesson1")};
@@ -210,6 +223,8 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingADiagramInAnyCaseOrItsCompanio
         const bool saved = *c.savedAs != '\0';
         EXPECT_EQ(askedForms, asked ? std::vector<std::string>{"OverwriteBox"}
                                     : std::vector<std::string>{});
+        EXPECT_EQ(askedHeadlines,
+                  asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
         // No asks for another name, which is cancelled here.
         EXPECT_EQ(filePrompts.prompts.size(), std::string(c.answer) == "NoButton" ? 2u : 1u);
         std::set<std::string> expected(c.present.begin(), c.present.end());

@@ -510,5 +510,25 @@ TEST(HelpPagesTest, EveryPageIsReachedFromTheContents)
         EXPECT_EQ(reached.count(fs::weakly_canonical(page).string()), 1u) << PageName(page);
 }
 
+// The contents page's paragraph on paths, as the reader sees it: parallel
+// paths start from a connect node, since the start node takes one link out
+// (the link rule of the link tool).
+TEST(HelpPagesTest, ParallelPathsStartFromAConnectNode)
+{
+    const std::string page = ReadFile(HelpRoot / "help000.htm");
+    const std::size_t from = page.find("<li><b>Paths.</b>");
+    ASSERT_NE(from, std::string::npos);
+    const std::string item = page.substr(from, page.find("</li>", from) - from);
+    const std::string text =
+        std::regex_replace(std::regex_replace(item, std::regex("<[^>]*>"), ""),
+                           std::regex("\\s+"), " ");
+    EXPECT_EQ(text,
+              "Paths. Every block has exactly one link coming in, and the start node has exactly "
+              "one link going out. Parallel paths start from a connect node: to put blocks side "
+              "by side, link the element before them to a connect node, link that node to each "
+              "of them and link each of them to a second connect node, which joins the paths "
+              "again; that node's k says how many must work. Blocks in a row are in series.");
+}
+
 } // namespace
 } // namespace kelvor

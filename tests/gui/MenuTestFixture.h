@@ -97,8 +97,9 @@ protected:
         editor->StartUp();
         menu = dynamic_cast<mainMenuObj*>(editor->MenuBar());
         ASSERT_NE(menu, nullptr);
-        menu->Files().AskForm = [this](const std::string& form) {
+        menu->Files().AskForm = [this](const std::string& form, const std::string& headline) {
             askedForms.push_back(form);
+            askedHeadlines.push_back(headline);
             if (formAnswers.empty())
                 return std::string("CancelButton");
             std::string answer = formAnswers.front();
@@ -180,6 +181,7 @@ protected:
     mainMenuObj* menu = nullptr;
     std::deque<std::string> formAnswers;
     std::vector<std::string> askedForms;
+    std::vector<std::string> askedHeadlines; // each question's first line; "" for the form's
     int quits = 0;
     int printSetups = 0;
     std::deque<std::function<void(QDialog&)>> dialogSteps;

@@ -75,9 +75,12 @@ TEST_F(OpenSpecialFilesTest, AnOpenNamesTheFilesAnInterruptedSaveLeft)
               (std::vector<std::string>{
                   "A save of '" + ProgramDir + "P.RBD' did not finish and left these files "
                                                "behind:     ",
-                  "   '" + left + "', a copy of 'P.DEF' that may be newer     ",
-                  "To use a copy, rename it to the name it is a copy of; otherwise delete it. "
-                  "KELVOR never writes over these files.     "}));
+                  "   '" + left +
+                      "', an incomplete copy of 'P.DEF' that does not read as a companion file  "
+                      "   ",
+                  "Delete an incomplete copy: it cannot be used, and renaming it over the file "
+                  "it is a copy of would replace a whole file with a broken one. KELVOR never "
+                  "writes over these files.     "}));
 
     // Saving does not touch it.
     Doc().DiagramModified = 1;

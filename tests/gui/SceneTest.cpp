@@ -436,7 +436,9 @@ TEST_F(SceneTest, ARefreshOfAnElementTheSceneDoesNotShowLeavesTheSceneAlone)
 TEST_F(SceneTest, ClosingTheDiagramDropsEveryItemThroughTheEdit)
 {
     FileCommands files(*editor);
-    files.AskForm = [](const std::string&) { return std::string("CancelButton"); };
+    files.AskForm = [](const std::string&, const std::string&) {
+        return std::string("CancelButton");
+    };
     files.Close(); // nothing changed: no question
     EXPECT_FALSE(editor->ModelOpen);
     EXPECT_TRUE(Scene().ElementItems().empty());

@@ -189,6 +189,7 @@ TEST(ExchangeFile, DamagedFilesGiveAClearMessage)
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ExchangeFormatError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(dynamic_cast<const ExchangeTooLargeError*>(&e), nullptr);
         }
     }
 }
@@ -243,8 +244,9 @@ std::string ExchangeTextOf(long long blocks, long long nodes, long long links, l
 }
 
 // A diagram holds at most 99998 blocks, 99998 nodes and 99998 links. One more
-// of a kind is refused at the line that passes the bound, before the rest is
-// read: a million links stop at the 99999th.
+// of a kind is refused as too large at the line that passes the bound, before
+// the rest is read: a million links stop at the 99999th. So is a count line
+// past the bound, however many digits it has.
 TEST(ExchangeFile, MoreThanADiagramCanHaveIsRefusedAtTheLineThatPassesTheBound)
 {
     const ExchangeDiagram full = ReadExchangeText(ExchangeTextOf(99998, 99998, 99998));
@@ -261,6 +263,11 @@ TEST(ExchangeFile, MoreThanADiagramCanHaveIsRefusedAtTheLineThatPassesTheBound)
     const Case cases[] = {
         {"count", ExchangeTextOf(0, 0, 0, 199997),
          "line 2: the file holds 199997 elements, more than a diagram can have (199996)"},
+        {"count with leading zeros", "M\n  0000199997\n",
+         "line 2: the file holds 199997 elements, more than a diagram can have (199996)"},
+        {"count of twenty digits", "M\n99999999999999999999\n",
+         "line 2: the file holds 99999999999999999999 elements, more than a diagram can have "
+         "(199996)"},
         {"blocks", ExchangeTextOf(99999, 0, 0),
          "line 599992: more blocks than a diagram can have (99998)"},
         {"nodes", ExchangeTextOf(2, 99999, 0),
@@ -273,14 +280,15 @@ TEST(ExchangeFile, MoreThanADiagramCanHaveIsRefusedAtTheLineThatPassesTheBound)
         try {
             ReadExchangeText(c.text);
             ADD_FAILURE() << "accepted";
-        } catch (const ExchangeFormatError& e) {
+        } catch (const ExchangeTooLargeError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }
 
 // A file the viewer cannot read at all is named with the system's reason, or
-// with what it is when it is no plain file; a damaged one with the line.
+// with what it is when it is no plain file; one past a diagram's bounds is
+// too large, with the line and the bound.
 TEST(ExchangeFile, TheViewerGivesTheReasonAFileCannotBeRead)
 {
     testing::TempDir dir;
@@ -298,6 +306,8 @@ TEST(ExchangeFile, TheViewerGivesTheReasonAFileCannotBeRead)
     ASSERT_TRUE(testing::MakeSocket(socket));
     const std::string links = (dir.Path() / "links.rbp").string();
     testing::WriteBytes(links, ExchangeTextOf(2, 0, 1000000));
+    const std::string count = (dir.Path() / "count.rbp").string();
+    testing::WriteBytes(count, ExchangeTextOf(0, 0, 0, 300000));
     const struct {
         std::string path;
         std::string message;
@@ -306,8 +316,10 @@ TEST(ExchangeFile, TheViewerGivesTheReasonAFileCannotBeRead)
         {dir.Path().string(), " cannot be read: it is a folder, not a file."},
         {pipe, " cannot be read: it is a named pipe, not a file."},
         {socket, " cannot be read: it is a socket, not a file."},
-        {links, " is not an exchange file (line 200011: more links than a diagram can have "
+        {links, " is too large for a diagram (line 200011: more links than a diagram can have "
                 "(99998))."},
+        {count, " is too large for a diagram (line 2: the file holds 300000 elements, more "
+                "than a diagram can have (199996))."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

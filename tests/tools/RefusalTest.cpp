@@ -215,9 +215,6 @@ TEST(Refusal, WrongCommandLines)
         {{}, "no model given"},
         {{"--bogus", model}, "unknown option '--bogus'"},
         {{model, "--runs"}, "--runs needs a value"},
-        {{"--runs", "abc", model}, "--runs needs a whole number of 1 or more, not 'abc'"},
-        {{"--runs", "0", model}, "--runs needs a whole number of 1 or more, not '0'"},
-        {{"--runs", "2.5", model}, "--runs needs a whole number of 1 or more, not '2.5'"},
         {{"--sample", "ten", model}, "--sample needs a number, not 'ten'"},
         {{"--files", "ao,bogus", model}, "unknown output file kind 'bogus' in --files"},
         {{"--files", "ao,", model}, "unknown output file kind '' in --files"},
@@ -235,6 +232,41 @@ TEST(Refusal, WrongCommandLines)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, KelvorSimUsage());
     EXPECT_EQ(help.err, "");
+}
+
+// A run count that is no whole number from 1 to 999,999,999 is a wrong command
+// line, however far out of range it lies or whatever it reads as: the same
+// message and exit status for each, before the model is read.
+TEST(Refusal, EveryRunCountOutOfRangeIsAWrongCommandLine)
+{
+    TempDir dir;
+    Document doc;
+    Simple s(doc);
+    s.d.Chain(s.start, {&s.a}, s.end);
+    Save(doc, dir.Path(), "GOOD.RBD");
+    const std::string model = dir / "GOOD.RBD";
+
+    for (const char* runs : {"0", "-1", "1000000000", "2147483648", "4294967297",
+                             "9223372036854775807", "9223372036854775808",
+                             "99999999999999999999", "-99999999999999999999", "abc", "2.5",
+                             "1.5", "1e3", "", " 5", "5 ", "+5", "0x10"}) {
+        SCOPED_TRACE(runs);
+        const auto r = RunSim({"--runs", runs, model});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "kelvor-sim: --runs needs a whole number from 1 to 999,999,999, not '" +
+                             std::string(runs) + "'\n\n" + KelvorSimUsage());
+    }
+
+    // The largest count is taken and passes the run settings' check: only the
+    // stored statistics start, past the stop time, refuses this model.
+    StopByTime(doc, 100.0, 2, 150.0);
+    Save(doc, dir.Path(), "LATE.RBD");
+    const auto largest = RunSim({"--runs", "999999999", dir / "LATE.RBD"});
+    EXPECT_EQ(largest.status, 1);
+    EXPECT_EQ(largest.out, "");
+    EXPECT_EQ(largest.err,
+              ErrorList({"Start statistics time must be less than stop simulation time!     "}));
 }
 
 } // namespace

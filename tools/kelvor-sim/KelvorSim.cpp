@@ -81,13 +81,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Every count the simulation would refuse is a wrong command line, however far
+// out of range it lies: one message and one exit status for all of them.
 long long ParseRuns(const std::string& text)
 {
     long long value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < 1)
-        throw UsageError("--runs needs a whole number of 1 or more, not '" + text + "'");
+    if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > MaxRuns)
+        throw UsageError("--runs needs a whole number from 1 to 999,999,999, not '" + text +
+                         "'");
     return value;
 }
 
@@ -371,7 +374,7 @@ std::string KelvorSimUsage()
            "the first column labelled as in the results box (Ao, MTBDE, MDT, ...).\n"
            "\n"
            "  --runs N      simulate N runs instead of the stored number (a whole\n"
-           "                number, 1 or more)\n"
+           "                number from 1 to 999,999,999)\n"
            "  --out DIR     folder of the output files (default: the current folder;\n"
            "                made when missing)\n"
            "  --files LIST  output files to write, separated by commas (default: none):\n"

@@ -357,6 +357,38 @@ TEST(RunEnd, PhaseChangeWithinRoundingOfTheStopTimeIsNotMade)
     EXPECT_GT(rounded, 50);
 }
 
+// A block failing every 100 and repaired in 10, in a run stopped by time at
+// one of its failures: the downing at the stop time is a system failure (R,
+// the failure count, MTBDE) but no down time, just as a loss for good is.
+TEST(RunEnd, DowningAtTheStopTimeIsAFailureButNoDownTime)
+{
+    struct Case {
+        double stop;
+        const char* headline;
+        const char* failures;
+        const char* mtbde;
+        const char* mdtCaption;
+        const char* mdt;
+    };
+    const Case cases[] = {
+        {100.0, "R(t=100.000000) =0.000000", "1.000000", "100.000000", "MDT (0 runs)", "0.000000"},
+        {210.0, "R(t=210.000000) =0.000000", "2.000000", "100.000000", "MDT", "10.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        Document doc;
+        test::SeriesDiagram(doc, 1, Fixed(100.0), Fixed(10.0));
+        EngineRun run(doc);
+        ASSERT_TRUE(run.Run(c.stop));
+        const TextTable& t = *run.sim.FinalResultsTable;
+        EXPECT_EQ(t.Cell(1, 1), c.headline);
+        EXPECT_EQ(t.Cell(2, 10), c.failures);
+        EXPECT_EQ(t.Cell(2, 3), c.mtbde);
+        EXPECT_EQ(t.Cell(1, 4), c.mdtCaption);
+        EXPECT_EQ(t.Cell(2, 4), c.mdt);
+    }
+}
+
 // The headline of runs stopped by failures reads the end of every counted
 // run, not the last one's: an event that succeeds half the time in series
 // with a block, stopped after 3 failures, is out of spares on some runs and

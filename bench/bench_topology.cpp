@@ -2,7 +2,8 @@
 // file is read): the topology analysis alone (the downstream lists from the
 // links, then AnalyzePaths), and the whole run pipeline up to a prepared run
 // (the diagram checks, the good paths, the pools, the topology, the options,
-// the block checks). Shapes:
+// the block checks), and that pipeline with a run of 0.001 time units after
+// it (the run's set-up and tidying up; no block fails). Shapes:
 //
 // - BlockChain/N: start, N blocks in series, end;
 // - NodeChain/N: start, one block, N connect nodes in series, end;
@@ -119,6 +120,23 @@ void Pipeline(benchmark::State& state, const std::function<void(Document&, int)>
     }
 }
 
+void RunStart(benchmark::State& state, const std::function<void(Document&, int)>& shape)
+{
+    Document doc;
+    shape(doc, static_cast<int>(state.range(0)));
+    doc.Sim.TimeBasedStop = 1;
+    doc.Sim.SimLength = 0.001;
+    doc.Sim.SimRuns = 1.0;
+    HeadlessHost host;
+    Accept questions;
+    std::ostringstream diagnostics;
+    for (auto _ : state) {
+        RunPreparation r = PrepareSimulation(doc, host, questions, diagnostics);
+        if (!r.Prepared() || !r.Run->Run())
+            throw std::logic_error("the diagram did not run");
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(Analysis, BlockChain, BlockChain)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
@@ -127,5 +145,8 @@ BENCHMARK_CAPTURE(Analysis, PairGroups, PairGroups)->Arg(20000)->Unit(benchmark:
 BENCHMARK_CAPTURE(Pipeline, BlockChain, BlockChain)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pipeline, NodeChain, NodeChain)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pipeline, PairGroups, PairGroups)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunStart, BlockChain, BlockChain)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunStart, NodeChain, NodeChain)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunStart, PairGroups, PairGroups)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

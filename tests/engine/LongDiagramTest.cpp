@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <functional>
 #include <sstream>
 #include <string>
@@ -24,47 +22,7 @@ namespace {
 using test::DiagramBuilder;
 using test::Fixed;
 
-constexpr std::size_t kSmallStack = 256 * 1024;
 constexpr int kLength = 20000;
-
-// Runs `body` in a thread with a stack of kSmallStack bytes, in a child
-// process; gives what it returned, or how the child died.
-std::string OnSmallStack(const std::function<std::string()>& body)
-{
-    const testing::ChildResult child = testing::RunInChild(
-        [&body](int fd) {
-            struct Job {
-                const std::function<std::string()>* body;
-                std::string text;
-            } job{&body, {}};
-            pthread_attr_t attr;
-            pthread_attr_init(&attr);
-            pthread_attr_setstacksize(&attr, kSmallStack);
-            pthread_t thread;
-            if (pthread_create(
-                    &thread, &attr,
-                    [](void* p) -> void* {
-                        auto* j = static_cast<Job*>(p);
-                        try {
-                            j->text = (*j->body)();
-                        } catch (const std::exception& e) {
-                            j->text = std::string("exception: ") + e.what();
-                        }
-                        return nullptr;
-                    },
-                    &job) != 0) {
-                testing::WriteAll(fd, "no thread");
-                return;
-            }
-            pthread_join(thread, nullptr);
-            pthread_attr_destroy(&attr);
-            testing::WriteAll(fd, job.text);
-        },
-        120);
-    if (!child.exited)
-        return "killed by signal " + std::to_string(child.status);
-    return child.output;
-}
 
 // OK on the options box, no animation, no questions of good paths.
 class Accept : public RunQuestions {
@@ -192,7 +150,7 @@ TEST(LongDiagram, EveryWalkOfTheSimulateCommandKeepsToASmallStack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OnSmallStack(c.body), c.expected);
+        EXPECT_EQ(testing::OnSmallStack(c.body), c.expected);
     }
 }
 

@@ -139,13 +139,22 @@ void RunStart(benchmark::State& state, const std::function<void(Document&, int)>
 
 } // namespace
 
-BENCHMARK_CAPTURE(Analysis, BlockChain, BlockChain)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Analysis, BlockChain, BlockChain)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Analysis, NodeChain, NodeChain)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Analysis, PairGroups, PairGroups)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Pipeline, BlockChain, BlockChain)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Pipeline, BlockChain, BlockChain)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pipeline, NodeChain, NodeChain)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Pipeline, PairGroups, PairGroups)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunStart, BlockChain, BlockChain)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunStart, BlockChain, BlockChain)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunStart, NodeChain, NodeChain)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunStart, PairGroups, PairGroups)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -22,7 +22,8 @@ std::size_t TableSize(std::size_t count)
 
 void Note(std::vector<int>& at, int key, std::size_t position, bool negative)
 {
-    if (key < 0 || static_cast<std::size_t>(key) >= at.size() || at[static_cast<std::size_t>(key)] != 0)
+    if (key < 0 || static_cast<std::size_t>(key) >= at.size() ||
+        at[static_cast<std::size_t>(key)] != 0)
         return; // the first element with the key is the one found
     const int value = static_cast<int>(position) + 1;
     at[static_cast<std::size_t>(key)] = negative ? -value : value;

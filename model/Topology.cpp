@@ -363,7 +363,9 @@ void PathAnalysis::PlanShortcuts()
     };
     // Per component, in the order they close: whether an overfed element is
     // in it or below it.
-    std::vector<char> overfedFrom(downstreamFirst_.empty() ? 1 : At(component_[At(downstreamFirst_.back())]) + 1, 0);
+    const std::size_t components =
+        downstreamFirst_.empty() ? 0 : At(component_[At(downstreamFirst_.back())]);
+    std::vector<char> overfedFrom(components + 1, 0);
     for (int x : downstreamFirst_) {
         char& mark = overfedFrom[At(component_[At(x)])];
         if (overfed(x))

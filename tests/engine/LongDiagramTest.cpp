@@ -124,7 +124,8 @@ TEST(LongDiagram, EveryWalkOfTheSimulateCommandKeepsToASmallStack)
              RBDBlockObj& s = d.Block("S", Fixed(1e6), Fixed(1.0));
              std::vector<RBDBlockObj*> feeds;
              for (int i = 1; i <= kLength; ++i)
-                 feeds.push_back(&d.Block("C" + std::to_string(i), Fixed(i == 1 ? 6.0 : 1e6), Fixed(1.0)));
+                 feeds.push_back(
+                     &d.Block("C" + std::to_string(i), Fixed(i == 1 ? 6.0 : 1e6), Fixed(1.0)));
              RBDNodeObj& start = d.Start();
              RBDNodeObj& end = d.End();
              RBDNodeObj& hub = d.Join(1, "H");
@@ -134,12 +135,12 @@ TEST(LongDiagram, EveryWalkOfTheSimulateCommandKeepsToASmallStack)
              for (int i = 1; i <= kLength; ++i)
                  rungs.push_back(&d.Join(2, "N" + std::to_string(i)));
              d.Link(hub, *rungs.front());
-             for (int i = 0; i < kLength; ++i) {
-                 d.Link(hub, *feeds[static_cast<std::size_t>(i)]);
-                 d.Link(*feeds[static_cast<std::size_t>(i)], *rungs[static_cast<std::size_t>(i)]);
+             for (std::size_t i = 0; i < rungs.size(); ++i) {
+                 d.Link(hub, *feeds[i]);
+                 d.Link(*feeds[i], *rungs[i]);
                  if (i > 0)
-                     d.Link(*rungs[static_cast<std::size_t>(i - 1)], *rungs[static_cast<std::size_t>(i)]);
-                 rungs[static_cast<std::size_t>(i)]->ShowKofN(2, 2);
+                     d.Link(*rungs[i - 1], *rungs[i]);
+                 rungs[i]->ShowKofN(2, 2);
              }
              d.Link(*rungs.back(), end);
              return PrepareAndRun(doc, {&hub, rungs.front()});

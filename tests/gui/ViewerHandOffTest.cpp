@@ -468,9 +468,10 @@ TEST(ExchangeFile, ALongSeriesGoesThroughTheViewerOnASmallStack)
         const ExchangeDiagram read = ReadExchangeText(text);
         Document shown;
         BuildExchangeDocument(read, shown);
+        const bool same = ExchangeFileText(shown) == text;
         return std::to_string(read.Elements.size()) + " elements, " +
-               std::to_string(read.Links.size()) + " links, " +
-               (ExchangeFileText(shown) == text ? "written again the same" : "written again otherwise");
+               std::to_string(read.Links.size()) + " links, written again " +
+               (same ? "the same" : "otherwise");
     });
     EXPECT_EQ(result, "20002 elements, 20001 links, written again the same");
 }

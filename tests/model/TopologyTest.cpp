@@ -456,10 +456,13 @@ public:
         e_.assign(static_cast<std::size_t>(count_) + 1, Rec{});
         for (int i = 1; i <= doc_.NumBlocks; ++i)
             if (const RBDBlockObj* b = doc_.FindBlock(i))
-                e_[static_cast<std::size_t>(b->ElementNumber)] = {true, b->ElementNumber, b->Id, 1, b->BlockName, 1, 1, b->DownstreamNodes};
+                e_[static_cast<std::size_t>(b->ElementNumber)] = {
+                    true, b->ElementNumber, b->Id, 1, b->BlockName, 1, 1, b->DownstreamNodes};
         for (int j = 1; j <= doc_.NumNodes; ++j)
             if (const RBDNodeObj* n = doc_.FindNode(j)) {
-                const int kind = n->NodeType == NodeTypeStart ? 0 : n->NodeType == NodeTypeConnect ? 2 : 3;
+                const int kind = n->NodeType == NodeTypeStart     ? 0
+                                 : n->NodeType == NodeTypeConnect ? 2
+                                                                  : 3;
                 e_[static_cast<std::size_t>(n->ElementNumber)] = {
                     true, n->ElementNumber, n->Id, kind, n->NodeName, n->InLinks, n->InLinks,
                     kind == 3 ? std::vector<int>{} : n->DownstreamNodes};
@@ -485,7 +488,7 @@ public:
             taken_.clear();
             Visit(r);
             if (loop_) {
-                out.loop = std::string(r.kind == 1 ? "RBDBlock" : "RBDNode") + " " + std::to_string(r.id) + " " + r.name;
+                out.loop = Named(r);
                 found = true;
                 break;
             }
@@ -497,7 +500,7 @@ public:
                 nodes.push_back(target);
                 links.push_back(link);
             }
-            auto& lists = out.lists[{r.kind == 1 ? "RBDBlock" : "RBDNode", r.id}];
+            auto& lists = out.lists[{KindName(r), r.id}];
             lists[0] = {static_cast<int>(nodes.size())};
             lists[1] = nodes;
             lists[2] = links;
@@ -516,12 +519,11 @@ public:
                     fallback = fallback ? fallback : l;
                     continue;
                 }
-                out.loop = std::string(r.kind == 1 ? "RBDBlock" : "RBDNode") + " " + std::to_string(r.id) + " " + r.name;
+                out.loop = Named(r);
                 found = true;
             }
             if (!found && fallback) {
-                const Rec& r = e_[static_cast<std::size_t>(fallback)];
-                out.loop = "RBDNode " + std::to_string(r.id) + " " + r.name;
+                out.loop = Named(e_[static_cast<std::size_t>(fallback)]);
                 found = true;
             }
         }
@@ -529,7 +531,8 @@ public:
             for (const auto& n : doc_.Nodes) {
                 std::vector<int> in;
                 for (int i = 1; i <= doc_.NumLinks && static_cast<int>(in.size()) < n->InLinks; ++i)
-                    if (const LinkObj* link = doc_.FindLink(i); link->ToKind == "RBDNode" && link->ToId == n->Id)
+                    if (const LinkObj* link = doc_.FindLink(i);
+                        link->ToKind == "RBDNode" && link->ToId == n->Id)
                         in.push_back(i);
                 out.lists[{"RBDNode", n->Id}][3] = in;
             }
@@ -548,6 +551,12 @@ private:
         int countdown = 0;
         std::vector<int> outputs;
     };
+
+    static std::string KindName(const Rec& r) { return r.kind == 1 ? "RBDBlock" : "RBDNode"; }
+    static std::string Named(const Rec& r)
+    {
+        return KindName(r) + " " + std::to_string(r.id) + " " + r.name;
+    }
 
     int Outputs(const Rec& r) const
     {
@@ -583,7 +592,7 @@ private:
             }
             for (int i = doc_.NumLinks; i >= 1; --i) {
                 const LinkObj* link = doc_.FindLink(i);
-                if (link->FromKind == (r.kind == 1 ? "RBDBlock" : "RBDNode") && link->FromId == r.id &&
+                if (link->FromKind == KindName(r) && link->FromId == r.id &&
                     link->ToKind == "RBDNode" && link->ToId == t.id && !taken_.count(i)) {
                     taken_.insert(i);
                     frontier_.push_back(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 #include "model/Block.h"
 #include "model/Link.h"
@@ -12,17 +13,64 @@ namespace kelvor {
 
 namespace {
 
-// Finds the element with the given Id; tries the usual place (Id - 1) first.
+// The table's keys cover the Ids and object numbers a diagram of `count`
+// elements normally has; an element with a key beyond it is searched for.
+std::size_t TableSize(std::size_t count)
+{
+    return 2 * count + 16;
+}
+
+void Note(std::vector<int>& at, int key, std::size_t position, bool negative)
+{
+    if (key < 0 || static_cast<std::size_t>(key) >= at.size() ||
+        at[static_cast<std::size_t>(key)] != 0)
+        return; // the first element with the key is the one found
+    const int value = static_cast<int>(position) + 1;
+    at[static_cast<std::size_t>(key)] = negative ? -value : value;
+}
+
 template <class T>
-T* FindById(const std::vector<std::unique_ptr<T>>& list, int id)
+void IndexIds(const std::vector<std::unique_ptr<T>>& list, std::vector<int>& at)
+{
+    at.assign(TableSize(list.size()), 0);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i])
+            Note(at, list[i]->Id, i, false);
+}
+
+// Finds the element with the given Id: at the usual place (Id - 1) first,
+// then by the table (made again when out of date or wrong), else the first
+// in the list.
+template <class T>
+T* FindById(const std::vector<std::unique_ptr<T>>& list, std::vector<int>& at, bool& fresh, int id)
 {
     if (id >= 1 && static_cast<std::size_t>(id) <= list.size()) {
         T* guess = list[static_cast<std::size_t>(id - 1)].get();
-        if (guess->Id == id)
+        if (guess && guess->Id == id)
             return guess;
     }
+    if (id >= 0) {
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!fresh) {
+                IndexIds(list, at);
+                fresh = true;
+            }
+            if (static_cast<std::size_t>(id) >= at.size())
+                break;
+            const int value = at[static_cast<std::size_t>(id)];
+            if (value == 0)
+                return nullptr;
+            const auto position = static_cast<std::size_t>(value - 1);
+            T* found = position < list.size() ? list[position].get() : nullptr;
+            if (found && found->Id == id)
+                return found;
+            fresh = false; // changed behind the table's back: once more
+        }
+        if (static_cast<std::size_t>(id) < at.size())
+            return nullptr;
+    }
     for (const auto& item : list)
-        if (item->Id == id)
+        if (item && item->Id == id)
             return item.get();
     return nullptr;
 }
@@ -69,17 +117,27 @@ RBDBlockObj* Document::FindBlock(int id) const
 {
     if (id == 0)
         return DefaultBlock.get();
-    return FindById(Blocks, id);
+    return FindById(Blocks, blockIds_.At, blockIds_.Fresh, id);
 }
 
 RBDNodeObj* Document::FindNode(int id) const
 {
-    return FindById(Nodes, id);
+    return FindById(Nodes, nodeIds_.At, nodeIds_.Fresh, id);
 }
 
 LinkObj* Document::FindLink(int id) const
 {
-    return FindById(Links, id);
+    return FindById(Links, linkIds_.At, linkIds_.Fresh, id);
+}
+
+void Document::ElementIdentityChanged() const
+{
+    blockIds_.Fresh = nodeIds_.Fresh = numbers_.Fresh = false;
+}
+
+void Document::LinkIdentityChanged() const
+{
+    linkIds_.Fresh = false;
 }
 
 RBDBasicObj* Document::FindElement(const std::string& kind, int id) const
@@ -100,11 +158,43 @@ DiagramItem* Document::FindChild(const std::string& kind, int id) const
 
 RBDBasicObj* Document::FindByNumber(int elementNumber) const
 {
+    auto at = [this](int value) -> RBDBasicObj* {
+        const auto position = static_cast<std::size_t>(std::abs(value) - 1);
+        if (value > 0)
+            return position < Blocks.size() ? Blocks[position].get() : nullptr;
+        return position < Nodes.size() ? Nodes[position].get() : nullptr;
+    };
+    if (elementNumber >= 0) {
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!numbers_.Fresh) {
+                // Blocks first: a block is found before a node with its number.
+                numbers_.At.assign(TableSize(Blocks.size() + Nodes.size()), 0);
+                for (std::size_t i = 0; i < Blocks.size(); ++i)
+                    if (Blocks[i])
+                        Note(numbers_.At, Blocks[i]->ElementNumber, i, false);
+                for (std::size_t i = 0; i < Nodes.size(); ++i)
+                    if (Nodes[i])
+                        Note(numbers_.At, Nodes[i]->ElementNumber, i, true);
+                numbers_.Fresh = true;
+            }
+            if (static_cast<std::size_t>(elementNumber) >= numbers_.At.size())
+                break;
+            const int value = numbers_.At[static_cast<std::size_t>(elementNumber)];
+            if (value == 0)
+                return nullptr;
+            RBDBasicObj* found = at(value);
+            if (found && found->ElementNumber == elementNumber)
+                return found;
+            numbers_.Fresh = false;
+        }
+        if (static_cast<std::size_t>(elementNumber) < numbers_.At.size())
+            return nullptr;
+    }
     for (const auto& block : Blocks)
-        if (block->ElementNumber == elementNumber)
+        if (block && block->ElementNumber == elementNumber)
             return block.get();
     for (const auto& node : Nodes)
-        if (node->ElementNumber == elementNumber)
+        if (node && node->ElementNumber == elementNumber)
             return node.get();
     return nullptr;
 }
@@ -145,6 +235,7 @@ void Document::RemoveFromChildOrder(const DiagramItem* item)
 RBDBlockObj& Document::AddBlock(std::unique_ptr<RBDBlockObj> block)
 {
     block->Doc = this;
+    blockIds_.Fresh = numbers_.Fresh = false;
     Blocks.push_back(std::move(block));
     InsertAfterTemplate(Blocks.back().get());
     return *Blocks.back();
@@ -153,6 +244,7 @@ RBDBlockObj& Document::AddBlock(std::unique_ptr<RBDBlockObj> block)
 RBDNodeObj& Document::AddNode(std::unique_ptr<RBDNodeObj> node)
 {
     node->Doc = this;
+    nodeIds_.Fresh = numbers_.Fresh = false;
     Nodes.push_back(std::move(node));
     InsertAfterTemplate(Nodes.back().get());
     return *Nodes.back();
@@ -161,6 +253,7 @@ RBDNodeObj& Document::AddNode(std::unique_ptr<RBDNodeObj> node)
 LinkObj& Document::AddLink(std::unique_ptr<LinkObj> link)
 {
     link->Doc = this;
+    linkIds_.Fresh = false;
     Links.push_back(std::move(link));
     InsertBeforeTemplate(Links.back().get());
     return *Links.back();
@@ -169,18 +262,21 @@ LinkObj& Document::AddLink(std::unique_ptr<LinkObj> link)
 std::unique_ptr<RBDBlockObj> Document::RemoveBlock(const RBDBlockObj& block)
 {
     RemoveFromChildOrder(&block);
+    blockIds_.Fresh = numbers_.Fresh = false;
     return Detach(Blocks, block);
 }
 
 std::unique_ptr<RBDNodeObj> Document::RemoveNode(const RBDNodeObj& node)
 {
     RemoveFromChildOrder(&node);
+    nodeIds_.Fresh = numbers_.Fresh = false;
     return Detach(Nodes, node);
 }
 
 std::unique_ptr<LinkObj> Document::RemoveLink(const LinkObj& link)
 {
     RemoveFromChildOrder(&link);
+    linkIds_.Fresh = false;
     return Detach(Links, link);
 }
 
@@ -193,6 +289,7 @@ RBDBlockObj& Document::NewBlock()
     // Blocks come first in the object numbering: every node moves up by one.
     for (const auto& node : Nodes)
         ++node->ElementNumber;
+    numbers_.Fresh = false;
     return block;
 }
 
@@ -206,6 +303,7 @@ void Document::UndoNewElement(const RBDBasicObj& newest)
     --NumBlocks;
     for (const auto& node : Nodes)
         --node->ElementNumber;
+    numbers_.Fresh = false;
 }
 
 RBDNodeObj& Document::NewNode()
@@ -222,7 +320,7 @@ LinkObj& Document::NewLink()
     ++NumLinks;
     LinkObj& link = AddLink(std::make_unique<LinkObj>());
     link.RefName = "RBDLink";
-    link.Id = NumLinks;
+    link.Id = NumLinks; // AddLink has put the lookup by Id out of date
     return link;
 }
 

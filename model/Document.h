@@ -184,7 +184,27 @@ public:
     void StackAfterTemplate(DiagramItem* item);
     void StackBeforeTemplate(DiagramItem* item);
 
+    // A block or node of this document has taken a new Id or object number,
+    // or a link a new Id (SetIdentity tells it); the lookups above notice it.
+    void ElementIdentityChanged() const;
+    void LinkIdentityChanged() const;
+
 private:
+    // Where the lookups find an element that is not at its usual place
+    // (Id i at position i - 1): its position by Id, per kind, and by object
+    // number. Made when first needed and again after anything that can change
+    // them (an element added, removed or renumbered); what they give is
+    // checked against the element found, and a key beyond the table is
+    // searched for.
+    struct PositionTable {
+        std::vector<int> At; // [key]: position + 1 (object numbers: nodes negative); 0 none
+        bool Fresh = false;
+    };
+    mutable PositionTable blockIds_;
+    mutable PositionTable nodeIds_;
+    mutable PositionTable linkIds_;
+    mutable PositionTable numbers_;
+
     void InsertAfterTemplate(DiagramItem* item);
     void InsertBeforeTemplate(DiagramItem* item);
     void RemoveFromChildOrder(const DiagramItem* item);

@@ -19,6 +19,8 @@ void RBDBasicObj::SetIdentity(const std::string& name, int id, int number)
     RefName = name;
     Id = id;
     ElementNumber = number;
+    if (Doc)
+        Doc->ElementIdentityChanged();
 }
 
 void RBDBasicObj::SetAuxValue(int value)

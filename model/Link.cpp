@@ -44,6 +44,8 @@ void LinkObj::SetIdentity(const std::string& name, int id)
 {
     RefName = name;
     Id = id;
+    if (Doc)
+        Doc->LinkIdentityChanged();
 }
 
 void LinkObj::SetSelectedMark(int flag)

@@ -331,7 +331,57 @@ void RBDNodeObj::SetLinkState(int link, int good)
         l->SetState(good);
 }
 
+template <bool (RBDNodeObj::*Take)(RunHooks&, int)>
+void RBDNodeObj::HandDown(RunHooks& run, int link)
+{
+    if (!(this->*Take)(run, link))
+        return;
+    RunPathState& paths = run.Paths();
+    std::vector<RunPathState::PassFrame>& stack = paths.PassStack;
+    // A change may start another while it is handed on (the end node stops
+    // the blocks that depend on the system): that one works above this one.
+    const std::size_t base = stack.size();
+    struct Unwind {
+        std::vector<RunPathState::PassFrame>& stack;
+        std::size_t base;
+        ~Unwind() { stack.resize(base); }
+    } unwind{stack, base};
+    auto entries = [](const RBDNodeObj& from) {
+        return std::min({static_cast<std::size_t>(std::max(from.DownstreamCount, 0)),
+                         from.DownstreamNodes.size(), from.DownstreamLinks.size()});
+    };
+    stack.push_back({this, 0, entries(*this)});
+    while (stack.size() > base) {
+        RunPathState::PassFrame& top = stack.back();
+        if (top.Next == top.Count) {
+            stack.pop_back();
+            continue;
+        }
+        const RBDNodeObj& from = *top.From;
+        const std::size_t i = top.Next++;
+        // `top` is not used past here: the change may grow the stack.
+        RBDNodeObj& next = DownstreamNode(from, i, from.Doc, paths);
+        if ((next.*Take)(run, from.DownstreamLinks[i]))
+            stack.push_back({&next, 0, entries(next)});
+    }
+}
+
 void RBDNodeObj::PathLost(RunHooks& run, int link)
+{
+    HandDown<&RBDNodeObj::LoseInput>(run, link);
+}
+
+void RBDNodeObj::PathRestored(RunHooks& run, int link)
+{
+    HandDown<&RBDNodeObj::RegainInput>(run, link);
+}
+
+void RBDNodeObj::PathDead(RunHooks& run, int link)
+{
+    HandDown<&RBDNodeObj::LoseInputForGood>(run, link);
+}
+
+bool RBDNodeObj::LoseInput(RunHooks& run, int link)
 {
     RunPathState& paths = run.Paths();
     const int old = GoodInputs;
@@ -345,18 +395,18 @@ void RBDNodeObj::PathLost(RunHooks& run, int link)
         if (NodeKind == NodeKindEnd) {
             SetStatus(run, NodeDown);
             run.EndNodeDown(*this);
-            return;
+            return false;
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, NodeDown);
-        PassDownstream(*this, Doc, paths,
-                       [&run](RBDNodeObj& next, int via) { next.PathLost(run, via); });
-    } else if (NodeStatus == NodeGood) {
-        SetStatus(run, NodeDegraded);
+        return true;
     }
+    if (NodeStatus == NodeGood)
+        SetStatus(run, NodeDegraded);
+    return false;
 }
 
-void RBDNodeObj::PathRestored(RunHooks& run, int link)
+bool RBDNodeObj::RegainInput(RunHooks& run, int link)
 {
     RunPathState& paths = run.Paths();
     const int old = GoodInputs;
@@ -370,18 +420,18 @@ void RBDNodeObj::PathRestored(RunHooks& run, int link)
         if (NodeKind == NodeKindEnd) {
             SetStatus(run, NodeGood);
             run.EndNodeRestored(*this);
-            return;
+            return false;
         }
         if (NodeKind == NodeKindKofN)
             SetStatus(run, GoodInputs == InLinks ? NodeGood : NodeDegraded);
-        PassDownstream(*this, Doc, paths,
-                       [&run](RBDNodeObj& next, int via) { next.PathRestored(run, via); });
-    } else if (NodeKind == NodeKindKofN && GoodInputs == InLinks) {
-        SetStatus(run, NodeGood);
+        return true;
     }
+    if (NodeKind == NodeKindKofN && GoodInputs == InLinks)
+        SetStatus(run, NodeGood);
+    return false;
 }
 
-void RBDNodeObj::PathDead(RunHooks& run, int link)
+bool RBDNodeObj::LoseInputForGood(RunHooks& run, int link)
 {
     RunPathState& paths = run.Paths();
     const int old = LiveInputs;
@@ -389,16 +439,15 @@ void RBDNodeObj::PathDead(RunHooks& run, int link)
     LiveInputs = CountInputsAtOne(paths.LinkLiveCount);
 
     if (LiveInputs != KPermanent - 1 || LiveInputs == old)
-        return;
+        return false;
     if (NodeKind == NodeKindEnd) {
         SetStatus(run, NodePermanentlyDown);
         run.EndNodeLostForGood(*this);
-        return;
+        return false;
     }
     if (NodeKind == NodeKindKofN)
         SetStatus(run, NodePermanentlyDown);
-    PassDownstream(*this, Doc, paths,
-                   [&run](RBDNodeObj& next, int via) { next.PathDead(run, via); });
+    return true;
 }
 
 bool RBDNodeObj::ReconfigureForPhase(RunHooks& run, int /*oldK*/, int newK)

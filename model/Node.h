@@ -135,6 +135,16 @@ public:
     bool ReconfigureForPhase(RunHooks& run, int oldK, int newK);
 
 private:
+    // The node's own part of PathLost, PathRestored and PathDead: true when
+    // it hands the change on to the nodes downstream.
+    bool LoseInput(RunHooks& run, int link);
+    bool RegainInput(RunHooks& run, int link);
+    bool LoseInputForGood(RunHooks& run, int link);
+    // Hands a change that this node took through input `link` down the
+    // diagram as nested calls of `take` would, depth first in list order.
+    template <bool (RBDNodeObj::*Take)(RunHooks&, int)>
+    void HandDown(RunHooks& run, int link);
+
     // Inputs in InLinkList whose counter in `counts` is exactly 1.
     int CountInputsAtOne(const std::vector<int>& counts) const;
     // Whether InLinkList holds InLinks different links, each with a counter

@@ -4,6 +4,7 @@
 // reads and writes the counters below and hands the end node's effects on the
 // whole system to the hooks. Nothing here is global: each simulation has its own.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,17 @@ struct RunPathState {
                    ? NodesById[static_cast<std::size_t>(id - 1)]
                    : nullptr;
     }
+
+    // The nodes a change of a path is being handed on from, each with the
+    // next entry of its downstream lists to hand it to (RBDNodeObj keeps it;
+    // empty between changes). A stack of its own, so that a long series of
+    // nodes does not exhaust the machine's.
+    struct PassFrame {
+        RBDNodeObj* From = nullptr;
+        std::size_t Next = 0;
+        std::size_t Count = 0;
+    };
+    std::vector<PassFrame> PassStack;
 
     // Run options and state the nodes read.
     bool AnimationOn = false;

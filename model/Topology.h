@@ -11,10 +11,13 @@
 // RBDBasicObj::BuildDownstreamFromLinks on every block and node), and the
 // usual numbering: block i has object number i, node j has NumBlocks + j.
 //
-// Cost: every link and element is indexed once; the visit from each connect
-// node covers the part of the diagram the node feeds alone, so a long series
-// of groups costs the sum of those parts (some tens of millions of cheap
-// steps for 10,000 blocks), with no search over all links or elements.
+// Cost: every link and element is indexed once, and the visits walk with a
+// stack of their own, never the machine's, however long a series is. Each
+// element's visit is worked out once, downstream first, and reused by the
+// visits that pass through it, so an acyclic diagram as the editor makes it
+// costs about its size plus the lengths of the lists given; only the part of
+// a diagram above a cycle or an element fed by more outputs than it has
+// inputs is walked again for each visit.
 
 #include <iostream>
 #include <string>

@@ -4,9 +4,12 @@
 // that waits for ever or reads without end fails its test instead of hanging
 // the run or exhausting the machine), a named pipe whose other end keeps
 // being opened (a reader that waits for a writer is released), and a socket
-// file.
+// file; and a piece of a test run on a thread with a small stack, in a child
+// process, so that work that nests a call per element of a long diagram dies
+// of a stack fault there rather than passing.
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -82,6 +85,49 @@ inline void WriteAll(int fd, const std::string& text)
             return;
         done += static_cast<std::size_t>(n);
     }
+}
+
+// What `body` returns when it runs on a thread whose stack is `stackBytes`
+// long, in a child process (RunInChild); "killed by signal N" when the child
+// died, "exception: ..." when `body` threw.
+inline std::string OnSmallStack(const std::function<std::string()>& body,
+                                std::size_t stackBytes = 256 * 1024,
+                                unsigned watchdogSeconds = 120)
+{
+    const ChildResult child = RunInChild(
+        [&body, stackBytes](int fd) {
+            struct Job {
+                const std::function<std::string()>* body;
+                std::string text;
+            } job{&body, {}};
+            pthread_attr_t attr;
+            pthread_attr_init(&attr);
+            pthread_attr_setstacksize(&attr, stackBytes);
+            pthread_t thread;
+            const int made = pthread_create(
+                &thread, &attr,
+                [](void* p) -> void* {
+                    auto* j = static_cast<Job*>(p);
+                    try {
+                        j->text = (*j->body)();
+                    } catch (const std::exception& e) {
+                        j->text = std::string("exception: ") + e.what();
+                    }
+                    return nullptr;
+                },
+                &job);
+            pthread_attr_destroy(&attr);
+            if (made != 0) {
+                WriteAll(fd, "no thread");
+                return;
+            }
+            pthread_join(thread, nullptr);
+            WriteAll(fd, job.text);
+        },
+        watchdogSeconds);
+    if (!child.exited)
+        return "killed by signal " + std::to_string(child.status);
+    return child.output;
 }
 
 // A named pipe made at `path` whose other end is opened and closed again and

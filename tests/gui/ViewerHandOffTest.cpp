@@ -457,5 +457,36 @@ TEST(ViewerHandOff, AnUnwritableSettingsFolderUsesTheFallbackAndAFailedStartIsRe
     EXPECT_TRUE(alerts.alerts[0].isError);
 }
 
+// A series far longer than a small stack is deep goes into the exchange file
+// and through the viewer's reading and building of its diagram.
+TEST(ExchangeFile, ALongSeriesGoesThroughTheViewerOnASmallStack)
+{
+    const std::string result = testing::OnSmallStack([] {
+        constexpr int kBlocks = 20000;
+        Document doc;
+        for (int i = 1; i <= kBlocks; ++i)
+            doc.NewBlock().BlockName = "B" + std::to_string(i);
+        RBDNodeObj& start = doc.NewNode();
+        start.SetType(NodeTypeStart);
+        start.SetName("start");
+        RBDNodeObj& end = doc.NewNode();
+        end.SetType(NodeTypeEnd);
+        end.SetName("end");
+        doc.NewLink().SetEnds(start.Id, 1, "RBDNode", "RBDBlock");
+        for (int i = 1; i < kBlocks; ++i)
+            doc.NewLink().SetEnds(i, i + 1, "RBDBlock", "RBDBlock");
+        doc.NewLink().SetEnds(kBlocks, end.Id, "RBDBlock", "RBDNode");
+        const std::string text = ExchangeFileText(doc);
+        const ExchangeDiagram read = ReadExchangeText(text);
+        Document shown;
+        BuildExchangeDocument(read, shown);
+        const bool same = ExchangeFileText(shown) == text;
+        return std::to_string(read.Elements.size()) + " elements, " +
+               std::to_string(read.Links.size()) + " links, written again " +
+               (same ? "the same" : "otherwise");
+    });
+    EXPECT_EQ(result, "20002 elements, 20001 links, written again the same");
+}
+
 } // namespace
 } // namespace kelvor

@@ -141,5 +141,76 @@ TEST(Document, TwoDocumentsAreIndependent)
     EXPECT_EQ(b.FindBlock(1), &blockB);
 }
 
+// Lookups of elements away from their usual place (Id i at position i - 1)
+// keep up with every change of the drawing and of the numbering.
+TEST(Document, LookupsAwayFromTheUsualPlaceFollowEveryChange)
+{
+    Document doc;
+    std::vector<RBDBlockObj*> b;
+    for (int i = 0; i < 4; ++i)
+        b.push_back(&doc.NewBlock());
+    for (int i = 0; i < 4; ++i)
+        b[static_cast<std::size_t>(i)]->SetIdentity("RBDBlock", 4 - i, 4 - i);
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_EQ(doc.FindBlock(id), b[static_cast<std::size_t>(4 - id)]);
+    for (int id : {5, -1, 1000000})
+        EXPECT_EQ(doc.FindBlock(id), nullptr) << id;
+
+    // Renumbered: found by the new Id only.
+    b[0]->SetIdentity("RBDBlock", 9, 9);
+    EXPECT_EQ(doc.FindBlock(9), b[0]);
+    EXPECT_EQ(doc.FindBlock(4), nullptr);
+    EXPECT_EQ(doc.FindByNumber(9), b[0]);
+    EXPECT_EQ(doc.FindByNumber(4), nullptr);
+    // Removed: gone, and the blocks after it found where they now are.
+    std::unique_ptr<RBDBlockObj> gone = doc.RemoveBlock(*b[1]);
+    EXPECT_EQ(doc.FindBlock(3), nullptr);
+    EXPECT_EQ(doc.FindBlock(2), b[2]);
+    EXPECT_EQ(doc.FindBlock(1), b[3]);
+    // Added after a lookup of its Id found nothing.
+    EXPECT_EQ(doc.FindBlock(5), nullptr);
+    RBDBlockObj& fifth = doc.NewBlock();
+    EXPECT_EQ(fifth.Id, 5);
+    EXPECT_EQ(doc.FindBlock(5), &fifth);
+
+    // A new block moves every node's object number up by one; taking it
+    // back moves them down again.
+    RBDNodeObj& n1 = doc.NewNode();
+    RBDNodeObj& n2 = doc.NewNode();
+    n1.SetIdentity("RBDNode", 2, n1.ElementNumber);
+    n2.SetIdentity("RBDNode", 1, n2.ElementNumber);
+    EXPECT_EQ(doc.FindNode(2), &n1);
+    EXPECT_EQ(doc.FindByNumber(7), &n2);
+    RBDBlockObj& sixth = doc.NewBlock();
+    EXPECT_EQ(doc.FindByNumber(6), &sixth);
+    EXPECT_EQ(doc.FindByNumber(7), &n1);
+    EXPECT_EQ(doc.FindByNumber(8), &n2);
+    doc.UndoNewElement(sixth);
+    std::unique_ptr<RBDBlockObj> undone = doc.RemoveBlock(sixth);
+    EXPECT_EQ(doc.FindByNumber(6), &n1);
+    EXPECT_EQ(doc.FindByNumber(8), nullptr);
+    std::unique_ptr<RBDNodeObj> node = doc.RemoveNode(n1);
+    EXPECT_EQ(doc.FindNode(2), nullptr);
+    EXPECT_EQ(doc.FindNode(1), &n2);
+    EXPECT_EQ(doc.FindByNumber(6), nullptr);
+
+    // Two links with one Id: the one at the usual place, else the first.
+    LinkObj& l1 = doc.NewLink();
+    LinkObj& l2 = doc.NewLink();
+    LinkObj& l3 = doc.NewLink();
+    l1.SetIdentity("RBDLink", 3);
+    l3.SetIdentity("RBDLink", 1);
+    EXPECT_EQ(doc.FindLink(3), &l1);
+    EXPECT_EQ(doc.FindLink(1), &l3);
+    l2.SetIdentity("RBDLink", 3);
+    EXPECT_EQ(doc.FindLink(3), &l1);
+    EXPECT_EQ(doc.FindLink(2), nullptr);
+    l3.SetIdentity("RBDLink", 3);
+    EXPECT_EQ(doc.FindLink(3), &l3);
+    EXPECT_EQ(doc.FindLink(1), nullptr);
+    std::unique_ptr<LinkObj> link = doc.RemoveLink(l3);
+    EXPECT_EQ(doc.FindLink(3), &l1);
+}
+
 } // namespace
 } // namespace kelvor

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -13,6 +17,7 @@
 #include "model/Link.h"
 #include "model/Node.h"
 #include "model/RunHooks.h"
+#include "platform/text/Utf8Text.h"
 
 #include "ModelFixtures.h"
 
@@ -406,6 +411,327 @@ TEST_F(Topology, LongSeriesOfGroupsPassesEachNodeOnToTheEnd)
     }
     EXPECT_EQ(e.InLinkList, std::vector<int>{last});
     EXPECT_TRUE(diag.str().empty());
+}
+
+// ---- the rules, step by step ------------------------------------------------------
+
+// What the analysis leaves behind: every element's lists, the cycle found and
+// the diagnostic lines.
+struct Outcome {
+    std::map<std::pair<std::string, int>, std::vector<std::vector<int>>> lists;
+    std::string loop;
+    std::string diagnostics;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+std::vector<std::vector<int>> ListsOf(const RBDBasicObj& e)
+{
+    std::vector<std::vector<int>> lists{{e.DownstreamCount}, e.DownstreamNodes, e.DownstreamLinks};
+    if (const auto* node = dynamic_cast<const RBDNodeObj*>(&e))
+        lists.push_back(node->InLinkList);
+    return lists;
+}
+
+std::string LoopText(const LoopElement& loop)
+{
+    return loop ? loop.Kind + " " + std::to_string(loop.Id) + " " + loop.Name : "";
+}
+
+// The analysis done as its rules read, one visit after the other with
+// nested calls, on a diagram small enough for them. The yardstick for the
+// analysis, which takes shortcuts.
+class RulesAnalysis {
+public:
+    explicit RulesAnalysis(const Document& doc) : doc_(doc) {}
+
+    Outcome Run()
+    {
+        Outcome out;
+        for (const auto& b : doc_.Blocks)
+            out.lists[{"RBDBlock", b->Id}] = ListsOf(*b);
+        for (const auto& n : doc_.Nodes)
+            out.lists[{"RBDNode", n->Id}] = ListsOf(*n);
+        count_ = doc_.NumBlocks + doc_.NumNodes;
+        e_.assign(static_cast<std::size_t>(count_) + 1, Rec{});
+        for (int i = 1; i <= doc_.NumBlocks; ++i)
+            if (const RBDBlockObj* b = doc_.FindBlock(i))
+                e_[static_cast<std::size_t>(b->ElementNumber)] = {
+                    true, b->ElementNumber, b->Id, 1, b->BlockName, 1, 1, b->DownstreamNodes};
+        for (int j = 1; j <= doc_.NumNodes; ++j)
+            if (const RBDNodeObj* n = doc_.FindNode(j)) {
+                const int kind = n->NodeType == NodeTypeStart     ? 0
+                                 : n->NodeType == NodeTypeConnect ? 2
+                                                                  : 3;
+                e_[static_cast<std::size_t>(n->ElementNumber)] = {
+                    true, n->ElementNumber, n->Id, kind, n->NodeName, n->InLinks, n->InLinks,
+                    kind == 3 ? std::vector<int>{} : n->DownstreamNodes};
+            }
+        for (auto& r : e_)
+            if (r.outputs.size() > static_cast<std::size_t>(std::max(Outputs(r), 0)))
+                r.outputs.resize(static_cast<std::size_t>(std::max(Outputs(r), 0)));
+
+        std::ostringstream diag;
+        diag_ = &diag;
+        bool found = false;
+        for (int l = count_; l >= 1 && !found; --l) {
+            Rec& r = e_[static_cast<std::size_t>(l)];
+            if (!r.present || r.kind == 0 || r.kind == 3)
+                continue;
+            origin_ = l;
+            originVisits_ = 0;
+            originKind_ = r.kind == 1 ? 1 : 2;
+            if (originKind_ == 2)
+                r.countdown = 1;
+            frontier_.clear();
+            reached_.clear();
+            taken_.clear();
+            Visit(r);
+            if (loop_) {
+                out.loop = Named(r);
+                found = true;
+                break;
+            }
+            std::vector<int> nodes, links;
+            for (int link : frontier_) {
+                const int target = doc_.NumBlocks + doc_.FindLink(link)->ToId;
+                if (reached_.count(target))
+                    continue;
+                nodes.push_back(target);
+                links.push_back(link);
+            }
+            auto& lists = out.lists[{KindName(r), r.id}];
+            lists[0] = {static_cast<int>(nodes.size())};
+            lists[1] = nodes;
+            lists[2] = links;
+            for (Rec& x : e_)
+                x.countdown = x.inputs;
+        }
+        if (!found) {
+            // The first element on a cycle in the order of the visits; the
+            // start and end nodes last.
+            int fallback = 0;
+            for (int l = count_; l >= 1 && !found; --l) {
+                const Rec& r = e_[static_cast<std::size_t>(l)];
+                if (!r.present || !ReachesItself(l))
+                    continue;
+                if (r.kind == 0 || r.kind == 3) {
+                    fallback = fallback ? fallback : l;
+                    continue;
+                }
+                out.loop = Named(r);
+                found = true;
+            }
+            if (!found && fallback) {
+                out.loop = Named(e_[static_cast<std::size_t>(fallback)]);
+                found = true;
+            }
+        }
+        if (!found)
+            for (const auto& n : doc_.Nodes) {
+                std::vector<int> in;
+                for (int i = 1; i <= doc_.NumLinks && static_cast<int>(in.size()) < n->InLinks; ++i)
+                    if (const LinkObj* link = doc_.FindLink(i);
+                        link->ToKind == "RBDNode" && link->ToId == n->Id)
+                        in.push_back(i);
+                out.lists[{"RBDNode", n->Id}][3] = in;
+            }
+        out.diagnostics = diag.str();
+        return out;
+    }
+
+private:
+    struct Rec {
+        bool present = false;
+        int index = 0;
+        int id = 0;
+        int kind = 0; // 0 start, 1 block, 2 connect, 3 end
+        std::string name;
+        int inputs = 0;
+        int countdown = 0;
+        std::vector<int> outputs;
+    };
+
+    static std::string KindName(const Rec& r) { return r.kind == 1 ? "RBDBlock" : "RBDNode"; }
+    static std::string Named(const Rec& r)
+    {
+        return KindName(r) + " " + std::to_string(r.id) + " " + r.name;
+    }
+
+    int Outputs(const Rec& r) const
+    {
+        if (!r.present)
+            return 0;
+        return r.kind == 1 ? doc_.FindBlock(r.id)->OutLinks : doc_.FindNode(r.id)->OutLinks;
+    }
+    bool Valid(int index) const
+    {
+        return index >= 1 && index <= count_ && e_[static_cast<std::size_t>(index)].present;
+    }
+
+    void Visit(Rec& r)
+    {
+        if (r.index == origin_ && ++originVisits_ == 2) {
+            loop_ = true;
+            return;
+        }
+        const int before = r.countdown--;
+        if (before != 1 || r.kind == 3 || (originKind_ == 1 && r.kind != 1))
+            return;
+        if (r.kind != 1)
+            reached_.insert(r.index);
+        for (int index : r.outputs) {
+            if (!Valid(index)) {
+                *diag_ << text::PrintableText(r.name) << " ObjNum=" << r.index << '\n';
+                continue;
+            }
+            Rec& t = e_[static_cast<std::size_t>(index)];
+            if (t.kind == 1) {
+                Visit(t);
+                continue;
+            }
+            for (int i = doc_.NumLinks; i >= 1; --i) {
+                const LinkObj* link = doc_.FindLink(i);
+                if (link->FromKind == KindName(r) && link->FromId == r.id &&
+                    link->ToKind == "RBDNode" && link->ToId == t.id && !taken_.count(i)) {
+                    taken_.insert(i);
+                    frontier_.push_back(i);
+                    Visit(t);
+                    break;
+                }
+            }
+        }
+    }
+
+    bool ReachesItself(int from) const
+    {
+        std::set<int> seen;
+        std::vector<int> todo{from};
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            for (int next : e_[static_cast<std::size_t>(at)].outputs) {
+                if (!Valid(next))
+                    continue;
+                if (next == from)
+                    return true;
+                if (seen.insert(next).second)
+                    todo.push_back(next);
+            }
+        }
+        return false;
+    }
+
+    const Document& doc_;
+    std::vector<Rec> e_;
+    int count_ = 0;
+    int origin_ = 0;
+    int originVisits_ = 0;
+    int originKind_ = 0;
+    bool loop_ = false;
+    std::vector<int> frontier_;
+    std::set<int> reached_;
+    std::set<int> taken_;
+    std::ostream* diag_ = nullptr;
+};
+
+Outcome Analysed(Document& doc)
+{
+    std::ostringstream diag;
+    Outcome out;
+    out.loop = LoopText(AnalyzePaths(doc, diag));
+    for (const auto& b : doc.Blocks)
+        out.lists[{"RBDBlock", b->Id}] = ListsOf(*b);
+    for (const auto& n : doc.Nodes)
+        out.lists[{"RBDNode", n->Id}] = ListsOf(*n);
+    out.diagnostics = diag.str();
+    return out;
+}
+
+// Random diagrams of every kind the analysis may meet: as the editor makes
+// them (acyclic, a block fed by one link), with cycles, with blocks and nodes
+// fed by more links than their counts say, with out-links no link stands
+// for, with node numbers out of their usual order, and parallel links.
+void RandomDiagram(Document& doc, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    const int shape = pick(4); // 0, 1: as the editor makes them; 2: a few faults; 3: anything
+    const int elements = 3 + pick(shape < 2 ? 40 : 14);
+    std::vector<RBDBasicObj*> all;
+    for (int i = 0; i < elements; ++i) {
+        if (pick(5) < 3) {
+            all.push_back(&test::AddBlock(doc, "b" + std::to_string(i)));
+        } else {
+            const int type = i == 0 ? NodeTypeStart : pick(6) == 0 ? NodeTypeEnd : NodeTypeConnect;
+            all.push_back(&test::AddNode(doc, type, 1, "n" + std::to_string(i)));
+        }
+    }
+    if (shape == 3) {
+        const int links = pick(3 * elements);
+        for (int i = 0; i < links; ++i)
+            test::AddLink(doc, *all[static_cast<std::size_t>(pick(elements))],
+                          *all[static_cast<std::size_t>(pick(elements))]);
+    } else {
+        // Each element fed from elements before it: a block by one link, a
+        // node by one to three.
+        for (int i = 1; i < elements; ++i) {
+            RBDBasicObj& to = *all[static_cast<std::size_t>(i)];
+            const bool block = to.RefName == "RBDBlock";
+            const int feeds = block ? 1 : 1 + pick(3);
+            for (int f = 0; f < feeds; ++f) {
+                // Mostly from close by, for long series and nested groups.
+                const int back = 1 + (pick(3) == 0 ? pick(i) : pick(std::min(i, 3)));
+                test::AddLink(doc, *all[static_cast<std::size_t>(i - back)], to);
+            }
+        }
+    }
+    if (shape >= 2) {
+        for (int i = pick(3); i > 0; --i) {
+            RBDBasicObj& e = *all[static_cast<std::size_t>(pick(elements))];
+            switch (pick(4)) {
+            case 0: e.AdjustLinkCount(1); break; // an out-link no link stands for
+            case 1: e.AdjustLinkCount(0); break; // an in-link no link stands for
+            case 2:
+                if (e.InLinks > 0)
+                    e.AdjustLinkCount(2); // fewer in-links counted than there are
+                break;
+            default:
+                test::AddLink(doc, *all[static_cast<std::size_t>(pick(elements))], e);
+                break;
+            }
+        }
+        if (doc.NumNodes >= 2 && pick(3) == 0) {
+            // Two nodes swap object numbers.
+            RBDNodeObj& a = *doc.Nodes[static_cast<std::size_t>(pick(doc.NumNodes))];
+            RBDNodeObj& b = *doc.Nodes[static_cast<std::size_t>(pick(doc.NumNodes))];
+            const int number = a.ElementNumber;
+            a.SetIdentity("RBDNode", a.Id, b.ElementNumber);
+            b.SetIdentity("RBDNode", b.Id, number);
+        }
+    }
+    BuildDownstreamLists(doc);
+}
+
+TEST(TopologyRules, EveryListCycleAndReportIsThatOfTheVisitRules)
+{
+    int cycles = 0;
+    int reports = 0;
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+        SCOPED_TRACE(seed);
+        Document doc;
+        RandomDiagram(doc, seed);
+        const Outcome expected = RulesAnalysis(doc).Run();
+        const Outcome got = Analysed(doc);
+        ASSERT_EQ(got.loop, expected.loop);
+        ASSERT_EQ(got.diagnostics, expected.diagnostics);
+        ASSERT_EQ(got.lists, expected.lists);
+        cycles += !expected.loop.empty();
+        reports += !expected.diagnostics.empty();
+    }
+    // The diagrams cover both ends.
+    EXPECT_GT(cycles, 100);
+    EXPECT_GT(reports, 100);
 }
 
 } // namespace

@@ -316,6 +316,38 @@ TEST(PrintTablePages, TextExportBytes)
     EXPECT_EQ(PagesAsText({a, b}), "one\r\ntwo\r\n\r\n\r\nthree\r\n\r\n\r\n");
 }
 
+// Names with letters of several bytes line up with the others: columns, the
+// underline and the page figures count characters, in print and in the text
+// file alike.
+TEST(PrintTablePages, ColumnsArePaddedByCharacters)
+{
+    const char* cells[][2] = {{"Name", "X"}, {"Pump", "1"}, {"Kühler", "22"}, {"Ölkühler", "3"}};
+    CellTable t(3, 4);
+    for (int l = 0; l < 4; ++l) {
+        t.SetCell(cells[l][0], 1, l);
+        t.SetCell(cells[l][1], 2, l);
+    }
+    const std::vector<PrintJob> jobs = Jobs({&t}, {"Some Table"}, false);
+    ASSERT_EQ(jobs.size(), 1u);
+    const PrintPage& p = jobs[0].Pages.at(0);
+    const std::string m(10, ' ');
+    const std::string end(5, ' ');
+    EXPECT_EQ(p.at(4).Line, m + "      Name    X " + end);
+    EXPECT_EQ(p.at(5).Line, m + std::string(16, '_') + end);
+    EXPECT_EQ(p.at(6).Line, m + "      Pump    1 " + end);
+    EXPECT_EQ(p.at(7).Line, m + "    Kühler   22 " + end);
+    EXPECT_EQ(p.at(8).Line, m + "  Ölkühler    3 " + end);
+    EXPECT_NE(PagesAsText(jobs[0].Pages).find("\r\n" + m + "  Ölkühler    3 " + end + "\r\n"),
+              std::string::npos);
+
+    // Lines of 30 characters (32 bytes) print in portrait: a 42-line body.
+    t.SetCell("Kühlwasserpumpe_Nord_Ö", 1, 3);
+    const std::vector<PrintJob> wide = Jobs({&t}, {"Some Table"}, true);
+    const PrintPage& q = wide.at(0).Pages.at(0);
+    EXPECT_EQ(Chars(q.at(8).Line), 10u + 30u + 5u);
+    EXPECT_EQ(q.size(), 4u + 2u + 42u + 8u);
+}
+
 struct TempDir {
     std::filesystem::path path;
     TempDir()

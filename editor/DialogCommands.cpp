@@ -78,7 +78,8 @@ CellTable CellTableOfLines(const std::vector<std::vector<std::string>>& lines)
 PrintTableFn EditorPhasePrinting(Editor& editor)
 {
     Editor* e = &editor;
-    return [e](const std::vector<PrintedTable>& printed, const std::string& destination) {
+    return [e](const std::vector<PrintedTable>& printed, const std::vector<double>& phaseEndTimes,
+               const std::string& destination) {
         std::vector<CellTable> tables;
         std::vector<nameObj> names;
         for (const PrintedTable& t : printed) {
@@ -88,7 +89,9 @@ PrintTableFn EditorPhasePrinting(Editor& editor)
         std::vector<const CellTable*> list;
         for (const CellTable& t : tables)
             list.push_back(&t);
-        const EditorTablePrinting printing(*e, nullptr);
+        EditorTablePrinting printing(*e, nullptr);
+        // The titles name the dialog's phases, as its rows show them.
+        printing.SetPhaseEndTimes(phaseEndTimes);
         PrintTable(printing.Context(), list, names, destination);
     };
 }

@@ -40,6 +40,11 @@ public:
     EditorTablePrinting& operator=(const EditorTablePrinting&) = delete;
 
     const PrintTableContext& Context() const { return context_; }
+    // The phases the phase columns are titled with, in place of the document's.
+    void SetPhaseEndTimes(std::vector<double> ends)
+    {
+        context_.Settings.PhaseEndTimes = std::move(ends);
+    }
 
 private:
     std::unique_ptr<TablePrinter> own_;

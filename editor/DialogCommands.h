@@ -76,4 +76,9 @@ void PreferencesCommand(CommandBracket& b);    // "prefItem"
 void PrintCommand(CommandBracket& b);          // "PrintItem"
 void PrintSelectedCommand(CommandBracket& b);  // "PrintSelectItem"
 
+// The printer set-up ("PrintSetupItem"): Qt's page set-up dialog over the
+// main window on the choices so far; accepted, its printer, paper,
+// orientation and margins become those of every later print job.
+void RunPrinterSetup(Editor& editor);
+
 } // namespace kelvor

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -479,6 +481,7 @@ TEST(PrintTable, PrinterGetsEveryJobInOneDocument)
     names[1].SetName("Events Table");
     PrintTable(ctx, {&empty, &t}, names, "PRINTER");
     EXPECT_EQ(printer.documents, (std::vector<std::string>{"Empty"}));
+    EXPECT_EQ(printer.pageCounts, std::vector<int>{1}); // the print dialog's last page
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].Title, "Events Table");
     EXPECT_EQ(printer.ended, 1);
@@ -500,6 +503,56 @@ TEST(PrintTable, PrintsToPdfWithoutADialog)
     ASSERT_TRUE(files::ReadWholeFile(dir.path / "t.pdf", bytes));
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos); // two pages
+}
+
+// The print dialog's page range: only its pages print, counted over the whole
+// document (a table of two pages, then one of one page), and each keeps its
+// own "Page N of M." line.
+TEST(PrintTable, PrintsOnlyThePagesOfTheRange)
+{
+    const CellTable two = NamesTable(50);
+    const CellTable one = NamesTable(3);
+    std::vector<nameObj> names(2);
+    names[0].SetName("General Table");
+    names[1].SetName("Events Table");
+    const struct {
+        int from, to; // 0: every page
+        std::vector<std::string> printed;
+    } cases[] = {
+        {0, 0, {"Page 1 of 2.", "Page 2 of 2.", "Page 1 of 1."}},
+        {2, 2, {"Page 2 of 2."}},
+        {2, 3, {"Page 2 of 2.", "Page 1 of 1."}},
+        {4, 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        TempDir dir;
+        const QString pdf = QString::fromStdString((dir.path / "t.pdf").string());
+        QtTablePrinter printer(nullptr, nullptr, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            if (c.from > 0) {
+                p.setPrintRange(QPrinter::PageRange);
+                p.setFromTo(c.from, c.to);
+            }
+            return true;
+        });
+        PrintTableContext ctx;
+        ctx.Printer = &printer;
+        ctx.Settings = Settings();
+        PrintTable(ctx, {&two, &one}, names, "PRINTER");
+        std::vector<std::string> footers;
+        for (const PrintPage& page : printer.PrintedPages())
+            for (const lineObj& l : page)
+                if (l.Line.find("Page ") != std::string::npos)
+                    footers.push_back(l.Line.substr(l.Line.find("Page ")));
+        EXPECT_EQ(footers, c.printed);
+        if (c.printed.empty()) {
+            EXPECT_FALSE(QFile::exists(pdf));
+        } else {
+            EXPECT_EQ(PdfPageCount(FileBytes(pdf)), static_cast<int>(c.printed.size()));
+        }
+    }
 }
 
 } // namespace
@@ -529,7 +582,7 @@ TEST(PrintTable, EveryPageOfAJobPrintsInOneCharacterSize)
 
     TempDir dir;
     QtTablePrinter printer(nullptr, QString::fromStdString((dir.path / "r.pdf").string()));
-    ASSERT_TRUE(printer.Begin(job.Title));
+    ASSERT_TRUE(printer.Begin(job.Title, static_cast<int>(job.Pages.size())));
     printer.PrintPages(job);
     const std::vector<double> sizes = printer.PagePointSizes();
     printer.End();

@@ -171,7 +171,7 @@ void PhaseBoxObj::PickPhasing(PhasingKind kind, int id)
     if (print && printTable_) {
         PrintedTable t{PhasingTableTitle(kind),
                        PhasingGrid(state_.Table(kind), state_.EditPhaseCount())};
-        printTable_({t}, "PRINTER");
+        printTable_({t}, state_.TableEndTimes(), "PRINTER");
     }
 }
 

@@ -29,10 +29,13 @@ struct PrintedTable {
     std::vector<std::vector<std::string>> Lines;
 };
 
-// Prints tables or saves them as text; destination "PRINTER" prints. The phase
-// dialog's print buttons call it with one table each.
+// Prints tables or saves them as text; destination "PRINTER" prints. The
+// phase columns are titled with the time ranges of `phaseEndTimes` (one end per
+// phase): the phases the tables were filled for, which need not be the
+// document's yet. The phase dialog's print buttons call it with one table each.
 using PrintTableFn =
-    std::function<void(const std::vector<PrintedTable>& tables, const std::string& destination)>;
+    std::function<void(const std::vector<PrintedTable>& tables,
+                       const std::vector<double>& phaseEndTimes, const std::string& destination)>;
 
 // The help topic of the phase dialog's help button.
 inline constexpr int PhaseBoxHelpTopic = 960;

@@ -226,6 +226,7 @@ PhaseBoxState::PhaseBoxState(const Document& doc)
     }
     filledColumns_ = n;
     tablesFilled_ = n > 0;
+    tableEnds_ = EndTimes();
 
     StartTime = n > 0 ? PhaseTimeText(phases_.back().Micros) : "0.00";
     OkEnabled = ClearEnabled = n > 0;
@@ -470,6 +471,7 @@ void PhaseBoxState::FillPhaseTables()
     }
     filledColumns_ = c;
     tablesFilled_ = true;
+    tableEnds_ = EndTimes();
 }
 
 // ---- phasing pages ----------------------------------------------------------------------

@@ -141,6 +141,9 @@ public:
 
     // The end times the dialog holds (as OK would write them).
     std::vector<double> EndTimes() const;
+    // The end times the phasing tables were last filled for (at opening, by
+    // Implement or by OK): the phases their columns stand for.
+    const std::vector<double>& TableEndTimes() const { return tableEnds_; }
 
 private:
     struct Phase {
@@ -163,6 +166,7 @@ private:
     PhasingTable tables_[3];
     int filledColumns_ = 0;
     bool tablesFilled_ = false;
+    std::vector<double> tableEnds_;
     std::string blockCellText_ = "1.00";
     std::string nodeCellText_ = "1";
     std::string eventCellText_ = "F";

@@ -2,6 +2,9 @@
 
 #include "editor/Selection.h"
 
+#include <QPageSetupDialog>
+#include <QPrinter>
+
 #include "dialogs/BlockDefaults.h"
 #include "dialogs/MassEditBox.h"
 #include "dialogs/PoolsBox.h"
@@ -37,7 +40,8 @@ EditorTablePrinting::EditorTablePrinting(Editor& editor, const TextTable* finalR
 {
     context_.Printer = editor.Services().Tables;
     if (!context_.Printer) {
-        own_ = std::make_unique<QtTablePrinter>(editor.Window());
+        own_ = std::make_unique<QtTablePrinter>(editor.Window(), &editor.PrintSetup(),
+                                                editor.Services().PreparePrinter);
         context_.Printer = own_.get();
     }
     context_.Files = &editor.FileChooser();
@@ -60,6 +64,7 @@ ViewerContext EditorViewer(Editor& editor, std::unique_ptr<ProcessLauncher>& own
         viewer.Launcher = own.get();
     }
     viewer.Alerts = editor.Alerts();
+    viewer.Setup = &editor.PrintSetup();
     return viewer;
 }
 
@@ -78,7 +83,8 @@ CellTable CellTableOfLines(const std::vector<std::vector<std::string>>& lines)
 PrintTableFn EditorPhasePrinting(Editor& editor)
 {
     Editor* e = &editor;
-    return [e](const std::vector<PrintedTable>& printed, const std::string& destination) {
+    return [e](const std::vector<PrintedTable>& printed, const std::vector<double>& phaseEndTimes,
+               const std::string& destination) {
         std::vector<CellTable> tables;
         std::vector<nameObj> names;
         for (const PrintedTable& t : printed) {
@@ -88,7 +94,9 @@ PrintTableFn EditorPhasePrinting(Editor& editor)
         std::vector<const CellTable*> list;
         for (const CellTable& t : tables)
             list.push_back(&t);
-        const EditorTablePrinting printing(*e, nullptr);
+        EditorTablePrinting printing(*e, nullptr);
+        // The titles name the dialog's phases, as its rows show them.
+        printing.SetPhaseEndTimes(phaseEndTimes);
         PrintTable(printing.Context(), list, names, destination);
     };
 }
@@ -239,6 +247,18 @@ void PrintCommand(CommandBracket& b)
     services.NumPools = results ? editor.SimState.ResultsNumPools : 0;
     services.PhaseTables = PhaseTablesForPrint;
     b.menu.PrintPageCount = ChoosePrintSections(dialogs.Context, editor.Doc(), services);
+}
+
+void RunPrinterSetup(Editor& editor)
+{
+    // The dialog works on a printer of its own that carries the choices so far;
+    // only an accepted set-up is kept.
+    QPrinter printer(QPrinter::HighResolution);
+    editor.PrintSetup().ApplyTo(printer);
+    QPageSetupDialog dialog(&printer, editor.Window());
+    const EditorDialogs dialogs(editor);
+    if (dialogs.Context.Run(dialog) == QDialog::Accepted)
+        editor.PrintSetup().Keep(printer);
 }
 
 void PrintSelectedCommand(CommandBracket& b)

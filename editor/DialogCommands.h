@@ -40,6 +40,11 @@ public:
     EditorTablePrinting& operator=(const EditorTablePrinting&) = delete;
 
     const PrintTableContext& Context() const { return context_; }
+    // The phases the phase columns are titled with, in place of the document's.
+    void SetPhaseEndTimes(std::vector<double> ends)
+    {
+        context_.Settings.PhaseEndTimes = std::move(ends);
+    }
 
 private:
     std::unique_ptr<TablePrinter> own_;
@@ -70,5 +75,10 @@ void PhasesCommand(CommandBracket& b);         // "PhaseItem"
 void PreferencesCommand(CommandBracket& b);    // "prefItem"
 void PrintCommand(CommandBracket& b);          // "PrintItem"
 void PrintSelectedCommand(CommandBracket& b);  // "PrintSelectItem"
+
+// The printer set-up ("PrintSetupItem"): Qt's page set-up dialog over the
+// main window on the choices so far; accepted, its printer, paper,
+// orientation and margins become those of every later print job.
+void RunPrinterSetup(Editor& editor);
 
 } // namespace kelvor

@@ -19,6 +19,7 @@
 #include "model/Document.h"
 #include "platform/qt/FileChoice.h"
 #include "platform/qt/Services.h"
+#include "print/PrinterSetup.h"
 
 class QDialog;
 class QMenuBar;
@@ -100,11 +101,15 @@ struct EditorServices {
     std::function<std::unique_ptr<MainMenu>(Editor&)> MakeMenuBar;
     // The editor's dialogs and printing: how every modal dialog of the editor
     // runs (empty: exec(); tests answer it by script), the table printer (null:
-    // Qt's print dialog) and the launcher of the viewer (null: a process of its
-    // own).
+    // the program's own, through the print dialog) and the launcher of the
+    // viewer (null: a process of its own).
     std::function<int(QDialog&)> Exec;
     TablePrinter* Tables = nullptr;
     ProcessLauncher* Viewer = nullptr;
+    // Readies the printer of each print job of the window (tables, results,
+    // charts) once it carries the printer set-up's choices; empty: Qt's print
+    // dialog. Tests print to PDF files this way.
+    PreparePrinterFn PreparePrinter;
 };
 
 // One recent-file entry: folder (with its trailing '/') and file name.
@@ -197,6 +202,10 @@ public:
     HelpOpener* Help() const { return help_; }
     QDateTime Now() const;
     const EditorServices& Services() const { return services_; }
+    // The printer choices of File > Print Setup…, which every later print job
+    // of this run starts from.
+    PrinterSetup& PrintSetup() { return printSetup_; }
+    const PrinterSetup& PrintSetup() const { return printSetup_; }
 
     // ---- folders (set by StartUp) -----------------------------------------------------
     // The executable's folder, ending with '/'.
@@ -290,6 +299,7 @@ private:
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<Selection> selection_;
     std::unique_ptr<Mouse> mouse_;
+    PrinterSetup printSetup_;
 
     QString programDir_;
     QString examplesDir_;

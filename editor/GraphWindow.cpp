@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStackedWidget>
@@ -27,6 +26,7 @@
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 #include "platform/qt/WindowPlacement.h"
+#include "print/PrinterSetup.h"
 
 namespace kelvor {
 
@@ -406,15 +406,15 @@ void graphWindowObj::PrintChart(int kind)
 {
     Flush();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromStdString(doc_.ModelName));
+    if (services_.Setup)
+        services_.Setup->ApplyTo(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
     if (services_.PreparePrinter) {
         if (!services_.PreparePrinter(printer))
             return;
-    } else {
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
+    } else if (!RunPrintDialog(printer, this, 1)) {
+        return;
     }
 
     // A copy of the chart, shown whether or not the original is, laid out as on

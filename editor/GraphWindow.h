@@ -32,6 +32,7 @@ class QValueAxis;
 namespace kelvor {
 
 class Document;
+class PrinterSetup;
 
 // What each chart is: its window title, data sets and print title prefix.
 struct ChartKindInfo {
@@ -63,6 +64,9 @@ public:
         DialogContext Dialogs;
         // The local clock for the printout's date line (empty: the system clock).
         std::function<QDateTime()> Now;
+        // The printer set-up every printout starts from (its printer, paper and
+        // margins; a chart always prints across the paper). Null: none.
+        const PrinterSetup* Setup = nullptr;
         // Readies a printer for one printout; false cancels it. Empty: Qt's print
         // dialog, where the user picks a printer or a PDF file.
         std::function<bool(QPrinter&)> PreparePrinter;

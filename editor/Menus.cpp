@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrinter>
 
 #include <exception>
 
 #include "dialogs/AboutBox.h"
 #include "dialogs/HelpBox.h"
 #include "editor/Clipboard.h"
+#include "editor/DialogCommands.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EventGuard.h"
 #include "editor/FileCommands.h"
@@ -42,10 +41,7 @@ mainMenuObj::mainMenuObj(Editor& editor, QMenuBar& bar)
         EditorDialogs dialogs(editor_);
         RunAboutBoxModal(dialogs.Context, editor_.ProgramDir());
     };
-    RunPrintSetup = [this] {
-        QPageSetupDialog dialog(&Printer(), editor_.Window());
-        dialog.exec();
-    };
+    RunPrintSetup = [this] { RunPrinterSetup(editor_); };
     popup_ = std::make_unique<PopupMenuObj>(editor_, *this);
 }
 
@@ -340,13 +336,6 @@ void EndProgramAfterFatalError(Editor& editor, const std::string& text)
         window->hide();
     if (editor.Quit)
         editor.Quit();
-}
-
-QPrinter& mainMenuObj::Printer()
-{
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
 }
 
 std::unique_ptr<MainMenu> MakeMainMenu(Editor& editor)

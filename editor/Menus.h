@@ -19,7 +19,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class QPrinter;
 
 namespace kelvor {
 
@@ -116,10 +115,8 @@ public:
 
     // Runs the about box modally (the program's own box; tests replace it).
     std::function<void()> RunAboutBox;
-    // Opens the printer set-up (Qt's page set-up dialog; tests replace it).
+    // Opens the printer set-up (RunPrinterSetup; tests replace it).
     std::function<void()> RunPrintSetup;
-    // The printer the program prints with; made on first use.
-    QPrinter& Printer();
     // The pages the diagram was last printed on through the viewer (0: none).
     int PrintPageCount = 0;
 
@@ -136,7 +133,6 @@ private:
     std::map<MenuGroup, std::vector<QAction*>> groups_; // the items of each group
     std::map<int, std::function<void()>> commands_;
     std::unique_ptr<FileCommands> files_;
-    std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PopupMenuObj> popup_;
 };
 

@@ -154,6 +154,8 @@ void SimScreen::OpenGraphWindow(const Setup& setup)
     graphWindowObj::Services services;
     services.Dialogs = dialogs_.Context;
     services.Now = [e = &editor_] { return e->Now(); };
+    services.Setup = &editor_.PrintSetup();
+    services.PreparePrinter = editor_.Services().PreparePrinter;
     // The chart shown decides which points the runs make (the per-trial
     // chart's end-of-run points).
     services.KindShown = [this](int kind) { run_.SetChartKind(kind); };

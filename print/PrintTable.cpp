@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -20,11 +19,22 @@ namespace kelvor {
 struct QtTablePrinter::State {
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
-    bool firstPage = true;
+    int page = 0; // pages of the document gone by, printed or not
+    bool failed = false;
 };
 
-QtTablePrinter::QtTablePrinter(QWidget* parent, QString pdfPath)
-    : parent_(parent), pdfPath_(std::move(pdfPath))
+QtTablePrinter::QtTablePrinter(QWidget* parent, const PrinterSetup* setup,
+                               PreparePrinterFn prepare)
+    : parent_(parent), setup_(setup), prepare_(std::move(prepare))
+{
+}
+
+QtTablePrinter::QtTablePrinter(QWidget* parent, const QString& pdfPath)
+    : QtTablePrinter(parent, nullptr, [pdfPath](QPrinter& printer) {
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(pdfPath);
+          return true;
+      })
 {
 }
 
@@ -33,24 +43,14 @@ QtTablePrinter::~QtTablePrinter()
     End();
 }
 
-bool QtTablePrinter::Begin(const std::string& title)
+bool QtTablePrinter::Begin(const std::string& title, int pageCount)
 {
     pointSizes_.clear();
+    printed_.clear();
     state_ = std::make_unique<State>();
     QPrinter& printer = state_->printer;
     printer.setDocName(QString::fromStdString(title));
-    if (!pdfPath_.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath_);
-    } else {
-        QPrintDialog dialog(&printer, parent_);
-        dialog.setWindowTitle(QObject::tr("Print"));
-        if (dialog.exec() != QDialog::Accepted) {
-            state_.reset();
-            return false;
-        }
-    }
-    if (!state_->painter.begin(&printer)) {
+    if (!PrepareJob(printer, setup_, prepare_, parent_, pageCount)) {
         state_.reset();
         return false;
     }
@@ -63,7 +63,7 @@ TextGrid JobTextGrid(const PrintJob& job)
     for (const PrintPage& page : job.Pages) {
         grid.Rows = std::max(grid.Rows, static_cast<int>(page.size()));
         for (const lineObj& l : page)
-            grid.Columns = std::max(grid.Columns, static_cast<int>(l.Line.size()));
+            grid.Columns = std::max(grid.Columns, static_cast<int>(Chars(l.Line)));
     }
     return grid;
 }
@@ -111,17 +111,30 @@ void QtTablePrinter::PrintPages(const PrintJob& job)
 {
     if (!state_ || job.Pages.empty())
         return;
-    const QRectF rect(QPointF(0, 0), state_->printer.pageLayout()
-                                         .paintRectPixels(state_->printer.resolution())
-                                         .size());
-    // One size for the whole job.
-    const double pointSize = TextPointSize(state_->painter, rect, JobTextGrid(job));
+    QPrinter& printer = state_->printer;
+    QPainter& painter = state_->painter;
+    const QRectF rect(QPointF(0, 0),
+                      printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    // One size for the whole job, measured once the painter is on the printer.
+    double pointSize = 0.0;
     for (const PrintPage& page : job.Pages) {
-        if (!state_->firstPage)
-            state_->printer.newPage();
-        state_->firstPage = false;
-        PaintTextPage(state_->painter, rect, page, pointSize);
+        if (!PageChosen(printer, ++state_->page) || state_->failed)
+            continue;
+        // The document starts with its first chosen page, so that a range
+        // leaves no empty pages before it.
+        if (!painter.isActive()) {
+            if (!painter.begin(&printer)) {
+                state_->failed = true;
+                continue;
+            }
+        } else {
+            printer.newPage();
+        }
+        if (pointSize <= 0.0)
+            pointSize = TextPointSize(painter, rect, JobTextGrid(job));
+        PaintTextPage(painter, rect, page, pointSize);
         pointSizes_.push_back(pointSize);
+        printed_.push_back(page);
     }
 }
 
@@ -160,12 +173,10 @@ void PrintTable(const PrintTableContext& ctx, const std::vector<const CellTable*
     }
     if (!ctx.Printer)
         return;
-    bool any = false;
+    int pages = 0;
     for (const PrintJob& job : jobs)
-        any = any || !job.Pages.empty();
-    if (!any)
-        return;
-    if (!ctx.Printer->Begin(jobs.front().Title))
+        pages += static_cast<int>(job.Pages.size());
+    if (pages == 0 || !ctx.Printer->Begin(jobs.front().Title, pages))
         return;
     for (const PrintJob& job : jobs)
         if (!job.Pages.empty())

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "print/PrinterSetup.h"
 #include "print/TablePages.h"
 
 class QFont;
@@ -28,32 +29,42 @@ class FileChoice;
 class TablePrinter {
 public:
     virtual ~TablePrinter() = default;
-    // Starts a document; false when the user cancelled (nothing is printed).
-    virtual bool Begin(const std::string& title) = 0;
+    // Starts a document of `pageCount` pages (every job's pages, in order);
+    // false when the user cancelled (nothing is printed).
+    virtual bool Begin(const std::string& title, int pageCount) = 0;
     virtual void PrintPages(const PrintJob& job) = 0;
     virtual void End() = 0;
 };
 
 // Prints through QPrinter in a monospaced font, every page of a job in one
 // character size: the one at which the job's widest line and longest page fit
-// the paper. With a PDF path it writes that file without asking; otherwise
-// Begin opens Qt's print dialog, where the user picks a printer or a PDF file.
+// the paper. Each document's printer starts from the printer set-up's choices
+// (when given) and is readied by `prepare`, or by Qt's print dialog, where the
+// user picks a printer or a PDF file and the pages to print. Only the pages of
+// the dialog's range are printed, counted over the whole document; each keeps
+// its own "Page N of M." line.
 class QtTablePrinter : public TablePrinter {
 public:
-    explicit QtTablePrinter(QWidget* parent, QString pdfPath = QString());
+    QtTablePrinter(QWidget* parent, const PrinterSetup* setup, PreparePrinterFn prepare = {});
+    // Writes the PDF file `pdfPath` without asking.
+    QtTablePrinter(QWidget* parent, const QString& pdfPath);
     ~QtTablePrinter() override;
-    bool Begin(const std::string& title) override;
+    bool Begin(const std::string& title, int pageCount) override;
     void PrintPages(const PrintJob& job) override;
     void End() override;
     // The character size (points) of every page printed since Begin.
     const std::vector<double>& PagePointSizes() const { return pointSizes_; }
+    // The pages printed since Begin, in order.
+    const std::vector<PrintPage>& PrintedPages() const { return printed_; }
 
 private:
     struct State;
     QWidget* parent_;
-    QString pdfPath_;
+    const PrinterSetup* setup_ = nullptr;
+    PreparePrinterFn prepare_;
     std::unique_ptr<State> state_;
     std::vector<double> pointSizes_;
+    std::vector<PrintPage> printed_;
 };
 
 // The characters of the widest line and the lines of the longest page of a job:

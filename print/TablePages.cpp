@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Reports.h"
+#include "files/FileTokens.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/OutStream.h"
 
@@ -61,6 +62,15 @@ const std::vector<KeyTitles>& TitleTable()
     };
     return table;
 }
+
+} // namespace
+
+std::size_t Chars(const std::string& text)
+{
+    return files::CharacterCount(text);
+}
+
+namespace {
 
 int CeilInt(double v)
 {
@@ -131,17 +141,20 @@ std::vector<lineObj> JobLines(const std::vector<CellTable>& tables)
     std::vector<lineObj> lines;
     for (const CellTable& t : tables) {
         const int firstColumn = t.Cell(0, 0).empty() ? 1 : 0;
+        // Widths in characters, so that a name with letters of several bytes
+        // lines up with the others.
         std::vector<std::size_t> width(static_cast<std::size_t>(std::max(0, t.Columns())), 0);
         for (int c = firstColumn; c < t.Columns(); ++c)
             for (int l = 0; l < t.Lines(); ++l)
                 width[static_cast<std::size_t>(c)] =
-                    std::max(width[static_cast<std::size_t>(c)], t.Cell(c, l).size());
+                    std::max(width[static_cast<std::size_t>(c)], Chars(t.Cell(c, l)));
         for (int l = 0; l < t.Lines(); ++l) {
             std::string text;
             for (int c = firstColumn; c < t.Columns(); ++c) {
                 const std::string& cell = t.Cell(c, l);
                 text += ' ';
-                text += Blanks(static_cast<int>(width[static_cast<std::size_t>(c)] + 1 - cell.size()));
+                text += Blanks(
+                    static_cast<int>(width[static_cast<std::size_t>(c)] + 1 - Chars(cell)));
                 text += cell;
                 text += ' ';
             }
@@ -156,9 +169,9 @@ std::vector<lineObj> JobLines(const std::vector<CellTable>& tables)
 std::vector<PrintPage> MakePages(const std::vector<lineObj>& lines, const std::string& title,
                                  bool results, const PageSettings& settings)
 {
-    std::size_t longest = 0;
+    std::size_t longest = 0; // in characters
     for (const lineObj& l : lines)
-        longest = std::max(longest, l.Line.size());
+        longest = std::max(longest, Chars(l.Line));
     const int r = static_cast<int>(longest);
     const int n = static_cast<int>(lines.size());
     const bool landscape = r > 30;
@@ -187,8 +200,9 @@ std::vector<PrintPage> MakePages(const std::vector<lineObj>& lines, const std::s
                 add(page, margin + settings.ModelName);
             } else if (h == 3) {
                 // The title is centred over the table, but never runs into the date.
-                const int pad = CeilInt(r / 2.0) - CeilInt(static_cast<double>(title.size()) / 2.0) -
-                                static_cast<int>(settings.DateText.size());
+                const int pad = CeilInt(r / 2.0) -
+                                CeilInt(static_cast<double>(Chars(title)) / 2.0) -
+                                static_cast<int>(Chars(settings.DateText));
                 add(page, margin + settings.DateText + Blanks(std::max(1, pad)) + title);
             } else {
                 add(page, " ");

@@ -48,6 +48,10 @@ struct PageSettings {
     const TextTable* FinalResults = nullptr; // the last simulation's results, if any
 };
 
+// The characters of a UTF-8 text: what a column of printed or exported text
+// is measured and padded in.
+std::size_t Chars(const std::string& text);
+
 // The names that print a phasing table in parts of at most seven columns.
 bool IsPartedPhasingName(const std::string& name);
 

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "files/FileIO.h"
 #include "model/Alerts.h"
 #include "print/ExchangeFile.h"
+#include "print/PrinterSetup.h"
 
 namespace kelvor {
 
@@ -39,12 +41,25 @@ QString Write(const QString& dir, const std::string& text)
     return {};
 }
 
+// Hands a printing viewer the printer set-up's choices in the file beside the
+// exchange file; without a set-up, a file left from an earlier run goes.
+void WritePrinterSetupFile(const ViewerContext& ctx, const QString& exchangePath)
+{
+    const QString path = PrinterSetupFileFor(exchangePath);
+    if (ctx.Setup && ctx.Setup->Chosen())
+        files::WriteFilesTogether({{path.toStdString(), ctx.Setup->ToText().toStdString()}});
+    else
+        QFile::remove(path);
+}
+
 bool RunViewer(const ViewerContext& ctx, const std::string& text, const QStringList& before,
                const QStringList& after)
 {
     const QString path = WriteExchangeFile(ctx, text);
     if (path.isEmpty() || !ctx.Launcher)
         return false;
+    if (before.contains(QStringLiteral("/p")))
+        WritePrinterSetupFile(ctx, path);
     const QString program = ctx.ProgramDir + QString::fromLatin1(ViewerProgramName);
     if (!ctx.Launcher->RunAndWait(program, before + QStringList{path} + after)) {
         if (ctx.Alerts)

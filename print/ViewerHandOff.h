@@ -16,6 +16,7 @@ namespace kelvor {
 class AlertService;
 class Document;
 class LinkObj;
+class PrinterSetup;
 class RBDBasicObj;
 
 // The name of the viewer executable in the program folder.
@@ -46,6 +47,9 @@ struct ViewerContext {
     // The exchange file's folder when ExchangeDir cannot take it (empty: the
     // user's runtime folder, else the user's cache folder).
     QString FallbackDir;
+    // The printer set-up a printing viewer starts from, handed over in the file
+    // PrinterSetupFileFor(exchange file); null or nothing chosen: no such file.
+    const PrinterSetup* Setup = nullptr;
 };
 
 // Writes the exchange text as "fromRBD.rbp" in the exchange folder (or the

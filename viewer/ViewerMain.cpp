@@ -1,18 +1,20 @@
 // kelvorv: shows the diagram of the exchange file the program writes for it
 // ("kelvorv FILE") or prints it through the print dialog on a number of pages
 // side by side ("kelvorv /p FILE PAGES"), drawn with the editor's scene
-// pictures. It reads no diagram files.
+// pictures. A printout starts from the program's printer set-up when the
+// program left one beside the exchange file. It reads no diagram files.
 
 #include <QApplication>
+#include <QFile>
 #include <QGraphicsView>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "editor/DiagramScene.h"
 #include "model/Document.h"
 #include "print/DiagramPrint.h"
 #include "print/ExchangeFile.h"
+#include "print/PrinterSetup.h"
 
 using namespace kelvor;
 
@@ -48,8 +50,11 @@ int main(int argc, char** argv)
     if (print) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QString::fromStdString(doc.ModelName));
-        QPrintDialog dialog(&printer);
-        if (dialog.exec() != QDialog::Accepted)
+        PrinterSetup setup;
+        QFile setupFile(PrinterSetupFileFor(file));
+        if (setupFile.open(QIODevice::ReadOnly))
+            setup.FromText(QString::fromUtf8(setupFile.readAll()));
+        if (!PrepareJob(printer, &setup, {}, nullptr, DiagramPrintPages(pages)))
             return 0;
         return PrintScenePages(printer, scene, pages) ? 0 : 1;
     }

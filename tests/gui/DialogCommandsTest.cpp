@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "ElementDialogsTestSupport.h"
 #include "dialogs/MassEditBox.h"
@@ -324,6 +325,36 @@ TEST_F(DialogCommandsTest, PhasesAddsAPhaseAndPrintsItsTables)
     EXPECT_TRUE(engine);
     EXPECT_EQ(Enabled(), ModelOpenItems);
     EXPECT_EQ(editor->EditState(), EditIdle);
+}
+
+// The phase columns of a printed phasing table are titled with the phases the
+// dialog's tables were filled for: a new end set and implemented, not yet OK'd.
+TEST_F(DialogCommandsTest, PhasesPrintTitlesTheDialogsPhases)
+{
+    OpenLesson(4);
+    ASSERT_EQ(Doc().NumPhases, 4);
+    Step([](QDialog& d) {
+        auto* define = Control<QTableWidget>(d, "DefineTable");
+        define->setCurrentCell(3, 2); // phase 4
+        Control<QLineEdit>(d, "EndTimeBox")->setText("42");
+        Click(d, "SetTimeButton");
+        Click(d, "ImpButton");
+        auto* tabs = Control<QTabWidget>(d, "PhaseTabs");
+        tabs->setCurrentWidget(Control<QWidget>(d, "BlockTab"));
+        Click(d, "PrintButton_601");
+        d.reject();
+    });
+    Pick(PhaseItemId);
+    EXPECT_EQ(Doc().PhaseEndTimes.back(), 12.0); // cancelled: the document keeps its phases
+    ASSERT_EQ(tablePrinter.jobs.size(), 1u);
+    const PrintPage& page = tablePrinter.jobs[0].Pages.at(0);
+    const auto heading = std::find_if(page.begin(), page.end(),
+                                      [](const lineObj& l) { return l.Index == 0; });
+    ASSERT_NE(heading, page.end());
+    EXPECT_EQ(Words(heading->Line),
+              (std::vector<std::string>{"Block", "0.000000-3.000000", "3.000000-3.500000",
+                                        "3.500000-11.500000", "11.500000-42.000000", "P5", "P6",
+                                        "P7", "P8", "P9"}));
 }
 
 // ---- Preferences --------------------------------------------------------------------------------

@@ -215,6 +215,7 @@ TEST(PhaseBoxWidgetTest, PrintButtonHandsTheTableToPrinting)
         Click(d, "CancelButton");
     });
     EXPECT_FALSE(ShowPhases(c.ctx, lesson.file, [&](const std::vector<PrintedTable>& t,
+                                                    const std::vector<double>&,
                                                     const std::string& dest) {
         printed = t;
         destination = dest;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +318,38 @@ TEST(PrintTablePages, TextExportBytes)
     EXPECT_EQ(PagesAsText({a, b}), "one\r\ntwo\r\n\r\n\r\nthree\r\n\r\n\r\n");
 }
 
+// Names with letters of several bytes line up with the others: columns, the
+// underline and the page figures count characters, in print and in the text
+// file alike.
+TEST(PrintTablePages, ColumnsArePaddedByCharacters)
+{
+    const char* cells[][2] = {{"Name", "X"}, {"Pump", "1"}, {"Kühler", "22"}, {"Ölkühler", "3"}};
+    CellTable t(3, 4);
+    for (int l = 0; l < 4; ++l) {
+        t.SetCell(cells[l][0], 1, l);
+        t.SetCell(cells[l][1], 2, l);
+    }
+    const std::vector<PrintJob> jobs = Jobs({&t}, {"Some Table"}, false);
+    ASSERT_EQ(jobs.size(), 1u);
+    const PrintPage& p = jobs[0].Pages.at(0);
+    const std::string m(10, ' ');
+    const std::string end(5, ' ');
+    EXPECT_EQ(p.at(4).Line, m + "      Name    X " + end);
+    EXPECT_EQ(p.at(5).Line, m + std::string(16, '_') + end);
+    EXPECT_EQ(p.at(6).Line, m + "      Pump    1 " + end);
+    EXPECT_EQ(p.at(7).Line, m + "    Kühler   22 " + end);
+    EXPECT_EQ(p.at(8).Line, m + "  Ölkühler    3 " + end);
+    EXPECT_NE(PagesAsText(jobs[0].Pages).find("\r\n" + m + "  Ölkühler    3 " + end + "\r\n"),
+              std::string::npos);
+
+    // Lines of 30 characters (32 bytes) print in portrait: a 42-line body.
+    t.SetCell("Kühlwasserpumpe_Nord_Ö", 1, 3);
+    const std::vector<PrintJob> wide = Jobs({&t}, {"Some Table"}, true);
+    const PrintPage& q = wide.at(0).Pages.at(0);
+    EXPECT_EQ(Chars(q.at(8).Line), 10u + 30u + 5u);
+    EXPECT_EQ(q.size(), 4u + 2u + 42u + 8u);
+}
+
 struct TempDir {
     std::filesystem::path path;
     TempDir()
@@ -447,6 +481,7 @@ TEST(PrintTable, PrinterGetsEveryJobInOneDocument)
     names[1].SetName("Events Table");
     PrintTable(ctx, {&empty, &t}, names, "PRINTER");
     EXPECT_EQ(printer.documents, (std::vector<std::string>{"Empty"}));
+    EXPECT_EQ(printer.pageCounts, std::vector<int>{1}); // the print dialog's last page
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].Title, "Events Table");
     EXPECT_EQ(printer.ended, 1);
@@ -468,6 +503,56 @@ TEST(PrintTable, PrintsToPdfWithoutADialog)
     ASSERT_TRUE(files::ReadWholeFile(dir.path / "t.pdf", bytes));
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos); // two pages
+}
+
+// The print dialog's page range: only its pages print, counted over the whole
+// document (a table of two pages, then one of one page), and each keeps its
+// own "Page N of M." line.
+TEST(PrintTable, PrintsOnlyThePagesOfTheRange)
+{
+    const CellTable two = NamesTable(50);
+    const CellTable one = NamesTable(3);
+    std::vector<nameObj> names(2);
+    names[0].SetName("General Table");
+    names[1].SetName("Events Table");
+    const struct {
+        int from, to; // 0: every page
+        std::vector<std::string> printed;
+    } cases[] = {
+        {0, 0, {"Page 1 of 2.", "Page 2 of 2.", "Page 1 of 1."}},
+        {2, 2, {"Page 2 of 2."}},
+        {2, 3, {"Page 2 of 2.", "Page 1 of 1."}},
+        {4, 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        TempDir dir;
+        const QString pdf = QString::fromStdString((dir.path / "t.pdf").string());
+        QtTablePrinter printer(nullptr, nullptr, [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            if (c.from > 0) {
+                p.setPrintRange(QPrinter::PageRange);
+                p.setFromTo(c.from, c.to);
+            }
+            return true;
+        });
+        PrintTableContext ctx;
+        ctx.Printer = &printer;
+        ctx.Settings = Settings();
+        PrintTable(ctx, {&two, &one}, names, "PRINTER");
+        std::vector<std::string> footers;
+        for (const PrintPage& page : printer.PrintedPages())
+            for (const lineObj& l : page)
+                if (l.Line.find("Page ") != std::string::npos)
+                    footers.push_back(l.Line.substr(l.Line.find("Page ")));
+        EXPECT_EQ(footers, c.printed);
+        if (c.printed.empty()) {
+            EXPECT_FALSE(QFile::exists(pdf));
+        } else {
+            EXPECT_EQ(PdfPageCount(FileBytes(pdf)), static_cast<int>(c.printed.size()));
+        }
+    }
 }
 
 } // namespace
@@ -497,7 +582,7 @@ TEST(PrintTable, EveryPageOfAJobPrintsInOneCharacterSize)
 
     TempDir dir;
     QtTablePrinter printer(nullptr, QString::fromStdString((dir.path / "r.pdf").string()));
-    ASSERT_TRUE(printer.Begin(job.Title));
+    ASSERT_TRUE(printer.Begin(job.Title, static_cast<int>(job.Pages.size())));
     printer.PrintPages(job);
     const std::vector<double> sizes = printer.PagePointSizes();
     printer.End();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <filesystem>
 
 #include "editor/DiagramScene.h"
@@ -14,6 +16,7 @@
 #include "model/Link.h"
 #include "model/Node.h"
 #include "print/ExchangeFile.h"
+#include "print/PrinterSetup.h"
 #include "print/ViewerHandOff.h"
 #include "tests/files/FilesTestSupport.h"
 #include "tests/files/HangGuards.h"
@@ -428,6 +431,37 @@ TEST(ViewerHandOff, CommandLinesOfViewPrintAndPrintSelected)
     EXPECT_EQ(launcher.calls[2].arguments, (QStringList{"/p", file, "1"}));
     EXPECT_EQ(launcher.calls[2].exchangeText.substr(0, 11), "PlantA\r\n   ");
     EXPECT_TRUE(std::filesystem::is_empty(prog.path));
+}
+
+// A printing viewer finds the printer set-up beside the exchange file; without
+// a set-up, a file left from an earlier run is gone before the viewer starts.
+TEST(ViewerHandOff, APrintingViewerGetsThePrinterSetupBesideTheExchangeFile)
+{
+    TempDir user("prn");
+    Fixture f;
+    RecordingProcessLauncher launcher;
+    PrinterSetup setup;
+    ViewerContext ctx;
+    ctx.ProgramDir = "/opt/kelvor/";
+    ctx.ExchangeDir = user.Dir();
+    ctx.Launcher = &launcher;
+    ctx.Setup = &setup;
+    ASSERT_TRUE(files::WriteFilesTogether({{user.path / "fromRBD.prn", "old"}}).empty());
+    ASSERT_TRUE(PrintDiagram(ctx, f.doc, 2));
+    EXPECT_FALSE(std::filesystem::exists(user.path / "fromRBD.prn"));
+
+    QPrinter chosen;
+    chosen.setPageOrientation(QPageLayout::Landscape);
+    setup.Keep(chosen);
+    ASSERT_TRUE(PrintDiagram(ctx, f.doc, 2));
+    ASSERT_TRUE(PrintSelected(ctx, f.doc, {f.doc.FindBlock(2)}, {}));
+    ASSERT_EQ(launcher.calls.size(), 3u);
+    EXPECT_EQ(launcher.calls[0].setupText, "");
+    for (std::size_t i : {1u, 2u}) {
+        PrinterSetup handed;
+        EXPECT_TRUE(handed.FromText(QString::fromStdString(launcher.calls[i].setupText))) << i;
+        EXPECT_EQ(handed.PageLayout().orientation(), QPageLayout::Landscape) << i;
+    }
 }
 
 TEST(ViewerHandOff, AnUnwritableSettingsFolderUsesTheFallbackAndAFailedStartIsReported)

@@ -10,14 +10,6 @@ namespace kelvor {
 
 namespace {
 
-// The value of a phased element in phase `phase` (from 0); a list shorter than
-// the phases keeps its last value.
-int ValueIn(const RBDBasicObj& e, int phase)
-{
-    const auto at = std::min(static_cast<std::size_t>(phase), e.PhaseValues.size() - 1);
-    return e.PhaseValues[at];
-}
-
 bool Phased(const RBDBasicObj& e, bool phaseSimulationOn)
 {
     return phaseSimulationOn && e.UsesPhases && !e.PhaseValues.empty();
@@ -31,7 +23,6 @@ void LostForGoodCheck::SetUp(const Document& doc, bool phaseSimulationOn)
     blocks_ = std::max(doc.NumBlocks, 0);
     nodes_ = std::max(doc.NumNodes, 0);
     links_ = std::max(doc.NumLinks, 0);
-    const auto P = static_cast<std::size_t>(phases_);
 
     // The downstream entries of an element, as node indexes and link Ids,
     // leaving out any that do not name a node and a link of the diagram.
@@ -47,15 +38,9 @@ void LostForGoodCheck::SetUp(const Document& doc, bool phaseSimulationOn)
         at.push_back(static_cast<int>(feeds.size()));
     };
 
-    blockValues_.clear();
+    blockValues_.assign(static_cast<std::size_t>(blocks_), nullptr);
     blockFeeds_.clear();
     blockFeedAt_.assign(1, 0);
-    bool anyPhasedBlock = false;
-    for (int i = 1; i <= blocks_; ++i)
-        if (const RBDBlockObj* b = doc.FindBlock(i); b && Phased(*b, phaseSimulationOn))
-            anyPhasedBlock = true;
-    if (anyPhasedBlock)
-        blockValues_.assign(static_cast<std::size_t>(blocks_) * P, 1);
     for (int i = 1; i <= blocks_; ++i) {
         const RBDBlockObj* b = doc.FindBlock(i);
         if (!b) {
@@ -63,16 +48,14 @@ void LostForGoodCheck::SetUp(const Document& doc, bool phaseSimulationOn)
             continue;
         }
         addFeeds(*b, blockFeeds_, blockFeedAt_);
-        if (anyPhasedBlock && Phased(*b, phaseSimulationOn))
-            for (int p = 0; p < phases_; ++p)
-                blockValues_[static_cast<std::size_t>(i - 1) * P + static_cast<std::size_t>(p)] =
-                    ValueIn(*b, p);
+        if (Phased(*b, phaseSimulationOn))
+            blockValues_[static_cast<std::size_t>(i - 1)] = &b->PhaseValues;
     }
 
-    // The k in force in each phase: a connect node takes its value of the
-    // phase, the start and end node keep that of phase 1 throughout. A node
-    // that needs no input, or more than it has, never goes down.
-    nodeK_.assign(static_cast<std::size_t>(nodes_) * P, 0);
+    // The k in force: a phased connect node takes its value of each phase,
+    // the start and end node keep that of phase 1 throughout.
+    nodeValues_.assign(static_cast<std::size_t>(nodes_), nullptr);
+    nodeFixedK_.assign(static_cast<std::size_t>(nodes_), 0);
     nodeInputs_.assign(static_cast<std::size_t>(nodes_), 0);
     nodeFeeds_.clear();
     nodeFeedAt_.assign(1, 0);
@@ -83,27 +66,23 @@ void LostForGoodCheck::SetUp(const Document& doc, bool phaseSimulationOn)
             nodeFeedAt_.push_back(static_cast<int>(nodeFeeds_.size()));
             continue;
         }
+        const auto at = static_cast<std::size_t>(j - 1);
         addFeeds(*n, nodeFeeds_, nodeFeedAt_);
-        nodeInputs_[static_cast<std::size_t>(j - 1)] = n->InLinks;
+        nodeInputs_[at] = n->InLinks;
         if (n->NodeType == NodeTypeEnd && endNode_ < 0)
             endNode_ = j - 1;
         if (n->NodeType == NodeTypeStart)
             continue;
         const bool phased = Phased(*n, phaseSimulationOn);
-        for (int p = 0; p < phases_; ++p) {
-            int k = n->NodeK;
-            if (phased)
-                k = ValueIn(*n, n->NodeType == NodeTypeConnect ? p : 0);
-            if (k < 1 || k > n->InLinks)
-                k = 0;
-            nodeK_[static_cast<std::size_t>(j - 1) * P + static_cast<std::size_t>(p)] = k;
-        }
+        if (phased && n->NodeType == NodeTypeConnect)
+            nodeValues_[at] = &n->PhaseValues;
+        nodeFixedK_[at] = phased ? n->PhaseValues.front() : n->NodeK;
     }
 
     // With every block up: the phases, up to the first in which the system is
     // up, in which it is down anyway.
     lost_.assign(static_cast<std::size_t>(blocks_), 0);
-    downWhenAllUp_.assign(P, 0);
+    downWhenAllUp_.assign(static_cast<std::size_t>(phases_), 0);
     lostWhenAllUp_ = endNode_ >= 0;
     for (int p = 0; p < phases_ && lostWhenAllUp_; ++p) {
         if (Evaluate(p, state_))
@@ -120,6 +99,16 @@ void LostForGoodCheck::StartRun()
     phaseDown_ = downWhenAllUp_;
     witness_ = -1;
     lostForGood_ = lostWhenAllUp_;
+}
+
+int LostForGoodCheck::NodeK(int node, int phase) const
+{
+    const auto at = static_cast<std::size_t>(node);
+    const std::vector<int>* values = nodeValues_[at];
+    const int k = values ? (*values)[std::min(static_cast<std::size_t>(phase), values->size() - 1)]
+                         : nodeFixedK_[at];
+    // A node that needs no input, or more than it has, never goes down.
+    return k < 1 || k > nodeInputs_[at] ? 0 : k;
 }
 
 bool LostForGoodCheck::BlockDownIn(int block, int phase) const

@@ -15,6 +15,7 @@
 // block; a phase is worked out from scratch only when it becomes the
 // witness, at most once per run.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -52,14 +53,15 @@ private:
         std::vector<std::uint8_t> nodeDown;
     };
 
+    // The value of block `block` in phase `phase` (from 0): -1 cut, 0
+    // replaced by a link, above 0 in use.
     int BlockValue(int block, int phase) const
     {
-        return blockValues_.empty() ? 1 : blockValues_[static_cast<std::size_t>(block) * phases_ + phase];
+        const std::vector<int>* values = blockValues_[static_cast<std::size_t>(block)];
+        return values ? (*values)[std::min(static_cast<std::size_t>(phase), values->size() - 1)] : 1;
     }
-    int NodeK(int node, int phase) const
-    {
-        return nodeK_[static_cast<std::size_t>(node) * phases_ + phase];
-    }
+    // The k of node `node` in phase `phase`; 0: the node never goes down.
+    int NodeK(int node, int phase) const;
     bool BlockDownIn(int block, int phase) const;
     // Works phase `phase` out from scratch into `state`; returns whether the
     // system is up in it.
@@ -75,9 +77,12 @@ private:
     int nodes_ = 0;
     int links_ = 0;
     int endNode_ = -1;
-    std::vector<int> blockValues_; // by block and phase; empty: every block active throughout
-    std::vector<int> nodeK_;       // by node and phase; 0: never down
-    std::vector<int> nodeInputs_;  // in-links of each node
+    // By block: its phase values, or null when it is in use throughout.
+    std::vector<const std::vector<int>*> blockValues_;
+    // By node: its k per phase (a phased connect node), or its k throughout.
+    std::vector<const std::vector<int>*> nodeValues_;
+    std::vector<int> nodeFixedK_;
+    std::vector<int> nodeInputs_; // in-links of each node
     // Downstream entries of block i: blockFeeds_[blockFeedAt_[i] .. blockFeedAt_[i + 1]).
     std::vector<Feed> blockFeeds_, nodeFeeds_;
     std::vector<int> blockFeedAt_, nodeFeedAt_;

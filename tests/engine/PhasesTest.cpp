@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -545,6 +546,37 @@ TEST(PhasedMission, NoPhaseChangeAtTheStopTimeOfARunStoppedByTime)
     }
     // A stop at the end of phase 2 counts what a stop just before it counts.
     EXPECT_EQ(counts[0], counts[1]);
+}
+
+// The same mission, C failing in the first phase 2: every return to phase 1
+// takes the system down. With a
+// one-decimal cycle length c and a stop after n whole cycles, typed as
+// decimals, the change due at the stop is never made, however the sum
+// (n - 1) x c + c rounds: n - 1 downings, as with a stop a hair earlier.
+TEST(PhasedMission, PhaseChangeWithinRoundingOfTheStopTimeIsNotMade)
+{
+    int rounded = 0;
+    for (int tenths = 2; tenths <= 20; ++tenths) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+        const double cycle = std::stod(text);
+        PhasedVote m({0.1, cycle}, 0.1 + (cycle - 0.1) / 2);
+        for (int n = 2; n <= 60; ++n) {
+            std::snprintf(text, sizeof text, "%d.%d", n * tenths / 10, n * tenths % 10);
+            const double stop = std::stod(text);
+            if (static_cast<double>(n - 1) * cycle + cycle < stop)
+                ++rounded;
+            EngineRun run(m.doc);
+            run.sim.PhaseSimulationOn = 1;
+            ASSERT_TRUE(run.Run(stop));
+            char downings[32];
+            std::snprintf(downings, sizeof downings, "%.6f", static_cast<double>(n - 1));
+            ASSERT_EQ(run.sim.FinalResultsTable->Cell(2, 10), downings)
+                << "cycle " << cycle << ", stop " << text;
+        }
+    }
+    // The sweep holds cases that round below the stop.
+    EXPECT_GT(rounded, 50);
 }
 
 // Stopped after one system failure, the same mission goes on past the end

@@ -3,8 +3,7 @@
 // the next, a block cut in every phase, an event that can never succeed, a
 // block waiting for a spare or standby that will never come); the
 // restoration that completes the failure count ends the run before anything
-// else due at that instant; a phase change due within rounding of the stop
-// time of a run stopped by time is not made.
+// else due at that instant; a downing at the stop time is no down time.
 
 #include "EngineFixtures.h"
 
@@ -14,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -221,13 +219,7 @@ TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemIsLostForGood)
 TEST(RunEnd, LossSeenTwiceIsToldOnce)
 {
     Document doc;
-    DiagramBuilder d(doc);
-    RBDNodeObj& start = d.Start();
-    RBDNodeObj& end = d.End();
-    RBDBlockObj& a = d.Block("A", Fixed(30.0), Fixed(5.0));
-    WithoutSpares(a);
-    d.Chain(start, {&a}, end);
-    d.Finish();
+    WithoutSpares(*test::SeriesDiagram(doc, 1, Fixed(30.0), Fixed(5.0)).front());
     FailureStopRun r(doc, false);
     const auto log = r.run.OpenEventLog();
     r.Results(3.0, 1);
@@ -312,49 +304,6 @@ TEST(RunEnd, RestorationThatCompletesTheCountEndsTheRunBeforeAnythingElseThen)
         EXPECT_EQ(t.Cell(2, 4), c.mdt);
         EXPECT_EQ(test::ReadFile(run.folder.Path() / "SystemFailureTimesData.OUT").size(), 17U);
     }
-}
-
-// A 3-of-3 vote in phase 1 and 1-of-3 in phase 2; C fails for good in the
-// first phase 2, so every return to phase 1 takes the system down. With a
-// one-decimal cycle length c and a stop after n whole cycles, typed as
-// decimals, the change due at the stop is never made, however the sum
-// (n - 1) x c + c rounds: n - 1 downings, as with a stop a hair earlier.
-TEST(RunEnd, PhaseChangeWithinRoundingOfTheStopTimeIsNotMade)
-{
-    int rounded = 0;
-    for (int tenths = 2; tenths <= 20; ++tenths) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
-        const double cycle = std::stod(text);
-        Document doc;
-        DiagramBuilder d(doc);
-        RBDNodeObj& start = d.Start();
-        RBDNodeObj& end = d.End();
-        RBDNodeObj& vote = d.Join(3, "vote");
-        SetPhaseValues(vote, {3, 1});
-        for (const auto& [name, ttf] : {std::pair{"A", 1e9}, {"B", 1e9}, {"C", 0.1 + (cycle - 0.1) / 2}}) {
-            RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(1e9));
-            d.Chain(start, {&b}, vote);
-        }
-        d.Link(vote, end);
-        d.Finish();
-        SetPhaseEnds(doc, {0.1, cycle});
-        for (int n = 2; n <= 60; ++n) {
-            std::snprintf(text, sizeof text, "%d.%d", n * tenths / 10, n * tenths % 10);
-            const double stop = std::stod(text);
-            if (static_cast<double>(n - 1) * cycle + cycle < stop)
-                ++rounded;
-            EngineRun run(doc);
-            run.sim.PhaseSimulationOn = 1;
-            ASSERT_TRUE(run.Run(stop));
-            char downings[32];
-            std::snprintf(downings, sizeof downings, "%.6f", static_cast<double>(n - 1));
-            ASSERT_EQ(run.sim.FinalResultsTable->Cell(2, 10), downings)
-                << "cycle " << cycle << ", stop " << text;
-        }
-    }
-    // The sweep holds cases that round below the stop.
-    EXPECT_GT(rounded, 50);
 }
 
 // A block failing every 100 and repaired in 10, in a run stopped by time at

@@ -97,11 +97,12 @@ TEST(ReadRBDFile, ReaderSideEffectsFollowTheSetters)
     EXPECT_NEAR(link.Points[2].x, 30.01 - 0.2 * std::cos(-std::numbers::pi / 12), 1e-12);
     EXPECT_NEAR(link.Points[3].y, 69.79 - 0.2 * std::sin(std::numbers::pi / 12), 1e-12);
 
-    // Drawing order: links before the template, the newest element right after it.
-    ASSERT_EQ(doc.ChildOrder.size(), 8u);
-    EXPECT_EQ(doc.ChildOrder[3], doc.DefaultBlock.get());
-    EXPECT_EQ(doc.ChildOrder[4], doc.FindNode(2));
-    EXPECT_EQ(doc.ChildOrder[7], doc.FindBlock(1));
+    // Drawing order: the links in file order before the template, then the
+    // newest element right after it, back to the first block.
+    EXPECT_EQ(doc.ChildOrder,
+              (std::vector<DiagramItem*>{doc.FindLink(1), doc.FindLink(2), doc.FindLink(3),
+                                         doc.DefaultBlock.get(), doc.FindNode(2), doc.FindNode(1),
+                                         doc.FindBlock(2), doc.FindBlock(1)}));
 }
 
 // write, read, write: the same bytes; the model read equals the one written.
@@ -238,6 +239,22 @@ TEST(ReadRBDFile, OpeningReplacesTheEarlierDiagramAndItsPools)
     EXPECT_EQ(doc.StartNodeId, NoNodeId);
     EXPECT_EQ(doc.HasStartNode, 0);
     EXPECT_EQ(doc.ChildOrder.size(), 2u);
+}
+
+// Opened over another diagram, the drawing stacks as read, around the
+// document's template.
+TEST(ReadRBDFile, OpeningOverADiagramStacksItAsRead)
+{
+    Document doc;
+    BuildGoldenDiagram(doc);
+    doc.NewLink();
+    doc.NewBlock();
+    ASSERT_EQ(ReadRBDFile(doc, DataPath("golden"), "GOLDEN.RBD").status,
+              DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.ChildOrder,
+              (std::vector<DiagramItem*>{doc.FindLink(1), doc.FindLink(2), doc.FindLink(3),
+                                         doc.DefaultBlock.get(), doc.FindNode(2), doc.FindNode(1),
+                                         doc.FindBlock(2), doc.FindBlock(1)}));
 }
 
 TEST(ReadRBDFile, PoolCostReachesTheBlocksOfThatPool)

@@ -257,6 +257,41 @@ TEST(ReadRBDFile, OpeningOverADiagramStacksItAsRead)
                                          doc.FindBlock(2), doc.FindBlock(1)}));
 }
 
+// The pools' costs reach the blocks as when each pool passed its cost on at
+// once: a block of a pool's sparing type and name takes the cost of the last
+// such pool whose cost is set; other types, other names and a cost left at 0
+// reach no block.
+TEST(ReadRBDFile, PoolCostsReachTheBlocksOfTheirTypeAndName)
+{
+    Document source;
+    SparePoolObj::SetPoolData(source, "A", PoolTypeSpare, 1, 1, 10.0, 1.0, 12.0);
+    SparePoolObj::SetPoolData(source, "A", PoolTypeCold, 1, 0, 0.0, 0.0, 7.0);
+    SparePoolObj::SetPoolData(source, "A", PoolTypeSpare, 1, 1, 10.0, 1.0, 15.0);
+    SparePoolObj::SetPoolData(source, "B", PoolTypeResource, 1, 0, 0.0, 0.0, 50.0);
+    SparePoolObj::SetPoolData(source, "C", PoolTypeSpare, 1, 1, 10.0, 1.0, 0.0);
+    struct Case {
+        int sparing;
+        const char* pool;
+        double cost;
+    };
+    const Case cases[] = {
+        {SparingSparePool, "A", 15.0}, {SparingColdPool, "A", 7.0}, {SparingInfinite, "A", 3.0},
+        {SparingSparePool, "B", 3.0},  {SparingSparePool, "C", 3.0}, {SparingSparePool, "a", 3.0},
+        {SparingColdPool, "Nowhere", 3.0},
+    };
+    for (const Case& c : cases) {
+        RBDBlockObj& b = source.NewBlock();
+        b.SetBlockData(DefaultBlockTemplateData());
+        b.SparingType = c.sparing;
+        b.SparePoolName = c.pool;
+        b.SpareCost = 3.0;
+    }
+    Document doc;
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        EXPECT_EQ(doc.FindBlock(i)->SpareCost, cases[i - 1].cost) << "block " << i;
+}
+
 TEST(ReadRBDFile, PoolCostReachesTheBlocksOfThatPool)
 {
     Document source;

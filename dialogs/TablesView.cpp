@@ -198,6 +198,12 @@ void ShowRows(CellTable& table, std::vector<SortRow>& rows, const std::list<std:
     }
 }
 
+// A cost cut toward zero and shown whole, every digit of it.
+std::string WholeNumber(double value)
+{
+    return text::FormatReal(std::trunc(value) + 0.0, 0, 0); // + 0.0: no "-0"
+}
+
 } // namespace
 
 std::string NumberCell(double value, std::size_t width)
@@ -363,9 +369,9 @@ void TablesView::WriteEventRow(const RBDBlockObj& b, std::vector<std::string>& r
     row[1] = b.BlockName;
     row[2] = NumberCell(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
     row[3] = b.UsesPhases ? "Yes" : "No";
-    row[4] = std::to_string(static_cast<long long>(b.InitialCost));
-    row[5] = std::to_string(static_cast<long long>(b.OperatingCost));
-    row[6] = std::to_string(static_cast<long long>(b.RepairCost));
+    row[4] = WholeNumber(b.InitialCost);
+    row[5] = WholeNumber(b.OperatingCost);
+    row[6] = WholeNumber(b.RepairCost);
     row[7] = StreamText(b.FailureStream);
 }
 

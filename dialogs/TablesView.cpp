@@ -1,8 +1,15 @@
 #include "dialogs/TablesView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
+#include <iterator>
+#include <limits>
+#include <list>
+#include <map>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "dialogs/ValueBox.h"
 #include "model/Block.h"
@@ -42,50 +49,159 @@ struct SortRow {
     int block = 0;
 };
 
-// Sort keys: numbers (costs, probabilities) by their value and before any text;
-// texts as the platform compares them.
-int CompareKeys(const std::string& a, const std::string& b)
+// A sort key as the tables compare them, read once: numbers (costs,
+// probabilities) by their value and before any text; texts as the platform
+// compares them, here by their collation key.
+struct ParsedKey {
+    bool number = false;
+    double value = 0.0;
+    std::string collated; // byte order of these is the platform's text order
+};
+
+std::string CollationKey(const std::string& text)
 {
-    const double x = ParseNumber(a);
-    const double y = ParseNumber(b);
-    if (!IsNoNumber(x) && !IsNoNumber(y))
-        return x < y ? -1 : x > y ? 1 : 0;
-    if (!IsNoNumber(x) || !IsNoNumber(y))
-        return IsNoNumber(x) ? 1 : -1;
-    return CompareText(a, b);
+    std::string key(2 * text.size() + 16, '\0');
+    std::size_t n = std::strxfrm(key.data(), text.c_str(), key.size());
+    if (n >= key.size()) {
+        key.assign(n + 1, '\0');
+        n = std::strxfrm(key.data(), text.c_str(), key.size());
+    }
+    key.resize(n);
+    return key;
 }
 
-// Inserts each block's row in key order: after the last row when its key is
-// greater than that row's, otherwise before the first row whose key is not
-// less (so an equal key goes before the earlier block). `place` may move the
-// chosen position.
-void InsertSorted(CellTable& table, std::vector<SortRow> rowsInBlockOrder,
-                  const std::vector<std::string>& keys, int k,
-                  const std::function<std::size_t(const std::vector<SortRow>&, std::size_t,
-                                                   std::size_t)>& place,
-                  std::vector<int>* blockOfRow)
+ParsedKey ParseKey(const std::string& text, bool numbers)
 {
-    std::vector<SortRow> rows;
-    for (std::size_t i = 0; i < rowsInBlockOrder.size(); ++i) {
-        const std::string& key = keys[i];
-        std::size_t b = rows.size();
-        if (!rows.empty() && CompareKeys(key, rows.back().cells[static_cast<std::size_t>(k)]) <= 0) {
-            b = 0;
-            while (b < rows.size() && CompareKeys(rows[b].cells[static_cast<std::size_t>(k)], key) < 0)
-                ++b;
-        }
-        if (place)
-            b = place(rows, b, i);
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(b), std::move(rowsInBlockOrder[i]));
+    ParsedKey k;
+    const double x = numbers ? ParseNumber(text) : std::numeric_limits<double>::quiet_NaN();
+    if (!IsNoNumber(x)) {
+        k.number = true;
+        k.value = x;
+    } else {
+        k.collated = CollationKey(text);
     }
+    return k;
+}
+
+bool Less(const ParsedKey& a, const ParsedKey& b)
+{
+    if (a.number && b.number)
+        return a.value < b.value;
+    if (a.number != b.number)
+        return a.number;
+    return a.collated < b.collated;
+}
+
+// The rank of each text in the order of the tables' keys (`numbers`) or of
+// plain texts: equal ranks for texts that compare equal. Each distinct text
+// is read once.
+std::vector<int> RankTexts(const std::vector<const std::string*>& texts, bool numbers)
+{
+    std::unordered_map<std::string_view, int> idOf;
+    std::vector<int> ids(texts.size());
+    std::vector<ParsedKey> parsed;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto [it, added] = idOf.emplace(*texts[i], static_cast<int>(parsed.size()));
+        if (added)
+            parsed.push_back(ParseKey(*texts[i], numbers));
+        ids[i] = it->second;
+    }
+    std::vector<int> order(parsed.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&parsed](int a, int b) { return Less(parsed[a], parsed[b]); });
+    std::vector<int> rankOfId(parsed.size());
+    int rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && Less(parsed[order[k - 1]], parsed[order[k]]))
+            ++rank;
+        rankOfId[order[k]] = rank;
+    }
+    for (int& id : ids)
+        id = rankOfId[id];
+    return ids;
+}
+
+// Places a table's rows as the view has always placed them, one by one in
+// block order: a row goes after the last row when its key is greater than
+// the last row's key-column text, otherwise before the first row whose
+// key-column text is not less than its key (so a key equal to an earlier
+// one goes before it). The key may differ from the row's own text in that
+// column ("ZZZZZZ" for a "Dep" row), so the rows need not end sorted. Only a
+// row whose text is greater than that of every row before it can be the
+// first row not less than a key; those rows are kept by their text, which
+// finds each place in logarithmic time instead of by a walk from the top.
+class RowPlacement {
+public:
+    using Position = std::list<std::size_t>::iterator;
+
+    // text[i]: the rank of row i's key-column text.
+    explicit RowPlacement(std::vector<int> text) : text_(std::move(text)) {}
+
+    // Row i placed by the rank of its key.
+    Position ByKey(std::size_t i, int key)
+    {
+        const int text = text_[i];
+        if (rows_.empty() || key > text_[rows_.back()]) {
+            const Position at = rows_.insert(rows_.end(), i);
+            if (highest_.empty() || text > highest_.rbegin()->first)
+                highest_.emplace_hint(highest_.end(), text, at);
+            return at;
+        }
+        // The last row's text is not less than the key, so there is such a row.
+        const auto first = highest_.lower_bound(key);
+        const bool aboveAllBefore =
+            first == highest_.begin() || text > std::prev(first)->first;
+        const Position at = rows_.insert(first->second, i);
+        if (aboveAllBefore) {
+            // The rows it now stands before, as high as it or lower, are no
+            // longer above all before them.
+            highest_.erase(first, highest_.upper_bound(text));
+            highest_.emplace(text, at);
+        }
+        return at;
+    }
+
+    // Row i put right before `at`, a row of the same key-column text.
+    Position Before(Position at, std::size_t i)
+    {
+        const Position p = rows_.insert(at, i);
+        const auto h = highest_.find(text_[i]);
+        if (h != highest_.end() && h->second == at)
+            h->second = p; // it stands first of the two now
+        return p;
+    }
+
+    // Row i put right after `at`, a row of the same key-column text.
+    Position After(Position at, std::size_t i) { return rows_.insert(std::next(at), i); }
+
+    const std::list<std::size_t>& Rows() const { return rows_; }
+
+private:
+    std::vector<int> text_;
+    std::list<std::size_t> rows_;
+    std::map<int, Position> highest_; // rows above every row before them, by text
+};
+
+// Shows the rows in the order placed; `blockOfRow` gets each line's block.
+void ShowRows(CellTable& table, std::vector<SortRow>& rows, const std::list<std::size_t>& order,
+              std::vector<int>* blockOfRow)
+{
     table.Resize(table.Columns(), static_cast<int>(rows.size()) + 1);
     if (blockOfRow)
         blockOfRow->clear();
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        table.SetRow(static_cast<int>(r) + 1, rows[r].cells);
+    int line = 1;
+    for (const std::size_t i : order) {
+        table.SetRow(line++, rows[i].cells);
         if (blockOfRow)
-            blockOfRow->push_back(rows[r].block);
+            blockOfRow->push_back(rows[i].block);
     }
+}
+
+// A cost cut toward zero and shown whole, every digit of it.
+std::string WholeNumber(double value)
+{
+    return text::FormatReal(std::trunc(value) + 0.0, 0, 0); // + 0.0: no "-0"
 }
 
 } // namespace
@@ -167,7 +283,8 @@ void TablesView::Setup()
 
 // ---- row writers ----------------------------------------------------------------------
 
-void TablesView::WriteGeneralRow(const RBDBlockObj& b, std::vector<std::string>& row) const
+void TablesView::WriteGeneralRow(const RBDBlockObj& b, const PoolsByName& pools,
+                                 std::vector<std::string>& row) const
 {
     row[1] = b.BlockName;
     row[2] = b.UsesPhases ? "Yes" : "No";
@@ -177,7 +294,7 @@ void TablesView::WriteGeneralRow(const RBDBlockObj& b, std::vector<std::string>&
     row[6] = StreamText(b.RepairStream);
     if (b.UsesResources) {
         row[7] = b.ResourcePoolName;
-        const SparePoolObj* pool = FindPool(doc_, b.ResourcePoolName, PoolTypeResource);
+        const SparePoolObj* pool = pools.FindFirst(b.ResourcePoolName, PoolTypeResource);
         row[8] = pool ? std::to_string(pool->PoolUnits) : NA;
         row[9] = std::to_string(b.ResourcesNeeded);
     } else {
@@ -203,7 +320,8 @@ void TablesView::WriteDistRow(const RBDBlockObj& b, std::vector<std::string>& ro
     side(b.RepairDist, b.RepairParamCount, b.RepairParams, 7);
 }
 
-void TablesView::WriteReplacementRow(const RBDBlockObj& b, std::vector<std::string>& row) const
+void TablesView::WriteReplacementRow(const RBDBlockObj& b, const PoolsByName& pools,
+                                     std::vector<std::string>& row) const
 {
     row[1] = b.BlockName;
     for (std::size_t c = 3; c <= 10; ++c)
@@ -214,7 +332,7 @@ void TablesView::WriteReplacementRow(const RBDBlockObj& b, std::vector<std::stri
         break;
     case SparingSparePool: {
         row[2] = "Spare Pool";
-        if (const SparePoolObj* p = FindPool(doc_, b.SparePoolName, PoolTypeSpare)) {
+        if (const SparePoolObj* p = pools.FindFirst(b.SparePoolName, PoolTypeSpare)) {
             row[3] = std::to_string(p->PoolUnits);
             row[4] = std::to_string(p->PoolNewSpares);
             row[5] = NumberCell(p->PoolArrivalInterval, 8);
@@ -225,7 +343,7 @@ void TablesView::WriteReplacementRow(const RBDBlockObj& b, std::vector<std::stri
     }
     case SparingColdPool: {
         row[2] = "Cold Pool";
-        if (const SparePoolObj* p = FindPool(doc_, b.SparePoolName, PoolTypeCold))
+        if (const SparePoolObj* p = pools.FindFirst(b.SparePoolName, PoolTypeCold))
             row[3] = std::to_string(p->PoolUnits);
         row[7] = b.SparePoolName;
         if (b.AutoSwitch) {
@@ -251,13 +369,14 @@ void TablesView::WriteEventRow(const RBDBlockObj& b, std::vector<std::string>& r
     row[1] = b.BlockName;
     row[2] = NumberCell(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
     row[3] = b.UsesPhases ? "Yes" : "No";
-    row[4] = std::to_string(static_cast<long long>(b.InitialCost));
-    row[5] = std::to_string(static_cast<long long>(b.OperatingCost));
-    row[6] = std::to_string(static_cast<long long>(b.RepairCost));
+    row[4] = WholeNumber(b.InitialCost);
+    row[5] = WholeNumber(b.OperatingCost);
+    row[6] = WholeNumber(b.RepairCost);
     row[7] = StreamText(b.FailureStream);
 }
 
-void TablesView::WriteCostRow(const RBDBlockObj& b, std::vector<std::string>& row) const
+void TablesView::WriteCostRow(const RBDBlockObj& b, const PoolsByName& pools,
+                              std::vector<std::string>& row) const
 {
     row[1] = b.BlockName;
     row[2] = NumberCell(b.InitialCost);
@@ -265,7 +384,7 @@ void TablesView::WriteCostRow(const RBDBlockObj& b, std::vector<std::string>& ro
     row[4] = NumberCell(b.OperatingCost);
     row[5] = NumberCell(b.RepairCost);
     if (b.UsesResources) {
-        const SparePoolObj* p = FindPool(doc_, b.ResourcePoolName, PoolTypeResource);
+        const SparePoolObj* p = pools.FindFirst(b.ResourcePoolName, PoolTypeResource);
         row[6] = p ? NumberCell(p->PoolCost) : NA;
     } else {
         row[6] = NA;
@@ -276,27 +395,55 @@ void TablesView::WriteCostRow(const RBDBlockObj& b, std::vector<std::string>& ro
 
 namespace {
 
-template <typename Writer, typename KeyOf>
-void SortBlocks(const Document& doc, CellTable& table, bool events, int k, Writer write,
-                KeyOf keyOf,
-                const std::function<std::size_t(const std::vector<SortRow>&, std::size_t,
-                                                 std::size_t)>& place = {},
-                std::vector<int>* blockOfRow = nullptr, std::vector<const RBDBlockObj*>* order = nullptr)
-{
+// The rows of a table's blocks (event blocks or the others) in block order,
+// each with its key.
+struct TableRows {
     std::vector<SortRow> rows;
     std::vector<std::string> keys;
+    std::vector<const RBDBlockObj*> blocks;
+};
+
+template <typename Writer, typename KeyOf>
+TableRows CollectRows(const Document& doc, const CellTable& table, bool events, Writer write,
+                      KeyOf keyOf)
+{
+    TableRows t;
     for (int i = 1; i <= doc.NumBlocks; ++i) {
         const RBDBlockObj* b = doc.FindBlock(i);
         if (!b || (b->IsEvent != 0) != events)
             continue;
         SortRow row{std::vector<std::string>(static_cast<std::size_t>(table.Columns())), b->Id};
         write(*b, row.cells);
-        rows.push_back(std::move(row));
-        keys.push_back(keyOf(*b));
-        if (order)
-            order->push_back(b);
+        t.rows.push_back(std::move(row));
+        t.keys.push_back(keyOf(*b));
+        t.blocks.push_back(b);
     }
-    InsertSorted(table, std::move(rows), keys, k, place, blockOfRow);
+    return t;
+}
+
+// The ranks of the rows' keys and of their texts in key column k, in one order.
+void RankKeys(const TableRows& t, int k, std::vector<int>& keys, std::vector<int>& texts)
+{
+    const std::size_t n = t.rows.size();
+    std::vector<const std::string*> all;
+    all.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        all.push_back(&t.keys[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        all.push_back(&t.rows[i].cells[static_cast<std::size_t>(k)]);
+    std::vector<int> ranks = RankTexts(all, true);
+    keys.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(n));
+    texts.assign(ranks.begin() + static_cast<std::ptrdiff_t>(n), ranks.end());
+}
+
+void PlaceByKeys(CellTable& table, TableRows& t, int k, std::vector<int>* blockOfRow = nullptr)
+{
+    std::vector<int> keys, texts;
+    RankKeys(t, k, keys, texts);
+    RowPlacement placement(std::move(texts));
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        placement.ByKey(i, keys[i]);
+    ShowRows(table, t.rows, placement.Rows(), blockOfRow);
 }
 
 } // namespace
@@ -311,14 +458,18 @@ void TablesView::SortGeneralRows(int key)
         default: return b.BlockName;
         }
     };
-    SortBlocks(doc_, GenTable, false, key,
-               [this](const RBDBlockObj& b, std::vector<std::string>& r) { WriteGeneralRow(b, r); },
-               keyOf);
+    const PoolsByName pools(doc_);
+    TableRows t = CollectRows(
+        doc_, GenTable, false,
+        [this, &pools](const RBDBlockObj& b, std::vector<std::string>& r) {
+            WriteGeneralRow(b, pools, r);
+        },
+        keyOf);
+    PlaceByKeys(GenTable, t, key);
 }
 
 void TablesView::SortReplacementRows(int key)
 {
-    std::vector<const RBDBlockObj*> order;
     auto keyOf = [key](const RBDBlockObj& b) -> std::string {
         if (key == 2) {
             switch (b.SparingType) {
@@ -332,30 +483,46 @@ void TablesView::SortReplacementRows(int key)
             return b.SparePoolName == "unnamed" ? "ZZZZZZ" : b.SparePoolName;
         return b.BlockName;
     };
-    // By type, a pool block goes among the rows of its own type ordered by pool name.
-    auto place = [&order, key](const std::vector<SortRow>& rows, std::size_t b,
-                               std::size_t i) -> std::size_t {
-        if (key != 2)
-            return b;
-        const RBDBlockObj& block = *order[i];
-        if (block.SparingType != SparingSparePool && block.SparingType != SparingColdPool)
-            return b;
-        const std::string type = block.SparingType == SparingSparePool ? "Spare Pool" : "Cold Pool";
-        std::size_t first = 0;
-        while (first < rows.size() && rows[first].cells[2] != type)
-            ++first;
-        if (first == rows.size())
-            return b;
-        std::size_t pos = first;
-        while (pos < rows.size() && rows[pos].cells[2] == type &&
-               CompareText(rows[pos].cells[7], block.SparePoolName) < 0)
-            ++pos;
-        return pos;
-    };
-    SortBlocks(
-        doc_, RepTable, false, key,
-        [this](const RBDBlockObj& b, std::vector<std::string>& r) { WriteReplacementRow(b, r); },
-        keyOf, place, nullptr, &order);
+    const PoolsByName pools(doc_);
+    TableRows t = CollectRows(
+        doc_, RepTable, false,
+        [this, &pools](const RBDBlockObj& b, std::vector<std::string>& r) {
+            WriteReplacementRow(b, pools, r);
+        },
+        keyOf);
+    if (key != 2) {
+        PlaceByKeys(RepTable, t, key);
+        return;
+    }
+    // By type, a pool block goes among the rows of its own type (one run of
+    // rows, ordered by pool name): before the first of them whose pool name is
+    // not less than its own, or after the last.
+    std::vector<int> keys, texts;
+    RankKeys(t, key, keys, texts);
+    std::vector<const std::string*> names;
+    for (const RBDBlockObj* b : t.blocks)
+        names.push_back(&b->SparePoolName);
+    const std::vector<int> name = RankTexts(names, false);
+    RowPlacement placement(std::move(texts));
+    std::multimap<int, RowPlacement::Position> runs[2]; // spare pool, cold pool rows by name
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const int sparing = t.blocks[i]->SparingType;
+        if (sparing != SparingSparePool && sparing != SparingColdPool) {
+            placement.ByKey(i, keys[i]);
+            continue;
+        }
+        auto& run = runs[sparing == SparingSparePool ? 0 : 1];
+        if (run.empty()) {
+            run.emplace(name[i], placement.ByKey(i, keys[i]));
+            continue;
+        }
+        const auto notLess = run.lower_bound(name[i]);
+        const RowPlacement::Position at = notLess == run.end()
+                                              ? placement.After(std::prev(run.end())->second, i)
+                                              : placement.Before(notLess->second, i);
+        run.emplace_hint(notLess, name[i], at);
+    }
+    ShowRows(RepTable, t.rows, placement.Rows(), nullptr);
 }
 
 void TablesView::SortEventRows(int key)
@@ -365,14 +532,17 @@ void TablesView::SortEventRows(int key)
             return NumberCell(b.FailureParams.empty() ? 0.0 : b.FailureParams[0]);
         return b.BlockName;
     };
-    SortBlocks(doc_, EventsTable, true, key,
-               [this](const RBDBlockObj& b, std::vector<std::string>& r) { WriteEventRow(b, r); },
-               keyOf);
+    TableRows t = CollectRows(
+        doc_, EventsTable, true,
+        [this](const RBDBlockObj& b, std::vector<std::string>& r) { WriteEventRow(b, r); },
+        keyOf);
+    PlaceByKeys(EventsTable, t, key);
 }
 
 void TablesView::SortCostRows(int key)
 {
-    auto keyOf = [this, key](const RBDBlockObj& b) -> std::string {
+    const PoolsByName pools(doc_);
+    auto keyOf = [&pools, key](const RBDBlockObj& b) -> std::string {
         switch (key) {
         case 2: return NumberCell(b.InitialCost);
         case 3: return NumberCell(b.SpareCost);
@@ -381,23 +551,28 @@ void TablesView::SortCostRows(int key)
         case 6: {
             if (!b.UsesResources)
                 return "ZZZZ";
-            const SparePoolObj* p = FindPool(doc_, b.ResourcePoolName, PoolTypeResource);
+            const SparePoolObj* p = pools.FindFirst(b.ResourcePoolName, PoolTypeResource);
             return p ? NumberCell(p->PoolCost) : "ZZZZ";
         }
         default: return b.BlockName;
         }
     };
-    SortBlocks(doc_, CostTable, false, key,
-               [this](const RBDBlockObj& b, std::vector<std::string>& r) { WriteCostRow(b, r); },
-               keyOf);
+    TableRows t = CollectRows(
+        doc_, CostTable, false,
+        [this, &pools](const RBDBlockObj& b, std::vector<std::string>& r) {
+            WriteCostRow(b, pools, r);
+        },
+        keyOf);
+    PlaceByKeys(CostTable, t, key);
 }
 
 void TablesView::SortDistRows()
 {
-    SortBlocks(
-        doc_, DistroTable, false, 1,
+    TableRows t = CollectRows(
+        doc_, DistroTable, false,
         [this](const RBDBlockObj& b, std::vector<std::string>& r) { WriteDistRow(b, r); },
-        [](const RBDBlockObj& b) { return b.BlockName; }, {}, &DistRows);
+        [](const RBDBlockObj& b) { return b.BlockName; });
+    PlaceByKeys(DistroTable, t, 1, &DistRows);
 }
 
 int TablesView::GeneralKey(const std::string& t)

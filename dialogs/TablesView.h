@@ -15,6 +15,7 @@
 namespace kelvor {
 
 class Document;
+class PoolsByName;
 class RBDBlockObj;
 class TextTable;
 
@@ -88,10 +89,13 @@ public:
     RBDBlockObj* BlockOfDistRow(int row) const;
 
 private:
-    void WriteGeneralRow(const RBDBlockObj& b, std::vector<std::string>& row) const;
-    void WriteReplacementRow(const RBDBlockObj& b, std::vector<std::string>& row) const;
+    void WriteGeneralRow(const RBDBlockObj& b, const PoolsByName& pools,
+                         std::vector<std::string>& row) const;
+    void WriteReplacementRow(const RBDBlockObj& b, const PoolsByName& pools,
+                             std::vector<std::string>& row) const;
     void WriteEventRow(const RBDBlockObj& b, std::vector<std::string>& row) const;
-    void WriteCostRow(const RBDBlockObj& b, std::vector<std::string>& row) const;
+    void WriteCostRow(const RBDBlockObj& b, const PoolsByName& pools,
+                      std::vector<std::string>& row) const;
     void WriteDistRow(const RBDBlockObj& b, std::vector<std::string>& row) const;
 
     Document& doc_;

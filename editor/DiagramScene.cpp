@@ -139,8 +139,16 @@ void DiagramScene::DocumentEdited(const Document& doc, const EditChanges& change
 {
     if (&doc != doc_)
         return;
+    // When every item goes (a close, an open over an open diagram), the scene
+    // is cleared at once: one by one, each removal searches Qt's item lists.
+    std::size_t drawnGoing = 0;
     for (const DiagramItem* model : changes.Removed)
-        DropItemOf(model);
+        drawnGoing += items_.count(model);
+    if (drawnGoing > 0 && drawnGoing == items_.size())
+        Clear();
+    else
+        for (const DiagramItem* model : changes.Removed)
+            DropItemOf(model);
     for (const DiagramItem* model : changes.Added)
         AddItemFor(*model);
     for (const DiagramItem* model : changes.Changed) {

@@ -1,6 +1,7 @@
 #include "engine/PreRunChecks.h"
 
 #include "model/Distributions.h"
+#include "model/Pools.h"
 
 #include <string>
 
@@ -103,6 +104,8 @@ std::vector<const SparePoolObj*> BuildPoolTable(const Document& doc)
 
 void BindPools(Document& doc, const std::vector<const SparePoolObj*>& poolTable)
 {
+    // Looked up by name once per block, not compared with every pool.
+    const PoolsByName pools(poolTable);
     for (int id = 1; id <= doc.NumBlocks; ++id) {
         RBDBlockObj* b = doc.FindBlock(id);
         if (!b)
@@ -111,19 +114,16 @@ void BindPools(Document& doc, const std::vector<const SparePoolObj*>& poolTable)
         // or deleted pool.
         b->SetPoolIndex(0, 1);
         b->SetPoolIndex(0, 0);
-        for (std::size_t i = 0; i < poolTable.size(); ++i) {
-            const SparePoolObj& pool = *poolTable[i];
-            const int index = static_cast<int>(i + 1);
-            if (pool.PoolType == PoolTypeSpare && b->SparingType == SparingSparePool &&
-                pool.PoolName == b->SparePoolName)
-                b->SetPoolIndex(index, 1);
-            if (pool.PoolType == PoolTypeCold && b->SparingType == SparingColdPool &&
-                pool.PoolName == b->SparePoolName)
-                b->SetPoolIndex(index, 1);
-            if (pool.PoolType == PoolTypeResource && b->UsesResources &&
-                pool.PoolName == b->ResourcePoolName)
-                b->SetPoolIndex(index, 0);
-        }
+        int spare = 0;
+        if (b->SparingType == SparingSparePool)
+            spare = pools.Last(b->SparePoolName, PoolTypeSpare);
+        else if (b->SparingType == SparingColdPool)
+            spare = pools.Last(b->SparePoolName, PoolTypeCold);
+        if (spare > 0)
+            b->SetPoolIndex(spare, 1);
+        if (b->UsesResources)
+            if (const int resource = pools.Last(b->ResourcePoolName, PoolTypeResource))
+                b->SetPoolIndex(resource, 0);
     }
 }
 

@@ -126,6 +126,7 @@ private:
         t_.Expect(PoolTitle);
         for (int i = 1; i <= pools; ++i)
             ReadPool(i);
+        poolCosts_.Apply(doc_);
     }
 
     void ReadNodePhases(int m)
@@ -162,7 +163,8 @@ private:
         const double emergency = t_.Real("the emergency time" + what);
         const double cost = t_.Real("the cost" + what);
         const std::string name = t_.Word("the name" + what);
-        SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, cost);
+        SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, cost,
+                                  &poolCosts_);
     }
 
     void ExpectBanner(const char* banner)
@@ -418,6 +420,7 @@ private:
             ReadOlderLink(i);
         for (int i = 1; i <= pools; ++i)
             ReadOlderPool(i);
+        poolCosts_.Apply(doc_);
     }
 
     void ReadOlderNode(int j)
@@ -468,7 +471,8 @@ private:
         const double arrival = t_.Real("the arrival interval" + what);
         const double emergency = t_.Real("the emergency time" + what);
         // Older files keep no cost per item.
-        SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, 1.0);
+        SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, 1.0,
+                                  &poolCosts_);
     }
 
     void ReadOlderBlock(int i)
@@ -541,6 +545,8 @@ private:
 
     Document& doc_;
     FileTokens& t_;
+    // The pools' costs reach their blocks in one walk after the last pool.
+    PendingPoolCosts poolCosts_;
     int maxLinks_ = 0;
     long long inEnds_ = 0;
     long long outEnds_ = 0;

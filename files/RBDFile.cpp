@@ -335,7 +335,7 @@ void MoveDiagram(Document& from, Document& to)
         from.Nodes.clear();
         from.Links.clear();
         to.ChildOrder.swap(from.ChildOrder);
-        from.ChildOrder = {from.DefaultBlock.get()};
+        from.ChildOrder.Reset(from.DefaultBlock.get());
         edit.Restacked();
         edit.SettingsChanged();
     }

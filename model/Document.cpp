@@ -75,15 +75,17 @@ T* FindById(const std::vector<std::unique_ptr<T>>& list, std::vector<int>& at, b
     return nullptr;
 }
 
+// Searches from the newest: taking a whole drawing down goes from the last
+// element back, and then every search ends at once.
 template <class T>
 std::unique_ptr<T> Detach(std::vector<std::unique_ptr<T>>& list, const T& item)
 {
-    const auto it = std::find_if(list.begin(), list.end(),
+    const auto it = std::find_if(list.rbegin(), list.rend(),
                                  [&item](const std::unique_ptr<T>& p) { return p.get() == &item; });
-    if (it == list.end())
+    if (it == list.rend())
         return nullptr;
     std::unique_ptr<T> owned = std::move(*it);
-    list.erase(it);
+    list.erase(std::next(it).base());
     return owned;
 }
 
@@ -95,7 +97,7 @@ Document::Document()
     DefaultBlock->Doc = this;
     DefaultBlock->SetIdentity("RBDBlock", 0, 0);
     DefaultBlock->Hidden = true;
-    ChildOrder.push_back(DefaultBlock.get());
+    ChildOrder.Reset(DefaultBlock.get());
     DefaultBlock->SetBlockData(DefaultBlockTemplateData());
 }
 
@@ -201,16 +203,12 @@ RBDBasicObj* Document::FindByNumber(int elementNumber) const
 
 void Document::InsertAfterTemplate(DiagramItem* item)
 {
-    auto it = std::find(ChildOrder.begin(), ChildOrder.end(), DefaultBlock.get());
-    if (it != ChildOrder.end())
-        ++it;
-    ChildOrder.insert(it, item);
+    ChildOrder.PlaceAboveTemplate(item);
 }
 
 void Document::InsertBeforeTemplate(DiagramItem* item)
 {
-    const auto it = std::find(ChildOrder.begin(), ChildOrder.end(), DefaultBlock.get());
-    ChildOrder.insert(it, item);
+    ChildOrder.PlaceBeneathTemplate(item);
 }
 
 void Document::StackAfterTemplate(DiagramItem* item)
@@ -227,9 +225,7 @@ void Document::StackBeforeTemplate(DiagramItem* item)
 
 void Document::RemoveFromChildOrder(const DiagramItem* item)
 {
-    const auto it = std::find(ChildOrder.begin(), ChildOrder.end(), item);
-    if (it != ChildOrder.end())
-        ChildOrder.erase(it);
+    ChildOrder.Remove(item);
 }
 
 RBDBlockObj& Document::AddBlock(std::unique_ptr<RBDBlockObj> block)

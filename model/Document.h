@@ -14,6 +14,7 @@
 
 #include "model/Alerts.h"
 #include "model/Element.h"
+#include "model/StackingOrder.h"
 
 namespace kelvor {
 
@@ -142,7 +143,7 @@ public:
     std::vector<std::unique_ptr<LinkObj>> Links;
     // Stacking order of the drawing, first drawn first: links lie before the
     // template, blocks and nodes after it (newest right after the template).
-    std::vector<DiagramItem*> ChildOrder;
+    StackingOrder ChildOrder;
 
     // Lookups by number within the kind; nullptr when absent. FindBlock(0) is the
     // template.

@@ -156,6 +156,54 @@ TEST(PoolBinding, BlocksFindTheirPoolsByTypeAndName)
     EXPECT_EQ(stale.ResourcePoolIndex, 0);
 }
 
+// A block binds only to a pool of its own kind and exactly its name; a pool
+// of an unknown type binds no block.
+TEST(PoolBinding, NamesAndTypesMustBothMatch)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    d.Pool("A", PoolTypeCold, 1);     // 1
+    d.Pool("A", PoolTypeResource, 1); // 2
+    d.Pool("R", PoolTypeResource, 1); // 3
+    d.Pool("R", PoolTypeResource, 2); // 4
+    d.Pool("S", PoolTypeSpare, 1);    // 5
+    d.Pool("Q", 0, 1);                // 6: no kind the blocks know
+    struct Case {
+        int sparing;
+        const char* sparePool;
+        int usesResources;
+        const char* resourcePool;
+        int spareIndex;
+        int resourceIndex;
+    };
+    const Case cases[] = {
+        {SparingSparePool, "A", 0, "A", 0, 0}, // only a cold and a resource pool are called A
+        {SparingColdPool, "A", 1, "A", 1, 2},
+        {SparingColdPool, "S", 1, "R", 0, 4}, // the last of two resource pools R
+        {SparingSparePool, "S", 1, "S", 5, 0},
+        {SparingSparePool, "s", 1, "r", 0, 0}, // names differ in case
+        {1, "S", 0, "R", 0, 0},                // own stock; no resources used
+        {SparingSparePool, "Q", 1, "Q", 0, 0},
+        {SparingSparePool, "", 1, "", 0, 0},
+    };
+    std::vector<RBDBlockObj*> blocks;
+    for (const Case& c : cases) {
+        RBDBlockObj& b = d.Block("B", Fixed(1), Fixed(1));
+        b.SparingType = c.sparing;
+        b.SparePoolName = c.sparePool;
+        b.UsesResources = c.usesResources;
+        b.ResourcePoolName = c.resourcePool;
+        b.SparePoolIndex = 9; // left from an earlier simulation
+        b.ResourcePoolIndex = 9;
+        blocks.push_back(&b);
+    }
+    BuildAndBindPools(doc);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i]->SparePoolIndex, cases[i].spareIndex) << "case " << i;
+        EXPECT_EQ(blocks[i]->ResourcePoolIndex, cases[i].resourceIndex) << "case " << i;
+    }
+}
+
 // ---- checks before the first run ---------------------------------------------------------------
 
 TEST(PreRunChecks, RefusedInputs)

@@ -97,11 +97,12 @@ TEST(ReadRBDFile, ReaderSideEffectsFollowTheSetters)
     EXPECT_NEAR(link.Points[2].x, 30.01 - 0.2 * std::cos(-std::numbers::pi / 12), 1e-12);
     EXPECT_NEAR(link.Points[3].y, 69.79 - 0.2 * std::sin(std::numbers::pi / 12), 1e-12);
 
-    // Drawing order: links before the template, the newest element right after it.
-    ASSERT_EQ(doc.ChildOrder.size(), 8u);
-    EXPECT_EQ(doc.ChildOrder[3], doc.DefaultBlock.get());
-    EXPECT_EQ(doc.ChildOrder[4], doc.FindNode(2));
-    EXPECT_EQ(doc.ChildOrder[7], doc.FindBlock(1));
+    // Drawing order: the links in file order before the template, then the
+    // newest element right after it, back to the first block.
+    EXPECT_EQ(doc.ChildOrder,
+              (std::vector<DiagramItem*>{doc.FindLink(1), doc.FindLink(2), doc.FindLink(3),
+                                         doc.DefaultBlock.get(), doc.FindNode(2), doc.FindNode(1),
+                                         doc.FindBlock(2), doc.FindBlock(1)}));
 }
 
 // write, read, write: the same bytes; the model read equals the one written.
@@ -238,6 +239,57 @@ TEST(ReadRBDFile, OpeningReplacesTheEarlierDiagramAndItsPools)
     EXPECT_EQ(doc.StartNodeId, NoNodeId);
     EXPECT_EQ(doc.HasStartNode, 0);
     EXPECT_EQ(doc.ChildOrder.size(), 2u);
+}
+
+// Opened over another diagram, the drawing stacks as read, around the
+// document's template.
+TEST(ReadRBDFile, OpeningOverADiagramStacksItAsRead)
+{
+    Document doc;
+    BuildGoldenDiagram(doc);
+    doc.NewLink();
+    doc.NewBlock();
+    ASSERT_EQ(ReadRBDFile(doc, DataPath("golden"), "GOLDEN.RBD").status,
+              DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.ChildOrder,
+              (std::vector<DiagramItem*>{doc.FindLink(1), doc.FindLink(2), doc.FindLink(3),
+                                         doc.DefaultBlock.get(), doc.FindNode(2), doc.FindNode(1),
+                                         doc.FindBlock(2), doc.FindBlock(1)}));
+}
+
+// The pools' costs reach the blocks as when each pool passed its cost on at
+// once: a block of a pool's sparing type and name takes the cost of the last
+// such pool whose cost is set; other types, other names and a cost left at 0
+// reach no block.
+TEST(ReadRBDFile, PoolCostsReachTheBlocksOfTheirTypeAndName)
+{
+    Document source;
+    SparePoolObj::SetPoolData(source, "A", PoolTypeSpare, 1, 1, 10.0, 1.0, 12.0);
+    SparePoolObj::SetPoolData(source, "A", PoolTypeCold, 1, 0, 0.0, 0.0, 7.0);
+    SparePoolObj::SetPoolData(source, "A", PoolTypeSpare, 1, 1, 10.0, 1.0, 15.0);
+    SparePoolObj::SetPoolData(source, "B", PoolTypeResource, 1, 0, 0.0, 0.0, 50.0);
+    SparePoolObj::SetPoolData(source, "C", PoolTypeSpare, 1, 1, 10.0, 1.0, 0.0);
+    struct Case {
+        int sparing;
+        const char* pool;
+        double cost;
+    };
+    const Case cases[] = {
+        {SparingSparePool, "A", 15.0}, {SparingColdPool, "A", 7.0}, {SparingInfinite, "A", 3.0},
+        {SparingSparePool, "B", 3.0},  {SparingSparePool, "C", 3.0}, {SparingSparePool, "a", 3.0},
+        {SparingColdPool, "Nowhere", 3.0},
+    };
+    for (const Case& c : cases) {
+        RBDBlockObj& b = source.NewBlock();
+        b.SetBlockData(DefaultBlockTemplateData());
+        b.SparingType = c.sparing;
+        b.SparePoolName = c.pool;
+        b.SpareCost = 3.0;
+    }
+    Document doc;
+    ASSERT_EQ(ReadFromTexts(doc, source).status, DiagramOpenStatus::Opened);
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        EXPECT_EQ(doc.FindBlock(i)->SpareCost, cases[i - 1].cost) << "block " << i;
 }
 
 TEST(ReadRBDFile, PoolCostReachesTheBlocksOfThatPool)

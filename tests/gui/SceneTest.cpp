@@ -445,6 +445,31 @@ TEST_F(SceneTest, ClosingTheDiagramDropsEveryItemThroughTheEdit)
     EXPECT_TRUE(editor->Doc().Blocks.empty());
 }
 
+// A diagram read over the open one takes every element away and brings its
+// own in one edit: the scene then shows exactly the new drawing, in its
+// stacking order, above the grid.
+TEST_F(SceneTest, ADiagramReadOverTheOpenOneReplacesEveryItem)
+{
+    Document& d = editor->Doc();
+    Document other;
+    windowtest::AddBlock(other, "Lone block", 3.0, 70.0);
+    windowtest::AddBlock(other, "Second", 9.0, 70.0);
+    ASSERT_EQ(ReadRBDTexts(d, DefFileText(other), DiagramFileText(other), "/x/", "TWO.RBD").status,
+              DiagramOpenStatus::Opened);
+    EXPECT_EQ(ShownModels(Scene()), StackedModels(d));
+    ASSERT_EQ(Scene().ElementItems().size(), 2u);
+    int elements = 0;
+    int labels = 0;
+    for (QGraphicsItem* item : Scene().items()) {
+        elements += dynamic_cast<ElementItem*>(item) != nullptr;
+        labels += dynamic_cast<LabelLayerItem*>(item) != nullptr;
+    }
+    EXPECT_EQ(elements, 2);
+    EXPECT_EQ(labels, 2);
+    EXPECT_EQ(editor->Grid()->Internal().scene(), &Scene());
+    EXPECT_LT(editor->Grid()->Internal().zValue(), Scene().ElementItems().front()->zValue());
+}
+
 } // namespace
 } // namespace kelvor
 

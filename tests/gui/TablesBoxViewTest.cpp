@@ -9,6 +9,7 @@
 #include "dialogs/TablesView.h"
 #include "dialogs/ValueBox.h"
 #include "engine/Reports.h"
+#include "files/DefFile.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Distributions.h"
@@ -122,6 +123,35 @@ TEST(TablesBoxView, DependencySortPutsEveryIndBeforeEveryDep)
     v.Setup();
     v.SortGeneralRows(10);
     EXPECT_EQ(Column(v.GenTable, 10), (Names{"Ind", "Ind", "Dep", "Dep"}));
+}
+
+// An event's costs show cut toward zero, every digit of them: also those
+// beyond the range of a 64-bit integer, read from a file.
+TEST(TablesBoxView, EventCostsShowWholeHoweverLarge)
+{
+    Document source;
+    const double costs[][3] = {{1e19, -2.5e19, -0.75}, {9223372036854775808.0, 12.9, -7.9}};
+    for (const auto& c : costs) {
+        RBDBlockObj& e = source.NewBlock();
+        e.SetBlockData(DefaultBlockTemplateData());
+        e.BlockName = "Valve" + std::to_string(e.Id);
+        e.IsEvent = 1;
+        e.FailureDist = PointEstimateDistCode;
+        e.FailureParamCount = 1;
+        e.FailureParams = {0.5};
+        e.SetCosts({c[0], c[1], c[2], 0.0});
+    }
+    Document doc;
+    ASSERT_EQ(ReadRBDTexts(doc, DefFileText(source), DiagramFileText(source), "/d/", "E.RBD").status,
+              DiagramOpenStatus::Opened);
+    TablesView v(doc);
+    v.Setup();
+    ASSERT_EQ(v.EventsTable.Lines(), 3);
+    const Names first = v.EventsTable.Row(1);
+    const Names second = v.EventsTable.Row(2);
+    EXPECT_EQ((Names{first[4], first[5], first[6]}),
+              (Names{"10000000000000000000", "-25000000000000000000", "0"}));
+    EXPECT_EQ((Names{second[4], second[5], second[6]}), (Names{"9223372036854775808", "12", "-7"}));
 }
 
 TEST(TablesBoxView, DistributionEditorOffersTheBlocksValuesAndAppliesGoodOnes)

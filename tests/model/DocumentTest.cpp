@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,64 @@ TEST(Document, LinksLieBeneathTheElements)
     EXPECT_EQ(doc.FindChild("RBDLink", 2), &l2);
     const std::vector<DiagramItem*> order{&l1, &l2, doc.DefaultBlock.get(), &n1, &b1};
     EXPECT_EQ(doc.ChildOrder, order);
+}
+
+// The stacking order against the plain list it was: blocks and nodes placed
+// right after the template, links right before it, elements restacked and
+// taken out in any order, and the template never taken out.
+TEST(Document, StackingOrderFollowsPlacingRestackingAndRemoval)
+{
+    Document doc;
+    std::vector<DiagramItem*> expected{doc.DefaultBlock.get()};
+    auto place = [&expected, &doc](DiagramItem* item, bool afterTemplate) {
+        auto at = std::find(expected.begin(), expected.end(), doc.DefaultBlock.get());
+        expected.insert(afterTemplate ? at + 1 : at, item);
+    };
+    auto takeOut = [&expected](DiagramItem* item) {
+        expected.erase(std::find(expected.begin(), expected.end(), item));
+    };
+    std::vector<DiagramItem*> present;
+    std::uint32_t x = 12345;
+    auto draw = [&x](std::size_t n) {
+        x = x * 1664525u + 1013904223u;
+        return static_cast<std::size_t>(x >> 8) % n;
+    };
+    // Mostly growing at first, then mostly shrinking until nothing is left.
+    for (int step = 0; step < 1200 && (step < 600 || !present.empty()); ++step) {
+        const std::size_t what = step < 600 ? draw(6) : 4 - draw(4) / 3;
+        if (what <= 2 || present.empty()) {
+            DiagramItem* item = what == 0   ? static_cast<DiagramItem*>(&doc.NewBlock())
+                                : what == 1 ? static_cast<DiagramItem*>(&doc.NewNode())
+                                            : static_cast<DiagramItem*>(&doc.NewLink());
+            place(item, item->RefName != "RBDLink");
+            present.push_back(item);
+        } else {
+            const std::size_t i = draw(present.size());
+            DiagramItem* item = present[i];
+            takeOut(item);
+            if (what == 3) {
+                if (auto* link = dynamic_cast<LinkObj*>(item)) {
+                    doc.StackBeforeTemplate(link);
+                    place(link, false);
+                } else {
+                    doc.StackAfterTemplate(item);
+                    place(item, true);
+                }
+            } else {
+                present.erase(present.begin() + static_cast<std::ptrdiff_t>(i));
+                if (auto* block = dynamic_cast<RBDBlockObj*>(item))
+                    EXPECT_TRUE(doc.RemoveBlock(*block));
+                else if (auto* node = dynamic_cast<RBDNodeObj*>(item))
+                    EXPECT_TRUE(doc.RemoveNode(*node));
+                else
+                    EXPECT_TRUE(doc.RemoveLink(*dynamic_cast<LinkObj*>(item)));
+            }
+        }
+        ASSERT_EQ(doc.ChildOrder, expected) << "step " << step;
+    }
+    EXPECT_TRUE(present.empty());
+    EXPECT_EQ(doc.RemoveBlock(*doc.DefaultBlock), nullptr);
+    EXPECT_EQ(doc.ChildOrder, expected);
 }
 
 TEST(Document, LookupsGoByIdNotByPosition)

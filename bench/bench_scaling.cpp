@@ -1,0 +1,563 @@
+// Opening a diagram and getting it through the pre-run checks, per element,
+// at 10,000 and at 99,998 elements: the reader and the checks must stay
+// near-linear up to the largest diagram the program opens.
+//
+// Five shapes, each sized so that the largest of its counts (blocks, nodes,
+// links, pools) is the size N; an element is anything the file holds a row
+// for (block, node, link or pool):
+//   BlockChain     start, N - 1 blocks in series, end (N links);
+//   NodeChain      start, one block, N - 2 nodes in series, end (N links);
+//   SeriesParallel groups of four blocks into a 2-of-4 node, the groups in
+//                  series (the study's wiring; links are the largest count);
+//   WideKofN       (N - 1) / 2 blocks from the start into one k-of-n node;
+//   PoolPerBlock   the block chain, every block with a pool of its own
+//                  (a spare pool or a repair crew, in turns).
+//
+// Core (kelvor-sim's path, no Qt):
+//   BM_OpenAndCheck  ReadRBDFile and PrepareSimulation up to the options, the
+//                    options answered with Cancel, as kelvor-sim does before
+//                    its first run;
+//   BM_Read          ReadRBDFile alone;
+//   BM_PreRunChecks  PrepareSimulation up to the options alone (the diagram
+//                    checks, the good paths, the pool binding, the topology);
+//   BM_PoolBinding   the pool table and the binding of the blocks alone.
+// Window (offscreen, built with the GUI only):
+//   BM_WindowOpen           the editor's Open command through its file prompt:
+//                           reading, the scene's items, the menus (the diagram
+//                           open before it is closed outside the timing);
+//   BM_WindowOpenAndCheck   the same and the Simulate command up to its options
+//                           box, which is cancelled;
+//   BM_WindowClose          Close on the open block chain (every item and
+//                           element goes);
+//   BM_WindowTables         Model > Tables on the open block chain.
+//
+// Every figure is a time per element (items_per_second: elements per second).
+// The program ends with the time per element at 99,998 against 10,000 for
+// every benchmark and shape; the aim is at most 1.5.
+//
+// Every timed open starts with the heap handed back to the system (outside
+// the timing), as in the program or kelvor-sim opening a diagram once: left
+// alone, the allocator would serve a small diagram's next open from memory
+// still warm from the last one, and a large one (whose biggest blocks it maps
+// afresh every time) never, which is not a difference of the code measured.
+// With KELVOR_BENCH_WARM=1 in the environment the heap stays as it is.
+
+#include "bench/RatioReporter.h"
+#include "bench/StudyDiagram.h"
+#include "engine/EngineHost.h"
+#include "engine/HeadlessHost.h"
+#include "engine/PreRunChecks.h"
+#include "engine/RunPipeline.h"
+#include "files/RBDFile.h"
+#include "model/Block.h"
+#include "model/Document.h"
+#include "model/Link.h"
+#include "model/Node.h"
+#include "model/Pools.h"
+
+#ifdef KELVOR_BENCH_WINDOW
+#include "bench/WindowBench.h"
+#include "editor/FileCommands.h"
+#include "editor/Menus.h"
+#include "editor/MenuTable.h"
+#include "editor/Simulate.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace kelvor;
+using namespace kelvor::bench;
+
+enum Shape { BlockChain, NodeChain, SeriesParallel, WideKofN, PoolPerBlock, ShapeCount };
+
+const char* const kShapeNames[ShapeCount] = {"BlockChain", "NodeChain", "SeriesParallel",
+                                             "WideKofN", "PoolPerBlock"};
+constexpr int kSmall = 10000;
+constexpr int kLarge = 99998; // the most of each kind that a diagram file may hold
+
+// ---- the diagrams ------------------------------------------------------------------------------
+
+void AddPool(Document& doc, int i)
+{
+    const std::string name = "P" + std::to_string(i);
+    if (i % 2 == 1)
+        SparePoolObj::SetPoolData(doc, name, PoolTypeSpare, 2, 1, 500.0, 24.0, 300.0 + i % 7);
+    else
+        SparePoolObj::SetPoolData(doc, name, PoolTypeResource, 1, 0, 0.0, 0.0, 40.0 + i % 5);
+}
+
+// Block i draws on pool "Pi": a spare pool for odd i, a repair crew for even i.
+void UsePool(RBDBlockObj& b, int i)
+{
+    const std::string name = "P" + std::to_string(i);
+    if (i % 2 == 1) {
+        b.SparingType = SparingSparePool;
+        b.SparePoolName = name;
+    } else {
+        b.UsesResources = 1;
+        b.ResourcesNeeded = 1;
+        b.ResourcePoolName = name;
+    }
+}
+
+void BuildChain(Document& doc, int blocks, bool pools)
+{
+    // Pools first: a pool added after the blocks passes its cost on to them.
+    if (pools)
+        for (int i = 1; i <= blocks; ++i)
+            AddPool(doc, i);
+    std::vector<RBDBlockObj*> chain;
+    for (int i = 1; i <= blocks; ++i) {
+        chain.push_back(&NewBlock(doc, i, i));
+        if (pools)
+            UsePool(*chain.back(), i);
+    }
+    const Ends ends = NewStartAndEnd(doc);
+    RBDBasicObj* feed = &ends.start;
+    for (RBDBlockObj* b : chain) {
+        Link(doc, *feed, *b);
+        feed = b;
+    }
+    Link(doc, *feed, ends.end);
+}
+
+void BuildNodeChain(Document& doc, int nodes)
+{
+    RBDBlockObj& b = NewBlock(doc, 0, 1);
+    const Ends ends = NewStartAndEnd(doc);
+    Link(doc, ends.start, b);
+    RBDBasicObj* feed = &b;
+    for (int j = 0; j < nodes - 2; ++j) {
+        RBDNodeObj& n = NewNode(doc, NodeTypeConnect, 1);
+        Link(doc, *feed, n);
+        feed = &n;
+    }
+    Link(doc, *feed, ends.end);
+}
+
+void BuildWideKofN(Document& doc, int blocks)
+{
+    std::vector<RBDBlockObj*> all;
+    for (int i = 1; i <= blocks; ++i)
+        all.push_back(&NewBlock(doc, i, i));
+    const Ends ends = NewStartAndEnd(doc);
+    RBDNodeObj& vote = NewNode(doc, NodeTypeConnect, blocks / 2);
+    for (RBDBlockObj* b : all) {
+        Link(doc, ends.start, *b);
+        Link(doc, *b, vote);
+    }
+    vote.ShowKofN(blocks / 2, blocks); // as saved after the good-path question
+    Link(doc, vote, ends.end);
+}
+
+void Build(Document& doc, Shape shape, int n)
+{
+    switch (shape) {
+    case BlockChain: BuildChain(doc, n - 1, false); break;
+    case NodeChain: BuildNodeChain(doc, n); break;
+    case SeriesParallel: BuildStudy(doc, (n - 1) / (2 * kGroupSize)); break;
+    case WideKofN: BuildWideKofN(doc, (n - 1) / 2); break;
+    case PoolPerBlock: BuildChain(doc, n - 1, true); break;
+    default: break;
+    }
+    doc.NumObjects = doc.NumBlocks + doc.NumNodes;
+    doc.Sim.GraphicsOn = 0;
+}
+
+struct DiagramFile {
+    std::string folder; // with a separator
+    std::string name;
+    int blocks = 0, nodes = 0, links = 0, pools = 0;
+    long long Elements() const { return static_cast<long long>(blocks) + nodes + links + pools; }
+};
+
+// The diagram of each shape and size, written once per program run.
+class Diagrams {
+public:
+    Diagrams()
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kelvor-bench-scaling-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    ~Diagrams()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    const DiagramFile& Get(Shape shape, int n)
+    {
+        const std::string name = std::string(kShapeNames[shape]) + std::to_string(n) + ".RBD";
+        auto it = files_.find(name);
+        if (it != files_.end())
+            return it->second;
+        Document doc;
+        Build(doc, shape, n);
+        DiagramFile f;
+        f.folder = folder_.string() + "/";
+        f.name = name;
+        f.blocks = doc.NumBlocks;
+        f.nodes = doc.NumNodes;
+        f.links = doc.NumLinks;
+        f.pools = static_cast<int>(doc.PoolGroup.size());
+        if (!WriteRBDFile(doc, f.folder, f.name).ok)
+            throw std::runtime_error("cannot write " + name);
+        return files_.emplace(name, f).first->second;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::map<std::string, DiagramFile> files_;
+};
+
+Diagrams& Files()
+{
+    static Diagrams diagrams;
+    return diagrams;
+}
+
+// ---- kelvor-sim's path -----------------------------------------------------------------------
+
+// Hands the free memory back to the system: the next open finds none of it
+// warm, as a program's first open does not. KELVOR_BENCH_WARM=1 leaves it.
+void ColdHeap()
+{
+    static const bool warm = std::getenv("KELVOR_BENCH_WARM") != nullptr;
+    if (!warm)
+        malloc_trim(0);
+}
+
+// What kelvor-sim answers, except that the options are cancelled: the checks
+// end there. No good-path question is asked: every k-of-n node has its k.
+class StopAtOptions : public RunQuestions {
+public:
+    DialogPick AskGoodPaths(RBDNodeObj&, double&, bool) override { return DialogPick::Cancel; }
+    DialogPick AskRunOptions(RunOptionsRecord&) override { return DialogPick::Cancel; }
+    bool AsksAgain() const override { return false; }
+};
+
+bool Read(Document& doc, const DiagramFile& f)
+{
+    return ReadRBDFile(doc, f.folder, f.name).status == DiagramOpenStatus::Opened;
+}
+
+bool Check(Document& doc)
+{
+    HeadlessHost host;
+    StopAtOptions questions;
+    std::ostringstream diagnostics;
+    const RunPreparation prep = PrepareSimulation(doc, host, questions, diagnostics);
+    return prep.StoppedAt == PipelineStep::Options && prep.Cancelled;
+}
+
+void SetCounters(benchmark::State& state, const DiagramFile& f)
+{
+    state.SetItemsProcessed(state.iterations() * f.Elements());
+    state.counters["elements"] = static_cast<double>(f.Elements());
+    state.counters["blocks"] = f.blocks;
+    state.counters["nodes"] = f.nodes;
+    state.counters["links"] = f.links;
+    state.counters["pools"] = f.pools;
+}
+
+const DiagramFile& FileOf(const benchmark::State& state)
+{
+    return Files().Get(static_cast<Shape>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+void BM_OpenAndCheck(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    ColdHeap();
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        if (!Read(*doc, f) || !Check(*doc)) {
+            state.SkipWithError("refused");
+            return;
+        }
+        state.PauseTiming(); // kelvor-sim ends without taking the diagram down
+        doc.reset();
+        ColdHeap();
+        state.ResumeTiming();
+    }
+    SetCounters(state, f);
+}
+
+void BM_Read(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    ColdHeap();
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        if (!Read(*doc, f)) {
+            state.SkipWithError("refused");
+            return;
+        }
+        state.PauseTiming();
+        doc.reset();
+        ColdHeap();
+        state.ResumeTiming();
+    }
+    SetCounters(state, f);
+}
+
+void BM_PreRunChecks(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<Document>();
+        const bool read = Read(*doc, f);
+        ColdHeap();
+        state.ResumeTiming();
+        if (!read || !Check(*doc)) {
+            state.SkipWithError("refused");
+            return;
+        }
+        state.PauseTiming();
+        doc.reset();
+        ColdHeap();
+        state.ResumeTiming();
+    }
+    SetCounters(state, f);
+}
+
+void BM_PoolBinding(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    Document doc;
+    if (!Read(doc, f)) {
+        state.SkipWithError("refused");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildAndBindPools(doc).size());
+    SetCounters(state, f);
+}
+
+void Shapes(benchmark::internal::Benchmark* b)
+{
+    for (int shape = 0; shape < ShapeCount; ++shape)
+        for (int n : {kSmall, kLarge})
+            b->Args({shape, n});
+    b->ArgNames({"shape", "n"});
+}
+
+void PoolShape(benchmark::internal::Benchmark* b)
+{
+    for (int n : {kSmall, kLarge})
+        b->Args({PoolPerBlock, n});
+    b->ArgNames({"shape", "n"});
+}
+
+BENCHMARK(BM_OpenAndCheck)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Read)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreRunChecks)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PoolBinding)->Apply(PoolShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the window ---------------------------------------------------------------------------------
+
+#ifdef KELVOR_BENCH_WINDOW
+
+// An editor offscreen with the program's menu bar; the file prompt answers
+// with the diagram to open, the save question with No, and every modal box
+// with `answer`.
+class Window {
+public:
+    explicit Window(int answer)
+    {
+        editor_ = std::make_unique<Editor>(services_.Make([answer](QDialog&) { return answer; }));
+        editor_->Quit = [] {};
+        editor_->StartUp();
+        menu_ = dynamic_cast<mainMenuObj*>(editor_->MenuBar());
+        if (!menu_)
+            throw std::runtime_error("no menu bar");
+        menu_->Files().AskForm = [](const std::string&, const std::string&) { return std::string("NoButton"); };
+    }
+
+    bool Open(const DiagramFile& f)
+    {
+        services_.filePrompts.answers.push_back(QString::fromStdString(f.folder + f.name));
+        menu_->ItemById(OpenItemId)->trigger();
+        return editor_->ModelOpen && editor_->Doc().NumBlocks == f.blocks;
+    }
+
+    void Close()
+    {
+        if (!editor_->ModelOpen)
+            return;
+        Document& doc = editor_->Doc();
+        doc.DiagramModified = 0;
+        doc.OptionsModified = 0;
+        menu_->ItemById(CloseItemId)->trigger();
+        services_.alertPrompt.requests.clear();
+        services_.filePrompts.prompts.clear();
+    }
+
+    void Pick(int id) { menu_->ItemById(id)->trigger(); }
+    Editor& Ed() { return *editor_; }
+    std::size_t Alerts() const { return services_.alertPrompt.requests.size(); }
+
+private:
+    ScriptedServices services_;
+    std::unique_ptr<Editor> editor_;
+    mainMenuObj* menu_ = nullptr;
+};
+
+// Open, timed, with the diagram open before closed outside the timing.
+void BM_WindowOpen(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Accepted);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Close();
+        QCoreApplication::processEvents();
+        ColdHeap();
+        state.ResumeTiming();
+        if (!w.Open(f)) {
+            state.SkipWithError("not opened");
+            return;
+        }
+        QCoreApplication::processEvents();
+    }
+    SetCounters(state, f);
+}
+
+// Open and Simulate up to the options box, cancelled there.
+void BM_WindowOpenAndCheck(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Rejected);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Close();
+        QCoreApplication::processEvents();
+        ColdHeap();
+        state.ResumeTiming();
+        if (!w.Open(f)) {
+            state.SkipWithError("not opened");
+            return;
+        }
+        Simulate(w.Ed());
+        QCoreApplication::processEvents();
+        if (w.Alerts() != 0) {
+            state.SkipWithError("the checks refused the diagram");
+            return;
+        }
+    }
+    SetCounters(state, f);
+}
+
+// Close, timed: every item of the scene and every element goes.
+void BM_WindowClose(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Accepted);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool opened = w.Open(f);
+        QCoreApplication::processEvents();
+        ColdHeap();
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("not opened");
+            return;
+        }
+        w.Close();
+        QCoreApplication::processEvents();
+    }
+    SetCounters(state, f);
+}
+
+void BM_WindowTables(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Accepted);
+    if (!w.Open(f)) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ColdHeap();
+        state.ResumeTiming();
+        w.Pick(TableItemId);
+        QCoreApplication::processEvents();
+    }
+    SetCounters(state, f);
+}
+
+void ChainShape(benchmark::internal::Benchmark* b)
+{
+    for (int n : {kSmall, kLarge})
+        b->Args({BlockChain, n});
+    b->ArgNames({"shape", "n"});
+}
+
+BENCHMARK(BM_WindowOpen)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowOpenAndCheck)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowClose)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowTables)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+// The time per element at the large size against the small one, per
+// benchmark and shape, as far as both ran.
+void PrintRatios(const RatioReporter& reporter)
+{
+    std::printf("\ntime per element, %d against %d elements (aim: at most 1.5):\n", kLarge,
+                kSmall);
+    for (const char* bm : {"BM_OpenAndCheck", "BM_Read", "BM_PreRunChecks", "BM_PoolBinding",
+                           "BM_WindowOpen", "BM_WindowOpenAndCheck", "BM_WindowClose",
+                           "BM_WindowTables"}) {
+        for (int shape = 0; shape < ShapeCount; ++shape) {
+            auto name = [&](int n) {
+                return std::string(bm) + "/shape:" + std::to_string(shape) +
+                       "/n:" + std::to_string(n);
+            };
+            const double small = reporter.NsPerEvent(name(kSmall));
+            const double large = reporter.NsPerEvent(name(kLarge));
+            if (small > 0.0 && large > 0.0)
+                std::printf("  %-22s %-15s %9.0f ns %9.0f ns  ratio %.2f\n", bm,
+                            kShapeNames[shape], small, large, large / small);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef KELVOR_BENCH_WINDOW
+    QTemporaryDir config;
+    kelvor::bench::UseBenchEnvironment(config);
+    QApplication app(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    kelvor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

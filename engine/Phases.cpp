@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -62,18 +63,18 @@ double PhaseEnd(const Document& doc, int n)
     return ends[static_cast<std::size_t>(n - 1)];
 }
 
-// The length of phase n of the cycle.
-double PhaseLength(const Document& doc, int n)
-{
-    return n == 1 ? PhaseEnd(doc, 1) : PhaseEnd(doc, n) - PhaseEnd(doc, n - 1);
-}
-
-// Whether time `t` is at or after `stop`, a difference of rounding in the
-// last few digits counting as none.
+// Whether time `t` is at or after `stop`, where a difference no larger than
+// the rounding of a due time counts as none. A due time is a product and a
+// sum of typed values, each rounded once to binary: together at most two
+// units in the last place, and the stop time's own rounding half of one.
+// Four units stay well below the 0.000001 that a typed time can differ by,
+// up to the largest stop time the options box accepts.
 bool AtOrAfter(double t, double stop)
 {
-    constexpr double kRoundingShare = 1e-12;
-    return t >= stop - kRoundingShare * std::max(std::abs(t), std::abs(stop));
+    constexpr double kRoundingUnits = 4.0;
+    const double scale = std::max(std::abs(t), std::abs(stop));
+    const double unit = std::nextafter(scale, std::numeric_limits<double>::infinity()) - scale;
+    return t >= stop - kRoundingUnits * unit;
 }
 
 std::string ReconfiguredText(int phase)
@@ -297,9 +298,10 @@ sim::Task<> SystemObj::ControlPhaseChanges()
     // mission is its phases) would reconfigure the system for no time at all
     // and count what that causes. So the changes stop before the first one
     // due at or after the stop time. The due time is taken from the phase
-    // table, not from the sum of the waits, and a due time within rounding
-    // of the stop time counts as at it: typed values such as 0.3 have no
-    // exact binary form, so 2 x 0.3 + 0.3 lands a hair below a stop at 0.9.
+    // table, and so is each wait (a sum of waits drifts over many cycles),
+    // and a due time within rounding of the stop time counts as at it: typed
+    // values such as 0.3 have no exact binary form, so 2 x 0.3 + 0.3 lands a
+    // hair below a stop at 0.9.
     const bool stopsByTime = s.Options.RunStopByTime != 0;
     const double cycleLength = PhaseEnd(s.Doc, numPhases);
     long long cycle = 0;
@@ -308,7 +310,7 @@ sim::Task<> SystemObj::ControlPhaseChanges()
         const double due = static_cast<double>(cycle) * cycleLength + PhaseEnd(s.Doc, phase);
         if (stopsByTime && AtOrAfter(due, s.Run.StopValue))
             co_return;
-        co_await sim::NoInterrupt(s.Kernel.Wait(PhaseLength(s.Doc, phase)));
+        co_await sim::NoInterrupt(s.Kernel.Wait(std::max(0.0, due - s.Kernel.SimTime())));
         const int next = phase == numPhases ? 1 : phase + 1;
         s.Phases.Current = next;
         if (s.Run.PerRunDisplays)

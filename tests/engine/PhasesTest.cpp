@@ -479,15 +479,16 @@ TEST(PhasedMission, NodeWhoseOnlyInLinkWasRedrawnStillNeedsIt)
 struct PhasedVote {
     Document doc;
     RBDNodeObj* vote = nullptr;
-    PhasedVote(const std::vector<double>& ends, double cFails)
+    // `lasting`: when A and B fail, and how long C's repair takes.
+    PhasedVote(const std::vector<double>& ends, double cFails, double lasting = 1e6)
     {
         DiagramBuilder d(doc);
         RBDNodeObj& start = d.Start();
         RBDNodeObj& end = d.End();
         vote = &d.Join(3, "vote");
         SetPhaseValues(*vote, {3, 1});
-        for (const auto& [name, ttf] : {std::pair{"A", 1e6}, {"B", 1e6}, {"C", cFails}}) {
-            RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(1e6));
+        for (const auto& [name, ttf] : {std::pair{"A", lasting}, {"B", lasting}, {"C", cFails}}) {
+            RBDBlockObj& b = d.Block(name, Fixed(ttf), Fixed(lasting));
             d.Link(start, b);
             d.Link(b, *vote);
         }
@@ -577,6 +578,55 @@ TEST(PhasedMission, PhaseChangeWithinRoundingOfTheStopTimeIsNotMade)
     }
     // The sweep holds cases that round below the stop.
     EXPECT_GT(rounded, 50);
+}
+
+// Large stop times: the tolerance for rounding is a few units in the last
+// place, never a typed unit (0.000001). Cycle lengths typed with up to six
+// decimals, stops at n whole cycles up to the largest stop the options box
+// takes: a stop at the change itself makes n - 1 downings, a stop one typed
+// unit later n. A is cut in phase 2 of a mission of phases ending at 1e7
+// and 2e7 and stopped just after the first change: the change is made.
+TEST(PhasedMission, PhaseChangeOneTypedUnitBeforeTheStopIsMadeAtAnyStopTime)
+{
+    {
+        Document doc;
+        RBDBlockObj& a = *SeriesDiagram(doc, 1, Fixed(1e12), Fixed(1.0)).front();
+        SetPhaseValues(a, {100, -1});
+        SetPhaseEnds(doc, {1e7, 2e7});
+        EngineRun run(doc);
+        run.sim.PhaseSimulationOn = 1;
+        ASSERT_TRUE(run.Run(std::stod("10000000.000005")));
+        EXPECT_EQ(run.sim.FinalResultsTable->Cell(1, 1), "R(t=10000000.000005) =0.000000");
+    }
+
+    constexpr long long kMostMicro = 999999999999999; // 999,999,999.999999
+    const auto typed = [](long long micro) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%lld.%06lld", micro / 1000000, micro % 1000000);
+        return std::string(text);
+    };
+    int cases = 0;
+    for (const long long cycle : {300000LL, 1100000LL, 123456789LL, 76543210000LL, 9876543210987LL,
+                                  10000000000000LL, 33333333333333LL, 123456789123457LL,
+                                  333333333333333LL, 499999999999999LL}) {
+        const double c = std::stod(typed(cycle));
+        const double phase1 = std::stod(typed(cycle / 2));
+        PhasedVote m({phase1, c}, phase1 + (c - phase1) / 2, 1e12);
+        for (long long n = 1; n <= 40 && n * cycle < kMostMicro; ++n) {
+            for (const long long later : {0, 1}) {
+                const std::string stop = typed(n * cycle + later);
+                EngineRun run(m.doc);
+                run.sim.PhaseSimulationOn = 1;
+                ASSERT_TRUE(run.Run(std::stod(stop)));
+                char downings[32];
+                std::snprintf(downings, sizeof downings, "%.6f", static_cast<double>(n - 1 + later));
+                ASSERT_EQ(run.sim.FinalResultsTable->Cell(2, 10), downings)
+                    << "cycle " << typed(cycle) << ", stop " << stop;
+                ++cases;
+            }
+        }
+    }
+    EXPECT_GT(cases, 300);
 }
 
 // Stopped after one system failure, the same mission goes on past the end

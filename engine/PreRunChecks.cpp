@@ -1,8 +1,10 @@
 #include "engine/PreRunChecks.h"
 
 #include "model/Distributions.h"
+#include "model/Node.h"
 #include "model/Pools.h"
 
+#include <algorithm>
 #include <string>
 
 
@@ -91,6 +93,28 @@ void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
         check(b.RepairDist, b.RepairParams, "Repair ");
 }
 
+// What a node needs of its in-links. The dialogs keep k within them in every
+// phase, and links to the End Node to one; a file edited by hand may not, and
+// a run would then count the node as never down while taking it down.
+void CheckNodePaths(const Document& doc, const RBDNodeObj& n, std::vector<std::string>& errors)
+{
+    const std::string name = "'" + n.NodeName + "'";
+    const std::string links = std::to_string(n.InLinks);
+    if (n.NodeType == NodeTypeEnd && n.InLinks > 1)
+        errors.push_back("End Node " + name + " has " + links +
+                         " connections into it; it can have only one!     ");
+    if (n.NodeType == NodeTypeConnect && n.NodeK > n.InLinks)
+        errors.push_back("Good paths of node " + name + " must be between 1 and " + links + "!     ");
+    // The start node has no inputs to count.
+    if (n.NodeType == NodeTypeStart || !n.UsesPhases || doc.NumPhases < 1)
+        return;
+    const auto phases = std::min(n.PhaseValues.size(), static_cast<std::size_t>(doc.NumPhases));
+    for (std::size_t p = 0; p < phases; ++p)
+        if (n.PhaseValues[p] < 0 || n.PhaseValues[p] > n.InLinks)
+            errors.push_back("The k value for node " + name + " in phase " + std::to_string(p + 1) +
+                             " must be between 0 and " + links + "!     ");
+}
+
 } // namespace
 
 std::vector<const SparePoolObj*> BuildPoolTable(const Document& doc)
@@ -148,6 +172,9 @@ std::vector<std::string> CheckRunInputs(const Document& doc,
         CheckPools(*b, poolTable, errors);
         CheckDistributions(*b, errors);
     }
+    for (int id = 1; id <= doc.NumNodes; ++id)
+        if (const RBDNodeObj* n = doc.FindNode(id))
+            CheckNodePaths(doc, *n, errors);
     return errors;
 }
 

@@ -2,7 +2,8 @@
 // What is settled before the first run of a simulation: the pool table and the
 // binding of every block to its pools by name, and the checks that refuse a
 // diagram the engine cannot run (streams outside 1..10, a pool that does not
-// exist, an unknown distribution or parameters the block dialog would refuse).
+// exist, an unknown distribution or parameters the block dialog would refuse,
+// a node that needs more good paths than it has).
 // The Simulate command and the headless driver show the same error list;
 // RunSimulation makes the checks again and refuses to start.
 

@@ -95,6 +95,24 @@ void OneBlock(Document& doc)
     doc.Sim.SimRuns = 1.0;
 }
 
+// start -> A, B -> vote (k, and k per phase when given) -> end, with the k
+// shown on the vote as a file that sets it shows it.
+void TwoInputVote(Document& doc, int k, const std::vector<int>& phaseK)
+{
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& vote = d.Join(k, "vote");
+    for (const char* name : {"A", "B"})
+        d.Chain(start, {&d.Block(name, Fixed(30.0), Fixed(10.0))}, vote);
+    d.Link(vote, end);
+    vote.ShowKofN(vote.NodeK, vote.InLinks);
+    if (!phaseK.empty()) {
+        test::SetPhaseValues(vote, phaseK);
+        test::SetPhaseEnds(doc, {50.0, 100.0});
+    }
+}
+
 TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
 {
     struct Case {
@@ -139,6 +157,23 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
          },
          PipelineStep::RunInputs,
          {"Block 'B1' needs 3 units of resource pool 'Crew', which has only 2!     "}, 1},
+        {"a node needing more good paths than it has, in a phase (a hand-edited file)",
+         [](Document& doc) { TwoInputVote(doc, 1, {1, 3}); }, PipelineStep::RunInputs,
+         {"The k value for node 'vote' in phase 2 must be between 0 and 2!     "}, 1},
+        {"a node needing more good paths than it has (a hand-edited file)",
+         [](Document& doc) { TwoInputVote(doc, 3, {}); }, PipelineStep::RunInputs,
+         {"Good paths of node 'vote' must be between 1 and 2!     "}, 1},
+        {"an End Node with two connections into it (a hand-edited file)",
+         [](Document& doc) {
+             DiagramBuilder d(doc);
+             RBDNodeObj& start = d.Start();
+             RBDNodeObj& end = d.End();
+             for (const char* name : {"A", "B"})
+                 d.Chain(start, {&d.Block(name, Fixed(30.0), Fixed(10.0))}, end);
+             end.SetK(2);
+         },
+         PipelineStep::RunInputs, {"End Node 'end' has 2 connections into it; it can have only one!     "},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -108,6 +108,19 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
              s.a.RepairParams = {-5.0, 0.0};
          },
          {"Block 'A': Repair mean must be greater than or equal to 0.000001!     "}},
+        {"a node needing more good paths in a phase than it has (a hand-edited file)",
+         [](Document& doc) {
+             Simple s(doc);
+             RBDNodeObj& vote = s.d.Join(2, "Vote");
+             RBDBlockObj& b = s.d.Block("B", Fixed(30.0), Fixed(10.0));
+             s.d.Chain(s.start, {&s.a}, vote);
+             s.d.Chain(s.start, {&b}, vote);
+             s.d.Link(vote, s.end);
+             vote.ShowKofN(vote.NodeK, vote.InLinks);
+             test::SetPhaseValues(vote, {1, 3});
+             test::SetPhaseEnds(doc, {50.0, 100.0});
+         },
+         {"The k value for node 'Vote' in phase 2 must be between 0 and 2!     "}},
         {"a fault beside empirical points, told with the block's name",
          [](Document& doc) {
              Simple s(doc);

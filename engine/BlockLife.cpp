@@ -182,6 +182,7 @@ void BlockLife::ResetBlockForRun(RBDBlockObj& b)
         }
     }
 
+    RunOf(b).OrdersOnTheWay = 0;
     if (s_.Options.CostAnalysisOn) {
         RunOf(b).Costs = {0.0, 0.0,
                           b.SparingType == SparingOwnStock ? b.InitialStock * b.SpareCost : 0.0};
@@ -404,12 +405,11 @@ void BlockLife::RecordBlockRepair(RBDBlockObj& b, double rt)
 // comparison of an if condition. A stop destroys a suspended activity with
 // all its sub-steps, so no step checks for one.
 
-bool BlockLife::SetUpBlockPhases(RBDBlockObj& b)
+void BlockLife::SetUpBlockPhases(RBDBlockObj& b)
 {
     // A block cut in phase 1 starts with its path down.
     if (b.UsesPhases && s_.PhaseSimulationOn && !b.PhaseValues.empty() && b.PhaseValues.front() == -1)
         SignalDown(b);
-    return PathLossPossible(b);
 }
 
 // A block replaced by a link in some phase never loses its path for good.
@@ -500,14 +500,13 @@ sim::Task<> BlockLife::KeepOperating(RBDBlockObj& b, bool coldStandby, double tt
 // pool, waiting (in status 8) when none is free.
 sim::Task<> BlockLife::ObtainSpare(RBDBlockObj& b, bool foundOneAtFailure)
 {
-    const bool own = b.SparingType == SparingOwnStock;
-    sim::ResourceObj& spares =
-        own ? BlockStock(b) : static_cast<sim::ResourceObj&>(s_.Pools.Unit(b.SparePoolIndex));
-    // Another block took the unit this one saw at its failure: it is now as
-    // if it had found none then (an emergency order, or down for good when
-    // no spare can ever come). A block that found none then has done that.
-    if (foundOneAtFailure && spares.FreeUnits() == 0) {
-        CheckSpareAtFailure(b, PathLossPossible(b));
+    sim::ResourceObj& spares = Spares(b);
+    // None is free now: unless the orders on their way cover every block
+    // that waits, this one, too, is short of a spare. Another block may have
+    // taken the unit it saw at its failure, or the one it ordered then.
+    if (spares.FreeUnits() == 0 && SpareOrdersOnTheWay(b) <= spares.WaitingRequests() &&
+        (foundOneAtFailure || SpareOrdersPossible(b))) {
+        NoSpareFree(b);
         if (b.BlockStatus == StatusPermanentlyDown)
             co_return;
     }
@@ -516,7 +515,7 @@ sim::Task<> BlockLife::ObtainSpare(RBDBlockObj& b, bool foundOneAtFailure)
     co_await sim::NoInterrupt(spares.Give(&b, 1));
     if (b.BlockStatus == StatusAwaitingUnits)
         SetBlockStatus(b, StatusFailed);
-    if (own)
+    if (b.SparingType == SparingOwnStock)
         UpdateBlockStockLevel(b);
     else
         s_.Pools.UpdateLevel(b.SparePoolIndex);
@@ -562,7 +561,7 @@ void BlockLife::ChargeInfiniteSpare(RBDBlockObj& b)
 
 sim::Task<> BlockLife::Operate(RBDBlockObj& b)
 {
-    const bool lossPossible = SetUpBlockPhases(b);
+    SetUpBlockPhases(b);
 
     // The usual stretch and repair wait in this frame, without a sub-step
     // (a block's life is most of what a simulation runs); anything else goes
@@ -579,14 +578,10 @@ sim::Task<> BlockLife::Operate(RBDBlockObj& b)
 
         RecordBlockFailure(b);
         bool foundSpare = true;
-        if (b.RepairDist == NoRepairDistCode) {
-            SetBlockStatus(b, StatusPermanentlyDown);
-            if (lossPossible)
-                SignalLost(b);
-            s_.Losses.BlockDownForGood(b);
-        } else {
-            foundSpare = CheckSpareAtFailure(b, lossPossible);
-        }
+        if (b.RepairDist == NoRepairDistCode)
+            DownForGood(b, nullptr);
+        else
+            foundSpare = CheckSpareAtFailure(b);
         if (b.BlockStatus != StatusFailed)
             break; // permanently down
 
@@ -602,52 +597,77 @@ sim::Task<> BlockLife::Operate(RBDBlockObj& b)
     }
 }
 
-// The spare check right after a failure: an empty stock or pool orders a spare
-// when emergency orders are possible, and otherwise leaves the block down for
-// good when no spare can ever come. Returns whether a unit was free.
-bool BlockLife::CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible)
+// The spare check right after a failure: with none free, the block orders
+// one or is down for good (NoSpareFree). Returns whether a unit was free.
+bool BlockLife::CheckSpareAtFailure(RBDBlockObj& b)
 {
-    auto downForGood = [&](bool logFirst) {
-        if (logFirst)
-            s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
-        SetBlockStatus(b, StatusPermanentlyDown);
-        if (!logFirst)
-            s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
-        if (lossPossible)
-            SignalLost(b);
-        s_.Losses.BlockDownForGood(b);
-    };
-
     switch (b.SparingType) {
     case SparingOwnStock:
-        if (BlockStock(b).FreeUnits() == 0) {
-            s_.Log.Line(b.BlockName, "  ***No spare in stock*** ", false);
-            if (b.EmergencyTime > kTimeEpsilon)
-                Tell(b, methods::OrderASpare, 0.0);
-            else if (!SparesCanArrive(b.NewSpares, b.ArrivalInterval))
-                downForGood(true);
+    case SparingSparePool:
+        if (Spares(b).FreeUnits() == 0) {
+            NoSpareFree(b);
             return false;
         }
         break;
-    case SparingSparePool: {
-        const SparePoolObj& record = s_.Pools.Record(b.SparePoolIndex);
-        if (s_.Pools.Unit(b.SparePoolIndex).FreeUnits() == 0) {
-            s_.Log.Line(b.BlockName, "  ***No spare in stock*** ", false);
-            if (record.PoolEmergencyTime > kTimeEpsilon)
-                s_.Pools.Tell(s_.Kernel, b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
-            else if (!SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval))
-                downForGood(false);
-            return false;
-        }
-        break;
-    }
     case SparingNone:
-        downForGood(false);
+        DownForGood(b, kOutOfSpares);
         return false;
     default: // infinite spares: nothing to check
         break;
     }
     return true;
+}
+
+sim::ResourceObj& BlockLife::Spares(const RBDBlockObj& b)
+{
+    if (b.SparingType == SparingOwnStock)
+        return BlockStock(b);
+    return s_.Pools.Unit(b.SparePoolIndex);
+}
+
+bool BlockLife::SpareOrdersPossible(const RBDBlockObj& b) const
+{
+    const double emergencyTime = b.SparingType == SparingOwnStock
+                                     ? b.EmergencyTime
+                                     : s_.Pools.Record(b.SparePoolIndex).PoolEmergencyTime;
+    return emergencyTime > kTimeEpsilon;
+}
+
+int BlockLife::SpareOrdersOnTheWay(const RBDBlockObj& b)
+{
+    return b.SparingType == SparingOwnStock ? RunOf(b).OrdersOnTheWay
+                                            : s_.Pools.Unit(b.SparePoolIndex).OrdersOnTheWay;
+}
+
+void BlockLife::NoSpareFree(RBDBlockObj& b)
+{
+    s_.Log.Line(b.BlockName, "  ***No spare in stock*** ", false);
+    const bool own = b.SparingType == SparingOwnStock;
+    if (SpareOrdersPossible(b)) {
+        if (own) {
+            ++RunOf(b).OrdersOnTheWay;
+            Tell(b, methods::OrderASpare, 0.0);
+        } else {
+            ++s_.Pools.Unit(b.SparePoolIndex).OrdersOnTheWay;
+            s_.Pools.Tell(s_.Kernel, b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
+        }
+        return;
+    }
+    const SparePoolObj* record = own ? nullptr : &s_.Pools.Record(b.SparePoolIndex);
+    if (!(own ? SparesCanArrive(b.NewSpares, b.ArrivalInterval)
+              : SparesCanArrive(record->PoolNewSpares, record->PoolArrivalInterval)))
+        DownForGood(b, kOutOfSpares);
+}
+
+void BlockLife::DownForGood(RBDBlockObj& b, const char* logText)
+{
+    if (b.BlockStatus != StatusPermanentlyDown)
+        SetBlockStatus(b, StatusPermanentlyDown);
+    if (logText)
+        s_.Log.Line(b.BlockName, logText, false);
+    if (PathLossPossible(b))
+        SignalLost(b);
+    s_.Losses.BlockDownForGood(b);
 }
 
 } // namespace kelvor

@@ -50,13 +50,21 @@ struct BlockRun {
     std::unique_ptr<sim::TriggerObj> PhaseTrigger;
     ColdStandbyState Cold;
     BlockCosts Costs;
+    // Emergency orders for the own stock placed and not yet arrived.
+    int OrdersOnTheWay = 0;
 };
 
+// The event-log text of a block that no spare or standby can ever reach.
+inline constexpr const char* kOutOfSpares = "  ***permanently down, out of spares*** ";
+
 // Told when a block or event can never come up again in the current run (it
-// is permanently down, or a failed event that will not succeed again).
+// is permanently down, or a failed event that will not succeed again), and
+// when an event can never go down again (it succeeded and will not fire
+// again, or cannot fail).
 class LossListener {
 public:
     virtual void BlockDownForGood(const RBDBlockObj& b) = 0;
+    virtual void BlockUpForGood(const RBDBlockObj& b) = 0;
 
 protected:
     ~LossListener() = default;
@@ -139,7 +147,17 @@ private:
     // The spare check right after a failure; the draws of a time to failure
     // and a repair time; what a failure and the end of a repair change; a
     // block's own stock and its monitored level.
-    bool CheckSpareAtFailure(RBDBlockObj& b, bool lossPossible);
+    bool CheckSpareAtFailure(RBDBlockObj& b);
+    // No spare is free for the block: it orders one when emergency orders
+    // are possible, and is down for good when no spare can ever come.
+    void NoSpareFree(RBDBlockObj& b);
+    bool SpareOrdersPossible(const RBDBlockObj& b) const;
+    int SpareOrdersOnTheWay(const RBDBlockObj& b);
+    sim::ResourceObj& Spares(const RBDBlockObj& b);
+    // The block can never come up again in this run: permanently down, its
+    // path lost for good where it can be, the loss test told; `logText`, when
+    // given, goes to the event log.
+    void DownForGood(RBDBlockObj& b, const char* logText);
     double DrawTimeToFailure(RBDBlockObj& b);
     double DrawRepairTime(RBDBlockObj& b);
     void RecordBlockFailure(RBDBlockObj& b);
@@ -147,9 +165,9 @@ private:
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);
     void UpdateBlockStockLevel(const RBDBlockObj& b);
     // The steps shared by "Operate" and "OperateWithColdStandbys" (the cold
-    // side adds the standby statuses 9 and 10 to the ready check). The phase
-    // set-up returns whether the block can lose its path for good.
-    bool SetUpBlockPhases(RBDBlockObj& b);
+    // side adds the standby statuses 9 and 10 to the ready check); whether a
+    // block can lose its path for good.
+    void SetUpBlockPhases(RBDBlockObj& b);
     bool PathLossPossible(const RBDBlockObj& b) const;
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);
     bool ReadyToOperate(const RBDBlockObj& b, bool coldStandby) const;
@@ -171,11 +189,11 @@ private:
     // without repair that waits for one when none can (down for good).
     bool StandbyCanCome(int poolIndex);
     void EndHopelessStandbyWaits(int poolIndex);
-    void StandbyNeverComes(RBDBlockObj& b);
     // The outcome of one firing of an event, by its status before the draw.
     void EventSucceeded(RBDBlockObj& b, int before, bool phased);
     void EventFailed(RBDBlockObj& b, int before, bool phased, bool lossPossible);
     bool FailedForGood(const RBDBlockObj& b, bool phased) const;
+    bool UpForGood(const RBDBlockObj& b, bool phased) const;
 
     const BlockServices s_;
 };

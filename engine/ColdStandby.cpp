@@ -83,7 +83,7 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
 {
     ColdState(b) = ColdStandbyState{};
 
-    const bool lossPossible = SetUpBlockPhases(b);
+    SetUpBlockPhases(b);
 
     while (b.BlockStatus == StatusOperating || b.BlockStatus == StatusOnColdStandby) {
         co_await OperateUntilFailure(b, true);
@@ -98,13 +98,8 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
         if (!b.SwitchPlanned) {
             if (b.RepairDist == NoRepairDistCode) {
                 BlockGoesDown(b, StatusPermanentlyDown);
-                s_.Log.Line(b.BlockName,
-                            d.autoFailed ? "  ***permanently down, no manual switching***"
-                                         : "  ***permanently down, out of spares*** ",
-                            false);
-                if (lossPossible)
-                    SignalLost(b);
-                s_.Losses.BlockDownForGood(b);
+                DownForGood(b, d.autoFailed ? "  ***permanently down, no manual switching***"
+                                            : kOutOfSpares);
                 break;
             }
             // No standby: the block repairs its own unit as an ordinary block
@@ -162,7 +157,7 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
         // Without a repair of its own, only a unit of the pool ends the wait:
         // when none can ever come, the block is down for good.
         if (b.RepairDist == NoRepairDistCode && !StandbyCanCome(b.SparePoolIndex)) {
-            StandbyNeverComes(b);
+            DownForGood(b, kOutOfSpares);
             break;
         }
         WaitResult got = WaitResult::Interrupted;
@@ -178,7 +173,7 @@ sim::Task<> BlockLife::OperateWithColdStandbys(RBDBlockObj& b)
         ColdStandbyState& state = ColdState(b);
         state.AwaitingStandby = false;
         if (state.NoStandbyWillCome)
-            break; // down for good (StandbyNeverComes)
+            break; // down for good (EndHopelessStandbyWaits)
         if (got == WaitResult::Elapsed) {
             s_.Pools.UpdateLevel(b.SparePoolIndex);
             SetBlockStatus(b, StatusOnColdStandby);
@@ -228,10 +223,16 @@ sim::Task<> BlockLife::RepairCold(RBDBlockObj& b)
     --s_.System.FailedBlocks;
     s_.SysStats.ComponentRepairTime = rt;
 
+    ColdStandbyState& state = ColdState(b);
+    // A unit of the pool was handed to the waiting block at this very instant,
+    // and the block has not taken it up yet: it does so first (it runs on the
+    // standby), and its own unit then goes back into the pool below.
+    while (state.AwaitingStandby && pool.UnitsRequestedBy(&b) == 0)
+        co_await sim::NoInterrupt(s_.Kernel.Wait(0.0));
+
     // The block still waits for a standby: its own unit ends the wait. The
     // repair time goes with it, for the block's "Repaired" line.
-    ColdStandbyState& state = ColdState(b);
-    if (b.BlockStatus == StatusFailed && b.SwitchPlanned && state.AwaitingStandby) {
+    if (state.AwaitingStandby) {
         state.AwaitingStandby = false;
         state.ColdRepairTime = rt;
         pool.CancelRequest(&b, 1);
@@ -277,25 +278,16 @@ void BlockLife::EndHopelessStandbyWaits(int poolIndex)
     if (pool.WaitingRequests() == 0 || StandbyCanCome(poolIndex))
         return;
     for (RBDBlockObj* m : pool.ColdMembers) {
-        ColdStandbyState& state = ColdState(*m);
-        if (m->RepairDist != NoRepairDistCode || !state.AwaitingStandby)
+        // Only a request still in the queue can be hopeless: a unit once
+        // handed to a block is held, though the block may not have resumed.
+        if (m->RepairDist != NoRepairDistCode || pool.UnitsRequestedBy(m) == 0)
             continue;
+        ColdStandbyState& state = ColdState(*m);
         state.AwaitingStandby = false;
         state.NoStandbyWillCome = true;
-        StandbyNeverComes(*m);
+        DownForGood(*m, kOutOfSpares);
         pool.CancelRequest(m, 1); // its life then ends
     }
-}
-
-// A failed block without repair that will never get a standby: down for
-// good, as when it finds no unit at its failure.
-void BlockLife::StandbyNeverComes(RBDBlockObj& b)
-{
-    SetBlockStatus(b, StatusPermanentlyDown);
-    s_.Log.Line(b.BlockName, "  ***permanently down, out of spares*** ", false);
-    if (PathLossPossible(b))
-        SignalLost(b);
-    s_.Losses.BlockDownForGood(b);
 }
 
 } // namespace kelvor

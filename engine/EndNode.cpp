@@ -1,7 +1,8 @@
 // What the end node does to the whole system: it turns the system red and
 // idles the blocks that depend on it, counts system failures and their down
 // times when it comes back, and ends a run that stops after a number of
-// failures or that has lost the system for good.
+// failures, that has lost the system for good, or whose system can no longer
+// fail.
 
 #include "engine/Simulation.h"
 
@@ -38,11 +39,13 @@ void Simulation::EndNodeRestored(RBDNodeObj& /*endNode*/)
     const double now = Kernel.SimTime();
     System.Up = 1;
     ++System.Failures;
-    const double downTime = now - System.LastTransition;
-    SysStats.SystemDownTime = downTime;
-    if (Options.DownTimesFileOn && Run.GatheringStats) {
-        Files.DownTimesFile.WriteReal(downTime, 12, 6);
-        Files.DownTimesFile.WriteLn();
+    // Back at the instant it went down: a system failure, but no down time.
+    if (const double downTime = now - System.LastTransition; downTime != 0.0) {
+        SysStats.SystemDownTime = downTime;
+        if (Options.DownTimesFileOn && Run.GatheringStats) {
+            Files.DownTimesFile.WriteReal(downTime, 12, 6);
+            Files.DownTimesFile.WriteLn();
+        }
     }
     if (!Options.RunStopByTime) {
         if (Run.PerRunDisplays)
@@ -79,17 +82,40 @@ void Simulation::EndNodeLostForGood(RBDNodeObj& /*endNode*/)
 
 void Simulation::BlockDownForGood(const RBDBlockObj& b)
 {
-    if (Options.RunStopByTime || System.LostForGood)
+    if (Options.RunStopByTime || System.LostForGood || System.CannotFail)
         return;
     if (LossCheck.BlockLost(b))
         SystemLostForGood();
+}
+
+void Simulation::BlockUpForGood(const RBDBlockObj& b)
+{
+    if (Options.RunStopByTime || System.LostForGood || System.CannotFail)
+        return;
+    if (LossCheck.BlockUpForGood(b))
+        SystemCannotFail();
+}
+
+void Simulation::SystemCannotFail()
+{
+    if (System.LostForGood || System.CannotFail)
+        return;
+    Run.CannotFail = 1;
+    System.CannotFail = 1;
+    if (Options.EventLogOn) {
+        text::OutStream& log = Files.EventLogFile;
+        log.WriteReal(Kernel.SimTime(), 0, 6);
+        log.Write("       System can no longer fail");
+        log.WriteLn();
+    }
+    TellCallEndSimulation(0.0, false, true);
 }
 
 void Simulation::SystemLostForGood()
 {
     // Told once: by the end node's count of live inputs or by the test
     // over the phases, whichever sees it first.
-    if (System.LostForGood)
+    if (System.LostForGood || System.CannotFail)
         return;
     // The run ends here, short of its failure count, whatever that count is:
     // a stop after 1 failure too ends with an unrepaired failure.

@@ -60,6 +60,10 @@ sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
                         true);
             if (!success && FailedForGood(b, phased))
                 s_.Losses.BlockDownForGood(b);
+            else if (success && UpForGood(b, phased))
+                s_.Losses.BlockUpForGood(b);
+        } else if (UpForGood(b, phased)) {
+            s_.Losses.BlockUpForGood(b); // never fires: ready throughout
         }
         parkFirst = false;
 
@@ -78,6 +82,22 @@ bool BlockLife::FailedForGood(const RBDBlockObj& b, bool phased) const
         return false;
     const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
     if (!(p > 0.0))
+        return true;
+    if (phased)
+        for (int v : b.PhaseValues)
+            if (v == 2)
+                return false;
+    return true;
+}
+
+// An event that is ready or has succeeded stays so when it never fires again
+// or cannot fail.
+bool BlockLife::UpForGood(const RBDBlockObj& b, bool phased) const
+{
+    if (b.BlockStatus != StatusEventReady && b.BlockStatus != StatusEventSucceeded)
+        return false;
+    const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
+    if (p == 1.0)
         return true;
     if (phased)
         for (int v : b.PhaseValues)
@@ -206,6 +226,7 @@ sim::Task<> BlockLife::OrderASpare(RBDBlockObj& b)
     s_.Log.Line(b.BlockName, "  spare ordered ", false);
     co_await sim::NoInterrupt(s_.Kernel.Wait(b.EmergencyTime));
     s_.Log.Line(b.BlockName, "  ordered spare arrives ", false);
+    --RunOf(b).OrdersOnTheWay;
     BlockStock(b).IncrementResources(1);
     UpdateBlockStockLevel(b);
 }

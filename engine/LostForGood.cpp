@@ -79,26 +79,42 @@ void LostForGoodCheck::SetUp(const Document& doc, bool phaseSimulationOn)
         nodeFixedK_[at] = phased ? n->PhaseValues.front() : n->NodeK;
     }
 
-    // With every block up: the phases, up to the first in which the system is
-    // up, in which it is down anyway.
-    lost_.assign(static_cast<std::size_t>(blocks_), 0);
-    downWhenAllUp_.assign(static_cast<std::size_t>(phases_), 0);
-    lostWhenAllUp_ = endNode_ >= 0;
-    for (int p = 0; p < phases_ && lostWhenAllUp_; ++p) {
-        if (Evaluate(p, state_))
-            lostWhenAllUp_ = false;
-        else
-            downWhenAllUp_[static_cast<std::size_t>(p)] = 1;
-    }
+    lost_.lost = true;
+    safe_.lost = false;
+    SetUpQuestion(lost_);
+    SetUpQuestion(safe_);
     StartRun();
+}
+
+// What is settled before anything happens in a run: the phases, up to the
+// first one that keeps the question open, that are settled with nothing
+// marked (down although every block is up; up although everything that can
+// fail is down).
+void LostForGoodCheck::SetUpQuestion(Question& q)
+{
+    q.marked.assign(static_cast<std::size_t>(blocks_), 0);
+    q.settledAtStart.assign(static_cast<std::size_t>(phases_), 0);
+    q.atStart = endNode_ >= 0;
+    for (int p = 0; p < phases_ && q.atStart; ++p) {
+        if (Evaluate(q, p, q.state) == SettledUp(q))
+            q.settledAtStart[static_cast<std::size_t>(p)] = 1;
+        else
+            q.atStart = false;
+    }
 }
 
 void LostForGoodCheck::StartRun()
 {
-    std::fill(lost_.begin(), lost_.end(), std::uint8_t{0});
-    phaseDown_ = downWhenAllUp_;
-    witness_ = -1;
-    lostForGood_ = lostWhenAllUp_;
+    StartQuestion(lost_);
+    StartQuestion(safe_);
+}
+
+void LostForGoodCheck::StartQuestion(Question& q)
+{
+    std::fill(q.marked.begin(), q.marked.end(), std::uint8_t{0});
+    q.settled = q.settledAtStart;
+    q.witness = -1;
+    q.answered = q.atStart;
 }
 
 int LostForGoodCheck::NodeK(int node, int phase) const
@@ -107,89 +123,121 @@ int LostForGoodCheck::NodeK(int node, int phase) const
     const std::vector<int>* values = nodeValues_[at];
     const int k = values ? (*values)[std::min(static_cast<std::size_t>(phase), values->size() - 1)]
                          : nodeFixedK_[at];
-    // A node that needs no input, or more than it has, never goes down.
+    // A node that needs no input never goes down. (One that needs more than
+    // it has is refused before a simulation starts.)
     return k < 1 || k > nodeInputs_[at] ? 0 : k;
 }
 
-bool LostForGoodCheck::BlockDownIn(int block, int phase) const
+bool LostForGoodCheck::BlockDownIn(const Question& q, int block, int phase) const
 {
     const int v = BlockValue(block, phase);
     if (v == -1)
         return true; // cut
     if (v == 0)
         return false; // replaced by a link
-    return lost_[static_cast<std::size_t>(block)] != 0;
+    // Lost blocks are down; for the other question, everything that is not
+    // up for good.
+    return (q.marked[static_cast<std::size_t>(block)] != 0) == q.lost;
 }
 
-bool LostForGoodCheck::Evaluate(int phase, PhaseState& state)
+bool LostForGoodCheck::Evaluate(const Question& q, int phase, PhaseState& state)
 {
     state.linkDownFeeders.assign(static_cast<std::size_t>(links_), 0);
     state.nodeGoodInputs = nodeInputs_;
     state.nodeDown.assign(static_cast<std::size_t>(nodes_), 0);
-    for (int i = 0; i < blocks_; ++i)
-        if (BlockDownIn(i, phase) && TakeBlockDown(i, phase, state))
-            return false;
-    return true;
+    bool up = true;
+    for (int i = 0; i < blocks_; ++i) {
+        if (!BlockDownIn(q, i, phase) || !Pass(i, phase, state, false))
+            continue;
+        up = false;
+        // A lost phase is never used again; an open one of the other
+        // question is, and must be complete.
+        if (q.lost)
+            break;
+    }
+    return up;
 }
 
-bool LostForGoodCheck::TakeBlockDown(int block, int phase, PhaseState& state)
+bool LostForGoodCheck::Pass(int block, int phase, PhaseState& state, bool up)
 {
     work_.clear();
+    bool endChanged = false;
     // A link is good while none of the elements that feed it is down; a node
-    // goes down when fewer of its inputs than its k are good.
-    auto linkDown = [&](const Feed& f) {
-        if (state.linkDownFeeders[static_cast<std::size_t>(f.link - 1)]++ != 0)
-            return;
+    // is down while fewer of its inputs than its k are good.
+    auto linkChange = [&](const Feed& f) {
+        int& downFeeders = state.linkDownFeeders[static_cast<std::size_t>(f.link - 1)];
         const auto n = static_cast<std::size_t>(f.node);
         const int k = NodeK(f.node, phase);
-        if (--state.nodeGoodInputs[n] < k && !state.nodeDown[n]) {
-            state.nodeDown[n] = 1;
-            work_.push_back(f.node);
+        if (up) {
+            if (--downFeeders != 0)
+                return;
+            if (++state.nodeGoodInputs[n] >= k && state.nodeDown[n]) {
+                state.nodeDown[n] = 0;
+                work_.push_back(f.node);
+            }
+        } else {
+            if (downFeeders++ != 0)
+                return;
+            if (--state.nodeGoodInputs[n] < k && !state.nodeDown[n]) {
+                state.nodeDown[n] = 1;
+                work_.push_back(f.node);
+            }
         }
     };
     const auto b = static_cast<std::size_t>(block);
     for (int i = blockFeedAt_[b]; i < blockFeedAt_[b + 1]; ++i)
-        linkDown(blockFeeds_[static_cast<std::size_t>(i)]);
+        linkChange(blockFeeds_[static_cast<std::size_t>(i)]);
     while (!work_.empty()) {
         const int node = work_.back();
         work_.pop_back();
         if (node == endNode_)
-            return true;
+            endChanged = true;
         const auto n = static_cast<std::size_t>(node);
         for (int i = nodeFeedAt_[n]; i < nodeFeedAt_[n + 1]; ++i)
-            linkDown(nodeFeeds_[static_cast<std::size_t>(i)]);
+            linkChange(nodeFeeds_[static_cast<std::size_t>(i)]);
+    }
+    return endChanged;
+}
+
+bool LostForGoodCheck::FindWitness(Question& q)
+{
+    for (int p = 0; p < phases_; ++p) {
+        if (q.settled[static_cast<std::size_t>(p)])
+            continue;
+        if (Evaluate(q, p, q.state) != SettledUp(q)) {
+            q.witness = p;
+            return true;
+        }
+        q.settled[static_cast<std::size_t>(p)] = 1;
     }
     return false;
 }
 
-bool LostForGoodCheck::FindWitness()
+bool LostForGoodCheck::Mark(Question& q, int block)
 {
-    for (int p = 0; p < phases_; ++p) {
-        if (phaseDown_[static_cast<std::size_t>(p)])
-            continue;
-        if (Evaluate(p, state_)) {
-            witness_ = p;
-            return true;
-        }
-        phaseDown_[static_cast<std::size_t>(p)] = 1;
+    if (block < 0 || block >= blocks_ || q.marked[static_cast<std::size_t>(block)] || q.answered)
+        return q.answered;
+    q.marked[static_cast<std::size_t>(block)] = 1;
+    // In the witness phase a cut block is down already and a linked one up;
+    // a block in use changes, and with it perhaps the end node.
+    if (q.witness >= 0 && BlockValue(block, q.witness) > 0 &&
+        Pass(block, q.witness, q.state, !q.lost)) {
+        q.settled[static_cast<std::size_t>(q.witness)] = 1;
+        q.witness = -1;
     }
-    return false;
+    if (q.witness < 0 && !FindWitness(q))
+        q.answered = true;
+    return q.answered;
 }
 
 bool LostForGoodCheck::BlockLost(const RBDBlockObj& b)
 {
-    const int block = b.Id - 1;
-    if (block < 0 || block >= blocks_ || lost_[static_cast<std::size_t>(block)] || lostForGood_)
-        return lostForGood_;
-    lost_[static_cast<std::size_t>(block)] = 1;
-    // In the witness phase a cut block is down already and a linked one up.
-    if (witness_ >= 0 && BlockValue(block, witness_) > 0 && TakeBlockDown(block, witness_, state_)) {
-        phaseDown_[static_cast<std::size_t>(witness_)] = 1;
-        witness_ = -1;
-    }
-    if (witness_ < 0 && !FindWitness())
-        lostForGood_ = true;
-    return lostForGood_;
+    return Mark(lost_, b.Id - 1);
+}
+
+bool LostForGoodCheck::BlockUpForGood(const RBDBlockObj& b)
+{
+    return Mark(safe_, b.Id - 1);
 }
 
 } // namespace kelvor

@@ -32,6 +32,7 @@ sim::Task<> PoolObj::OrderASpare(int poolIndex)
     log_.Line(record.PoolName, "  spare ordered ", false);
     co_await sim::NoInterrupt(kernel_.Wait(record.PoolEmergencyTime));
     log_.Line(record.PoolName, "  ordered spare arrives ", false);
+    --OrdersOnTheWay;
     IncrementResources(1);
     pools_.UpdateLevel(poolIndex);
 }

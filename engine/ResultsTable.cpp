@@ -44,9 +44,13 @@ std::string Headline(const Simulation& s, const Stat& ao)
     const double latestEnd = ao.Count() > 0 ? s.Stats.LatestRunEnd : tEnd;
     if (latestEnd <= 0.0)
         return "R = " + RealText(reliability);
-    if (s.Run.OutOfSpares == 1)
+    if (s.Run.OutOfSpares == 1 || s.Run.CannotFail == 1) {
+        const char* why = s.Run.CannotFail != 1  ? "out of spares"
+                          : s.Run.OutOfSpares != 1 ? "system can no longer fail"
+                                                   : "out of spares; system can no longer fail";
         return "Unable to complete " + IntText(Cut(s.Run.StopValue)) +
-               " failure/repair cycles on at least one run  (out of spares)";
+               " failure/repair cycles on at least one run  (" + why + ")";
+    }
     const long long n = s.Run.Included ? s.System.Failures : Cut(s.Run.StopValue);
     if (s.Run.StatisticsStarted)
         return "Total Failures=" + IntText(n) +

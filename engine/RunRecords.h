@@ -110,20 +110,21 @@ struct SystemStatistics {
     ObservedReal ComponentFailureGap;
     ObservedReal ComponentRepairTime;
     ObservedReal SystemDownTime;
-    // 1 when the run ended at the very instant its system went down (lost for
-    // good, or failing at the stop time): that downing is a system failure,
-    // but no down time, so it has no red interval.
-    int DowningAtEnd = 0;
+    // Red intervals of no length: the system came back, or the run ended, at
+    // the very instant it went down (two things due at once; a loss for good;
+    // a failure at the stop time). Each is a system failure but no down time,
+    // so it is no observation of RedInterval.
+    long long DowningsWithoutDownTime = 0;
 
-    // The system failures recorded: one per red interval, and a downing at the end.
-    long long SystemFailures() const { return RedInterval.Stats.Count() + DowningAtEnd; }
+    // The system failures recorded: one per red interval, of any length.
+    long long SystemFailures() const { return RedInterval.Stats.Count() + DowningsWithoutDownTime; }
 
     void ResetAll()
     {
         for (ObservedReal* s : {&GreenInterval, &YellowInterval, &RedInterval, &DowningGap,
                                 &ComponentFailureGap, &ComponentRepairTime, &SystemDownTime})
             s->Stats.Reset();
-        DowningAtEnd = 0;
+        DowningsWithoutDownTime = 0;
     }
 };
 
@@ -211,6 +212,7 @@ struct RunControl {
     int StatisticsStarted = 0;
     int GatheringStats = 0;
     int OutOfSpares = 0;     // the system was lost for good before its failure count
+    int CannotFail = 0;      // the system could no longer fail before its failure count
     std::string Title;       // "<model> simulation", the heading of the reports
     // The chooser that runs "EndSimulation" last, switched on from a request
     // to end the run until the first system failure.
@@ -224,6 +226,7 @@ struct SystemState {
     int Failures = 0;     // system failures in this run
     int FailedBlocks = 0; // blocks and events down now
     int LostForGood = 0;  // lost for good in a run stopped by failures, which ends it then
+    int CannotFail = 0;   // can no longer fail in a run stopped by failures: the same
     double LastColourChange = 0.0;
     double LastTransition = 0.0; // the last time it went down or came up
     double LastComponentFailure = 0.0;
@@ -327,7 +330,13 @@ public:
     }
 
     int LostUnits = 0;
-    void ResetCounter() { LostUnits = 0; }
+    // Emergency orders placed and not yet arrived.
+    int OrdersOnTheWay = 0;
+    void ResetCounter()
+    {
+        LostUnits = 0;
+        OrdersOnTheWay = 0;
+    }
     void IncrementCounter() { ++LostUnits; }
     // The blocks that run on this pool's cold standbys, in block order.
     std::vector<RBDBlockObj*> ColdMembers;

@@ -146,7 +146,8 @@ void RunDriver::SetUp()
     SetUpBlocks();
     SetUpNodes();
     SetUpStocksAndPools();
-    // A run stopped by failures ends when its system is lost for good.
+    // A run stopped by failures ends when its system is lost for good or can
+    // no longer fail.
     if (!StopsByTime())
         s.LossCheck.SetUp(s.Doc, s.PhaseSimulationOn != 0);
 
@@ -315,6 +316,7 @@ void RunDriver::StartRun()
     s.SimSystem->InitStatus();
     s.System.FailedBlocks = 0;
     s.System.LostForGood = 0;
+    s.System.CannotFail = 0;
     s.Run.Chooser->EndAtOnce = false;
     s.PathState.ResetLinkCounts(s.Doc.NumLinks);
     s.Phases.Current = 1;
@@ -336,10 +338,13 @@ void RunDriver::StartRun()
     s.SetSimEnded(false);
     if (!StopsByTime()) {
         // A system down in every phase whatever its blocks do (blocks cut in
-        // every phase) is lost from the start.
+        // every phase) is lost from the start; one up in every phase whatever
+        // they do can never fail.
         s.LossCheck.StartRun();
         if (s.LossCheck.LostAtStart())
             s.SystemLostForGood();
+        else if (s.LossCheck.CannotFailAtStart())
+            s.SystemCannotFail();
     }
 }
 

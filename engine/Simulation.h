@@ -144,14 +144,19 @@ public:
     void EndNodeRestored(RBDNodeObj& endNode) override;
     void EndNodeLostForGood(RBDNodeObj& endNode) override;
 
-    // ---- a system lost for good ---------------------------------------------------------------
+    // ---- a system lost for good, or one that can no longer fail ---------------------------------
     // Whether the system can still come up again, tested as blocks go down
-    // for good (a run stopped by failures ends when it cannot).
+    // for good, and whether it can still fail, tested as events come up for
+    // good (a run stopped by failures ends when it cannot).
     LostForGoodCheck LossCheck;
     void BlockDownForGood(const RBDBlockObj& b) override;
+    void BlockUpForGood(const RBDBlockObj& b) override;
     // The system is lost for good: a run stopped by failures ends now.
     void SystemLostForGood();
     void LogSystemLostForGood();
+    // The system can no longer fail: a run stopped by failures ends now, its
+    // count of failures short.
+    void SystemCannotFail();
 
     // ---- scheduling (the methods and their names: see `methods` below) ------------------------
     // A method of the system object without arguments.

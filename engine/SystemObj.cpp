@@ -43,11 +43,10 @@ void SystemObj::ChangeStatus(int newStatus)
     case 0: s.SysStats.GreenInterval = interval; break;
     case 1: s.SysStats.YellowInterval = interval; break;
     case 2:
-        // The run ends at the instant its system went down (lost for good,
-        // or failed at the stop time): that downing counts, but as no down
-        // time.
-        if (newStatus == 3 && interval == 0.0)
-            s.SysStats.DowningAtEnd = 1;
+        // A red interval of no length counts as a system failure, but as no
+        // down time.
+        if (interval == 0.0)
+            ++s.SysStats.DowningsWithoutDownTime;
         else
             s.SysStats.RedInterval = interval;
         break;

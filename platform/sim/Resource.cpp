@@ -45,6 +45,13 @@ long ResourceObj::UnitsHeldBy(const void* holder) const
     return it == held_.end() ? 0 : it->second;
 }
 
+long ResourceObj::UnitsRequestedBy(const void* holder) const
+{
+    auto it = std::find_if(queue_.begin(), queue_.end(),
+                           [holder](const Request& r) { return r.holder == holder; });
+    return it == queue_.end() ? 0 : it->units;
+}
+
 ResourceObj::GiveAwaiter ResourceObj::Give(const void* holder, long n)
 {
     CheckCount(n, "Give");

@@ -27,6 +27,9 @@ public:
     long TotalUnits() const { return total_; }
     long FreeUnits() const { return free_; }
     long UnitsHeldBy(const void* holder) const;
+    // The units of the holder's request still waiting in the queue (0 once it
+    // is served, even before its activity has resumed).
+    long UnitsRequestedBy(const void* holder) const;
 
     // co_await resource.Give(holder, n): the holder obtains n units. Granted at
     // once, without suspending, when n units are free and no request waits;

@@ -6,6 +6,7 @@
 
 #include "EngineFixtures.h"
 
+#include "engine/ResultsTable.h"
 #include "platform/random/RandomStream.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,85 @@ TEST(ColdStandby, DependentBlockIdlesOnItsStandby)
     EXPECT_EQ(a.BlockStatus, 3);
     EXPECT_EQ(c.BlockStatus, 3);
     EXPECT_EQ(run.host.Alerts.size(), 0u);
+}
+
+// A unit of the pool handed to a waiting block at the very instant of
+// something else: the block holds it from then on. In a 1-of-n vote on a
+// cold pool of one unit without arrivals, switching automatically:
+// - H's repaired unit goes back at 150 and W1, which has no repair, takes
+//   it; W2 still waits (for its own repair at 625). H, failing at 200 with
+//   no unit left to switch to, repairs itself by 250; W1 fails for good at
+//   260. The system stays up throughout.
+// - b7 switches at 15 and fails again at 20, the instant its repaired unit
+//   goes back and b6's own repair ends: b6 takes the unit, and its own unit
+//   then goes back too. Both are down from 10 to 15; after that the system
+//   goes down and comes back in the same instant every 15 from 20 on: a
+//   failure each time, but no down time.
+TEST(ColdStandby, AUnitHandedOverAtTheInstantOfSomethingElseIsHeld)
+{
+    struct Member {
+        const char* name;
+        double ttf, repair, switchTime; // repair < 0: none
+    };
+    struct Case {
+        const char* name;
+        std::vector<Member> members;
+        double stop;
+        std::vector<std::string> logLines; // in this order in the event log
+        const char* headline;
+        const char* ao;
+        const char* mtbde;
+        const char* mdt;
+    };
+    const Case cases[] = {
+        {"a waiting block without repair takes the unit given back",
+         {{"H", 100.0, 50.0, 0.0}, {"W1", 110.0, -1.0, 0.0}, {"W2", 105.0, 500.0, 20.0}},
+         300.0,
+         {EventLine(150.0, "cold", "  Incremented, RepairTime=50.000000", kYellow),
+          EventLine(150.0, "W1", kSwitchedLater, kYellow),
+          EventLine(260.0, "W1", "  Failed ,   TimeOperated=110.000000", kYellow) +
+              EventLine(260.0, "W1", "  ***permanently down, out of spares*** ")},
+         "R(t=300.000000) =1.000000", "1.0000000000", ">300.000000", "0.000000"},
+        {"a block's own repair ends as a unit is handed to it",
+         {{"b6", 10.0, 5.0, 5.0}, {"b7", 5.0, 5.0, 10.0}},
+         100.0,
+         {EventLine(20.0, "cold", "  Incremented, RepairTime=5.000000", kRed),
+          EventLine(20.0, "b6", kSwitchedLater, kYellow),
+          EventLine(20.0, "cold", "  Incremented, RepairTime=5.000000", kYellow)},
+         "R(t=100.000000) =0.000000", "0.950000000", "13.571429", "5.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDNodeObj& vote = d.Join(1, "vote");
+        d.Pool("cold", PoolTypeCold, 1);
+        for (const Member& m : c.members) {
+            RBDBlockObj& b = d.Block(m.name, Fixed(m.ttf), m.repair < 0.0 ? NoRepair() : Fixed(m.repair));
+            UseColdStandbys(b, "cold", 1.0, m.switchTime);
+            d.Chain(start, {&b}, vote);
+        }
+        d.Link(vote, end);
+        d.Finish();
+        EngineRun run(doc);
+        const auto log = run.OpenEventLog();
+        ASSERT_TRUE(run.Run(c.stop));
+        const std::string text = ReadFile(log);
+        std::size_t at = 0;
+        for (const std::string& line : c.logLines) {
+            at = text.find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << text;
+            if (at == std::string::npos)
+                break;
+        }
+        const TextTable& t = *run.sim.FinalResultsTable;
+        EXPECT_EQ(t.Cell(1, 1), c.headline);
+        EXPECT_EQ(t.Cell(2, 2), c.ao);
+        EXPECT_EQ(t.Cell(2, 3), c.mtbde);
+        EXPECT_EQ(t.Cell(2, 4), c.mdt);
+    }
 }
 
 // One block with one cold standby, perfect switching at once, exponential

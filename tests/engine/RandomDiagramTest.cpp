@@ -1,9 +1,12 @@
 // A property test over random diagrams: a few hundred small series-parallel
 // diagrams at fixed seeds, with both stop rules, every kind of spares, cold
 // standbys, repair crews, events and phases. Whatever the diagram, every run
-// ends; no down time of no length is counted; R(t) is the share of runs
-// without a system failure; the colour shares add up to 100; and the
-// per-run files agree with the results table.
+// ends (also when its system is lost for good or can no longer fail); no
+// down time of no length is counted; R(t) is the share of runs without a
+// system failure; the colour shares add up to 100; and the per-run files
+// agree with the results table. A second sample keeps every time on round
+// numbers, so that things happen at the same instant: failures, repairs,
+// switches, spare orders and phase ends.
 
 #include "EngineFixtures.h"
 
@@ -57,18 +60,33 @@ struct Setting {
     int runs = 3;
 };
 
+// How the times of a diagram are drawn: varied (halves, and distributions
+// of every kind), or round (fixed times on multiples of 5 and 10, mostly), so
+// that things coincide.
+enum class Timing { Varied, Round };
+
 class RandomDiagram {
 public:
-    RandomDiagram(Document& doc, std::uint64_t seed) : doc_(doc), dice_(seed), d_(doc) {}
+    RandomDiagram(Document& doc, std::uint64_t seed, Timing timing = Timing::Varied)
+        : doc_(doc), dice_(seed), d_(doc), round_(timing == Timing::Round)
+    {
+    }
 
     Setting Build()
     {
         phases_ = dice_.Chance(35) ? dice_.Int(2, 3) : 0;
         RBDNodeObj& start = d_.Start();
         RBDNodeObj& end = d_.End();
-        d_.Pool("shelf", PoolTypeSpare, dice_.Int(0, 2), dice_.Chance(30) ? 1 : 0, 60.0,
-                dice_.Chance(30) ? 8.0 : 0.0);
-        d_.Pool("cold", PoolTypeCold, dice_.Int(1, 2));
+        if (round_) {
+            // A shared shelf with emergency orders mostly, a cold pool of one.
+            d_.Pool("shelf", PoolTypeSpare, dice_.Int(0, 1), dice_.Chance(20) ? 1 : 0, 50.0,
+                    dice_.Chance(70) ? Round(5.0, 2) : 0.0);
+            d_.Pool("cold", PoolTypeCold, 1);
+        } else {
+            d_.Pool("shelf", PoolTypeSpare, dice_.Int(0, 2), dice_.Chance(30) ? 1 : 0, 60.0,
+                    dice_.Chance(30) ? 8.0 : 0.0);
+            d_.Pool("cold", PoolTypeCold, dice_.Int(1, 2));
+        }
         crewUnits_ = dice_.Int(1, 2);
         d_.Pool("crew", PoolTypeResource, crewUnits_);
 
@@ -103,23 +121,32 @@ public:
         d_.Link(*prev, end);
         d_.Finish();
         if (phases_) {
+            // Round phase ends fall on failure times.
             std::vector<double> ends;
             double t = 0.0;
             for (int p = 0; p < phases_; ++p)
-                ends.push_back(t += dice_.Half(10.0, 80.0));
+                ends.push_back(t += round_ ? Round(10.0, 8) : dice_.Half(10.0, 80.0));
             test::SetPhaseEnds(doc_, ends);
         }
 
         Setting s;
         s.byTime = dice_.Chance(50);
-        s.stop = s.byTime ? dice_.Half(50.0, 600.0) : dice_.Int(1, 3);
+        if (s.byTime)
+            s.stop = round_ ? Round(50.0, 12) : dice_.Half(50.0, 600.0);
+        else
+            s.stop = dice_.Int(1, 3);
         return s;
     }
     bool Phased() const { return phases_ > 0; }
 
 private:
+    // A multiple of `step` from 1 to `most` steps.
+    double Round(double step, int most) { return step * dice_.Int(1, most); }
+
     Dist FailureTime()
     {
+        if (round_)
+            return dice_.Chance(85) ? test::Fixed(Round(10.0, 12)) : test::Exponential(Round(10.0, 10));
         switch (dice_.Int(1, 4)) {
         case 1: return test::Fixed(dice_.Half(5.0, 120.0));
         case 2: {
@@ -131,6 +158,12 @@ private:
     }
     Dist RepairTime()
     {
+        if (round_) {
+            const int kind = dice_.Int(1, 20);
+            return kind <= 3 ? test::NoRepair()
+                   : kind <= 17 ? test::Fixed(Round(5.0, 4))
+                                : test::Exponential(Round(5.0, 4));
+        }
         switch (dice_.Int(1, 10)) {
         case 1: return test::NoRepair();
         case 2:
@@ -157,7 +190,7 @@ private:
             b.InitialStock = dice_.Int(0, 2);
             b.NewSpares = dice_.Chance(40) ? 1 : 0;
             b.ArrivalInterval = 50.0;
-            b.EmergencyTime = dice_.Chance(30) ? 6.0 : 0.0;
+            b.EmergencyTime = dice_.Chance(30) ? (round_ ? 5.0 : 6.0) : 0.0;
             break;
         case 3:
         case 4:
@@ -166,8 +199,12 @@ private:
             break;
         case 5:
         case 6:
-            test::UseColdStandbys(b, "cold", dice_.Chance(70) ? 0.5 * dice_.Int(0, 2) : -1.0, dice_.Half(0.0, 6.0),
-                                  dice_.Chance(50) ? dice_.Half(0.5, 8.0) : -1.0);
+            if (round_)
+                test::UseColdStandbys(b, "cold", dice_.Chance(80) ? (dice_.Chance(75) ? 1.0 : 0.5) : -1.0,
+                                      5.0 * dice_.Int(0, 2), dice_.Chance(40) ? Round(5.0, 2) : -1.0);
+            else
+                test::UseColdStandbys(b, "cold", dice_.Chance(70) ? 0.5 * dice_.Int(0, 2) : -1.0,
+                                      dice_.Half(0.0, 6.0), dice_.Chance(50) ? dice_.Half(0.5, 8.0) : -1.0);
             break;
         case 7:
             b.SparingType = SparingNone;
@@ -180,7 +217,10 @@ private:
             b.ResourcePoolName = "crew";
             b.ResourcesNeeded = dice_.Int(1, crewUnits_);
         }
-        b.LogisticsDelay = dice_.Chance(40) ? dice_.Half(0.5, 6.0) : 0.0;
+        if (round_)
+            b.LogisticsDelay = dice_.Chance(50) ? Round(5.0, 4) : 0.0;
+        else
+            b.LogisticsDelay = dice_.Chance(40) ? dice_.Half(0.5, 6.0) : 0.0;
         b.DependsOnSystem = dice_.Chance(25) ? 1 : 0;
         if (dice_.Chance(10)) {
             b.DegradationOn = 1;
@@ -203,6 +243,7 @@ private:
     Document& doc_;
     Dice dice_;
     DiagramBuilder d_;
+    bool round_ = false;
     int phases_ = 0;
     int crewUnits_ = 1;
     int elements_ = 0;
@@ -243,15 +284,21 @@ std::vector<long long> ReportCounts(const std::string& report, const std::string
     return counts;
 }
 
-TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
+// What a sample held.
+struct SampleCounts {
+    int byTime = 0, byFailures = 0, phased = 0, lostForGood = 0, cannotFail = 0;
+};
+
+// Runs the diagrams of seeds first..last and checks each against the
+// properties above.
+void CheckSample(Timing timing, std::uint64_t first, std::uint64_t last, SampleCounts& n)
 {
     // Far more steps than any of these runs takes when it ends as it should.
     constexpr long long kMostStepsPerSimulation = 2'000'000;
-    int byTime = 0, byFailures = 0, phased = 0, lostForGood = 0, skipped = 0;
-    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    for (std::uint64_t seed = first; seed <= last; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Document doc;
-        RandomDiagram diagram(doc, seed);
+        RandomDiagram diagram(doc, seed, timing);
         const Setting setting = diagram.Build();
 
         EngineRun run(doc);
@@ -261,25 +308,24 @@ TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
         run.sim.PhaseSimulationOn = diagram.Phased() ? 1 : 0;
         run.host.OutputFolder = run.folder.Path();
         long long steps = 0;
-        bool upAtTheBound = false;
         run.host.OnStep = [&](double) {
-            if (++steps <= kMostStepsPerSimulation)
-                return;
-            // A system that is up and merely never fails again is the stop
-            // rule's choice; one that stays down is a run that never ends.
-            upAtTheBound = run.sim.SimSystem && run.sim.SimSystem->Status != 2;
-            throw std::runtime_error("the run did not end");
+            if (++steps > kMostStepsPerSimulation)
+                throw std::runtime_error("the run did not end");
         };
+        // Every run ends, and none with an internal error.
         try {
-            ASSERT_TRUE(run.Run(setting.stop, setting.runs));
-        } catch (const std::runtime_error&) {
-            ASSERT_TRUE(upAtTheBound) << "a run with its system down did not end";
-            ++skipped;
+            if (!run.Run(setting.stop, setting.runs)) {
+                ADD_FAILURE() << "refused";
+                continue;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
             continue;
         }
-        (setting.byTime ? byTime : byFailures) += 1;
-        phased += diagram.Phased() ? 1 : 0;
-        lostForGood += run.sim.Run.OutOfSpares;
+        (setting.byTime ? n.byTime : n.byFailures) += 1;
+        n.phased += diagram.Phased() ? 1 : 0;
+        n.lostForGood += run.sim.Run.OutOfSpares;
+        n.cannotFail += run.sim.Run.CannotFail;
 
         const auto file = [&](const char* name) { return test::ReadFile(run.folder.Path() / name); };
         const TextTable& t = *run.sim.FinalResultsTable;
@@ -298,9 +344,9 @@ TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
         const std::vector<long long> failures = ReportCounts(report, "Number of system failures = ");
         ASSERT_EQ(failures.size(), static_cast<std::size_t>(runs)) << report;
         long long failedRuns = 0, downings = 0;
-        for (long long n : failures) {
-            failedRuns += n > 0 ? 1 : 0;
-            downings += n;
+        for (long long count : failures) {
+            failedRuns += count > 0 ? 1 : 0;
+            downings += count;
         }
         EXPECT_EQ(run.sim.Stats.SystemFailureRuns, failedRuns);
         if (setting.byTime) {
@@ -334,14 +380,32 @@ TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
             EXPECT_NEAR(Mean(mrt), Cell(t, 2, 6), 1e-6 * std::max(1.0, Cell(t, 2, 6)));
         }
     }
+}
+
+TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
+{
+    SampleCounts n;
+    CheckSample(Timing::Varied, 1, 300, n);
     // The sample holds what it is meant to.
-    std::printf("%d stopped by time, %d by failures, %d phased, %d lost for good, %d never failing\n",
-                byTime, byFailures, phased, lostForGood, skipped);
-    EXPECT_GT(byTime, 100);
-    EXPECT_GT(byFailures, 100);
-    EXPECT_GT(phased, 60);
-    EXPECT_GT(lostForGood, 20);
-    EXPECT_LT(skipped, 10);
+    std::printf("%d stopped by time, %d by failures, %d phased, %d lost for good, %d unable to fail\n",
+                n.byTime, n.byFailures, n.phased, n.lostForGood, n.cannotFail);
+    EXPECT_GT(n.byTime, 100);
+    EXPECT_GT(n.byFailures, 100);
+    EXPECT_GT(n.phased, 60);
+    EXPECT_GT(n.lostForGood, 20);
+}
+
+TEST(RandomDiagrams, RunsWhereThingsCoincideEndAndTheirFiguresAgree)
+{
+    SampleCounts n;
+    CheckSample(Timing::Round, 1001, 1300, n);
+    std::printf("%d stopped by time, %d by failures, %d phased, %d lost for good, %d unable to fail\n",
+                n.byTime, n.byFailures, n.phased, n.lostForGood, n.cannotFail);
+    EXPECT_GT(n.byTime, 100);
+    EXPECT_GT(n.byFailures, 100);
+    EXPECT_GT(n.phased, 60);
+    EXPECT_GT(n.lostForGood, 20);
+    EXPECT_GT(n.cannotFail, 5);
 }
 
 } // namespace

@@ -256,6 +256,52 @@ TEST(RunEnd, SpareTakenDuringTheDelayIsOrderedWhenOrdersArePossible)
     EXPECT_EQ(text.find("permanently down"), std::string::npos) << text;
 }
 
+// A then B in series share a shelf of no units, with emergency orders of 5
+// and no arrivals. A fails at 100 and orders; the unit arrives at 105, and B,
+// failing at 106, takes it at 107 after its delay of 1. When A's delay of 20
+// ends, no unit is free and none is on its way: A orders another (125) and is
+// repaired at 135. Later failures find their own orders on the way (B's
+// delay is shorter than the order) or the unit already in (A's is longer).
+TEST(RunEnd, ASpareOrderedByOneBlockAndTakenByAnotherIsOrderedAgain)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    d.Pool("shelf", PoolTypeSpare, 0, 0, 0.0, 5.0);
+    RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+    a.LogisticsDelay = 20.0;
+    RBDBlockObj& b = d.Block("B", Fixed(106.0), Fixed(10.0));
+    b.LogisticsDelay = 1.0;
+    for (RBDBlockObj* x : {&a, &b}) {
+        x->SparingType = SparingSparePool;
+        x->SparePoolName = "shelf";
+    }
+    d.Chain(start, {&a, &b}, end);
+    d.Finish();
+
+    // Stopped after one failure: the run ends when A is back.
+    FailureStopRun once(doc, false);
+    const TextTable& first = once.Results(1.0, 1);
+    EXPECT_EQ(first.Cell(2, 10), "135.000000");
+    EXPECT_EQ(first.Cell(2, 4), "35.000000");
+
+    // Stopped by time: down 100-135 and 223-265, then 15 for each failure of
+    // B and 30 for each of A (A waits out its delay for a unit already in).
+    EngineRun run(doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(1000.0));
+    const std::string text = test::ReadFile(log);
+    EXPECT_NE(text.find(test::EventLine(120.0, "A", "  ***No spare in stock*** ") +
+                        test::EventLine(120.0, "shelf", "  spare ordered ")),
+              std::string::npos)
+        << text;
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(t.Cell(2, 2), "0.683000000");
+    EXPECT_EQ(t.Cell(2, 10), "13.000000");
+    EXPECT_EQ(t.Cell(2, 4), "24.384615"); // 317 / 13
+}
+
 // A restoration that completes the failure count ends the run at once: a
 // phase change that cuts B, or B's own failure, due at the same instant is
 // no further failure. MTBDE and MDT are those of the one failure (A down
@@ -338,14 +384,146 @@ TEST(RunEnd, DowningAtTheStopTimeIsAFailureButNoDownTime)
     }
 }
 
+// A (failing at 100, repaired in 10) and B (failing at 110) in a 1-of-2
+// vote: at 110 B fails and A is repaired at the same instant, a red interval
+// of no length in mid-run. It is a system failure (R, the failure-times
+// file), but no down time (MDT, the down-times file), whether the run stops
+// after that failure or goes on by time.
+TEST(RunEnd, RedIntervalOfNoLengthInMidRunIsAFailureButNoDownTime)
+{
+    struct Case {
+        bool byTime;
+        double stop;
+        const char* endValue; // the end time, or the failures by time
+        const char* mtbde;
+    };
+    const Case cases[] = {
+        {false, 1.0, "110.000000", "110.000000"},
+        {true, 200.0, "1.000000", "200.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byTime ? "stopped by time" : "stopped after one failure");
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDNodeObj& vote = d.Join(1, "vote");
+        RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
+        RBDBlockObj& b = d.Block("B", Fixed(110.0), Fixed(10.0));
+        d.Chain(start, {&a}, vote);
+        d.Chain(start, {&b}, vote);
+        d.Link(vote, end);
+        d.Finish();
+        EngineRun run(doc);
+        std::array<int, 19> options = test::OnlyOutputs({4, 7, 8});
+        options[18] = c.byTime ? 1 : 0;
+        SetSimOptions(run.sim, options, 0.0);
+        run.host.OutputFolder = run.folder.Path();
+        ASSERT_TRUE(run.Run(c.stop));
+        const TextTable& t = *run.sim.FinalResultsTable;
+        EXPECT_EQ(t.Cell(2, 10), c.endValue);
+        EXPECT_EQ(t.Cell(2, 3), c.mtbde);
+        EXPECT_EQ(t.Cell(1, 4), "MDT (0 runs)");
+        EXPECT_EQ(run.sim.Stats.SystemFailureRuns, 1);
+        const auto file = [&](const char* name) { return test::ReadFile(run.folder.Path() / name); };
+        EXPECT_EQ(file("SystemFailureTimesData.OUT"), "     110.000000\r\n");
+        EXPECT_EQ(file("SystemDownTimesData.OUT"), "");
+        EXPECT_EQ(file("MDTData.OUT"), "");
+    }
+}
+
+// A 1-of-2 vote of A (failing every 10, repaired in 5) and a second input
+// that, from some instant on, can never go down: the system can no longer
+// fail, and a run stopped by failures ends there rather than run for ever.
+// From the start of every run (time 0 in all of them) the headline is R;
+// when only some runs get there, it says why the count stays short.
+TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemCanNoLongerFail)
+{
+    struct Case {
+        const char* name;
+        std::function<RBDBasicObj&(DiagramBuilder&)> other; // the vote's second input
+        bool phases;
+        double stop;
+        int runs;
+        std::string headline;
+        const char* latestEnd;
+    };
+    const Case cases[] = {
+        {"an event that cannot fail", [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 1.0); },
+         false, 1.0, 2, "R = 1.000000", "0.000000"},
+        {"a block replaced by a link in every phase",
+         [](DiagramBuilder& d) -> RBDBasicObj& {
+             RBDBlockObj& l = d.Block("L", Fixed(10.0), Fixed(5.0));
+             SetPhaseValues(l, {0, 0});
+             return l;
+         },
+         true, 1.0, 2, "R = 1.000000", "0.000000"},
+        {"a node that needs no input in any phase",
+         [](DiagramBuilder& d) -> RBDBasicObj& {
+             RBDNodeObj& none = d.Join(1, "none");
+             SetPhaseValues(none, {0, 0});
+             RBDBlockObj& c = d.Block("C", Fixed(10.0), Fixed(5.0));
+             d.Link(c, none);
+             return none;
+         },
+         true, 1.0, 2, "R = 1.000000", "0.000000"},
+        {"an event that succeeds in some runs",
+         [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 0.5); }, false, 2.0, 10,
+         "Unable to complete 2 failure/repair cycles on at least one run  (system can no longer fail)",
+         "30.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        DiagramBuilder d(doc);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        RBDNodeObj& vote = d.Join(1, "vote");
+        RBDBlockObj& a = d.Block("A", Fixed(10.0), Fixed(5.0));
+        d.Chain(start, {&a}, vote);
+        RBDBasicObj& other = c.other(d);
+        if (auto* node = dynamic_cast<RBDNodeObj*>(&other)) {
+            d.Chain(start, {doc.FindBlock(doc.NumBlocks)}, *node);
+            d.Link(*node, vote);
+        } else {
+            d.Link(start, other);
+            d.Link(other, vote);
+        }
+        d.Link(vote, end);
+        d.Finish();
+        if (c.phases)
+            SetPhaseEnds(doc, {50.0, 100.0});
+        FailureStopRun r(doc, c.phases);
+        const auto log = r.run.OpenEventLog();
+        const TextTable& t = r.Results(c.stop, c.runs);
+        EXPECT_EQ(t.Cell(1, 1), c.headline);
+        EXPECT_EQ(t.Cell(3, 10), "0.000000");
+        EXPECT_EQ(t.Cell(4, 10), c.latestEnd);
+        EXPECT_NE(test::ReadFile(log).find("0.000000       System can no longer fail\r\n"), std::string::npos);
+    }
+}
+
 // The headline of runs stopped by failures reads the end of every counted
 // run, not the last one's: an event that succeeds half the time in series
-// with a block, stopped after 3 failures, is out of spares on some runs and
-// completes the others, whatever the number of runs.
+// with a block, stopped after 3 failures. At these seeds the event fails in
+// run 1 (lost at 0) and succeeds in run 2 (3 failures by 121.767940), so
+// from 2 runs on the last run completes while an earlier one did not.
 TEST(RunEnd, HeadlineDoesNotDependOnWhichRunCameLast)
 {
-    for (int runs = 1; runs <= 10; ++runs) {
-        SCOPED_TRACE(runs);
+    struct Case {
+        int runs;
+        std::string headline;
+        const char* latestEnd;
+    };
+    const Case cases[] = {
+        {1, "R = 0.000000", "0.000000"},
+        {2, kOutOfSpares3, "121.767940"},
+        {3, kOutOfSpares3, "121.767940"},
+        {7, kOutOfSpares3, "469.100617"},
+        {10, kOutOfSpares3, "469.100617"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runs);
         Document doc;
         DiagramBuilder d(doc);
         RBDNodeObj& start = d.Start();
@@ -355,11 +533,10 @@ TEST(RunEnd, HeadlineDoesNotDependOnWhichRunCameLast)
         d.Chain(start, {&e, &b}, end);
         d.Finish();
         FailureStopRun r(doc, false);
-        const TextTable& t = r.Results(3.0, runs);
-        // Runs lost at 0 end there; the others last.
-        const bool anyLost = t.Cell(3, 10) == "0.000000";
-        const bool allLost = t.Cell(4, 10) == "0.000000";
-        EXPECT_EQ(t.Cell(1, 1), allLost ? "R = 0.000000" : anyLost ? kOutOfSpares3 : "");
+        const TextTable& t = r.Results(3.0, c.runs);
+        EXPECT_EQ(t.Cell(1, 1), c.headline);
+        EXPECT_EQ(t.Cell(3, 10), "0.000000");
+        EXPECT_EQ(t.Cell(4, 10), c.latestEnd);
     }
 }
 

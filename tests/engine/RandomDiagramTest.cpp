@@ -1,12 +1,15 @@
 // A property test over random diagrams: a few hundred small series-parallel
 // diagrams at fixed seeds, with both stop rules, every kind of spares, cold
-// standbys, repair crews, events and phases. Whatever the diagram, every run
-// ends (also when its system is lost for good or can no longer fail); no
-// down time of no length is counted; R(t) is the share of runs without a
-// system failure; the colour shares add up to 100; and the per-run files
-// agree with the results table. A second sample keeps every time on round
-// numbers, so that things happen at the same instant: failures, repairs,
-// switches, spare orders and phase ends.
+// standbys, repair crews, events and phases. No run stops with an internal
+// error, and every run ends: one stopped by failures also when its system is
+// lost for good or can no longer fail. (A stop by failures can still meet a
+// schedule of fixed times that never lets the system fail, or never lets it
+// come back though it could; the seeds here hold none.) No down time of no
+// length is counted; R(t) is the share of runs without a system failure; the
+// colour shares add up to 100; and the per-run files agree with the results
+// table. A second sample keeps every time on round numbers, so that things
+// happen at the same instant: failures, repairs, switches, spare orders and
+// phase ends.
 
 #include "EngineFixtures.h"
 

@@ -24,6 +24,21 @@ constexpr double kSuccess = 1.0;
 
 const char* const kConductEventError = "Error - Conduct Event Case Statement!     ";
 
+double SuccessProbability(const RBDBlockObj& b)
+{
+    return b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
+}
+
+// An event fires again only on entering a phase whose value is 2.
+bool FiresAgain(const RBDBlockObj& b, bool phased)
+{
+    if (phased)
+        for (int v : b.PhaseValues)
+            if (v == 2)
+                return true;
+    return false;
+}
+
 } // namespace
 
 sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
@@ -74,20 +89,12 @@ sim::Task<> BlockLife::ConductEvent(RBDBlockObj& b)
     }
 }
 
-// A failed event stays failed when it never fires again (it fires again only
-// on entering a phase whose value is 2) or can never succeed.
+// A failed event stays failed when it never fires again or can never succeed.
 bool BlockLife::FailedForGood(const RBDBlockObj& b, bool phased) const
 {
     if (b.BlockStatus != StatusEventFailed)
         return false;
-    const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
-    if (!(p > 0.0))
-        return true;
-    if (phased)
-        for (int v : b.PhaseValues)
-            if (v == 2)
-                return false;
-    return true;
+    return !(SuccessProbability(b) > 0.0) || !FiresAgain(b, phased);
 }
 
 // An event that is ready or has succeeded stays so when it never fires again
@@ -96,14 +103,7 @@ bool BlockLife::UpForGood(const RBDBlockObj& b, bool phased) const
 {
     if (b.BlockStatus != StatusEventReady && b.BlockStatus != StatusEventSucceeded)
         return false;
-    const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
-    if (p == 1.0)
-        return true;
-    if (phased)
-        for (int v : b.PhaseValues)
-            if (v == 2)
-                return false;
-    return true;
+    return SuccessProbability(b) == 1.0 || !FiresAgain(b, phased);
 }
 
 void BlockLife::EventSucceeded(RBDBlockObj& b, int before, bool phased)

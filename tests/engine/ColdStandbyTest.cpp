@@ -384,7 +384,7 @@ TEST(ColdStandby, AUnitHandedOverAtTheInstantOfSomethingElseIsHeld)
         for (const Member& m : c.members) {
             RBDBlockObj& b = d.Block(m.name, Fixed(m.ttf), m.repair < 0.0 ? NoRepair() : Fixed(m.repair));
             UseColdStandbys(b, "cold", 1.0, m.switchTime);
-            d.Chain(start, {&b}, vote);
+            d.Parallel(start, {&b}, vote);
         }
         d.Link(vote, end);
         d.Finish();

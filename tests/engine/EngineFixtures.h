@@ -147,6 +147,13 @@ public:
         Link(*prev, to);
     }
 
+    // from -> each block -> to, side by side.
+    void Parallel(RBDBasicObj& from, const std::vector<RBDBlockObj*>& blocks, RBDBasicObj& to)
+    {
+        for (RBDBlockObj* b : blocks)
+            Chain(from, {b}, to);
+    }
+
     // Downstream lists and the topology analysis, as before every simulation.
     void Finish()
     {

@@ -385,30 +385,30 @@ void CheckSample(Timing timing, std::uint64_t first, std::uint64_t last, SampleC
     }
 }
 
-TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
+// The sample holds what it is meant to: 300 diagrams of every kind.
+void ExpectAMixedSample(const SampleCounts& n, int cannotFail)
 {
-    SampleCounts n;
-    CheckSample(Timing::Varied, 1, 300, n);
-    // The sample holds what it is meant to.
     std::printf("%d stopped by time, %d by failures, %d phased, %d lost for good, %d unable to fail\n",
                 n.byTime, n.byFailures, n.phased, n.lostForGood, n.cannotFail);
     EXPECT_GT(n.byTime, 100);
     EXPECT_GT(n.byFailures, 100);
     EXPECT_GT(n.phased, 60);
     EXPECT_GT(n.lostForGood, 20);
+    EXPECT_GE(n.cannotFail, cannotFail);
+}
+
+TEST(RandomDiagrams, EveryRunEndsAndItsFiguresAgree)
+{
+    SampleCounts n;
+    CheckSample(Timing::Varied, 1, 300, n);
+    ExpectAMixedSample(n, 1);
 }
 
 TEST(RandomDiagrams, RunsWhereThingsCoincideEndAndTheirFiguresAgree)
 {
     SampleCounts n;
     CheckSample(Timing::Round, 1001, 1300, n);
-    std::printf("%d stopped by time, %d by failures, %d phased, %d lost for good, %d unable to fail\n",
-                n.byTime, n.byFailures, n.phased, n.lostForGood, n.cannotFail);
-    EXPECT_GT(n.byTime, 100);
-    EXPECT_GT(n.byFailures, 100);
-    EXPECT_GT(n.phased, 60);
-    EXPECT_GT(n.lostForGood, 20);
-    EXPECT_GT(n.cannotFail, 5);
+    ExpectAMixedSample(n, 5);
 }
 
 } // namespace

@@ -408,10 +408,8 @@ TEST(RunEnd, RedIntervalOfNoLengthInMidRunIsAFailureButNoDownTime)
         RBDNodeObj& start = d.Start();
         RBDNodeObj& end = d.End();
         RBDNodeObj& vote = d.Join(1, "vote");
-        RBDBlockObj& a = d.Block("A", Fixed(100.0), Fixed(10.0));
-        RBDBlockObj& b = d.Block("B", Fixed(110.0), Fixed(10.0));
-        d.Chain(start, {&a}, vote);
-        d.Chain(start, {&b}, vote);
+        d.Parallel(start, {&d.Block("A", Fixed(100.0), Fixed(10.0)), &d.Block("B", Fixed(110.0), Fixed(10.0))},
+                   vote);
         d.Link(vote, end);
         d.Finish();
         EngineRun run(doc);

@@ -144,34 +144,25 @@ void Selection::CollectLinks(const RBDBasicObj& element, bool adding)
 {
     // The links at the element, in the document's order of its links.
     for (LinkObj* link : editor_.Doc().LinksAt(element.RefName, element.Id)) {
-        if (link->StartsAt(element)) {
-            if (adding) {
-                if (into_.Contains(link)) {
-                    into_.Drop(link);
-                    inner_.Push(link);
-                } else if (!from_.Contains(link) && !inner_.Contains(link)) {
-                    from_.Push(link);
-                }
-            } else if (inner_.Contains(link)) {
-                inner_.Drop(link);
-                into_.Push(link);
-            } else {
-                from_.Drop(link);
+        const bool starts = link->StartsAt(element);
+        if (!starts && !link->EndsAt(element))
+            continue;
+        // The group of the links with only this end selected, and the group
+        // of those with only their other end selected.
+        LinkGroup& own = starts ? from_ : into_;
+        LinkGroup& other = starts ? into_ : from_;
+        if (adding) {
+            if (other.Contains(link)) {
+                other.Drop(link);
+                inner_.Push(link);
+            } else if (!own.Contains(link) && !inner_.Contains(link)) {
+                own.Push(link);
             }
-        } else if (link->EndsAt(element)) {
-            if (adding) {
-                if (from_.Contains(link)) {
-                    from_.Drop(link);
-                    inner_.Push(link);
-                } else if (!into_.Contains(link) && !inner_.Contains(link)) {
-                    into_.Push(link);
-                }
-            } else if (inner_.Contains(link)) {
-                inner_.Drop(link);
-                from_.Push(link);
-            } else {
-                into_.Drop(link);
-            }
+        } else if (inner_.Contains(link)) {
+            inner_.Drop(link);
+            other.Push(link);
+        } else {
+            own.Drop(link);
         }
     }
 }

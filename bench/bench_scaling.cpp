@@ -609,7 +609,6 @@ bool OpenAndSelectAll(Window& w, const DiagramFile& f)
     w.Show();
     w.Ed().Sel().SelectAll();
     QCoreApplication::processEvents();
-    ColdHeap();
     return true;
 }
 
@@ -620,116 +619,107 @@ QPointF FirstBlockAnchor(Editor& editor)
     return b ? QPointF(b->PositionX + 0.26, b->PositionY - 0.21) : QPointF(3.0, 78.0);
 }
 
-// Paste of the whole diagram: copies of every element and link, selected
-// and hung at the pointer (the group's drop is not timed).
-void BM_WindowPaste(benchmark::State& state)
+// Times one gesture per iteration on the diagram made ready by `prepare`
+// (untimed; false: it could not be), then `check` (untimed) tells whether
+// the gesture did what it should.
+template <class Prepare, class Gesture, class Check>
+void TimeGesture(benchmark::State& state, const char* failure, Prepare prepare, Gesture gesture,
+                 Check check)
 {
     const DiagramFile& f = FileOf(state);
     Window w(QDialog::Accepted);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!OpenAndSelectAll(w, f)) {
+        if (!prepare(w, f)) {
             state.SkipWithError("not opened");
             return;
         }
-        CopySelection(w.Ed());
         ColdHeap();
         state.ResumeTiming();
-        PasteClipboard(w.Ed());
+        gesture(w);
         QCoreApplication::processEvents();
         state.PauseTiming();
-        const bool hung = w.Ed().MouseHandler()->MovingSelection() &&
-                          w.Ed().Doc().NumBlocks == 2 * f.blocks;
-        const QPointF at = FirstBlockAnchor(w.Ed());
-        w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
-        QCoreApplication::processEvents();
+        const bool done = check(w, f);
         state.ResumeTiming();
-        if (!hung) {
-            state.SkipWithError("not pasted");
+        if (!done) {
+            state.SkipWithError(failure);
             return;
         }
     }
     SetCounters(state, f);
 }
 
+// Paste of the whole diagram: copies of every element and link, selected
+// and hung at the pointer (the group's drop is not timed).
+void BM_WindowPaste(benchmark::State& state)
+{
+    TimeGesture(
+        state, "not pasted",
+        [](Window& w, const DiagramFile& f) {
+            const bool ready = OpenAndSelectAll(w, f);
+            CopySelection(w.Ed());
+            return ready;
+        },
+        [](Window& w) { PasteClipboard(w.Ed()); },
+        [](Window& w, const DiagramFile& f) {
+            const bool hung = w.Ed().MouseHandler()->MovingSelection() &&
+                              w.Ed().Doc().NumBlocks == 2 * f.blocks;
+            const QPointF at = FirstBlockAnchor(w.Ed());
+            w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
+            QCoreApplication::processEvents();
+            return hung;
+        });
+}
+
 // The press on a selection of the whole diagram that picks it up to move it.
 void BM_WindowPickUp(benchmark::State& state)
 {
-    const DiagramFile& f = FileOf(state);
-    Window w(QDialog::Accepted);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!OpenAndSelectAll(w, f)) {
-            state.SkipWithError("not opened");
-            return;
-        }
-        const QPointF at = FirstBlockAnchor(w.Ed());
-        state.ResumeTiming();
-        w.Mouse(QEvent::MouseButtonPress, at.x(), at.y());
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        const bool moving = w.Ed().MouseHandler()->MovingSelection();
-        w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        if (!moving) {
-            state.SkipWithError("not picked up");
-            return;
-        }
-    }
-    SetCounters(state, f);
+    TimeGesture(
+        state, "not picked up", OpenAndSelectAll,
+        [](Window& w) {
+            const QPointF at = FirstBlockAnchor(w.Ed());
+            w.Mouse(QEvent::MouseButtonPress, at.x(), at.y());
+        },
+        [](Window& w, const DiagramFile&) {
+            const bool moving = w.Ed().MouseHandler()->MovingSelection();
+            const QPointF at = FirstBlockAnchor(w.Ed());
+            w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
+            QCoreApplication::processEvents();
+            return moving;
+        });
 }
 
 // The drop of the whole diagram two units to the right and one down: every
 // element moves and every link is routed anew.
 void BM_WindowDrop(benchmark::State& state)
 {
-    const DiagramFile& f = FileOf(state);
-    Window w(QDialog::Accepted);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!OpenAndSelectAll(w, f)) {
-            state.SkipWithError("not opened");
-            return;
-        }
-        const QPointF at = FirstBlockAnchor(w.Ed());
-        const double x0 = w.Ed().Doc().FindBlock(1)->PositionX;
-        w.Mouse(QEvent::MouseButtonPress, at.x(), at.y());
-        w.Mouse(QEvent::MouseMove, at.x() + 1.0, at.y() - 0.5);
-        w.Mouse(QEvent::MouseMove, at.x() + 2.0, at.y() - 1.0);
-        QCoreApplication::processEvents();
-        ColdHeap();
-        state.ResumeTiming();
-        w.Mouse(QEvent::MouseButtonRelease, at.x() + 2.0, at.y() - 1.0);
-        QCoreApplication::processEvents();
-        if (w.Ed().Doc().FindBlock(1)->PositionX != x0 + 2.0) {
-            state.SkipWithError("not moved");
-            return;
-        }
-    }
-    SetCounters(state, f);
+    double x0 = 0.0;
+    QPointF at;
+    TimeGesture(
+        state, "not moved",
+        [&](Window& w, const DiagramFile& f) {
+            if (!OpenAndSelectAll(w, f))
+                return false;
+            at = FirstBlockAnchor(w.Ed());
+            x0 = w.Ed().Doc().FindBlock(1)->PositionX;
+            w.Mouse(QEvent::MouseButtonPress, at.x(), at.y());
+            w.Mouse(QEvent::MouseMove, at.x() + 1.0, at.y() - 0.5);
+            w.Mouse(QEvent::MouseMove, at.x() + 2.0, at.y() - 1.0);
+            QCoreApplication::processEvents();
+            return true;
+        },
+        [&](Window& w) { w.Mouse(QEvent::MouseButtonRelease, at.x() + 2.0, at.y() - 1.0); },
+        [&](Window& w, const DiagramFile&) {
+            return w.Ed().Doc().FindBlock(1)->PositionX == x0 + 2.0;
+        });
 }
 
 // Delete on a selection of the whole diagram.
 void BM_WindowDelete(benchmark::State& state)
 {
-    const DiagramFile& f = FileOf(state);
-    Window w(QDialog::Accepted);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!OpenAndSelectAll(w, f)) {
-            state.SkipWithError("not opened");
-            return;
-        }
-        state.ResumeTiming();
-        DeleteSelection(w.Ed());
-        QCoreApplication::processEvents();
-        if (w.Ed().Doc().NumObjects != 0) {
-            state.SkipWithError("not deleted");
-            return;
-        }
-    }
-    SetCounters(state, f);
+    TimeGesture(
+        state, "not deleted", OpenAndSelectAll, [](Window& w) { DeleteSelection(w.Ed()); },
+        [](Window& w, const DiagramFile&) { return w.Ed().Doc().NumObjects == 0; });
 }
 
 // The node dialog's OK that gives the first connect node the last connect
@@ -737,38 +727,30 @@ void BM_WindowDelete(benchmark::State& state)
 // every node's in-link list is made anew (the scene follows the edit).
 void BM_WindowRenumberNode(benchmark::State& state)
 {
-    const DiagramFile& f = FileOf(state);
-    Window w(QDialog::Accepted);
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.Close();
-        QCoreApplication::processEvents();
-        if (!w.Open(f)) {
-            state.SkipWithError("not opened");
-            return;
-        }
-        Document& doc = w.Ed().Doc();
-        RBDNodeObj* node = nullptr;
-        for (int j = 1; j <= doc.NumNodes && !node; ++j)
-            if (RBDNodeObj* n = doc.FindNode(j); n && n->NodeType == NodeTypeConnect)
-                node = n;
-        if (!node) {
-            state.SkipWithError("no connect node");
-            return;
-        }
-        const NodeBoxSetup setup = SetUpNodeBox(doc, *node, node->NodeType);
-        NodeBoxRecord record = LoadNodeRecord(doc, setup);
-        record.Number = setup.NumNodes - setup.Ends;
-        ColdHeap();
-        state.ResumeTiming();
-        ApplyNodeRecord(doc, *node, setup, record);
-        QCoreApplication::processEvents();
-        if (node->Id != doc.NumNodes) {
-            state.SkipWithError("not renumbered");
-            return;
-        }
-    }
-    SetCounters(state, f);
+    RBDNodeObj* node = nullptr;
+    NodeBoxSetup setup;
+    NodeBoxRecord record;
+    TimeGesture(
+        state, "not renumbered",
+        [&](Window& w, const DiagramFile& f) {
+            w.Close();
+            QCoreApplication::processEvents();
+            if (!w.Open(f))
+                return false;
+            Document& doc = w.Ed().Doc();
+            node = nullptr;
+            for (int j = 1; j <= doc.NumNodes && !node; ++j)
+                if (RBDNodeObj* n = doc.FindNode(j); n && n->NodeType == NodeTypeConnect)
+                    node = n;
+            if (!node)
+                return false;
+            setup = SetUpNodeBox(doc, *node, node->NodeType);
+            record = LoadNodeRecord(doc, setup);
+            record.Number = setup.NumNodes - setup.Ends;
+            return true;
+        },
+        [&](Window& w) { ApplyNodeRecord(w.Ed().Doc(), *node, setup, record); },
+        [&](Window& w, const DiagramFile&) { return node->Id == w.Ed().Doc().NumNodes; });
 }
 
 void NodeShape(benchmark::internal::Benchmark* b)

@@ -57,13 +57,20 @@
 
 #ifdef KELVOR_BENCH_WINDOW
 #include "bench/WindowBench.h"
+#include "dialogs/NodeEdit.h"
+#include "editor/Clipboard.h"
+#include "editor/DiagramView.h"
 #include "editor/FileCommands.h"
+#include "editor/MainWindow.h"
 #include "editor/Menus.h"
 #include "editor/MenuTable.h"
+#include "editor/Mouse.h"
+#include "editor/Selection.h"
 #include "editor/Simulate.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #endif
 
@@ -169,6 +176,27 @@ void BuildWideKofN(Document& doc, int blocks)
     Link(doc, vote, ends.end);
 }
 
+// Every block and node on a grid two units apart over the world, in object
+// number order (many share a place in a large diagram), the links routed
+// between them, as a diagram drawn in the editor is.
+void Spread(Document& doc)
+{
+    auto place = [](RBDBasicObj& e) {
+        const int k = e.ElementNumber - 1;
+        e.DrawAt(1.0 + (k % 59) * 2.0, 79.0 - ((k / 59) % 39) * 2.0);
+    };
+    for (const auto& b : doc.Blocks)
+        place(*b);
+    for (const auto& n : doc.Nodes)
+        place(*n);
+    for (const auto& l : doc.Links) {
+        const RBDBasicObj* from = doc.FindElement(l->FromKind, l->FromId);
+        const RBDBasicObj* to = doc.FindElement(l->ToKind, l->ToId);
+        if (from && to)
+            l->Route(AnchorOf(*from), AnchorOf(*to));
+    }
+}
+
 void Build(Document& doc, Shape shape, int n)
 {
     switch (shape) {
@@ -181,6 +209,7 @@ void Build(Document& doc, Shape shape, int n)
     }
     doc.NumObjects = doc.NumBlocks + doc.NumNodes;
     doc.Sim.GraphicsOn = 0;
+    Spread(doc);
 }
 
 struct DiagramFile {
@@ -416,6 +445,28 @@ public:
 
     void Pick(int id) { menu_->ItemById(id)->trigger(); }
     Editor& Ed() { return *editor_; }
+
+    // Shown at the size of a desktop window, the view at zoom 24 on the
+    // world's top-left corner, where the first elements lie.
+    void Show()
+    {
+        editor_->Window()->resize(1000, 800);
+        editor_->Window()->show();
+        editor_->Doc().Companion.Zoom = 24.0;
+        editor_->SetView(0.0, 80.0);
+        QCoreApplication::processEvents();
+    }
+
+    // A left press, move or release of the mouse at a world point.
+    void Mouse(QEvent::Type type, double x, double y)
+    {
+        QWidget* vp = editor_->Window()->View()->viewport();
+        const QPointF at = editor_->MouseHandler()->ViewportAt(QPointF(x, y));
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, vp->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &event);
+    }
     std::size_t Alerts() const { return services_.alertPrompt.requests.size(); }
 
 private:
@@ -508,6 +559,207 @@ void BM_WindowTables(benchmark::State& state)
     SetCounters(state, f);
 }
 
+// The heap in use now, as the system counts it (resident set), in bytes.
+double ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Model > Tables opened and closed, and the memory it leaves behind: the
+// resident set after Close against before the opening (the heap trimmed
+// before, not after, as the program runs it).
+void BM_WindowTablesMemory(benchmark::State& state)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Accepted);
+    if (!w.Open(f)) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    double kept = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const double before = ResidentBytes();
+        state.ResumeTiming();
+        w.Pick(TableItemId);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        kept = ResidentBytes() - before;
+        state.ResumeTiming();
+    }
+    SetCounters(state, f);
+    state.counters["kept_MB"] = kept / 1e6;
+}
+
+// The diagram opened anew, shown, every element selected (untimed).
+bool OpenAndSelectAll(Window& w, const DiagramFile& f)
+{
+    w.Close();
+    QCoreApplication::processEvents();
+    if (!w.Open(f))
+        return false;
+    w.Show();
+    w.Ed().Sel().SelectAll();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Where block 1 lies: the press that picks the selection up lands on it.
+QPointF FirstBlockAnchor(Editor& editor)
+{
+    const RBDBlockObj* b = editor.Doc().FindBlock(1);
+    return b ? QPointF(b->PositionX + 0.26, b->PositionY - 0.21) : QPointF(3.0, 78.0);
+}
+
+// Times one gesture per iteration on the diagram made ready by `prepare`
+// (untimed; false: it could not be), then `check` (untimed) tells whether
+// the gesture did what it should.
+template <class Prepare, class Gesture, class Check>
+void TimeGesture(benchmark::State& state, const char* failure, Prepare prepare, Gesture gesture,
+                 Check check)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Accepted);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!prepare(w, f)) {
+            state.SkipWithError("not opened");
+            return;
+        }
+        ColdHeap();
+        state.ResumeTiming();
+        gesture(w);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        const bool done = check(w, f);
+        state.ResumeTiming();
+        if (!done) {
+            state.SkipWithError(failure);
+            return;
+        }
+    }
+    SetCounters(state, f);
+}
+
+// Paste of the whole diagram: copies of every element and link, selected
+// and hung at the pointer (the group's drop is not timed).
+void BM_WindowPaste(benchmark::State& state)
+{
+    TimeGesture(
+        state, "not pasted",
+        [](Window& w, const DiagramFile& f) {
+            const bool ready = OpenAndSelectAll(w, f);
+            CopySelection(w.Ed());
+            return ready;
+        },
+        [](Window& w) { PasteClipboard(w.Ed()); },
+        [](Window& w, const DiagramFile& f) {
+            const bool hung = w.Ed().MouseHandler()->MovingSelection() &&
+                              w.Ed().Doc().NumBlocks == 2 * f.blocks;
+            const QPointF at = FirstBlockAnchor(w.Ed());
+            w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
+            QCoreApplication::processEvents();
+            return hung;
+        });
+}
+
+// The press on a selection of the whole diagram that picks it up to move it.
+void BM_WindowPickUp(benchmark::State& state)
+{
+    TimeGesture(
+        state, "not picked up", OpenAndSelectAll,
+        [](Window& w) {
+            const QPointF at = FirstBlockAnchor(w.Ed());
+            w.Mouse(QEvent::MouseButtonPress, at.x(), at.y());
+        },
+        [](Window& w, const DiagramFile&) {
+            const bool moving = w.Ed().MouseHandler()->MovingSelection();
+            const QPointF at = FirstBlockAnchor(w.Ed());
+            w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
+            QCoreApplication::processEvents();
+            return moving;
+        });
+}
+
+// The drop of the whole diagram two units to the right and one down: every
+// element moves and every link is routed anew.
+void BM_WindowDrop(benchmark::State& state)
+{
+    double x0 = 0.0;
+    QPointF at;
+    TimeGesture(
+        state, "not moved",
+        [&](Window& w, const DiagramFile& f) {
+            if (!OpenAndSelectAll(w, f))
+                return false;
+            at = FirstBlockAnchor(w.Ed());
+            x0 = w.Ed().Doc().FindBlock(1)->PositionX;
+            w.Mouse(QEvent::MouseButtonPress, at.x(), at.y());
+            w.Mouse(QEvent::MouseMove, at.x() + 1.0, at.y() - 0.5);
+            w.Mouse(QEvent::MouseMove, at.x() + 2.0, at.y() - 1.0);
+            QCoreApplication::processEvents();
+            return true;
+        },
+        [&](Window& w) { w.Mouse(QEvent::MouseButtonRelease, at.x() + 2.0, at.y() - 1.0); },
+        [&](Window& w, const DiagramFile&) {
+            return w.Ed().Doc().FindBlock(1)->PositionX == x0 + 2.0;
+        });
+}
+
+// Delete on a selection of the whole diagram.
+void BM_WindowDelete(benchmark::State& state)
+{
+    TimeGesture(
+        state, "not deleted", OpenAndSelectAll, [](Window& w) { DeleteSelection(w.Ed()); },
+        [](Window& w, const DiagramFile&) { return w.Ed().Doc().NumObjects == 0; });
+}
+
+// The node dialog's OK that gives the first connect node the last connect
+// number: every other node moves down by one, every link follows its ends,
+// every node's in-link list is made anew (the scene follows the edit).
+void BM_WindowRenumberNode(benchmark::State& state)
+{
+    RBDNodeObj* node = nullptr;
+    NodeBoxSetup setup;
+    NodeBoxRecord record;
+    TimeGesture(
+        state, "not renumbered",
+        [&](Window& w, const DiagramFile& f) {
+            w.Close();
+            QCoreApplication::processEvents();
+            if (!w.Open(f))
+                return false;
+            Document& doc = w.Ed().Doc();
+            node = nullptr;
+            for (int j = 1; j <= doc.NumNodes && !node; ++j)
+                if (RBDNodeObj* n = doc.FindNode(j); n && n->NodeType == NodeTypeConnect)
+                    node = n;
+            if (!node)
+                return false;
+            setup = SetUpNodeBox(doc, *node, node->NodeType);
+            record = LoadNodeRecord(doc, setup);
+            record.Number = setup.NumNodes - setup.Ends;
+            return true;
+        },
+        [&](Window& w) { ApplyNodeRecord(w.Ed().Doc(), *node, setup, record); },
+        [&](Window& w, const DiagramFile&) { return node->Id == w.Ed().Doc().NumNodes; });
+}
+
+void NodeShape(benchmark::internal::Benchmark* b)
+{
+    for (int n : {kSmall, kLarge})
+        b->Args({NodeChain, n});
+    b->ArgNames({"shape", "n"});
+}
+
 void ChainShape(benchmark::internal::Benchmark* b)
 {
     for (int n : {kSmall, kLarge})
@@ -519,6 +771,12 @@ BENCHMARK(BM_WindowOpen)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_WindowOpenAndCheck)->Apply(Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowClose)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowTables)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowTablesMemory)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPaste)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPickUp)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDrop)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDelete)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowRenumberNode)->Apply(NodeShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 
@@ -530,7 +788,9 @@ void PrintRatios(const RatioReporter& reporter)
                 kSmall);
     for (const char* bm : {"BM_OpenAndCheck", "BM_Read", "BM_PreRunChecks", "BM_PoolBinding",
                            "BM_WindowOpen", "BM_WindowOpenAndCheck", "BM_WindowClose",
-                           "BM_WindowTables"}) {
+                           "BM_WindowTables", "BM_WindowTablesMemory", "BM_WindowPaste",
+                           "BM_WindowPickUp", "BM_WindowDrop", "BM_WindowDelete",
+                           "BM_WindowRenumberNode"}) {
         for (int shape = 0; shape < ShapeCount; ++shape) {
             auto name = [&](int n) {
                 return std::string(bm) + "/shape:" + std::to_string(shape) +

@@ -104,8 +104,7 @@ public:
         }
         // In-link lists hold link numbers of links that end at the node; rebuilt
         // for every node so that none is left with a list of the old numbering.
-        for (const auto& n : doc_.Nodes)
-            n->BuildInLinkList();
+        RebuildInLinkLists(doc_);
     }
 
 private:

@@ -9,10 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "dialogs/ButtonRow.h"
+#include "dialogs/CellTableView.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/ErrorList.h"
 #include "dialogs/FormSupport.h"
@@ -43,7 +47,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
         return w;
     };
     auto table = [this](QWidget* owner, const char* name, int id) {
-        auto* t = new QTableWidget(owner);
+        auto* t = new CellTableView(owner);
         t->setObjectName(name);
         t->setProperty("id", id);
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -93,13 +97,13 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             972, [this](const std::string& t) {
                 if (int k = TablesView::GeneralKey(t))
                     view_.SortGeneralRows(k);
-                ShowCellTable(*tables_["GenTable"], view_.GenTable);
+                tables_["GenTable"]->Show(view_.GenTable);
             });
 
     // Distributions.
     QWidget* dist = page("DistroTab", 200, tr("&Distributions"));
     auto* dl = new QVBoxLayout(dist);
-    QTableWidget* distTable = table(dist, "DistroTable", 201);
+    CellTableView* distTable = table(dist, "DistroTable", 201);
     dl->addWidget(distTable);
     auto* editor = new QGridLayout;
     failures_ = new QLabel(dist);
@@ -140,11 +144,11 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
     dl->addLayout(applyRow);
     // The editor follows the table's current row, however it moves (mouse,
     // keys, drag); a click on the current row offers its values again.
-    connect(distTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(distTable, &CellTableView::currentRowChanged, this, [this](int row) {
         if (!filling_)
             SelectDistRow(row + 1);
     });
-    connect(distTable, &QTableWidget::cellClicked, this,
+    connect(distTable, &CellTableView::cellClicked, this,
             [this](int row, int) { SelectDistRow(row + 1); });
 
     // Replacement strategy.
@@ -155,7 +159,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             [this](const std::string& t) {
                 if (int k = TablesView::ReplacementKey(t))
                     view_.SortReplacementRows(k);
-                ShowCellTable(*tables_["RepTable"], view_.RepTable);
+                tables_["RepTable"]->Show(view_.RepTable);
             });
 
     // Events.
@@ -166,7 +170,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             [this](const std::string& t) {
                 if (int k = TablesView::EventKey(t))
                     view_.SortEventRows(k);
-                ShowCellTable(*tables_["EventsTable"], view_.EventsTable);
+                tables_["EventsTable"]->Show(view_.EventsTable);
             });
 
     // Results.
@@ -195,7 +199,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
             977, [this](const std::string& t) {
                 if (int k = TablesView::CostKey(t))
                     view_.SortCostRows(k);
-                ShowCellTable(*tables_["CostTable"], view_.CostTable);
+                tables_["CostTable"]->Show(view_.CostTable);
             });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
@@ -226,7 +230,7 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
 
 TablesBoxObj::~TablesBoxObj() = default;
 
-QTableWidget* TablesBoxObj::Table(const std::string& name) const
+CellTableView* TablesBoxObj::Table(const std::string& name) const
 {
     auto it = tables_.find(name);
     return it == tables_.end() ? nullptr : it->second;
@@ -246,15 +250,15 @@ QPushButton* TablesBoxObj::PrintButton(int id) const
 
 void TablesBoxObj::ShowTables()
 {
-    ShowCellTable(*tables_["GenTable"], view_.GenTable);
+    tables_["GenTable"]->Show(view_.GenTable);
     ShowDistTable();
-    ShowCellTable(*tables_["RepTable"], view_.RepTable);
-    ShowCellTable(*tables_["EventsTable"], view_.EventsTable);
-    ShowCellTable(*tables_["CostTable"], view_.CostTable);
+    tables_["RepTable"]->Show(view_.RepTable);
+    tables_["EventsTable"]->Show(view_.EventsTable);
+    tables_["CostTable"]->Show(view_.CostTable);
     if (view_.ResultsPageShown) {
         const WaitCursor wait(parentWidget());
-        ShowCellTable(*tables_["ResultsTable"], view_.Results.Results);
-        ShowCellTable(*tables_["SparesTable"], view_.Results.Spares);
+        tables_["ResultsTable"]->Show(view_.Results.Results);
+        tables_["SparesTable"]->Show(view_.Results.Spares);
         resultsLabel_->setText(QString::fromStdString(view_.Results.ResultsLabel));
         mrLabel_->setText(QString::fromStdString(view_.Results.MRLabel));
         sparesLabel_->setText(QString::fromStdString(view_.Results.SparesLabel));
@@ -264,10 +268,10 @@ void TablesBoxObj::ShowTables()
 void TablesBoxObj::ShowDistTable()
 {
     // Refilling keeps the current row where it was, without moving the editor.
-    QTableWidget* t = tables_["DistroTable"];
+    CellTableView* t = tables_["DistroTable"];
     const int row = t->currentRow();
     filling_ = true;
-    ShowCellTable(*t, view_.DistroTable);
+    t->Show(view_.DistroTable);
     if (row >= 0 && row < t->rowCount())
         t->setCurrentCell(row, 0);
     filling_ = false;
@@ -327,8 +331,16 @@ void TablesBoxObj::Print(int id)
 void ShowTablesView(const DialogContext& ctx, Document& doc, const PrintTableContext& printing,
                     const TextTable* finalResults, int numPools)
 {
-    TablesBoxObj box(ctx, doc, printing, finalResults, numPools, ctx.Parent);
-    ctx.Run(box);
+    {
+        TablesBoxObj box(ctx, doc, printing, finalResults, numPools, ctx.Parent);
+        ctx.Run(box);
+    }
+#if defined(__GLIBC__)
+    // A large view's many small blocks of memory are free again but lie
+    // between blocks still in use, where the allocator keeps them: hand them
+    // back to the system now that the view is closed.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace kelvor

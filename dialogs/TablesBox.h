@@ -1,6 +1,8 @@
 #pragma once
 // The tables view's widget: six tab pages over the TablesView logic, the sort
-// combos, the distribution editor and the print buttons.
+// combos, the distribution editor and the print buttons. The table controls
+// read the logic's tables as they draw (no widget item per cell), and the
+// memory of a large view goes back to the system when it closes.
 
 #include <QDialog>
 
@@ -16,11 +18,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace kelvor {
 
 struct DialogContext;
+class CellTableView;
 
 // The help topic of the tables view.
 inline constexpr const char* TablesViewHelpTopic = "970";
@@ -35,7 +37,7 @@ public:
 
     TablesView& View() { return view_; }
     QTabWidget* Tabs() const { return tabs_; }
-    QTableWidget* Table(const std::string& name) const;
+    CellTableView* Table(const std::string& name) const;
     QComboBox* Combo(const std::string& name) const;
     QLineEdit* ValueBox(int i) const { return values_[static_cast<std::size_t>(i - 1)]; }
     QLabel* ParamLabel(int i) const { return labels_[static_cast<std::size_t>(i - 1)]; }
@@ -60,7 +62,7 @@ private:
     const PrintTableContext& printing_;
     TablesView view_;
     QTabWidget* tabs_ = nullptr;
-    std::map<std::string, QTableWidget*> tables_;
+    std::map<std::string, CellTableView*> tables_;
     std::map<std::string, QComboBox*> combos_;
     std::map<int, QPushButton*> printButtons_;
     std::array<QLabel*, 8> labels_{};

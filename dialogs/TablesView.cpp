@@ -1,6 +1,7 @@
 #include "dialogs/TablesView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -198,6 +199,30 @@ void ShowRows(CellTable& table, std::vector<SortRow>& rows, const std::list<std:
     }
 }
 
+// A value too small for six decimals: the value box's shortest exact text.
+// Below the smallest normal double that text may keep fewer than six
+// significant digits and misstate the value (the least double, 4.94e-324,
+// reads back from "5e-324"); there it shows six significant digits, which
+// read back as the same value too.
+std::string TinyNumberText(double value)
+{
+    const std::string shortest = NumberText(value);
+    if (std::fabs(value) >= std::numeric_limits<double>::min())
+        return shortest;
+    char text[64];
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 5).ptr;
+    std::string six(text, end);
+    const std::size_t e = six.find('e');
+    std::size_t last = six.find_last_not_of('0', e - 1);
+    if (six[last] == '.')
+        --last;
+    six.erase(last + 1, e - last - 1);
+    const std::string mantissa = shortest.substr(0, shortest.find('e'));
+    const auto digits = std::count_if(mantissa.begin(), mantissa.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    return digits < 6 && ParseNumber(six) == value ? six : shortest;
+}
+
 // A cost cut toward zero and shown whole, every digit of it.
 std::string WholeNumber(double value)
 {
@@ -216,7 +241,7 @@ std::string NumberCell(double value, std::size_t width)
         cell.resize(width > point + 1 ? width : point);
     // A value too small for the decimals shown must not read as 0.
     if (value != 0.0 && cell.find_first_not_of("-0.") == std::string::npos)
-        return NumberText(value);
+        return TinyNumberText(value);
     return cell;
 }
 

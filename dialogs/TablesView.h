@@ -26,7 +26,8 @@ const std::string* DistHeaderName(int code);
 // most `width` characters by dropping decimals only, and the point when no
 // decimal fits; the digits before the point always show whole, so such a cell
 // runs wider. A non-zero value whose text would read 0 shows the value box's
-// shortest exact text ("4e-07") instead.
+// shortest exact text ("4e-07") instead, or six significant digits below the
+// smallest normal double ("4.94066e-324"), where that text can misstate it.
 std::string NumberCell(double value, std::size_t width = std::string::npos);
 
 // Text order as the platform compares (the user's locale).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "editor/Editor.h"
 #include "editor/MainWindow.h"
@@ -28,14 +30,17 @@ std::vector<RBDBasicObj*> InSelectionOrder(std::vector<RBDBasicObj*> elements)
     return elements;
 }
 
-// Index (1-based) of the copy whose AuxValue is `id`; 0 when there is none.
-template <class T>
-int CopyIndex(const std::vector<std::unique_ptr<T>>& copies, int id)
+// The pasted element of each copy by the copy's AuxValue (the first copy
+// with that value).
+template <class T, class E>
+std::unordered_map<int, E*> ByAuxValue(const std::vector<std::unique_ptr<T>>& copies,
+                                       const std::vector<E*>& pasted)
 {
-    for (std::size_t j = 0; j < copies.size(); ++j)
-        if (copies[j]->AuxValue == id)
-            return static_cast<int>(j) + 1;
-    return 0;
+    std::unordered_map<int, E*> by;
+    by.reserve(copies.size());
+    for (std::size_t j = 0; j < copies.size() && j < pasted.size(); ++j)
+        by.emplace(copies[j]->AuxValue, pasted[j]);
+    return by;
 }
 
 // A node that lost an in-link whose other end went: k back to one input, no
@@ -49,14 +54,9 @@ void ResetNodeAfterLostInput(Document& doc, RBDNodeObj& node, int k)
         node.ShowAo();
 }
 
-void RebuildInLinkLists(Document& doc, DocumentEdit& edit)
+void RenewInLinkLists(Document& doc, DocumentEdit& edit)
 {
-    for (const auto& node : doc.Nodes) {
-        const std::vector<int> before = node->InLinkList;
-        node->BuildInLinkList();
-        if (node->InLinkList != before)
-            edit.Changed(*node);
-    }
+    RebuildInLinkLists(doc, [&edit](RBDNodeObj& node) { edit.Changed(node); });
 }
 
 } // namespace
@@ -126,9 +126,12 @@ PastedGroup Clipboard::Paste(Document& doc) const
     const bool phasesFit = doc.NumPhases == CopiedNumPhases;
     DocumentEdit edit(doc);
 
-    std::vector<RBDBlockObj*> blocks;
-    for (const auto& c : ClipboardBlocks) {
-        RBDBlockObj& b = edit.NewBlock();
+    // The nodes' object numbers move up once for all the pasted blocks.
+    const std::vector<RBDBlockObj*> blocks =
+        edit.NewBlocks(static_cast<int>(ClipboardBlocks.size()));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto& c = ClipboardBlocks[i];
+        RBDBlockObj& b = *blocks[i];
         b.CopyBlockData(*c, true);
         if (!phasesFit && c->UsesPhases)
             b.SetPhases(1, nullptr);
@@ -136,7 +139,6 @@ PastedGroup Clipboard::Paste(Document& doc) const
         b.SetLinksAndPosition(0, 0, c->PositionX, c->PositionY);
         b.DrawAt(c->PositionX, c->PositionY);
         b.SetSelected(1);
-        blocks.push_back(&b);
     }
 
     std::vector<RBDNodeObj*> nodes;
@@ -174,13 +176,15 @@ PastedGroup Clipboard::Paste(Document& doc) const
     }
 
     // The pasted element that stands for copy `aux` of `kind`, or null.
+    const auto pastedBlocks = ByAuxValue(ClipboardBlocks, blocks);
+    const auto pastedNodes = ByAuxValue(ClipboardNodes, nodes);
     auto pasted = [&](const std::string& kind, int aux) -> RBDBasicObj* {
         if (kind == "RBDBlock") {
-            const int j = CopyIndex(ClipboardBlocks, aux);
-            return j ? blocks[static_cast<std::size_t>(j - 1)] : nullptr;
+            const auto it = pastedBlocks.find(aux);
+            return it == pastedBlocks.end() ? nullptr : it->second;
         }
-        const int j = CopyIndex(ClipboardNodes, aux);
-        return j ? nodes[static_cast<std::size_t>(j - 1)] : nullptr;
+        const auto it = pastedNodes.find(aux);
+        return it == pastedNodes.end() ? nullptr : it->second;
     };
     for (const auto& c : ClipboardLinks) {
         RBDBasicObj* from = pasted(c->FromKind, c->FromId);
@@ -194,8 +198,9 @@ PastedGroup Clipboard::Paste(Document& doc) const
         if (auto* block = dynamic_cast<RBDBlockObj*>(from); block && c->ToKind == "RBDNode")
             block->SetConnectsToNode(1);
         link.Route(AnchorOf(*from), AnchorOf(*to));
-        group.Links.insert(group.Links.begin(), &link);
+        group.Links.push_back(&link);
     }
+    std::reverse(group.Links.begin(), group.Links.end()); // last first
 
     // k of the pasted nodes from the in-links they have now.
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -219,7 +224,7 @@ PastedGroup Clipboard::Paste(Document& doc) const
         if (!phasesFit && n.UsesPhases)
             n.SetPhases(1, nullptr);
     }
-    RebuildInLinkLists(doc, edit);
+    RenewInLinkLists(doc, edit);
 
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         group.Elements.push_back(*it);
@@ -267,12 +272,12 @@ void DeleteLink(Document& doc, LinkObj& link)
         edit.Changed(*l);
     }
     --doc.NumLinks;
-    RebuildInLinkLists(doc, edit);
+    RenewInLinkLists(doc, edit);
 }
 
 void DeleteElements(Document& doc, const std::vector<RBDBasicObj*>& elements)
 {
-    const std::set<const RBDBasicObj*> gone(elements.begin(), elements.end());
+    const std::unordered_set<const RBDBasicObj*> gone(elements.begin(), elements.end());
 
     // Everything by its old number, and every link's ends, before anything is
     // renumbered.
@@ -330,6 +335,8 @@ void DeleteElements(Document& doc, const std::vector<RBDBasicObj*>& elements)
     }
 
     // Links with a deleted end go; the others take their ends' new numbers.
+    // What goes is taken out at the end, all at once.
+    std::vector<const DiagramItem*> going;
     int deletedLinks = 0;
     for (const Ends& e : links) {
         const bool fromGone = !e.from || gone.count(e.from);
@@ -347,7 +354,7 @@ void DeleteElements(Document& doc, const std::vector<RBDBasicObj*>& elements)
             edit.Changed(*e.from);
         }
         if (fromGone || toGone) {
-            edit.Remove(*e.link);
+            going.push_back(e.link);
             ++deletedLinks;
             continue;
         }
@@ -360,13 +367,14 @@ void DeleteElements(Document& doc, const std::vector<RBDBasicObj*>& elements)
     }
     for (RBDBasicObj* element : byObject)
         if (element && gone.count(element))
-            edit.Remove(*element);
+            going.push_back(element);
+    edit.Remove(going);
 
     doc.NumLinks -= deletedLinks;
     doc.NumObjects -= deleted;
     doc.NumNodes -= deletedNodes;
     doc.NumBlocks -= deleted - deletedNodes;
-    RebuildInLinkLists(doc, edit);
+    RenewInLinkLists(doc, edit);
 }
 
 // ---- the editor's commands ------------------------------------------------------------

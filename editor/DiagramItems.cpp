@@ -268,6 +268,10 @@ QColor BlockItem::SymbolFill() const
 void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const RBDBlockObj& b = block();
+    // Replaced by a link in this phase: no symbol, only its name (drawn by
+    // the label layer).
+    if (look_.Animated && b.SymbolErased)
+        return;
     const QRectF box(0.0, 0.0, SymbolWidth, SymbolHeight);
     QPainterPath shape;
     if (b.IsEvent) {
@@ -283,31 +287,17 @@ void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
         shape.addRoundedRect(box, 0.06, 0.06);
     }
 
-    if (look_.Animated && b.SymbolErased) {
-        // Out of use in this phase (a link stands in its place): a hollow,
-        // dashed outline with the link's line through it, so it reads as
-        // bypassed rather than deleted.
-        QPen dashed = Outline(PaletteColour(9), 1.4);
-        dashed.setStyle(Qt::DashLine);
-        p->setPen(dashed);
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(shape);
-        p->setPen(Outline(PaletteColour(1), 1.4));
-        p->drawLine(QPointF(0.0, SymbolHeight / 2.0), QPointF(SymbolWidth, SymbolHeight / 2.0));
-    } else {
-        const QColor fill = SymbolFill();
-        const QColor edge = look_.Animated ? fill.darker(150)
-                                           : (b.IsEvent ? QColor(0xB2, 0x6A, 0x00)
-                                                        : BlockEdgeColour());
-        QLinearGradient g(0, 0, 0, SymbolHeight);
-        g.setColorAt(0.0, fill.lighter(106));
-        g.setColorAt(1.0, fill.darker(106));
-        p->setPen(Outline(edge, 1.6));
-        p->setBrush(g);
-        p->drawPath(shape);
-        if (b.FillStyle == 5)
-            DrawHatch(p, shape, edge);
-    }
+    const QColor fill = SymbolFill();
+    const QColor edge = look_.Animated ? fill.darker(150)
+                                       : (b.IsEvent ? QColor(0xB2, 0x6A, 0x00) : BlockEdgeColour());
+    QLinearGradient g(0, 0, 0, SymbolHeight);
+    g.setColorAt(0.0, fill.lighter(106));
+    g.setColorAt(1.0, fill.darker(106));
+    p->setPen(Outline(edge, 1.6));
+    p->setBrush(g);
+    p->drawPath(shape);
+    if (b.FillStyle == 5)
+        DrawHatch(p, shape, edge);
     if (b.SelectedMark)
         DrawSelection(p, box.adjusted(-0.04, -0.04, 0.04, 0.04));
 }

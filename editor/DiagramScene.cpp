@@ -187,10 +187,22 @@ std::vector<ElementItem*> DiagramScene::ElementItems() const
 
 ElementItem* DiagramScene::FindItem(const std::string& kind, int id) const
 {
+    // Through the document's lookups by number, not a walk over the items;
+    // an item whose element has left the document within an edit not yet
+    // committed is still shown, and searched for.
+    if (const DiagramItem* model = doc_ ? doc_->FindChild(kind, id) : nullptr)
+        if (ElementItem* item = ItemOf(*model))
+            return item;
     for (const auto& [model, item] : items_)
         if (model->RefName == kind && model->Id == id)
             return item;
     return nullptr;
+}
+
+ElementItem* DiagramScene::ItemOf(const DiagramItem& model) const
+{
+    const auto it = items_.find(&model);
+    return it == items_.end() ? nullptr : it->second;
 }
 
 } // namespace kelvor

@@ -48,8 +48,11 @@ public:
     // Element items in stacking order, bottom first (the hidden template has no
     // visible item and is left out).
     std::vector<ElementItem*> ElementItems() const;
-    // The item of ("RBDBlock" | "RBDNode" | "RBDLink", id), or null.
+    // The item of ("RBDBlock" | "RBDNode" | "RBDLink", id) of the shown
+    // document, or null.
     ElementItem* FindItem(const std::string& kind, int id) const;
+    // The item of this element, or null.
+    ElementItem* ItemOf(const DiagramItem& model) const;
 
     // Stacking value of the grid: beneath every element.
     static constexpr double GridZ = -1000.0;

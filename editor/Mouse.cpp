@@ -87,7 +87,7 @@ MouseHit Mouse::HitAt(QPointF world) const
 
 ElementItem* Mouse::ItemOf(const DiagramItem& model) const
 {
-    return editor_.Scene()->FindItem(model.RefName, model.Id);
+    return editor_.Scene()->ItemOf(model);
 }
 
 QPointF Mouse::PlacingGrabOffset() const

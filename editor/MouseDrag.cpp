@@ -79,9 +79,8 @@ void DragGesture::Drop(QPointF world)
         // The edit's commit redraws the links it was told of.
         element->MoveLinks(doc.NumLinks, element->Id, p.x(), p.y(), element->RefName, true);
         edit.Changed(*element);
-        for (const auto& link : doc.Links)
-            if (link->Touches(*element))
-                edit.Changed(*link);
+        for (LinkObj* link : doc.LinksAt(element->RefName, element->Id))
+            edit.Changed(*link);
     }
     PutBack(*element);
     EnableOneElementItems(host_.Owner());

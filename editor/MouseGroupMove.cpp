@@ -137,9 +137,8 @@ void GroupMoveGesture::Drop(QPointF world)
         }
         for (RBDBasicObj* m : sel.Members()) {
             m->MoveLinks(doc.NumLinks, m->Id, m->PositionX, m->PositionY, m->RefName, true);
-            for (const auto& link : doc.Links)
-                if (link->Touches(*m))
-                    edit.Changed(*link);
+            for (LinkObj* link : doc.LinksAt(m->RefName, m->Id))
+                edit.Changed(*link);
         }
     }
     SetAroundLinksShown(host_, true);

@@ -10,24 +10,55 @@
 
 namespace kelvor {
 
-namespace {
+// ---- a group of links ------------------------------------------------------------------
 
-bool IsIn(const std::vector<LinkObj*>& group, const LinkObj* link)
+const std::vector<LinkObj*>& LinkGroup::Items() const
 {
-    return std::find(group.begin(), group.end(), link) != group.end();
+    if (holes_ > 0)
+        Compact();
+    return items_;
 }
 
-void Drop(std::vector<LinkObj*>& group, const LinkObj* link)
+void LinkGroup::Push(LinkObj* link)
 {
-    group.erase(std::remove(group.begin(), group.end(), link), group.end());
+    if (!at_.emplace(link, items_.size()).second)
+        return;
+    items_.push_back(link);
 }
 
-} // namespace
-
-bool Selection::Contains(const RBDBasicObj& element) const
+void LinkGroup::Drop(const LinkObj* link)
 {
-    return std::find(members_.begin(), members_.end(), &element) != members_.end();
+    const auto it = at_.find(link);
+    if (it == at_.end())
+        return;
+    items_[it->second] = nullptr;
+    at_.erase(it);
+    ++holes_;
+    if (holes_ > 64 && holes_ > items_.size() / 2)
+        Compact();
 }
+
+void LinkGroup::Clear()
+{
+    items_.clear();
+    at_.clear();
+    holes_ = 0;
+}
+
+void LinkGroup::Compact() const
+{
+    std::size_t kept = 0;
+    for (LinkObj* link : items_) {
+        if (!link)
+            continue;
+        at_[link] = kept;
+        items_[kept++] = link;
+    }
+    items_.resize(kept);
+    holes_ = 0;
+}
+
+// ---- the selection ---------------------------------------------------------------------
 
 int Selection::NumSelectedBlocks() const
 {
@@ -44,8 +75,8 @@ int Selection::NumSelectedNodes() const
 std::vector<int> Selection::SelectedLinkIds() const
 {
     std::vector<int> ids;
-    ids.reserve(inner_.size());
-    for (const LinkObj* link : inner_)
+    ids.reserve(inner_.Size());
+    for (const LinkObj* link : inner_.Items())
         ids.push_back(link->Id);
     return ids;
 }
@@ -86,11 +117,14 @@ bool Selection::AddMember(RBDBasicObj& element)
     if (Contains(element))
         return false;
     Mark(element, 1);
-    // Highest object number first; an equal number goes before the older member.
-    const auto at = std::find_if(members_.begin(), members_.end(), [&element](const RBDBasicObj* m) {
-        return element.ElementNumber >= m->ElementNumber;
-    });
+    // Highest object number first; an equal number goes before the older
+    // member. The members are in that order: the place is found by halving.
+    const auto at = std::partition_point(members_.begin(), members_.end(),
+                                         [&element](const RBDBasicObj* m) {
+                                             return element.ElementNumber < m->ElementNumber;
+                                         });
     members_.insert(at, &element);
+    memberSet_.insert(&element);
     return true;
 }
 
@@ -102,41 +136,33 @@ void Selection::Remove(RBDBasicObj& element)
         return;
     Mark(element, 0);
     members_.erase(std::find(members_.begin(), members_.end(), &element));
+    memberSet_.erase(&element);
     CollectLinks(element, false);
 }
 
 void Selection::CollectLinks(const RBDBasicObj& element, bool adding)
 {
-    for (const auto& owned : editor_.Doc().Links) {
-        LinkObj* link = owned.get();
-        if (link->StartsAt(element)) {
-            if (adding) {
-                if (IsIn(into_, link)) {
-                    Drop(into_, link);
-                    inner_.push_back(link);
-                } else if (!IsIn(from_, link) && !IsIn(inner_, link)) {
-                    from_.push_back(link);
-                }
-            } else if (IsIn(inner_, link)) {
-                Drop(inner_, link);
-                into_.push_back(link);
-            } else {
-                Drop(from_, link);
+    // The links at the element, in the document's order of its links.
+    for (LinkObj* link : editor_.Doc().LinksAt(element.RefName, element.Id)) {
+        const bool starts = link->StartsAt(element);
+        if (!starts && !link->EndsAt(element))
+            continue;
+        // The group of the links with only this end selected, and the group
+        // of those with only their other end selected.
+        LinkGroup& own = starts ? from_ : into_;
+        LinkGroup& other = starts ? into_ : from_;
+        if (adding) {
+            if (other.Contains(link)) {
+                other.Drop(link);
+                inner_.Push(link);
+            } else if (!own.Contains(link) && !inner_.Contains(link)) {
+                own.Push(link);
             }
-        } else if (link->EndsAt(element)) {
-            if (adding) {
-                if (IsIn(from_, link)) {
-                    Drop(from_, link);
-                    inner_.push_back(link);
-                } else if (!IsIn(into_, link) && !IsIn(inner_, link)) {
-                    into_.push_back(link);
-                }
-            } else if (IsIn(inner_, link)) {
-                Drop(inner_, link);
-                from_.push_back(link);
-            } else {
-                Drop(into_, link);
-            }
+        } else if (inner_.Contains(link)) {
+            inner_.Drop(link);
+            other.Push(link);
+        } else {
+            own.Drop(link);
         }
     }
 }
@@ -163,9 +189,10 @@ void Selection::Clear()
         UnselectLink();
     }
     members_.clear();
-    from_.clear();
-    into_.clear();
-    inner_.clear();
+    memberSet_.clear();
+    from_.Clear();
+    into_.Clear();
+    inner_.Clear();
     selectedKind_.clear();
     selectedId_ = -1;
     if (MainMenu* menu = editor_.MenuBar())
@@ -177,16 +204,33 @@ void Selection::SelectAll()
     Clear();
     Document& doc = editor_.Doc();
     DocumentEdit edit(doc, DocumentEdit::Kind::ViewOnly);
+    // Blocks, then nodes, by number, each put before every member of a lower
+    // or equal object number: the members end highest number first, and of
+    // equal numbers the one selected last first. Placed in that order at
+    // once, not one by one at the front.
+    std::vector<RBDBasicObj*> taken;
+    auto take = [&](RBDBasicObj* element) {
+        if (!element || !memberSet_.insert(element).second)
+            return;
+        selectedKind_ = element->RefName;
+        selectedId_ = element->Id;
+        element->SetSelected(1);
+        edit.Changed(*element);
+        taken.push_back(element);
+    };
     for (int i = 1; i <= doc.NumBlocks; ++i)
-        if (RBDBlockObj* block = doc.FindBlock(i))
-            AddMember(*block);
+        take(doc.FindBlock(i));
     for (int i = 1; i <= doc.NumNodes; ++i)
-        if (RBDNodeObj* node = doc.FindNode(i))
-            AddMember(*node);
+        take(doc.FindNode(i));
+    std::reverse(taken.begin(), taken.end());
+    std::stable_sort(taken.begin(), taken.end(), [](const RBDBasicObj* a, const RBDBasicObj* b) {
+        return a->ElementNumber > b->ElementNumber;
+    });
+    members_ = std::move(taken);
     // Every link lies within the selection now; keep them in number order.
     for (int i = 1; i <= doc.NumLinks; ++i)
         if (LinkObj* link = doc.FindLink(i))
-            inner_.push_back(link);
+            inner_.Push(link);
     edit.Commit();
     EnableSelectionItems();
 }
@@ -224,9 +268,9 @@ void Selection::SelectInside(double x0, double y0, double x1, double y1)
 
 void Selection::RebuildLinkGroups()
 {
-    from_.clear();
-    into_.clear();
-    inner_.clear();
+    from_.Clear();
+    into_.Clear();
+    inner_.Clear();
     const Document& doc = editor_.Doc();
     for (int i = 1; i <= doc.NumLinks; ++i) {
         LinkObj* link = doc.FindLink(i);
@@ -237,21 +281,22 @@ void Selection::RebuildLinkGroups()
         const bool a = from && from->SelectedMark;
         const bool b = to && to->SelectedMark;
         if (a && b)
-            inner_.push_back(link);
+            inner_.Push(link);
         else if (a)
-            from_.push_back(link);
+            from_.Push(link);
         else if (b)
-            into_.push_back(link);
+            into_.Push(link);
     }
 }
 
 void Selection::Forget()
 {
     members_.clear();
+    memberSet_.clear();
     link_ = nullptr;
-    from_.clear();
-    into_.clear();
-    inner_.clear();
+    from_.Clear();
+    into_.Clear();
+    inner_.Clear();
     selectedKind_.clear();
     selectedId_ = -1;
 }

@@ -9,7 +9,10 @@
 // the selection decides (1 Print Selected/Cut/Copy, 7 Delete, 8 Properties,
 // 14 Mass Edit).
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kelvor {
@@ -17,6 +20,28 @@ namespace kelvor {
 class Editor;
 class RBDBasicObj;
 class LinkObj;
+
+// Links in the order they joined the group. Whether a link is in it, and
+// taking one out, cost constant time, so that selecting or unselecting
+// thousands of elements stays linear.
+class LinkGroup {
+public:
+    const std::vector<LinkObj*>& Items() const;
+    bool Contains(const LinkObj* link) const { return at_.count(link) != 0; }
+    std::size_t Size() const { return at_.size(); }
+    // Appends a link that is not in the group.
+    void Push(LinkObj* link);
+    // Takes the link out, when it is in.
+    void Drop(const LinkObj* link);
+    void Clear();
+
+private:
+    void Compact() const;
+    // Taken-out links leave a null until the next read of the list.
+    mutable std::vector<LinkObj*> items_;
+    mutable std::unordered_map<const LinkObj*, std::size_t> at_; // place in items_
+    mutable std::size_t holes_ = 0;
+};
 
 class Selection {
 public:
@@ -33,7 +58,7 @@ public:
     // The selection is one link (derived: never left stale).
     bool LinkSelected() const { return link_ != nullptr; }
     bool Empty() const { return members_.empty() && !link_; }
-    bool Contains(const RBDBasicObj& element) const;
+    bool Contains(const RBDBasicObj& element) const { return memberSet_.count(&element) != 0; }
     int NumSelectedBlocks() const;
     int NumSelectedNodes() const;
     // Blocks and nodes selected (NumSelectedBlocks + NumSelectedNodes).
@@ -46,12 +71,12 @@ public:
 
     // ---- the links around the selection ----------------------------------------------
     // Links that start at a selected element and end at an unselected one.
-    const std::vector<LinkObj*>& LinksFromSelection() const { return from_; }
+    const std::vector<LinkObj*>& LinksFromSelection() const { return from_.Items(); }
     // Links that end at a selected element and start at an unselected one.
-    const std::vector<LinkObj*>& LinksIntoSelection() const { return into_; }
+    const std::vector<LinkObj*>& LinksIntoSelection() const { return into_.Items(); }
     // Links with both ends selected, in the order they joined the group.
-    const std::vector<LinkObj*>& SelectedLinks() const { return inner_; }
-    int NumSelectedLinks() const { return static_cast<int>(inner_.size()); }
+    const std::vector<LinkObj*>& SelectedLinks() const { return inner_.Items(); }
+    int NumSelectedLinks() const { return static_cast<int>(inner_.Size()); }
     // Numbers of SelectedLinks, in the same order.
     std::vector<int> SelectedLinkIds() const;
 
@@ -96,10 +121,11 @@ private:
 
     Editor& editor_;
     std::vector<RBDBasicObj*> members_;
+    std::unordered_set<const RBDBasicObj*> memberSet_; // the same, to look up
     LinkObj* link_ = nullptr;
-    std::vector<LinkObj*> from_;
-    std::vector<LinkObj*> into_;
-    std::vector<LinkObj*> inner_;
+    LinkGroup from_;
+    LinkGroup into_;
+    LinkGroup inner_;
     std::string selectedKind_;
     int selectedId_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "model/Block.h"
 #include "model/Link.h"
@@ -142,6 +143,50 @@ void Document::LinkIdentityChanged() const
     linkIds_.Fresh = false;
 }
 
+void Document::LinkEndsChanged() const
+{
+    linkEnds_.Fresh = false;
+}
+
+const std::vector<LinkObj*>& Document::LinksAt(const std::string& kind, int id) const
+{
+    static const std::vector<LinkObj*> none;
+    LinkEndTable& t = linkEnds_;
+    // A list of links changed behind the table's back shows in its length.
+    if (!t.Fresh || t.Count != Links.size()) {
+        t.Kinds.clear();
+        t.At.clear();
+        auto at = [&t](const std::string& k, int i) -> std::vector<LinkObj*>& {
+            std::size_t n = 0;
+            while (n < t.Kinds.size() && t.Kinds[n] != k)
+                ++n;
+            if (n == t.Kinds.size()) {
+                t.Kinds.push_back(k);
+                t.At.emplace_back();
+            }
+            return t.At[n][i];
+        };
+        for (const auto& link : Links) {
+            if (!link)
+                continue;
+            std::vector<LinkObj*>& from = at(link->FromKind, link->FromId);
+            from.push_back(link.get());
+            std::vector<LinkObj*>& to = at(link->ToKind, link->ToId);
+            if (&to != &from) // a link back to its own start is listed once
+                to.push_back(link.get());
+        }
+        t.Count = Links.size();
+        t.Fresh = true;
+    }
+    for (std::size_t n = 0; n < t.Kinds.size(); ++n) {
+        if (t.Kinds[n] != kind)
+            continue;
+        const auto it = t.At[n].find(id);
+        return it == t.At[n].end() ? none : it->second;
+    }
+    return none;
+}
+
 RBDBasicObj* Document::FindElement(const std::string& kind, int id) const
 {
     if (kind == "RBDBlock")
@@ -249,7 +294,7 @@ RBDNodeObj& Document::AddNode(std::unique_ptr<RBDNodeObj> node)
 LinkObj& Document::AddLink(std::unique_ptr<LinkObj> link)
 {
     link->Doc = this;
-    linkIds_.Fresh = false;
+    linkIds_.Fresh = linkEnds_.Fresh = false;
     Links.push_back(std::move(link));
     InsertBeforeTemplate(Links.back().get());
     return *Links.back();
@@ -272,8 +317,50 @@ std::unique_ptr<RBDNodeObj> Document::RemoveNode(const RBDNodeObj& node)
 std::unique_ptr<LinkObj> Document::RemoveLink(const LinkObj& link)
 {
     RemoveFromChildOrder(&link);
-    linkIds_.Fresh = false;
+    linkIds_.Fresh = linkEnds_.Fresh = false;
     return Detach(Links, link);
+}
+
+std::vector<std::unique_ptr<DiagramItem>>
+Document::RemoveItems(const std::vector<const DiagramItem*>& items)
+{
+    std::unordered_map<const DiagramItem*, std::unique_ptr<DiagramItem>> taken;
+    taken.reserve(items.size());
+    for (const DiagramItem* item : items)
+        taken.emplace(item, nullptr);
+    // One pass over each list keeps the others in their order.
+    auto sweep = [&taken](auto& list) {
+        std::size_t kept = 0;
+        bool any = false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto it = taken.find(list[i].get());
+            if (it != taken.end() && list[i]) {
+                it->second = std::move(list[i]);
+                any = true;
+            } else {
+                if (kept != i)
+                    list[kept] = std::move(list[i]);
+                ++kept;
+            }
+        }
+        list.resize(kept);
+        return any;
+    };
+    if (sweep(Blocks))
+        blockIds_.Fresh = numbers_.Fresh = false;
+    if (sweep(Nodes))
+        nodeIds_.Fresh = numbers_.Fresh = false;
+    if (sweep(Links))
+        linkIds_.Fresh = linkEnds_.Fresh = false;
+    std::vector<std::unique_ptr<DiagramItem>> out;
+    for (const DiagramItem* item : items) {
+        const auto it = taken.find(item);
+        if (it == taken.end() || !it->second)
+            continue;
+        RemoveFromChildOrder(item);
+        out.push_back(std::move(it->second));
+    }
+    return out;
 }
 
 RBDBlockObj& Document::NewBlock()
@@ -287,6 +374,23 @@ RBDBlockObj& Document::NewBlock()
         ++node->ElementNumber;
     numbers_.Fresh = false;
     return block;
+}
+
+std::vector<RBDBlockObj*> Document::NewBlocks(int count)
+{
+    std::vector<RBDBlockObj*> blocks;
+    for (int i = 0; i < count; ++i) {
+        ++NumBlocks;
+        ++NumObjects;
+        RBDBlockObj& block = AddBlock(std::make_unique<RBDBlockObj>());
+        block.SetIdentity("RBDBlock", NumBlocks, NumBlocks);
+        blocks.push_back(&block);
+    }
+    // Blocks come first in the object numbering: every node moves up.
+    for (const auto& node : Nodes)
+        node->ElementNumber += std::max(count, 0);
+    numbers_.Fresh = false;
+    return blocks;
 }
 
 void Document::UndoNewElement(const RBDBasicObj& newest)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Alerts.h"
@@ -156,6 +157,11 @@ public:
     DiagramItem* FindChild(const std::string& kind, int id) const;
     // Block or node by object number (ElementNumber).
     RBDBasicObj* FindByNumber(int elementNumber) const;
+    // The links that start or end at the element of kind name `kind` and
+    // number `id` (what LinkObj::Touches tells), each once, in the order of
+    // Links. Kept from one call to the next until a link comes, goes or
+    // changes its ends; the list is good until then.
+    const std::vector<LinkObj*>& LinksAt(const std::string& kind, int id) const;
 
     // Take ownership of an element and put it into the drawing; counts and
     // identity are left to the caller.
@@ -166,12 +172,19 @@ public:
     std::unique_ptr<RBDBlockObj> RemoveBlock(const RBDBlockObj& block);
     std::unique_ptr<RBDNodeObj> RemoveNode(const RBDNodeObj& node);
     std::unique_ptr<LinkObj> RemoveLink(const LinkObj& link);
+    // Takes many blocks, nodes and links out at once, in time linear in the
+    // drawing, and hands them back in the order given (items not in the
+    // drawing, the template among them, are left out).
+    std::vector<std::unique_ptr<DiagramItem>> RemoveItems(const std::vector<const DiagramItem*>& items);
 
     // New elements (default-constructed) numbered as the editor numbers placed ones: a block takes
     // ("RBDBlock", NumBlocks, NumBlocks) and moves every node's object number up
     // by one; a node takes ("RBDNode", NumNodes, NumObjects); a link takes
     // ("RBDLink", NumLinks). The counts go up first.
     RBDBlockObj& NewBlock();
+    // `count` new blocks numbered one after the other as NewBlock numbers
+    // them; the nodes' object numbers move up once, by `count`.
+    std::vector<RBDBlockObj*> NewBlocks(int count);
     RBDNodeObj& NewNode();
     LinkObj& NewLink();
     // Takes back what NewBlock or NewNode did to the numbering for the newest
@@ -189,6 +202,8 @@ public:
     // or a link a new Id (SetIdentity tells it); the lookups above notice it.
     void ElementIdentityChanged() const;
     void LinkIdentityChanged() const;
+    // A link of this document has taken new ends (LinkObj::SetEnds tells it).
+    void LinkEndsChanged() const;
 
 private:
     // Where the lookups find an element that is not at its usual place
@@ -205,6 +220,15 @@ private:
     mutable PositionTable nodeIds_;
     mutable PositionTable linkIds_;
     mutable PositionTable numbers_;
+    // The links at each end (kind name, number), for LinksAt; made when first
+    // needed and again after a link came, went or took new ends.
+    struct LinkEndTable {
+        std::vector<std::string> Kinds;
+        std::vector<std::unordered_map<int, std::vector<LinkObj*>>> At; // per kind, by number
+        std::size_t Count = 0; // links indexed
+        bool Fresh = false;
+    };
+    mutable LinkEndTable linkEnds_;
 
     void InsertAfterTemplate(DiagramItem* item);
     void InsertBeforeTemplate(DiagramItem* item);

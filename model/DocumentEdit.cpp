@@ -101,6 +101,17 @@ RBDBlockObj& DocumentEdit::NewBlock()
     return block;
 }
 
+std::vector<RBDBlockObj*> DocumentEdit::NewBlocks(int count)
+{
+    std::vector<RBDBlockObj*> blocks = doc_.NewBlocks(count);
+    for (RBDBlockObj* block : blocks)
+        Record(block, ListAdded);
+    if (!blocks.empty())
+        for (const auto& node : doc_.Nodes)
+            Record(node.get(), ListChanged);
+    return blocks;
+}
+
 RBDNodeObj& DocumentEdit::NewNode()
 {
     RBDNodeObj& node = doc_.NewNode();
@@ -149,6 +160,14 @@ void DocumentEdit::Remove(const DiagramItem& item)
         return; // not in the drawing (already removed, or the template)
     Record(owned.get(), ListRemoved);
     Root()->pending_->removed.push_back(std::move(owned));
+}
+
+void DocumentEdit::Remove(const std::vector<const DiagramItem*>& items)
+{
+    for (std::unique_ptr<DiagramItem>& owned : doc_.RemoveItems(items)) {
+        Record(owned.get(), ListRemoved);
+        Root()->pending_->removed.push_back(std::move(owned));
+    }
 }
 
 void DocumentEdit::RemoveAllElements()

@@ -61,6 +61,7 @@ public:
 
     // New elements numbered as the editor numbers placed ones (Document::NewBlock ...).
     RBDBlockObj& NewBlock();
+    std::vector<RBDBlockObj*> NewBlocks(int count);
     RBDNodeObj& NewNode();
     LinkObj& NewLink();
     // Puts an element made elsewhere (a paste, a file) into the drawing.
@@ -70,6 +71,9 @@ public:
     // Takes a block, node or link out of the drawing now; it is destroyed after
     // the commit has been reported. Counts and numbering are the caller's.
     void Remove(const DiagramItem& item);
+    // Takes many out at once, in time linear in the drawing (one by one, each
+    // would search the element lists), reported in the order given.
+    void Remove(const std::vector<const DiagramItem*>& items);
     // Takes every block, node and link out of the drawing (the template stays).
     void RemoveAllElements();
     // The element's data, position, links or marks changed.

@@ -99,9 +99,11 @@ void RBDBasicObj::MoveLinks(int linkCount, int elementId, double x, double y,
     const double dy = pasting ? PasteOffsetY : 0.0;
     const Point anchor{x + AnchorOffsetX + dx, y + AnchorOffsetY - dy};
 
-    for (int i = 1; i <= linkCount; ++i) {
-        LinkObj* link = Doc->FindLink(i);
-        if (!link)
+    // Only the links at the element can match: found at once, not by a walk
+    // over every link. Each link's new points depend on it alone, so the order
+    // of the list does not matter.
+    for (LinkObj* link : Doc->LinksAt(kind, elementId)) {
+        if (link->Id < 1 || link->Id > linkCount || Doc->FindLink(link->Id) != link)
             continue;
         Point from;
         Point to;

@@ -60,6 +60,8 @@ void LinkObj::SetEnds(int fromId, int toId, const std::string& fromKind,
     ToId = toId;
     FromKind = fromKind;
     ToKind = toKind;
+    if (Doc)
+        Doc->LinkEndsChanged();
 }
 
 void LinkObj::Route(Point from, Point to)

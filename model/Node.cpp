@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "model/Document.h"
 #include "model/Link.h"
@@ -193,6 +194,27 @@ void RBDNodeObj::BuildInLinkList(const std::vector<int>& linksEndingHere)
         return;
     const auto n = std::min(static_cast<std::size_t>(InLinks), linksEndingHere.size());
     InLinkList.assign(linksEndingHere.begin(), linksEndingHere.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void RebuildInLinkLists(Document& doc, const std::function<void(RBDNodeObj&)>& changed)
+{
+    // The links ending at each node number, in link-number order.
+    std::unordered_map<int, std::vector<int>> ending;
+    for (int i = 1; i <= doc.NumLinks; ++i)
+        if (const LinkObj* link = doc.FindLink(i); link && link->ToKind == "RBDNode")
+            ending[link->ToId].push_back(i);
+    static const std::vector<int> none;
+    for (const auto& node : doc.Nodes) {
+        const std::vector<int> before = std::move(node->InLinkList);
+        if (node->RefName != "RBDNode") {
+            node->BuildInLinkList();
+        } else {
+            const auto it = ending.find(node->Id);
+            node->BuildInLinkList(it == ending.end() ? none : it->second);
+        }
+        if (changed && node->InLinkList != before)
+            changed(*node);
+    }
 }
 
 // ---- a simulation ----------------------------------------------------------------

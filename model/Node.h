@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,5 +175,10 @@ void PassDownstream(const RBDBasicObj& from, const Document* doc, const RunPathS
     for (std::size_t i = 0; i < count; ++i)
         pass(DownstreamNode(from, i, doc, paths), from.DownstreamLinks[i]);
 }
+
+// Every node's InLinkList anew, as BuildInLinkList makes it, from one pass
+// over the links instead of one per node; `changed` is told of each node
+// whose list is not what it was.
+void RebuildInLinkLists(Document& doc, const std::function<void(RBDNodeObj&)>& changed = {});
 
 } // namespace kelvor

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+#include <tuple>
+
 #include "dialogs/Help.h"
 #include "editor/Clipboard.h"
 #include "editor/DiagramScene.h"
@@ -111,6 +114,121 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     const LinkObj* l9 = Doc().FindLink(9);
     EXPECT_DOUBLE_EQ(l9->Points[0].x, 50 + RBDBasicObj::AnchorOffsetX);
     EXPECT_DOUBLE_EQ(l9->Points[5].y, 16 + RBDBasicObj::AnchorOffsetY);
+}
+
+// The selection as it was kept before its lookups: members placed by a walk
+// from the highest object number, and each element's links found by a walk
+// over every link, moved between plain lists.
+struct WalkedSelection {
+    std::vector<RBDBasicObj*> members;
+    std::vector<LinkObj*> from, into, inner;
+
+    static bool In(const std::vector<LinkObj*>& g, const LinkObj* l)
+    {
+        return std::find(g.begin(), g.end(), l) != g.end();
+    }
+    static void Out(std::vector<LinkObj*>& g, const LinkObj* l)
+    {
+        g.erase(std::remove(g.begin(), g.end(), l), g.end());
+    }
+    void Add(Document& doc, RBDBasicObj& e)
+    {
+        if (std::find(members.begin(), members.end(), &e) != members.end())
+            return;
+        members.insert(std::find_if(members.begin(), members.end(),
+                                    [&e](const RBDBasicObj* m) {
+                                        return e.ElementNumber >= m->ElementNumber;
+                                    }),
+                       &e);
+        Collect(doc, e, true);
+    }
+    void Remove(Document& doc, RBDBasicObj& e)
+    {
+        members.erase(std::find(members.begin(), members.end(), &e));
+        Collect(doc, e, false);
+    }
+    void Collect(Document& doc, const RBDBasicObj& e, bool adding)
+    {
+        for (const auto& owned : doc.Links) {
+            LinkObj* l = owned.get();
+            const bool starts = l->FromId == e.Id && l->FromKind == e.RefName;
+            const bool ends = l->ToId == e.Id && l->ToKind == e.RefName;
+            std::vector<LinkObj*>& near = starts ? into : from; // the other end selected
+            std::vector<LinkObj*>& own = starts ? from : into;
+            if (!starts && !ends)
+                continue;
+            if (adding) {
+                if (In(near, l)) {
+                    Out(near, l);
+                    inner.push_back(l);
+                } else if (!In(own, l) && !In(inner, l)) {
+                    own.push_back(l);
+                }
+            } else if (In(inner, l)) {
+                Out(inner, l);
+                near.push_back(l);
+            } else {
+                Out(own, l);
+            }
+        }
+    }
+};
+
+// Selecting and unselecting in an order where it matters (links made out of
+// number order, a link back to its own start, equal object numbers) leaves
+// the members and the three link groups, in their orders, as the walks did;
+// so does Select All.
+TEST_F(ClipboardCommandsTest, SelectionKeepsTheOrdersTheWalksGave)
+{
+    OpenPlant();
+    Document& doc = Doc();
+    windowtest::Connect(doc, *doc.FindBlock(4), *doc.FindBlock(1));
+    windowtest::Connect(doc, *doc.FindBlock(3), *doc.FindBlock(3));
+    windowtest::Connect(doc, *doc.FindNode(2), *doc.FindBlock(2));
+    std::swap(doc.Links[0], doc.Links[7]);
+    std::swap(doc.Links[2], doc.Links[9]);
+    doc.FindNode(3)->ElementNumber = doc.FindNode(2)->ElementNumber; // two equal numbers
+
+    Selection& sel = editor->Sel();
+    sel.Clear();
+    WalkedSelection walked;
+    auto expectAsWalked = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(sel.Members(), walked.members);
+        EXPECT_EQ(sel.LinksFromSelection(), walked.from);
+        EXPECT_EQ(sel.LinksIntoSelection(), walked.into);
+        EXPECT_EQ(sel.SelectedLinks(), walked.inner);
+    };
+    const std::vector<std::tuple<bool, char, int>> steps{
+        {true, 'B', 2},  {true, 'N', 1},  {true, 'B', 3},  {true, 'N', 3}, {true, 'B', 4},
+        {true, 'N', 2},  {false, 'B', 3}, {true, 'B', 1},  {false, 'N', 1}, {true, 'B', 3},
+        {false, 'N', 2}, {true, 'N', 1},  {false, 'B', 4}, {true, 'N', 2},  {true, 'B', 4}};
+    for (const auto& [add, kind, id] : steps) {
+        RBDBasicObj& e = *Element(doc, kind, id);
+        if (add) {
+            sel.Add(e);
+            walked.Add(doc, e);
+        } else {
+            sel.Remove(e);
+            walked.Remove(doc, e);
+        }
+        expectAsWalked(std::string(add ? "add " : "remove ") + kind + std::to_string(id));
+    }
+
+    sel.SelectAll();
+    walked = WalkedSelection();
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        walked.Add(doc, *doc.FindBlock(i));
+    for (int j = 1; j <= doc.NumNodes; ++j)
+        walked.Add(doc, *doc.FindNode(j));
+    walked.from.clear();
+    walked.into.clear();
+    walked.inner.clear();
+    for (int d = 1; d <= doc.NumLinks; ++d)
+        walked.inner.push_back(doc.FindLink(d));
+    expectAsWalked("select all");
+    EXPECT_EQ(sel.SelectedKind(), "RBDNode");
+    EXPECT_EQ(sel.SelectedId(), doc.NumNodes);
 }
 
 TEST_F(ClipboardCommandsTest, CutCopiesThenDeletes)

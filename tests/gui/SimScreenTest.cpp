@@ -557,39 +557,41 @@ TEST_F(SimulateTest, TheGoodPathBoxLeavesItsNodeInSight)
 
 // ---- the inactive look ------------------------------------------------------------------------
 
-// A block out of use in a phase (its symbol erased, a link in its place) is
-// drawn hollow and dashed on the animated diagram, not left out.
-TEST(InactiveBlock, StaysVisibleAndHollow)
+// A block replaced by a link in the current phase (its symbol erased) shows
+// no symbol on the animated diagram, only its name.
+TEST(InactiveBlock, ShowsItsNameOnly)
 {
     Document doc;
     test::DiagramBuilder build(doc);
-    RBDBlockObj& b = build.Block("b", test::Fixed(100), test::Fixed(10));
-    b.LabelHidden = 1;
-    BlockItem item(b);
+    RBDBlockObj& b = build.Block("Pump", test::Fixed(100), test::Fixed(10));
+    QGraphicsScene scene;
+    auto* item = new BlockItem(b);
+    scene.addItem(item);
     SceneLook look;
     look.Animated = true;
-    item.Sync(look);
-    auto paint = [&item] {
-        QImage image(104, 84, QImage::Format_ARGB32_Premultiplied);
+    item->Sync(look);
+    // Pixels painted by the symbol, at 200 pixels a world unit.
+    auto symbolPixels = [item] {
+        QImage image(140, 120, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
-        p.scale(200.0, 200.0); // the symbol (0.52 x 0.42 world units) at 104 x 84 pixels
-        item.paint(&p, nullptr, nullptr);
-        return image;
-    };
-    auto painted = [](const QImage& image) {
+        p.scale(200.0, 200.0);
+        p.translate(0.1, 0.1);
+        item->paint(&p, nullptr, nullptr);
+        p.end();
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 n += qAlpha(image.pixel(x, y)) > 0;
         return n;
     };
-    const QImage active = paint();
+    ASSERT_GT(symbolPixels(), 1000);
     b.SymbolErased = true;
-    const QImage inactive = paint();
-    EXPECT_GT(painted(inactive), 100);
-    EXPECT_LT(painted(inactive), painted(active) / 3); // an outline, not a filled box
-    EXPECT_EQ(qAlpha(inactive.pixel(26, 21)), 0);     // hollow inside
+    item->Sync(look);
+    EXPECT_EQ(symbolPixels(), 0);
+    ASSERT_NE(item->LabelLayer(), nullptr);
+    EXPECT_TRUE(item->LabelLayer()->isVisible());
+    EXPECT_EQ(item->ShownLabels(), QStringList{"Pump"});
 }
 
 // ---- exceptions in the screen's actions -------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <map>
 #include <sstream>
 
+#include "dialogs/CellTableView.h"
 #include "dialogs/NodePathBox.h"
 #include "dialogs/ResultsBox.h"
 #include "dialogs/ResultsTables.h"
@@ -542,10 +543,10 @@ TEST_F(SimulateTest, TheTablesViewShowsTheLastResults)
     ASSERT_EQ(editor->SimState.ResultsAvailable, 1);
     QString ao;
     script.push_back([&ao](QDialog& d) {
-        auto* results = d.findChild<QTableWidget*>("ResultsTable");
+        auto* results = d.findChild<CellTableView*>("ResultsTable");
         EXPECT_NE(results, nullptr);
-        if (results && results->rowCount() > 0 && results->item(0, 1))
-            ao = results->item(0, 1)->text();
+        if (results && results->rowCount() > 0)
+            ao = results->Text(0, 1);
         return int(QDialog::Rejected);
     });
     Pick(TableItemId);

@@ -365,6 +365,43 @@ TEST(TablesBoxView, BigAndTinyValuesShowOnEveryPage)
     EXPECT_EQ(v.EventsTable.Row(1), (Names{"", "Pump_A", "1e-07", "No", "2", "0", "60", "C"}));
 }
 
+// Below the smallest normal double the shortest exact text may keep a
+// single digit ("5e-324" for 4.94e-324): such a cell shows six significant
+// digits, so the event's probability reads as the value it holds.
+TEST(TablesBoxView, ASubnormalValueShowsSixSignificantDigits)
+{
+    const struct {
+        double value;
+        std::string cell;
+    } cases[] = {
+        {4.9e-324, "4.94066e-324"},
+        {-4.9e-324, "-4.94066e-324"},
+        {1.5e-323, "1.4822e-323"},
+        {1e-310, "1e-310"},
+        // Where the shortest exact text has six digits or more, it stays.
+        {2.2250738585072009e-308, "2.225073858507201e-308"},
+        {2.2250738585072014e-308, "2.2250738585072014e-308"}, // the smallest normal
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(NumberCell(c.value), c.cell);
+        EXPECT_EQ(ParseNumber(c.cell), c.value);
+    }
+
+    Document doc;
+    LoadLesson3(doc);
+    RBDBlockObj* pump = nullptr;
+    for (int i = 1; i <= doc.NumBlocks; ++i)
+        if (RBDBlockObj* b = doc.FindBlock(i); b && b->BlockName == "Pump_A")
+            pump = b;
+    ASSERT_NE(pump, nullptr);
+    pump->IsEvent = 1;
+    pump->FailureParams[0] = ParseNumber("4.9e-324");
+    TablesView v(doc);
+    v.Setup();
+    EXPECT_EQ(v.EventsTable.Cell(2, 1), "4.94066e-324");
+}
+
 TEST(TablesBoxView, OnlyEventsShowOnlyTheEventsPage)
 {
     Document doc;

@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
 
+#include "dialogs/CellTableView.h"
 #include "dialogs/DialogContext.h"
 #include "dialogs/ValueBox.h"
 #include "dialogs/TablesBox.h"
@@ -45,16 +45,16 @@ TEST(TablesBoxWidget, Lesson3SortApplyAndPrint)
     EXPECT_TRUE(box.Tabs()->isTabVisible(0));
     EXPECT_FALSE(box.Tabs()->isTabVisible(3)); // no events
     EXPECT_FALSE(box.Tabs()->isTabVisible(4)); // no results
-    QTableWidget* gen = box.Table("GenTable");
+    CellTableView* gen = box.Table("GenTable");
     EXPECT_EQ(gen->rowCount(), 4);
-    EXPECT_EQ(gen->horizontalHeaderItem(1)->text(), "Phasing");
-    EXPECT_EQ(gen->item(0, 0)->text(), "Compressor");
+    EXPECT_EQ(gen->HeaderText(1), "Phasing");
+    EXPECT_EQ(gen->Text(0, 0), "Compressor");
     emit box.Combo("GenSortCombo")->textActivated("Dependency");
-    EXPECT_EQ(box.Table("GenTable")->item(0, 0)->text(), "Main_Generator");
+    EXPECT_EQ(box.Table("GenTable")->Text(0, 0), "Main_Generator");
 
     box.Tabs()->setCurrentIndex(1);
     box.show();
-    QTableWidget* dist = box.Table("DistroTable");
+    CellTableView* dist = box.Table("DistroTable");
     const QRect cell = dist->visualRect(dist->model()->index(2, 0)); // Pump_A
     QTest::mouseClick(dist->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(box.ApplyButton()->isEnabled());
@@ -139,9 +139,9 @@ struct Lesson2Tables : ::testing::Test {
         auto box = std::make_unique<TablesBoxObj>(ctx, doc, printing);
         box->Tabs()->setCurrentIndex(1);
         box->show();
-        QTableWidget* dist = box->Table("DistroTable");
+        CellTableView* dist = box->Table("DistroTable");
         for (int r = 0; r < dist->rowCount(); ++r)
-            if (dist->item(r, 0)->text().toStdString() == name)
+            if (dist->Text(r, 0).toStdString() == name)
                 QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
                                   dist->visualRect(dist->model()->index(r, 0)).center());
         return box;
@@ -160,10 +160,10 @@ TEST_F(Lesson2Tables, ApplyActsOnTheLineTheKeysMovedTo)
     RBDBlockObj* fuel = BlockNamed(doc, "Fuel_Supply");
     const std::vector<double> fanBefore = fan->FailureParams;
     auto box = OpenAt("Fan_1");
-    QTableWidget* dist = box->Table("DistroTable");
+    CellTableView* dist = box->Table("DistroTable");
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(dist, Qt::Key_Down);
-    ASSERT_EQ(dist->item(dist->currentRow(), 0)->text(), "Fuel_Supply");
+    ASSERT_EQ(dist->Text(dist->currentRow(), 0), "Fuel_Supply");
     // The editor follows the keys: it shows Fuel_Supply's values.
     EXPECT_EQ(ValueOf(*box->ValueBox(1)), fuel->FailureParams[0]);
     dialogtest::TypeOver(box->ValueBox(1), "9999");
@@ -171,12 +171,12 @@ TEST_F(Lesson2Tables, ApplyActsOnTheLineTheKeysMovedTo)
     EXPECT_TRUE(alerts.alerts.empty());
     EXPECT_EQ(fuel->FailureParams[0], 9999.0);
     EXPECT_EQ(fan->FailureParams, fanBefore);
-    EXPECT_EQ(dist->item(dist->currentRow(), 2)->text(), "9999.00");
+    EXPECT_EQ(dist->Text(dist->currentRow(), 2), "9999.00");
 
     // After Apply the line stays current; the next one takes the editor along.
-    ASSERT_EQ(dist->item(dist->currentRow(), 0)->text(), "Fuel_Supply");
+    ASSERT_EQ(dist->Text(dist->currentRow(), 0), "Fuel_Supply");
     QTest::keyClick(dist, Qt::Key_Down);
-    RBDBlockObj* gen = BlockNamed(doc, dist->item(dist->currentRow(), 0)->text().toStdString());
+    RBDBlockObj* gen = BlockNamed(doc, dist->Text(dist->currentRow(), 0).toStdString());
     ASSERT_NE(gen, nullptr);
     EXPECT_TRUE(box->ApplyButton()->isEnabled());
     EXPECT_EQ(ValueOf(*box->ValueBox(1)), gen->FailureParams[0]);
@@ -185,7 +185,7 @@ TEST_F(Lesson2Tables, ApplyActsOnTheLineTheKeysMovedTo)
     box->Tabs()->setCurrentIndex(0);
     emit box->Combo("GenSortCombo")->textActivated("Dependency");
     box->Tabs()->setCurrentIndex(1);
-    EXPECT_EQ(dist->item(dist->currentRow(), 0)->text().toStdString(), gen->BlockName);
+    EXPECT_EQ(dist->Text(dist->currentRow(), 0).toStdString(), gen->BlockName);
     dialogtest::TypeOver(box->ValueBox(1), "1234");
     QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
     EXPECT_EQ(gen->FailureParams[0], 1234.0);
@@ -205,7 +205,7 @@ TEST_F(Lesson2Tables, NoNumberIsRefusedAndKeptAndReturnApplies)
     EXPECT_EQ(fan->FailureParams[0], 2500.0);
     EXPECT_TRUE(box->isVisible());
 
-    QTableWidget* dist = box->Table("DistroTable");
+    CellTableView* dist = box->Table("DistroTable");
     QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
                       dist->visualRect(dist->model()->index(dist->currentRow(), 0)).center());
     dialogtest::TypeOver(box->ValueBox(1), "2600");
@@ -239,11 +239,11 @@ TEST_F(Lesson2Tables, BigAndTinyValuesShowWholeAndStayExactThroughApply)
     transformer->FailureParams[1] = 25000000.0;
     transformer->FailureParams[2] = 1e-7;
     auto box = OpenAt("Transformer");
-    QTableWidget* dist = box->Table("DistroTable");
+    CellTableView* dist = box->Table("DistroTable");
     const int row = dist->currentRow();
-    ASSERT_EQ(dist->item(row, 0)->text(), "Transformer");
-    EXPECT_EQ(dist->item(row, 3)->text(), "25000000");
-    EXPECT_EQ(dist->item(row, 4)->text(), "1e-07");
+    ASSERT_EQ(dist->Text(row, 0), "Transformer");
+    EXPECT_EQ(dist->Text(row, 3), "25000000");
+    EXPECT_EQ(dist->Text(row, 4), "1e-07");
     EXPECT_EQ(box->ValueBox(2)->text(), "25000000");
     EXPECT_EQ(box->ValueBox(3)->text(), "1e-07");
     dialogtest::TypeOver(box->ValueBox(1), "2");
@@ -252,9 +252,9 @@ TEST_F(Lesson2Tables, BigAndTinyValuesShowWholeAndStayExactThroughApply)
     EXPECT_EQ(transformer->FailureParams[0], 2.0);
     EXPECT_EQ(transformer->FailureParams[1], 25000000.0);
     EXPECT_EQ(transformer->FailureParams[2], 1e-7);
-    EXPECT_EQ(dist->item(row, 2)->text(), "2.00000");
-    EXPECT_EQ(dist->item(row, 3)->text(), "25000000");
-    EXPECT_EQ(dist->item(row, 4)->text(), "1e-07");
+    EXPECT_EQ(dist->Text(row, 2), "2.00000");
+    EXPECT_EQ(dist->Text(row, 3), "25000000");
+    EXPECT_EQ(dist->Text(row, 4), "1e-07");
 
     // A big value typed in shows whole after Apply.
     QTest::mouseClick(dist->viewport(), Qt::LeftButton, {},
@@ -263,7 +263,7 @@ TEST_F(Lesson2Tables, BigAndTinyValuesShowWholeAndStayExactThroughApply)
     QTest::mouseClick(box->ApplyButton(), Qt::LeftButton);
     EXPECT_TRUE(alerts.alerts.empty());
     EXPECT_EQ(transformer->FailureParams[1], 123456789.0);
-    EXPECT_EQ(dist->item(row, 3)->text(), "123456789");
+    EXPECT_EQ(dist->Text(row, 3), "123456789");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,116 @@ TEST_F(MoveLinksTest, DownstreamFromLinksInLinkOrder)
     b2.BuildDownstreamFromLinks();
     EXPECT_EQ(b2.DownstreamCount, 0);
     EXPECT_EQ(b2.DownstreamNodes, std::vector<int>{3});
+}
+
+// The links at an element, found the simple way: every link, in the order
+// of the list, that starts or ends at (kind, id).
+std::vector<LinkObj*> WalkForLinksAt(const Document& doc, const std::string& kind, int id)
+{
+    std::vector<LinkObj*> found;
+    for (const auto& l : doc.Links)
+        if ((l->FromKind == kind && l->FromId == id) || (l->ToKind == kind && l->ToId == id))
+            found.push_back(l.get());
+    return found;
+}
+
+// The index of the links by their ends follows every change of the links:
+// new ends, a link added or taken out, a link back to its own start.
+TEST_F(MoveLinksTest, LinksAtFollowTheLinksThroughEveryChange)
+{
+    const std::vector<std::pair<std::string, int>> ends{
+        {"RBDBlock", 1}, {"RBDBlock", 2}, {"RBDBlock", 3}, {"RBDNode", 1}, {"RBDNode", 2}};
+    auto expectAsWalked = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto& [kind, id] : ends)
+            EXPECT_EQ(doc.LinksAt(kind, id), WalkForLinksAt(doc, kind, id)) << kind << " " << id;
+    };
+    expectAsWalked("as built");
+    doc.FindLink(1)->SetEnds(1, 2, "RBDNode", "RBDBlock");
+    expectAsWalked("new ends");
+    Link("RBDBlock", 2, "RBDBlock", 2);
+    expectAsWalked("a link back to its start");
+    EXPECT_EQ(doc.LinksAt("RBDBlock", 2).size(), 3u);
+    doc.RemoveLink(*doc.FindLink(2));
+    expectAsWalked("a link taken out");
+    doc.RemoveItems({doc.FindLink(3), doc.FindLink(4)});
+    expectAsWalked("two links taken out at once");
+    EXPECT_TRUE(doc.LinksAt("RBDBlock", 3).empty());
+    EXPECT_TRUE(doc.LinksAt("Picture", 1).empty());
+}
+
+// The old way of MoveLinks: a walk over links 1..linkCount by number.
+void MoveLinksByWalk(Document& doc, int linkCount, int elementId, double x, double y,
+                     const std::string& kind)
+{
+    const bool pasting = doc.Flags.PasteInProgress != 0;
+    const Point anchor{x + RBDBasicObj::AnchorOffsetX + (pasting ? RBDBasicObj::PasteOffsetX : 0.0),
+                       y + RBDBasicObj::AnchorOffsetY - (pasting ? RBDBasicObj::PasteOffsetY : 0.0)};
+    for (int i = 1; i <= linkCount; ++i) {
+        LinkObj* link = doc.FindLink(i);
+        if (!link)
+            continue;
+        if (link->FromId == elementId && link->FromKind == kind)
+            link->Route(anchor, link->Points[5]);
+        else if (link->ToId == elementId && link->ToKind == kind)
+            link->Route(link->Points[0], anchor);
+    }
+}
+
+// Moving every element of a diagram whose link numbers run in another order
+// than its list (two links sharing a number, one beyond the count given)
+// routes every link exactly as the walk over the links by number does.
+TEST(MoveLinksByIndex, RoutesEveryLinkAsTheWalkByNumberDoes)
+{
+    Document docs[2];
+    for (Document& d : docs) {
+        for (int i = 0; i < 4; ++i)
+            d.NewBlock().DrawAt(10.0 + 5 * i, 20.0);
+        for (int i = 0; i < 3; ++i)
+            d.NewNode().DrawAt(12.0 + 7 * i, 40.0);
+        const std::vector<std::array<int, 4>> links{// from kind (0 block), id, to kind, id
+                                                    {0, 1, 0, 2}, {1, 1, 0, 1}, {0, 2, 1, 2},
+                                                    {1, 2, 0, 3}, {0, 3, 0, 4}, {0, 4, 1, 3},
+                                                    {1, 1, 1, 3}, {0, 1, 1, 3}, {0, 2, 0, 2}};
+        for (const auto& l : links) {
+            LinkObj& link = d.NewLink();
+            link.SetEnds(l[1], l[3], l[0] ? "RBDNode" : "RBDBlock", l[2] ? "RBDNode" : "RBDBlock");
+            const RBDBasicObj* from = d.FindElement(link.FromKind, link.FromId);
+            const RBDBasicObj* to = d.FindElement(link.ToKind, link.ToId);
+            link.Route(AnchorOf(*from), AnchorOf(*to));
+        }
+        const int count = d.NumLinks;
+        for (int i = 0; i < count; ++i)
+            d.Links[static_cast<std::size_t>(i)]->SetIdentity("RBDLink", (i * 4) % count + 1);
+        d.Links[6]->SetIdentity("RBDLink", d.Links[2]->Id);
+        d.Links[8]->SetIdentity("RBDLink", count + 1);
+    }
+    Document& byIndex = docs[0];
+    Document& byWalk = docs[1];
+    double dx = 1.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        byIndex.Flags.PasteInProgress = byWalk.Flags.PasteInProgress = pass;
+        for (std::size_t k = 0; k < byIndex.Blocks.size() + byIndex.Nodes.size(); ++k) {
+            auto at = [k](Document& d) -> RBDBasicObj& {
+                return k < d.Blocks.size() ? static_cast<RBDBasicObj&>(*d.Blocks[k])
+                                           : *d.Nodes[k - d.Blocks.size()];
+            };
+            RBDBasicObj& e = at(byIndex);
+            const double x = e.PositionX + dx;
+            const double y = e.PositionY - dx / 2;
+            dx += 0.75;
+            e.DrawAt(x, y);
+            e.MoveLinks(byIndex.NumLinks, e.Id, x, y, e.RefName, true);
+            at(byWalk).DrawAt(x, y);
+            MoveLinksByWalk(byWalk, byWalk.NumLinks, e.Id, x, y, e.RefName);
+        }
+    }
+    for (std::size_t i = 0; i < byIndex.Links.size(); ++i)
+        for (std::size_t p = 0; p < 6; ++p) {
+            SCOPED_TRACE("link " + std::to_string(i) + " point " + std::to_string(p));
+            EXPECT_EQ(byIndex.Links[i]->Points[p].x, byWalk.Links[i]->Points[p].x);
+            EXPECT_EQ(byIndex.Links[i]->Points[p].y, byWalk.Links[i]->Points[p].y);
+        }
 }
 
 TEST_F(ElementTest, SetDownstreamCopiesEvenFromItsOwnLists)

@@ -277,6 +277,47 @@ TEST_F(NodeTest, BuildInLinkListInLinkNumberOrder)
     EXPECT_TRUE(a.InLinkList.empty());
 }
 
+// The one-pass rebuild gives every node the list its own walk over the
+// links gives, also with link numbers in another order than the links were
+// made, a node counting fewer in-links than end at it, and a link number
+// taken twice; only the nodes whose lists changed are reported.
+TEST_F(NodeTest, RebuildInLinkListsGivesEachNodeItsOwnWalksList)
+{
+    RBDNodeObj& a = Node(NodeTypeConnect, 1, "a");
+    RBDNodeObj& b = Node(NodeTypeConnect, 1, "b");
+    RBDNodeObj& c = Node(NodeTypeConnect, 1, "c");
+    RBDBlockObj& x = Block("x");
+    RBDBlockObj& y = Block("y");
+    Link(x, b);
+    Link(a, b);
+    Link(y, b);
+    Link(x, c);
+    Link(b, a);
+    Link(y, c);
+    // Numbers in reverse of the order made, and the last two share one.
+    const int count = doc.NumLinks;
+    for (int i = 0; i < count; ++i)
+        doc.Links[static_cast<std::size_t>(i)]->SetIdentity("RBDLink", count - i);
+    doc.Links[4]->SetIdentity("RBDLink", 1);
+    c.InLinks = 1;
+
+    std::vector<std::vector<int>> walked;
+    for (const auto& n : doc.Nodes) {
+        n->BuildInLinkList();
+        walked.push_back(n->InLinkList);
+        n->InLinkList = {99};
+    }
+    a.InLinkList = walked[0];
+    std::vector<const RBDNodeObj*> changed;
+    RebuildInLinkLists(doc, [&changed](RBDNodeObj& n) { changed.push_back(&n); });
+    for (std::size_t j = 0; j < doc.Nodes.size(); ++j)
+        EXPECT_EQ(doc.Nodes[j]->InLinkList, walked[j]) << "node " << j + 1;
+    EXPECT_EQ(b.InLinkList, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(c.InLinkList, std::vector<int>{3});
+    EXPECT_EQ(a.InLinkList, std::vector<int>{1});
+    EXPECT_EQ(changed, (std::vector<const RBDNodeObj*>{&b, &c}));
+}
+
 // ---- a simulation ----------------------------------------------------------------
 
 // Three blocks feed a 2-of-3 node that feeds the end node.

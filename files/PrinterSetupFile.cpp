@@ -36,6 +36,27 @@ std::optional<std::array<double, count>> Numbers(std::string_view value)
     return out;
 }
 
+// Millimetres per page unit.
+double MmPerUnit(int unit)
+{
+    constexpr double mmPerPoint = 25.4 / 72.0;
+    switch (unit) {
+    case 0: return 1.0;
+    case 1: return mmPerPoint;
+    case 2: return 25.4;
+    case 3: return 12.0 * mmPerPoint;        // pica
+    case 4: return 1.065826771 * mmPerPoint; // didot
+    default: return 12.789921252 * mmPerPoint; // cicero
+    }
+}
+
+// A length of `value` in `unit` from `lo` to MaxPaperSideMm.
+bool Length(double value, int unit, double lo)
+{
+    const double mm = value * MmPerUnit(unit);
+    return mm >= lo && mm <= MaxPaperSideMm;
+}
+
 std::optional<PaperValue> Paper(const std::map<std::string_view, std::string_view>& lines)
 {
     const std::optional<int> id = WholeNumber(lines.at("size"), 0, LastPaperId);
@@ -49,28 +70,36 @@ std::optional<PaperValue> Paper(const std::map<std::string_view, std::string_vie
     if (custom == lines.end())
         return std::nullopt;
     const auto size = Numbers<3>(custom->second);
-    if (!size || !((*size)[0] > 0.0) || !((*size)[1] > 0.0) || (*size)[2] != std::trunc((*size)[2]) ||
-        (*size)[2] < 0.0 || (*size)[2] > LastPageUnit)
+    if (!size || !((*size)[2] >= 0.0 && (*size)[2] <= LastPageUnit) ||
+        (*size)[2] != std::trunc((*size)[2]))
         return std::nullopt;
+    paper.Unit = static_cast<int>((*size)[2]);
     paper.Width = (*size)[0];
     paper.Height = (*size)[1];
-    paper.Unit = static_cast<int>((*size)[2]);
+    if (!Length(paper.Width, paper.Unit, MinPaperSideMm) ||
+        !Length(paper.Height, paper.Unit, MinPaperSideMm))
+        return std::nullopt;
     return paper;
 }
 
 std::optional<MarginsValue> Margins(const std::map<std::string_view, std::string_view>& lines)
 {
     const auto units = lines.find("units");
-    const std::optional<int> unit =
-        units == lines.end() ? std::nullopt : WholeNumber(units->second, 0, LastPageUnit);
+    if (units == lines.end())
+        return std::nullopt;
+    const std::optional<int> unit = WholeNumber(units->second, 0, LastPageUnit);
     const auto m = Numbers<4>(lines.at("margins"));
     if (!unit || !m)
         return std::nullopt;
-    for (double v : *m)
-        if (v < 0.0)
+    MarginsValue margins;
+    margins.Unit = *unit;
+    double* const sides[] = {&margins.Left, &margins.Top, &margins.Right, &margins.Bottom};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!Length((*m)[i], margins.Unit, 0.0))
             return std::nullopt;
-    // -0 is 0.
-    return MarginsValue{(*m)[0] + 0.0, (*m)[1] + 0.0, (*m)[2] + 0.0, (*m)[3] + 0.0, *unit};
+        *sides[i] = (*m)[i] + 0.0; // -0 is 0
+    }
+    return margins;
 }
 
 } // namespace

@@ -23,10 +23,13 @@ inline constexpr int CustomPaperId = 31;
 inline constexpr int LastPaperId = 118;
 // Page units: millimetre, point, inch, pica, didot, cicero (0 to 5).
 inline constexpr int LastPageUnit = 5;
+// A custom paper is a paper from 1 cm to 5 m a side; no margin is wider.
+inline constexpr double MinPaperSideMm = 10.0;
+inline constexpr double MaxPaperSideMm = 5000.0;
 
 struct PaperValue {
     int Id = 0;
-    // Only for CustomPaperId: the size (both above 0) in Unit.
+    // Only for CustomPaperId: the size in Unit.
     double Width = 0.0;
     double Height = 0.0;
     int Unit = 0;
@@ -36,7 +39,7 @@ struct MarginsValue {
     double Left = 0.0;
     double Top = 0.0;
     double Right = 0.0;
-    double Bottom = 0.0; // each finite and at least 0
+    double Bottom = 0.0; // each from 0 to MaxPaperSideMm
     int Unit = 0;        // the "units" line
 };
 
@@ -55,8 +58,9 @@ struct PrinterSetupValues {
 // The values of a printer set-up text (LF or CR LF lines; unknown keys and
 // lines without "=" are passed over; of a key given twice the last counts).
 // "size" needs a whole number from 0 to LastPaperId, and for CustomPaperId a
-// "custom" line of two sizes above 0 and a unit; "orientation" 0 or 1;
-// "margins" four finite numbers of at least 0 and a valid "units" line.
+// "custom" line of two sizes from MinPaperSideMm to MaxPaperSideMm and their
+// unit; "orientation" 0 or 1; "margins" four numbers from 0 to MaxPaperSideMm
+// and a valid "units" line for them.
 PrinterSetupValues ParsePrinterSetupText(std::string_view text);
 
 } // namespace kelvor::files

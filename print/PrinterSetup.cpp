@@ -23,10 +23,6 @@ static_assert(files::LastPageUnit == QPageLayout::Cicero && files::LastPageUnit 
 
 namespace {
 
-// A custom paper is a paper from 1 cm to 5 m a side.
-constexpr double MinPaperSideMm = 10.0;
-constexpr double MaxPaperSideMm = 5000.0;
-
 QString Number(double v)
 {
     return QString::number(v, 'g', 17);
@@ -48,13 +44,10 @@ std::optional<QPageSize> PaperOf(const files::PaperValue& paper)
         const QPageSize size(static_cast<QPageSize::PageSizeId>(paper.Id));
         return size.isValid() ? std::optional<QPageSize>(size) : std::nullopt;
     }
+    // Its sides are in range (files::ParsePrinterSetupText).
     const QPageSize size(QSizeF(paper.Width, paper.Height), static_cast<QPageSize::Unit>(paper.Unit),
                          QString(), QPageSize::ExactMatch);
-    const QSizeF mm = size.definitionSize().isValid() ? size.size(QPageSize::Millimeter) : QSizeF();
-    if (!size.isValid() || !(mm.width() >= MinPaperSideMm && mm.height() >= MinPaperSideMm &&
-                             mm.width() <= MaxPaperSideMm && mm.height() <= MaxPaperSideMm))
-        return std::nullopt;
-    return size;
+    return size.isValid() ? std::optional<QPageSize>(size) : std::nullopt;
 }
 
 } // namespace

@@ -34,8 +34,9 @@ public:
     // that is no known paper, an orientation other than 0 or 1, margins that are
     // not numbers of at least 0 or that leave less than a quarter of the page's
     // width or height to print on) is left to the job's printer, as without a
-    // set-up; the other values still count. False, and nothing chosen, when no
-    // value counts. `refused`: the keys whose values were refused.
+    // set-up; the other values still count. A custom paper must be 1 cm to 5 m
+    // a side. False, and nothing chosen, when no value counts. `refused`: the
+    // keys whose values were refused ("size", "orientation", "margins").
     QString ToText() const;
     bool FromText(const QString& text, QStringList* refused = nullptr);
 

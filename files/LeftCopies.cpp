@@ -26,17 +26,6 @@ namespace {
 // The beginning of a large diagram copy that is read for its header.
 constexpr std::size_t HeadBytes = 1024;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-private:
-    int fd_;
-};
-
 // Reads `length` bytes of the open file `fd` from `offset` into `out`, adding
 // them to `total`; false when the file gives fewer.
 bool ReadAt(int fd, std::size_t offset, std::size_t length, std::string& out, std::size_t& total)
@@ -174,7 +163,7 @@ LeftCopyKind JudgeLeftCopy(const std::filesystem::path& copy, bool isCompanion,
         const int fd = text::OpenRegularFile(copy, O_RDONLY, refusal);
         if (fd < 0)
             return LeftCopyKind::Incomplete;
-        const Descriptor file(fd);
+        const text::ScopedDescriptor file(fd);
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return LeftCopyKind::Incomplete;

@@ -33,6 +33,20 @@ using testing::WriteBytes;
 
 struct Interrupted {};
 
+// The diagram file of the golden diagram with 798 blocks more: some 480 KB,
+// far more than the check of a left copy reads.
+std::string LargeDiagramText()
+{
+    Document doc;
+    BuildGoldenDiagram(doc);
+    for (int i = 3; i <= 800; ++i) {
+        RBDBlockObj& b = doc.NewBlock();
+        b.SetBlockData(doc.FindBlock(1)->GetBlockData());
+        b.BlockName = "B" + std::to_string(i);
+    }
+    return DiagramFileText(doc);
+}
+
 TEST(InterruptedSave, LeavesTheNewDiagramInPlaceAndTheOpenNamesWhatIsLeft)
 {
     TempDir dir;
@@ -104,6 +118,7 @@ TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
     saved.FindBlock(1)->SetName("MOTOR", {0});
     const std::string newRbd = DiagramFileText(saved);
     const std::string newDef = DefFileText(saved);
+    const std::string large = LargeDiagramText();
 
     const std::string completeAdvice = "To use a copy, rename it to the name it is a copy of; "
                                        "otherwise delete it. KELVOR never writes over these "
@@ -142,6 +157,9 @@ TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
         {"a whole diagram and a companion cut short", newRbd, newDef.substr(0, 40),
          {complete, incomplete("PUMP.DEF", "companion")}, mixedAdvice},
         {"a whole diagram", newRbd, std::nullopt, {complete}, completeAdvice},
+        {"a large whole diagram", large, std::nullopt, {complete}, completeAdvice},
+        {"a large diagram cut short", large.substr(0, large.size() - 100), std::nullopt,
+         {incomplete("PUMP.RBD", "diagram")}, incompleteAdvice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,9 +193,9 @@ TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
 
 // A copy larger than what the check reads is judged by its beginning (the
 // header) and its end (the pool table the header announces, after the row of
-// the last link): where a save was cut, the end is something else. Shown here
-// with a bound of 1 KB on the golden diagram (about 4 KB); each case reads no
-// more than the bound.
+// the last link): where a save was cut, the end is something else. Shown
+// mostly with a bound of 1 KB on the golden diagram (about 4 KB). Each case
+// reads no more than the bound, and a copy larger than it is not read whole.
 TEST(InterruptedSave, ALargeCopyIsJudgedByItsBeginningAndItsEnd)
 {
     Document saved;
@@ -185,6 +203,8 @@ TEST(InterruptedSave, ALargeCopyIsJudgedByItsBeginningAndItsEnd)
     const std::string rbd = DiagramFileText(saved);
     ASSERT_GT(rbd.size(), 3000u);
     const std::size_t firstPoolEnd = rbd.find("SP1 \r\n") + 6;
+    const std::string large = LargeDiagramText();
+    ASSERT_GT(large.size(), 2 * files::LeftCopyReadBytes);
     Document empty;
     const std::string emptyRbd = DiagramFileText(empty);
     ASSERT_GT(emptyRbd.size(), 512u);
@@ -206,6 +226,9 @@ TEST(InterruptedSave, ALargeCopyIsJudgedByItsBeginningAndItsEnd)
         {"no diagram header", "Version5" + rbd.substr(8), 1024, K::Incomplete},
         {"no pools and no links, whole", emptyRbd, 512, K::Complete},
         {"pools beyond the end read", rbd, 200, K::Unchecked},
+        {"large, whole", large, files::LeftCopyReadBytes, K::Complete},
+        {"large, cut short", large.substr(0, large.size() - 100), files::LeftCopyReadBytes,
+         K::Incomplete},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,45 +238,9 @@ TEST(InterruptedSave, ALargeCopyIsJudgedByItsBeginningAndItsEnd)
         std::size_t read = 0;
         EXPECT_EQ(files::JudgeLeftCopy(copy, false, MaxDiagramFileBytes, c.bound, &read), c.kind);
         EXPECT_LE(read, c.bound);
-    }
-}
-
-// A copy far larger than the check reads is still told complete or
-// incomplete, with the notice of a small one; the check reads a bounded part.
-TEST(InterruptedSave, ALargeCopyIsToldWithoutBeingReadWhole)
-{
-    Document saved;
-    BuildGoldenDiagram(saved);
-    for (int i = 3; i <= 800; ++i) {
-        RBDBlockObj& b = saved.NewBlock();
-        b.SetBlockData(saved.FindBlock(1)->GetBlockData());
-        b.BlockName = "B" + std::to_string(i);
-    }
-    const std::string rbd = DiagramFileText(saved);
-    ASSERT_GT(rbd.size(), 2 * files::LeftCopyReadBytes);
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::string told;
-    } cases[] = {
-        {"whole", rbd, "', a copy of 'PUMP.RBD' that may be newer     "},
-        {"cut short", rbd.substr(0, rbd.size() - 100),
-         "', an incomplete copy of 'PUMP.RBD' that does not read as a diagram file     "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        Document doc;
-        BuildGoldenDiagram(doc);
-        ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
-        const fs::path copy = dir.Path() / ".PUMP.RBD.Qx7w2e.tmp";
-        WriteBytes(copy, c.bytes);
-        const DiagramOpenResult opened = ReadRBDFile(doc, dir.Folder(), "PUMP.RBD");
-        ASSERT_EQ(opened.noticeLines.size(), 3u);
-        EXPECT_EQ(opened.noticeLines[1], "   '" + copy.string() + c.told);
-        std::size_t read = 0;
-        files::JudgeLeftCopy(copy, false, MaxDiagramFileBytes, files::LeftCopyReadBytes, &read);
-        EXPECT_LE(read, files::LeftCopyReadBytes);
+        if (c.bytes.size() > c.bound) {
+            EXPECT_LT(read, c.bytes.size());
+        }
     }
 }
 

@@ -74,7 +74,7 @@ void PrinterSetup::ApplyTo(QPrinter& printer) const
         printer.setPrinterName(printerName_);
     if (hasPaper_ && hasOrientation_ && hasMargins_ && printer.setPageLayout(layout_))
         return;
-    // Part of a choice, or a paper the printer does not know: the rest still holds.
+    // Only some values chosen, or a paper the printer does not know: the rest still holds.
     if (hasPaper_)
         printer.setPageSize(layout_.pageSize());
     if (hasOrientation_)

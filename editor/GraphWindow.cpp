@@ -365,11 +365,10 @@ void graphWindowObj::MenuCommand(int id)
     case 32:
     case 33:
     case 34:
-        PrintChart(id - 31);
+        PrintCharts({id - 31});
         break;
     case 35:
-        for (int kind = 1; kind <= 3; ++kind)
-            PrintChart(kind);
+        PrintCharts({1, 2, 3});
         break;
     case 41:
         services_.Dialogs.ShowHelp("001");
@@ -402,7 +401,7 @@ void graphWindowObj::AskYAxisRange()
     SetYRange(doc_.Companion.AoGraphYMin, doc_.Companion.AoGraphYMax);
 }
 
-void graphWindowObj::PrintChart(int kind)
+void graphWindowObj::PrintCharts(const std::vector<int>& kinds)
 {
     Flush();
     QPrinter printer(QPrinter::HighResolution);
@@ -410,13 +409,29 @@ void graphWindowObj::PrintChart(int kind)
     if (services_.Setup)
         services_.Setup->ApplyTo(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
+    const int pageCount = static_cast<int>(kinds.size());
     if (services_.PreparePrinter) {
         if (!services_.PreparePrinter(printer))
             return;
-    } else if (!RunPrintDialog(printer, this, 1)) {
+    } else if (!RunPrintDialog(printer, this, pageCount)) {
         return;
     }
+    QPainter painter;
+    for (int page = 1; page <= pageCount; ++page) {
+        if (!PageChosen(printer, page))
+            continue;
+        if (!painter.isActive()) {
+            if (!painter.begin(&printer))
+                return;
+        } else {
+            printer.newPage();
+        }
+        PaintChartPage(painter, kinds[static_cast<std::size_t>(page - 1)]);
+    }
+}
 
+void graphWindowObj::PaintChartPage(QPainter& painter, int kind) const
+{
     // A copy of the chart, shown whether or not the original is, laid out as on
     // a screen of 900 x 560 and scaled onto the page.
     const ChartParts& source = Parts(ChartKind(kind).Chart);
@@ -451,7 +466,6 @@ void graphWindowObj::PrintChart(int kind)
     const QSizeF chartSize(900, 560);
     copy->resize(chartSize);
 
-    QPainter painter(&printer);
     const QRect page = painter.viewport();
     const double unit = page.width() / 1000.0; // the page is 1000 units wide
     painter.setFont(QFont("Times New Roman", 11, QFont::Bold));

@@ -100,8 +100,9 @@ public:
     // Runs the menu item with this id (11 to 13, 21, 32 to 35, 41; others do nothing).
     void MenuCommand(int id);
     void AskYAxisRange();
-    // One printout of the chart of `kind` (shown or not) on its own page.
-    void PrintChart(int kind);
+    // One printout of the charts of `kinds` (shown or not), one page each in
+    // that order, after one print dialog (which offers their pages).
+    void PrintCharts(const std::vector<int>& kinds);
 
     // ---- for the host and tests ---------------------------------------------------
     QMenuBar* MenuBar() const { return menuBar_; }
@@ -130,6 +131,8 @@ private:
     const ChartParts& Parts(ChartId chart) const;
     void BuildChart(ChartParts& parts, int kind, double stopValue);
     void BuildMenu();
+    // Draws the chart of `kind` on the page `painter` paints.
+    void PaintChartPage(QPainter& painter, int kind) const;
     void SetYRange(double minimum, double maximum);
     // The right click: the next chart (per trial, interval, multi-run, again).
     void ShowNextKind();

@@ -107,8 +107,12 @@ void ReadVersion4(FileTokens& t, CompanionData& d)
     n[R::IntInitialStock] = t.Int("the template's initial stock", 0, INT_MAX);
     n[R::IntNewSpares] = t.Int("the template's new spares", 0, INT_MAX);
     n[R::IntResourcesNeeded] = t.Int("the template's resources needed", 0, INT_MAX);
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < R::RealInitialCost; ++i)
         r.Reals[static_cast<std::size_t>(i)] = t.Real("the template's real " + std::to_string(i + 1));
+    r.Reals[R::RealInitialCost] = files::ReadCost(t, "the template's initial cost");
+    r.Reals[R::RealOperatingCost] = files::ReadCost(t, "the template's operating cost");
+    r.Reals[R::RealRepairCost] = files::ReadCost(t, "the template's repair cost");
+    r.Reals[R::RealSpareCost] = files::ReadCost(t, "the template's spare cost");
     r.FailureParams = ReadParams(t, n[R::IntFailureParamCount], "the template's failure parameter");
     r.RepairParams = ReadParams(t, n[R::IntRepairParamCount], "the template's repair parameter");
     CheckTemplateParamCounts(t, r);

@@ -161,7 +161,7 @@ private:
         const int newSpares = t_.Int("the new spares" + what, 0, INT_MAX);
         const double arrival = t_.Real("the arrival interval" + what);
         const double emergency = t_.Real("the emergency time" + what);
-        const double cost = t_.Real("the cost" + what);
+        const double cost = ReadCost(t_, "the cost" + what);
         const std::string name = t_.Word("the name" + what);
         SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, cost,
                                   &poolCosts_);
@@ -317,11 +317,13 @@ private:
 
     void ReadCosts(RBDBlockObj& b, int i)
     {
+        // An event's second and third costs are those of a success and a failure.
+        const bool event = b.IsEvent != 0;
         std::vector<double> costs(4);
-        costs[0] = t_.Real(BlockWhat("the initial cost", i));
-        costs[1] = t_.Real(BlockWhat("the operating cost", i));
-        costs[2] = t_.Real(BlockWhat("the repair cost", i));
-        costs[3] = t_.Real(BlockWhat("the spare cost", i));
+        costs[0] = ReadCost(t_, BlockWhat("the initial cost", i));
+        costs[1] = ReadCost(t_, BlockWhat(event ? "the cost per success" : "the operating cost", i));
+        costs[2] = ReadCost(t_, BlockWhat(event ? "the cost per failure" : "the repair cost", i));
+        costs[3] = ReadCost(t_, BlockWhat("the spare cost", i));
         b.SetCosts(costs);
         if (b.IsEvent == 0)
             b.ComputeMeans();

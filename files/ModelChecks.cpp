@@ -1,7 +1,7 @@
 #include "files/ModelChecks.h"
 
 #include <algorithm>
-
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -26,6 +26,20 @@ std::vector<double> ReadParams(FileTokens& t, int count, std::string_view field,
     for (int k = 1; k <= count; ++k)
         values.push_back(t.Real(std::string(field) + " " + std::to_string(k) + std::string(owner)));
     return values;
+}
+
+double ReadCost(FileTokens& t, const std::string& what)
+{
+    const double value = t.Real(what);
+    const bool subnormal = std::fpclassify(value) == FP_SUBNORMAL;
+    if (value < 0.0 || value > MaxCost || subnormal) {
+        char found[32];
+        const auto end = std::to_chars(found, found + sizeof found, value).ptr;
+        t.Fail(what + " must be from 0 to 999999999, found " + std::string(found, end) +
+               (subnormal ? ", a number too small to compute with" : ""));
+    }
+    // -0 is 0.
+    return value + 0.0;
 }
 
 int TruncatedCount(const FileTokens& t, double value, const std::string& what)

@@ -53,6 +53,13 @@ inline double ReadCoordinate(FileTokens& t, const std::string& what)
     return value;
 }
 
+// The largest cost the dialogs take, for blocks, events and pools alike.
+inline constexpr double MaxCost = 999999999.0;
+
+// A cost as the dialogs take it: from 0 to MaxCost. A number too small to
+// compute with (a subnormal one such as 1e-310, which is not 0) is refused too.
+double ReadCost(FileTokens& t, const std::string& what);
+
 // A real that must lie in the range of a 32-bit integer once cut toward zero.
 int TruncatedCount(const FileTokens& t, double value, const std::string& what);
 

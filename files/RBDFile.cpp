@@ -12,6 +12,7 @@
 #include "files/FileIO.h"
 #include "files/FileNames.h"
 #include "files/FileTokens.h"
+#include "files/LeftCopies.h"
 #include "files/ModelChecks.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -373,74 +374,6 @@ std::vector<std::string> CannotReadLines(const std::string& folder, const std::s
             file + " cannot be read: " + read.Reason() + ".     "};
 }
 
-// Whether a file that an interrupted save left behind is a complete copy: it
-// reads, with the reader of the file it is a copy of, into a document of its
-// own (the open diagram is never touched). A diagram file also ends with its
-// last line end, since a copy cut inside its last line can still read.
-bool LeftCopyIsComplete(const std::filesystem::path& left, bool isCompanion,
-                        std::size_t maxDiagramBytes)
-{
-    std::string text;
-    if (!text::ReadInputFile(left, text, isCompanion ? text::MaxInputFileBytes : maxDiagramBytes)
-             .Ok())
-        return false;
-    Document scratch;
-    if (isCompanion)
-        return ReadDefText(scratch, std::move(text)).status == DefReadStatus::Read;
-    if (text.empty() || text.back() != '\n')
-        return false;
-    try {
-        files::ReadDiagramText(scratch, std::move(text));
-    } catch (const FileFormatError&) {
-        return false;
-    }
-    return true;
-}
-
-// The notice after an open when a save of the diagram or of its companion file
-// was interrupted and left its temporary files behind. A complete copy may hold
-// newer data; an incomplete one (a save killed while writing it) would replace
-// a whole file with a broken one. Both are named and left alone.
-std::vector<std::string> LeftBehindLines(const std::string& folder, const std::string& name,
-                                         const std::string& companion,
-                                         std::size_t maxDiagramBytes)
-{
-    std::vector<std::string> lines;
-    bool anyComplete = false;
-    bool anyIncomplete = false;
-    for (const bool isCompanion : {false, true}) {
-        const std::string& file = isCompanion ? companion : name;
-        for (const std::filesystem::path& left :
-             files::LeftTemporaryFiles(FilePath(folder, file))) {
-            if (LeftCopyIsComplete(left, isCompanion, maxDiagramBytes)) {
-                anyComplete = true;
-                lines.push_back("   '" + left.string() + "', a copy of '" + file +
-                                "' that may be newer     ");
-            } else {
-                anyIncomplete = true;
-                lines.push_back("   '" + left.string() + "', an incomplete copy of '" + file +
-                                "' that does not read as a " +
-                                (isCompanion ? "companion" : "diagram") + " file     ");
-            }
-        }
-    }
-    if (lines.empty())
-        return lines;
-    lines.insert(lines.begin(), "A save of '" + folder + name +
-                                    "' did not finish and left these files behind:     ");
-    std::string advice;
-    if (anyComplete)
-        advice = anyIncomplete ? "To use a copy that may be newer, rename it to the name it is a "
-                                 "copy of; otherwise delete it. "
-                               : "To use a copy, rename it to the name it is a copy of; "
-                                 "otherwise delete it. ";
-    if (anyIncomplete)
-        advice += "Delete an incomplete copy: it cannot be used, and renaming it over the file "
-                  "it is a copy of would replace a whole file with a broken one. ";
-    lines.push_back(advice + "KELVOR never writes over these files.     ");
-    return lines;
-}
-
 std::vector<std::string> DamagedLines(const std::string& folder, const std::string& document,
                                       const std::string& file, const std::string& detail)
 {
@@ -628,7 +561,7 @@ DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const st
     DiagramOpenResult result =
         ReadTexts(doc, std::move(companionText), std::move(diagramText), dir, name, companion);
     if (result.status == DiagramOpenStatus::Opened)
-        result.noticeLines = LeftBehindLines(dir, name, companion, maxDiagramBytes);
+        result.noticeLines = files::LeftBehindLines(dir, name, companion, maxDiagramBytes);
     return result;
 }
 

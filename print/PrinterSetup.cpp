@@ -1,6 +1,7 @@
 #include "print/PrinterSetup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -8,8 +9,48 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+
+#include "files/PrinterSetupFile.h"
+#include "platform/text/InputFile.h"
 
 namespace kelvor {
+
+static_assert(files::CustomPaperId == QPageSize::Custom);
+static_assert(files::LastPaperId == QPageSize::LastPageSize);
+static_assert(files::LastPageUnit == QPageLayout::Cicero && files::LastPageUnit == QPageSize::Cicero);
+
+namespace {
+
+QString Number(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+// Whether `margins` (in `units`) leave at least a quarter of the width and of
+// the height of `size` in `orientation` to print on.
+bool MarginsLeaveRoom(const QPageSize& size, QPageLayout::Orientation orientation,
+                      const QMarginsF& margins, QPageLayout::Unit units)
+{
+    const QRectF page = QPageLayout(size, orientation, QMarginsF(), units).fullRect(units);
+    return page.width() - margins.left() - margins.right() >= page.width() / 4 &&
+           page.height() - margins.top() - margins.bottom() >= page.height() / 4;
+}
+
+std::optional<QPageSize> PaperOf(const files::PaperValue& paper)
+{
+    if (paper.Id != files::CustomPaperId) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(paper.Id));
+        return size.isValid() ? std::optional<QPageSize>(size) : std::nullopt;
+    }
+    // Its sides are in range (files::ParsePrinterSetupText).
+    const QPageSize size(QSizeF(paper.Width, paper.Height), static_cast<QPageSize::Unit>(paper.Unit),
+                         QString(), QPageSize::ExactMatch);
+    return size.isValid() ? std::optional<QPageSize>(size) : std::nullopt;
+}
+
+} // namespace
 
 void PrinterSetup::Keep(const QPrinter& printer)
 {
@@ -18,6 +59,9 @@ void PrinterSetup::Keep(const QPrinter& printer)
     printerName_ =
         printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
     layout_ = printer.pageLayout();
+    margins_ = layout_.margins();
+    marginUnits_ = layout_.units();
+    hasPaper_ = hasOrientation_ = hasMargins_ = true;
 }
 
 void PrinterSetup::ApplyTo(QPrinter& printer) const
@@ -28,111 +72,119 @@ void PrinterSetup::ApplyTo(QPrinter& printer) const
     if (!printerName_.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat &&
         printer.printerName() != printerName_)
         printer.setPrinterName(printerName_);
-    if (!printer.setPageLayout(layout_)) {
-        // A paper the printer does not know: the rest of the choice still holds.
+    if (hasPaper_ && hasOrientation_ && hasMargins_ && printer.setPageLayout(layout_))
+        return;
+    // Only some values chosen, or a paper the printer does not know: the rest still holds.
+    if (hasPaper_)
+        printer.setPageSize(layout_.pageSize());
+    if (hasOrientation_)
         printer.setPageOrientation(layout_.orientation());
-        printer.setPageMargins(layout_.margins(), layout_.units());
+    if (hasMargins_) {
+        const QPageLayout page = printer.pageLayout();
+        if (MarginsLeaveRoom(page.pageSize(), page.orientation(), margins_, marginUnits_))
+            printer.setPageMargins(margins_, marginUnits_);
     }
 }
-
-namespace {
-
-QString Number(double v)
-{
-    return QString::number(v, 'g', 17);
-}
-
-} // namespace
 
 QString PrinterSetup::ToText() const
 {
     if (!chosen_)
         return {};
-    const QPageSize& size = layout_.pageSize();
-    const QSizeF def = size.definitionSize();
-    const QMarginsF m = layout_.margins();
     QStringList lines;
     lines << "printer=" + printerName_;
-    lines << "size=" + QString::number(static_cast<int>(size.id()));
-    lines << "custom=" + Number(def.width()) + " " + Number(def.height()) + " " +
-                 QString::number(static_cast<int>(size.definitionUnits()));
-    lines << "orientation=" + QString::number(static_cast<int>(layout_.orientation()));
-    lines << "units=" + QString::number(static_cast<int>(layout_.units()));
-    lines << "margins=" + Number(m.left()) + " " + Number(m.top()) + " " + Number(m.right()) +
-                 " " + Number(m.bottom());
+    if (hasPaper_) {
+        const QPageSize& size = layout_.pageSize();
+        const QSizeF def = size.definitionSize();
+        lines << "size=" + QString::number(static_cast<int>(size.id()));
+        lines << "custom=" + Number(def.width()) + " " + Number(def.height()) + " " +
+                     QString::number(static_cast<int>(size.definitionUnits()));
+    }
+    if (hasOrientation_)
+        lines << "orientation=" + QString::number(static_cast<int>(layout_.orientation()));
+    if (hasMargins_) {
+        const QMarginsF& m = margins_;
+        lines << "units=" + QString::number(static_cast<int>(marginUnits_));
+        lines << "margins=" + Number(m.left()) + " " + Number(m.top()) + " " +
+                     Number(m.right()) + " " + Number(m.bottom());
+    }
     return lines.join('\n') + '\n';
 }
 
-bool PrinterSetup::FromText(const QString& text)
+bool PrinterSetup::FromText(const QString& text, QStringList* refused)
 {
-    chosen_ = false;
-    QString name;
-    int id = -1, orientation = -1, units = -1, customUnits = -1;
-    QList<double> custom, margins;
-    auto numbers = [](const QString& value, int count) {
-        QList<double> out;
-        for (const QString& part : value.split(' ', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const double v = part.toDouble(&ok);
-            if (!ok)
-                return QList<double>();
-            out << v;
-        }
-        return out.size() == count ? out : QList<double>();
+    const files::PrinterSetupValues values = files::ParsePrinterSetupText(text.toStdString());
+    auto wasRefused = [&values](const char* key) {
+        return std::find(values.Refused.begin(), values.Refused.end(), key) != values.Refused.end();
     };
-    auto integer = [](const QString& value) {
-        bool ok = false;
-        const int v = value.toInt(&ok);
-        return ok ? v : -1;
-    };
-    for (QString line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq);
-        const QString value = line.mid(eq + 1);
-        if (key == "printer") {
-            name = value;
-        } else if (key == "size") {
-            id = integer(value);
-        } else if (key == "custom") {
-            const QList<double> v = numbers(value, 3);
-            if (!v.isEmpty()) {
-                custom = {v[0], v[1]};
-                customUnits = static_cast<int>(v[2]);
-            }
-        } else if (key == "orientation") {
-            orientation = integer(value);
-        } else if (key == "units") {
-            units = integer(value);
-        } else if (key == "margins") {
-            margins = numbers(value, 4);
-        }
-    }
-    if (id < 0 || id > QPageSize::LastPageSize || orientation < 0 || orientation > 1 ||
-        units < 0 || units > QPageLayout::Cicero || margins.isEmpty())
-        return false;
+    bool sizeRefused = wasRefused("size");
+    const bool orientationRefused = wasRefused("orientation");
+    bool marginsRefused = wasRefused("margins");
+
+    *this = PrinterSetup();
     QPageSize size;
-    if (id == QPageSize::Custom) {
-        if (custom.isEmpty() || customUnits < 0 || customUnits > QPageSize::Cicero ||
-            custom[0] <= 0 || custom[1] <= 0)
-            return false;
-        size = QPageSize(QSizeF(custom[0], custom[1]), static_cast<QPageSize::Unit>(customUnits),
-                         QString(), QPageSize::ExactMatch);
-    } else {
-        size = QPageSize(static_cast<QPageSize::PageSizeId>(id));
+    if (values.Paper) {
+        if (const std::optional<QPageSize> paper = PaperOf(*values.Paper)) {
+            size = *paper;
+            hasPaper_ = true;
+        } else {
+            sizeRefused = true;
+        }
     }
-    const QPageLayout layout(size, static_cast<QPageLayout::Orientation>(orientation),
-                             QMarginsF(margins[0], margins[1], margins[2], margins[3]),
-                             static_cast<QPageLayout::Unit>(units));
-    if (!layout.isValid())
-        return false;
-    chosen_ = true;
-    printerName_ = name;
-    layout_ = layout;
-    return true;
+    auto orientation = QPageLayout::Portrait;
+    if (values.Orientation) {
+        orientation = static_cast<QPageLayout::Orientation>(*values.Orientation);
+        hasOrientation_ = true;
+    }
+    if (values.Margins) {
+        const files::MarginsValue& m = *values.Margins;
+        const QMarginsF margins(m.Left, m.Top, m.Right, m.Bottom);
+        const auto units = static_cast<QPageLayout::Unit>(m.Unit);
+        // Without the paper or the orientation, the job's own page decides (ApplyTo).
+        if (hasPaper_ && hasOrientation_ && !MarginsLeaveRoom(size, orientation, margins, units)) {
+            marginsRefused = true;
+        } else {
+            margins_ = margins;
+            marginUnits_ = units;
+            hasMargins_ = true;
+        }
+    }
+    layout_ = QPageLayout(size, orientation, QMarginsF(), marginUnits_);
+    if (hasMargins_)
+        layout_.setMargins(margins_); // without a paper, only margins_ holds them
+    if (refused) {
+        refused->clear();
+        if (sizeRefused)
+            *refused << "size";
+        if (orientationRefused)
+            *refused << "orientation";
+        if (marginsRefused)
+            *refused << "margins";
+    }
+    if (values.Printer)
+        printerName_ = QString::fromStdString(*values.Printer);
+    chosen_ = !printerName_.isEmpty() || hasPaper_ || hasOrientation_ || hasMargins_;
+    return chosen_;
+}
+
+QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup)
+{
+    setup = PrinterSetup();
+    std::string bytes;
+    const text::InputFileResult read = text::ReadInputFile(
+        QFile::encodeName(path).toStdString(), bytes, files::MaxPrinterSetupBytes);
+    if (read.status == text::InputFileStatus::Missing)
+        return {};
+    if (!read.Ok())
+        return "The printer set-up " + path + " is not read: " +
+               QString::fromStdString(read.Reason()) + ".";
+    QStringList refused;
+    setup.FromText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), &refused);
+    if (refused.isEmpty())
+        return {};
+    return "The printer set-up " + path + " has " +
+           (refused.size() == 1 ? "a value" : "values") + " out of range (" +
+           refused.join(", ") + "); the printer's own " +
+           (refused.size() == 1 ? "is" : "are") + " used.";
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount)

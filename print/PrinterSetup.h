@@ -6,6 +6,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,18 +25,40 @@ public:
     void ApplyTo(QPrinter& printer) const;
 
     const QString& PrinterName() const { return printerName_; }
+    // The page layout chosen; of one taken from a text, only the parts the text
+    // gave count (the others are stand-ins that are never applied).
     const QPageLayout& PageLayout() const { return layout_; }
 
-    // The choices as text (locale-free "key=value" lines), and back: false, and
-    // nothing chosen, when the text holds no valid page layout.
+    // The choices as text (locale-free "key=value" lines: files::PrinterSetupFile),
+    // and back. Each value of the text that is missing or out of range (a paper
+    // that is no known paper, an orientation other than 0 or 1, margins that are
+    // not numbers of at least 0 or that leave less than a quarter of the page's
+    // width or height to print on) is left to the job's printer, as without a
+    // set-up; the other values still count. A custom paper must be 1 cm to 5 m
+    // a side. False, and nothing chosen, when no value counts. `refused`: the
+    // keys whose values were refused ("size", "orientation", "margins").
     QString ToText() const;
-    bool FromText(const QString& text);
+    bool FromText(const QString& text, QStringList* refused = nullptr);
 
 private:
     bool chosen_ = false;
     QString printerName_;
     QPageLayout layout_;
+    // The margins chosen, also without a paper to hold them in layout_.
+    QMarginsF margins_;
+    QPageLayout::Unit marginUnits_ = QPageLayout::Point;
+    // The parts chosen: all of them after Keep.
+    bool hasPaper_ = false;
+    bool hasOrientation_ = false;
+    bool hasMargins_ = false;
 };
+
+// Reads the printer set-up file at `path` as every input of the program is read
+// (a regular file of at most files::MaxPrinterSetupBytes, a named pipe never
+// waited on) into `setup`. What the viewer says of it: empty when there is no
+// such file or it was taken whole; otherwise why it was not read, or which of
+// its values were refused.
+QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup);
 
 // Readies one print job's printer in place of the print dialog (tests print to
 // a PDF file this way); false cancels the job.

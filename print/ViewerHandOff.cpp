@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
+
 #include "files/FileIO.h"
 #include "model/Alerts.h"
 #include "print/ExchangeFile.h"
@@ -42,14 +45,26 @@ QString Write(const QString& dir, const std::string& text)
 }
 
 // Hands a printing viewer the printer set-up's choices in the file beside the
-// exchange file; without a set-up, a file left from an earlier run goes.
-void WritePrinterSetupFile(const ViewerContext& ctx, const QString& exchangePath)
+// exchange file. That name belongs to the hand-off: whatever stands there from
+// an earlier run goes first, so that a viewer never prints from a stale set-up.
+// Without a set-up, or when the set-up cannot be written (said in an alert),
+// the viewer prints without one. The path written, or empty.
+std::filesystem::path WritePrinterSetupFile(const ViewerContext& ctx, const QString& exchangePath)
 {
-    const QString path = PrinterSetupFileFor(exchangePath);
-    if (ctx.Setup && ctx.Setup->Chosen())
-        files::WriteFilesTogether({{path.toStdString(), ctx.Setup->ToText().toStdString()}});
-    else
-        QFile::remove(path);
+    const std::filesystem::path path =
+        QFile::encodeName(PrinterSetupFileFor(exchangePath)).toStdString();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!ctx.Setup || !ctx.Setup->Chosen())
+        return {};
+    const std::string error = files::WriteFilesTogether({{path, ctx.Setup->ToText().toStdString()}});
+    if (error.empty())
+        return path;
+    if (ctx.Alerts)
+        ctx.Alerts->ShowAlert({"The printer set-up could not be handed to the viewer.", error,
+                               "The viewer prints the diagram without it.     "},
+                              false, false, true);
+    return {};
 }
 
 bool RunViewer(const ViewerContext& ctx, const std::string& text, const QStringList& before,
@@ -58,10 +73,17 @@ bool RunViewer(const ViewerContext& ctx, const std::string& text, const QStringL
     const QString path = WriteExchangeFile(ctx, text);
     if (path.isEmpty() || !ctx.Launcher)
         return false;
-    if (before.contains(QStringLiteral("/p")))
-        WritePrinterSetupFile(ctx, path);
+    const std::filesystem::path setup =
+        before.contains(QStringLiteral("/p")) ? WritePrinterSetupFile(ctx, path)
+                                              : std::filesystem::path();
     const QString program = ctx.ProgramDir + QString::fromLatin1(ViewerProgramName);
-    if (!ctx.Launcher->RunAndWait(program, before + QStringList{path} + after)) {
+    const bool started = ctx.Launcher->RunAndWait(program, before + QStringList{path} + after);
+    // The viewer has read its set-up (or never will).
+    if (!setup.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(setup, ignored);
+    }
+    if (!started) {
         if (ctx.Alerts)
             ctx.Alerts->ShowAlert({"The viewer program " + program.toStdString() +
                                    " could not be started.     "},

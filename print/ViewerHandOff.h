@@ -48,7 +48,9 @@ struct ViewerContext {
     // user's runtime folder, else the user's cache folder).
     QString FallbackDir;
     // The printer set-up a printing viewer starts from, handed over in the file
-    // PrinterSetupFileFor(exchange file); null or nothing chosen: no such file.
+    // PrinterSetupFileFor(exchange file), which goes when the viewer has ended;
+    // null or nothing chosen: no such file. A set-up that cannot be written is
+    // reported and the viewer prints without one.
     const PrinterSetup* Setup = nullptr;
 };
 

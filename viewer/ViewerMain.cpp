@@ -5,10 +5,11 @@
 // program left one beside the exchange file. It reads no diagram files.
 
 #include <QApplication>
-#include <QFile>
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QPrinter>
+
+#include <cstdio>
 
 #include "editor/DiagramScene.h"
 #include "model/Document.h"
@@ -51,9 +52,9 @@ int main(int argc, char** argv)
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QString::fromStdString(doc.ModelName));
         PrinterSetup setup;
-        QFile setupFile(PrinterSetupFileFor(file));
-        if (setupFile.open(QIODevice::ReadOnly))
-            setup.FromText(QString::fromUtf8(setupFile.readAll()));
+        const QString note = ReadPrinterSetupFile(PrinterSetupFileFor(file), setup);
+        if (!note.isEmpty())
+            std::fprintf(stderr, "kelvorv: %s\n", note.toLocal8Bit().constData());
         if (!PrepareJob(printer, &setup, {}, nullptr, DiagramPrintPages(pages)))
             return 0;
         return PrintScenePages(printer, scene, pages) ? 0 : 1;

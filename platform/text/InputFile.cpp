@@ -10,18 +10,6 @@ namespace kelvor::text {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 InputFileResult Refused(InputFileStatus status, int error = 0)
 {
     InputFileResult r;
@@ -69,6 +57,12 @@ std::string InputFileResult::Reason() const
                "program holds";
     }
     return {};
+}
+
+ScopedDescriptor::~ScopedDescriptor()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 InputFileResult FileKindRefusal(mode_t mode)
@@ -119,7 +113,7 @@ InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& by
     const int fd = OpenRegularFile(path, O_RDONLY, refusal);
     if (fd < 0)
         return refusal;
-    const Descriptor file(fd);
+    const ScopedDescriptor file(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return Refused(InputFileStatus::CannotOpen, errno);

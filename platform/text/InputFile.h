@@ -50,6 +50,18 @@ std::string SizeText(std::size_t bytes);
 // folder, a named pipe, a device or a socket); Read for a regular file.
 InputFileResult FileKindRefusal(mode_t mode);
 
+// Closes an open descriptor when it goes.
+class ScopedDescriptor {
+public:
+    explicit ScopedDescriptor(int fd) : fd_(fd) {}
+    ~ScopedDescriptor();
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+
+private:
+    int fd_;
+};
+
 // Opens `path` with the open flags `flags` (O_RDONLY, or O_WRONLY with
 // O_CREAT and O_TRUNC) only when it is a regular file, judged on the opened
 // descriptor; the open never waits for the other end of a named pipe. Returns

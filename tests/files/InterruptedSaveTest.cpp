@@ -16,6 +16,7 @@
 
 #include "files/DefFile.h"
 #include "files/FileIO.h"
+#include "files/LeftCopies.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -31,6 +32,20 @@ using testing::TempDir;
 using testing::WriteBytes;
 
 struct Interrupted {};
+
+// The diagram file of the golden diagram with 798 blocks more: some 480 KB,
+// far more than the check of a left copy reads.
+std::string LargeDiagramText()
+{
+    Document doc;
+    BuildGoldenDiagram(doc);
+    for (int i = 3; i <= 800; ++i) {
+        RBDBlockObj& b = doc.NewBlock();
+        b.SetBlockData(doc.FindBlock(1)->GetBlockData());
+        b.BlockName = "B" + std::to_string(i);
+    }
+    return DiagramFileText(doc);
+}
 
 TEST(InterruptedSave, LeavesTheNewDiagramInPlaceAndTheOpenNamesWhatIsLeft)
 {
@@ -103,6 +118,7 @@ TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
     saved.FindBlock(1)->SetName("MOTOR", {0});
     const std::string newRbd = DiagramFileText(saved);
     const std::string newDef = DefFileText(saved);
+    const std::string large = LargeDiagramText();
 
     const std::string completeAdvice = "To use a copy, rename it to the name it is a copy of; "
                                        "otherwise delete it. KELVOR never writes over these "
@@ -141,6 +157,9 @@ TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
         {"a whole diagram and a companion cut short", newRbd, newDef.substr(0, 40),
          {complete, incomplete("PUMP.DEF", "companion")}, mixedAdvice},
         {"a whole diagram", newRbd, std::nullopt, {complete}, completeAdvice},
+        {"a large whole diagram", large, std::nullopt, {complete}, completeAdvice},
+        {"a large diagram cut short", large.substr(0, large.size() - 100), std::nullopt,
+         {incomplete("PUMP.RBD", "diagram")}, incompleteAdvice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +189,85 @@ TEST(InterruptedSave, AnIncompleteCopyIsToldFromACompleteOne)
         for (const auto& [path, bytes] : left)
             EXPECT_EQ(ReadBytes(path), bytes);
     }
+}
+
+// A copy larger than what the check reads is judged by its beginning (the
+// header) and its end (the pool table the header announces, after the row of
+// the last link): where a save was cut, the end is something else. Shown
+// mostly with a bound of 1 KB on the golden diagram (about 4 KB). Each case
+// reads no more than the bound, and a copy larger than it is not read whole.
+TEST(InterruptedSave, ALargeCopyIsJudgedByItsBeginningAndItsEnd)
+{
+    Document saved;
+    BuildGoldenDiagram(saved);
+    const std::string rbd = DiagramFileText(saved);
+    ASSERT_GT(rbd.size(), 3000u);
+    const std::size_t firstPoolEnd = rbd.find("SP1 \r\n") + 6;
+    const std::string large = LargeDiagramText();
+    ASSERT_GT(large.size(), 2 * files::LeftCopyReadBytes);
+    Document empty;
+    const std::string emptyRbd = DiagramFileText(empty);
+    ASSERT_GT(emptyRbd.size(), 512u);
+    using K = files::LeftCopyKind;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t bound;
+        K kind;
+    } cases[] = {
+        {"whole", rbd, 1024, K::Complete},
+        {"cut in half", rbd.substr(0, rbd.size() / 2), 1024, K::Incomplete},
+        {"cut in its last line", rbd.substr(0, rbd.size() - 3), 1024, K::Incomplete},
+        {"cut after its first pool", rbd.substr(0, firstPoolEnd), 1024, K::Incomplete},
+        {"cut after its last link", rbd.substr(0, rbd.find("/\r\n-----------------------------POOL")),
+         1024, K::Incomplete},
+        {"its end never written", rbd.substr(0, rbd.size() - 600) + std::string(600, '\0'), 1024,
+         K::Incomplete},
+        {"no diagram header", "Version5" + rbd.substr(8), 1024, K::Incomplete},
+        {"no pools and no links, whole", emptyRbd, 512, K::Complete},
+        {"pools beyond the end read", rbd, 200, K::Unchecked},
+        {"large, whole", large, files::LeftCopyReadBytes, K::Complete},
+        {"large, cut short", large.substr(0, large.size() - 100), files::LeftCopyReadBytes,
+         K::Incomplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path copy = dir.Path() / ".PUMP.RBD.Qx7w2e.tmp";
+        WriteBytes(copy, c.bytes);
+        std::size_t read = 0;
+        EXPECT_EQ(files::JudgeLeftCopy(copy, false, MaxDiagramFileBytes, c.bound, &read), c.kind);
+        EXPECT_LE(read, c.bound);
+        if (c.bytes.size() > c.bound) {
+            EXPECT_LT(read, c.bytes.size());
+        }
+    }
+}
+
+// However many copies a save left, the open judges and names the first few of
+// each file and counts the others.
+TEST(InterruptedSave, OnlyTheFirstCopiesOfAFileAreJudged)
+{
+    TempDir dir;
+    Document doc;
+    BuildGoldenDiagram(doc);
+    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
+    const std::string rbd = DiagramFileText(doc);
+    std::vector<std::string> expected = {"A save of '" + dir.Folder() +
+                                         "PUMP.RBD' did not finish and left these files behind:     "};
+    for (int i = 0; i < 11; ++i) {
+        const fs::path copy = dir.Path() / (".PUMP.RBD.copy" + std::to_string(10 + i) + ".tmp");
+        WriteBytes(copy, rbd);
+        if (i < 8)
+            expected.push_back("   '" + copy.string() + "', a copy of 'PUMP.RBD' that may be newer     ");
+    }
+    expected.push_back("   and 3 more such files of 'PUMP.RBD', not checked     ");
+    expected.push_back("To use a copy, rename it to the name it is a copy of; otherwise delete it. "
+                       "A copy that was not checked may be complete or cut short: open it under a "
+                       "name of its own before putting it in place. KELVOR never writes over these "
+                       "files.     ");
+    Document reopened;
+    EXPECT_EQ(ReadRBDFile(reopened, dir.Folder(), "PUMP.RBD").noticeLines, expected);
 }
 
 TEST(InterruptedSave, APlantedLinkIsNeverFollowed)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "files/DefFile.h"
@@ -147,27 +148,100 @@ const Damage Cases[] = {
      "found the end of the file"},
 };
 
+// Costs beyond what the dialogs take (0 to 999,999,999), in the diagram's
+// blocks, events and pools and in the companion file's template. A number too
+// small to compute with is not 0.
+const Damage CostCases[] = {
+    {"block: initial cost 1e308", false,
+     [](const std::string& t) { return Replace(t, "PUMP               1.50", "PUMP              1e308"); },
+     "'T.RBD' is damaged at line 52: the initial cost of block 1 must be from 0 to 999999999, "
+     "found 1e+308"},
+    {"block: operating cost negative", false,
+     [](const std::string& t) { return Replace(t, "1.50        2.00", "1.50       -2.00"); },
+     "'T.RBD' is damaged at line 52: the operating cost of block 1 must be from 0 to 999999999, "
+     "found -2"},
+    {"block: repair cost just above", false,
+     [](const std::string& t) { return Replace(t, "2.00        3.00", "2.00 999999999.01"); },
+     "'T.RBD' is damaged at line 52: the repair cost of block 1 must be from 0 to 999999999, "
+     "found 999999999.01"},
+    {"block: spare cost subnormal", false,
+     [](const std::string& t) { return Replace(t, "3.00       12.00", "3.00       1e-310"); },
+     "'T.RBD' is damaged at line 52: the spare cost of block 1 must be from 0 to 999999999, "
+     "found 1e-310, a number too small to compute with"},
+    {"event: initial cost -1e308", false,
+     [](const std::string& t) { return Replace(t, "GENERATOR0       100.00", "GENERATOR0       -1e308"); },
+     "'T.RBD' is damaged at line 53: the initial cost of block 2 must be from 0 to 999999999, "
+     "found -1e+308"},
+    {"event: cost per success", false,
+     [](const std::string& t) { return Replace(t, "100.00        5.00", "100.00       -5.00"); },
+     "'T.RBD' is damaged at line 53: the cost per success of block 2 must be from 0 to "
+     "999999999, found -5"},
+    {"event: cost per failure", false,
+     [](const std::string& t) { return Replace(t, "5.00        7.00", "5.00       7e+09"); },
+     "'T.RBD' is damaged at line 53: the cost per failure of block 2 must be from 0 to "
+     "999999999, found 7e+09"},
+    {"pool: cost negative", false,
+     [](const std::string& t) { return Replace(t, "12.00    SP1", "-0.01    SP1"); },
+     "'T.RBD' is damaged at line 75: the cost of pool 1 must be from 0 to 999999999, found "
+     "-0.01"},
+    {"pool: cost subnormal", false,
+     [](const std::string& t) { return Replace(t, "50.00    CREW", "4.9e-324    CREW"); },
+     "'T.RBD' is damaged at line 76: the cost of pool 2 must be from 0 to 999999999, found "
+     "5e-324, a number too small to compute with"},
+    {"companion: template spare cost", true,
+     [](const std::string& t) {
+         return Replace(t, "             1.000000           100.000000",
+                        "            -1.000000           100.000000");
+     },
+     "'T.DEF' is damaged at line 1: the template's spare cost must be from 0 to 999999999, "
+     "found -1"},
+};
+
+void ExpectRefused(const Damage& c)
+{
+    SCOPED_TRACE(c.name);
+    Document doc;
+    testing::BuildGoldenDiagram(doc);
+    doc.ModelName = "OPEN.RBD";
+    doc.DiagramModified = 1;
+    const std::string before = testing::Snapshot(doc);
+
+    const std::string def = c.inCompanion ? c.change(GoldenDef) : GoldenDef;
+    const std::string rbd = c.inCompanion ? GoldenRbd : c.change(GoldenRbd);
+    const DiagramOpenResult result = ReadRBDTexts(doc, def, rbd, "/m/", "T.RBD");
+
+    EXPECT_EQ(result.status, DiagramOpenStatus::Malformed);
+    EXPECT_TRUE(result.alertIsError);
+    ASSERT_EQ(result.alertLines.size(), 2u);
+    EXPECT_EQ(result.alertLines[0], "KELVOR cannot read the document '/m/T.RBD'.");
+    EXPECT_EQ(result.alertLines[1], std::string("The file ") + c.error + ".     ");
+    EXPECT_EQ(testing::Snapshot(doc), before);
+}
+
 TEST(MalformedFiles, AreRefusedWithTheFileAndTheFaultAndChangeNothing)
 {
-    for (const Damage& c : Cases) {
-        SCOPED_TRACE(c.name);
-        Document doc;
-        testing::BuildGoldenDiagram(doc);
-        doc.ModelName = "OPEN.RBD";
-        doc.DiagramModified = 1;
-        const std::string before = testing::Snapshot(doc);
+    for (const Damage& c : Cases)
+        ExpectRefused(c);
+}
 
-        const std::string def = c.inCompanion ? c.change(GoldenDef) : GoldenDef;
-        const std::string rbd = c.inCompanion ? GoldenRbd : c.change(GoldenRbd);
-        const DiagramOpenResult result = ReadRBDTexts(doc, def, rbd, "/m/", "T.RBD");
+TEST(MalformedFiles, CostsBeyondWhatTheDialogsTakeAreRefused)
+{
+    for (const Damage& c : CostCases)
+        ExpectRefused(c);
+}
 
-        EXPECT_EQ(result.status, DiagramOpenStatus::Malformed);
-        EXPECT_TRUE(result.alertIsError);
-        ASSERT_EQ(result.alertLines.size(), 2u);
-        EXPECT_EQ(result.alertLines[0], "KELVOR cannot read the document '/m/T.RBD'.");
-        EXPECT_EQ(result.alertLines[1], std::string("The file ") + c.error + ".     ");
-        EXPECT_EQ(testing::Snapshot(doc), before);
-    }
+// The ends of the range read, and -0 is 0.
+TEST(MalformedFiles, CostsFromZeroToTheDialogsLimitRead)
+{
+    std::string rbd = Replace(GoldenRbd, "PUMP               1.50        2.00",
+                              "PUMP               0.00 999999999.00");
+    rbd = Replace(rbd, "999999999.00        3.00", "999999999.00       -0.00");
+    Document doc;
+    ASSERT_EQ(ReadRBDTexts(doc, GoldenDef, rbd, "/m/", "T.RBD").status, DiagramOpenStatus::Opened);
+    EXPECT_EQ(doc.FindBlock(1)->InitialCost, 0.0);
+    EXPECT_EQ(doc.FindBlock(1)->OperatingCost, 999999999.0);
+    EXPECT_EQ(doc.FindBlock(1)->RepairCost, 0.0);
+    EXPECT_FALSE(std::signbit(doc.FindBlock(1)->RepairCost));
 }
 
 TEST(MalformedFiles, CompanionAloneLeavesItsDocumentAsItWas)

@@ -1,4 +1,4 @@
-// libFuzzer target of the diagram, companion and empirical data readers.
+// libFuzzer target of the diagram, companion, empirical data and printer set-up readers.
 
 #include <cstddef>
 #include <cstdint>

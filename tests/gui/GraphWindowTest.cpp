@@ -22,6 +22,7 @@
 #include "editor/GraphWindow.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "tests/support/PrintDoubles.h"
 #include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
@@ -175,38 +176,54 @@ TEST(GraphWindow, YAxisBoxStoresOnlyACleanChangedOK)
     EXPECT_EQ(doc.DiagramModified, 0);
 }
 
-TEST(GraphWindow, PrintsOneChartPerPrintout)
+// One chart prints on one page; all three print as the three pages of one
+// printout, per trial, interval, multi-run, after one print dialog, whose page
+// range chooses among them.
+TEST(GraphWindow, AllThreePrintAsThreePagesOfOnePrintout)
 {
     Document doc;
     doc.ModelName = "PUMPS";
     QTemporaryDir dir;
-    int printouts = 0;
+    int questions = 0;
+    int from = 0; // the print dialog's page range (0: every page)
+    int to = 0;
     graphWindowObj::Services services;
     services.PreparePrinter = [&](QPrinter& printer) {
-        ++printouts;
+        ++questions;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QString("chart%1.pdf").arg(printouts)));
+        printer.setOutputFileName(dir.filePath(QString("print%1.pdf").arg(questions)));
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
         return true;
     };
     graphWindowObj w(doc, services, 100.0);
     for (int i = 0; i <= 10; ++i)
         w.AddChartPoint(ChartId::MultiRunChart, 3, i * 10.0, 1.0 - i * 0.01);
-    Item(w, 35)->trigger();
-    EXPECT_EQ(printouts, 3);
-    for (int i = 1; i <= 3; ++i) {
-        QFile pdf(dir.filePath(QString("chart%1.pdf").arg(i)));
-        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << i;
-        const QByteArray bytes = pdf.readAll();
-        EXPECT_TRUE(bytes.startsWith("%PDF"));
-        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
-                      bytes.count("/Type /Page "),
-                  1)
-            << i;
+    const struct {
+        int item, from, to;
+        int pages;
+    } cases[] = {{35, 0, 0, 3}, {33, 0, 0, 1}, {35, 2, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        from = c.from;
+        to = c.to;
+        const int before = questions;
+        Item(w, c.item)->trigger();
+        ASSERT_EQ(questions, before + 1);
+        const QByteArray pdf = FileBytes(dir.filePath(QString("print%1.pdf").arg(questions)));
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(PdfPageCount(pdf), c.pages);
     }
     // A cancelled print dialog prints nothing.
-    services.PreparePrinter = [&](QPrinter&) { return false; };
+    services.PreparePrinter = [&](QPrinter&) {
+        ++questions;
+        return false;
+    };
     graphWindowObj cancelled(doc, services, 100.0);
-    Item(cancelled, 32)->trigger();
+    Item(cancelled, 35)->trigger();
+    EXPECT_EQ(questions, 4);
 }
 
 // The y axis's grid lines fall on steps of 1, 2 or 5 times a power of ten and

@@ -13,11 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+
 #include "dialogs/PrintBox.h"
 #include "dialogs/TablesBox.h"
 #include "editor/GraphWindow.h"
 #include "print/DiagramPrint.h"
 #include "print/PrinterSetup.h"
+#include "tests/files/FilesTestSupport.h"
+#include "tests/files/HangGuards.h"
 #include "tests/gui/SimulateTestFixture.h"
 
 namespace kelvor::testing {
@@ -58,11 +62,132 @@ TEST(PrinterSetup, WithoutAChoiceAJobKeepsItsOwnPage)
     setup.ApplyTo(job);
     EXPECT_EQ(job.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(setup.ToText().isEmpty());
-    for (const char* text : {"", "size=5\norientation=1\nunits=0\n",
-                             "size=5\norientation=1\nunits=0\nmargins=1 2 x 4\n",
-                             "size=999\norientation=0\nunits=0\nmargins=1 2 3 4\n"}) {
+    // Texts of which no value counts.
+    for (const char* text : {"", "units=0\n", "printer=\nsize=999\norientation=2\n",
+                             "size=x\norientation=x\nunits=0\nmargins=1 2 x 4\n"}) {
         EXPECT_FALSE(setup.FromText(QString::fromLatin1(text))) << text;
         EXPECT_FALSE(setup.Chosen());
+    }
+}
+
+// What a job's printer (A4 portrait, margins of 10 mm, before the set-up) has
+// after a set-up taken from `text`: "paper orientation left top right bottom".
+std::string JobAfter(const QString& text, QStringList* refused)
+{
+    PrinterSetup setup;
+    setup.FromText(text, refused);
+    QPrinter job(QPrinter::HighResolution);
+    job.setOutputFormat(QPrinter::PdfFormat);
+    job.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    setup.ApplyTo(job);
+    const QPageLayout page = job.pageLayout();
+    const QMarginsF m = page.margins(QPageLayout::Millimeter);
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(page.pageSize().name(), page.orientation() == QPageLayout::Landscape ? "L" : "P")
+        .arg(qRound(m.left()))
+        .arg(qRound(m.top()))
+        .arg(qRound(m.right()))
+        .arg(qRound(m.bottom()))
+        .toStdString();
+}
+
+// Each value out of range is refused on its own: the job keeps its own value
+// for it, as without a set-up, and takes the others. A5 is paper 8, 148 by 210
+// mm; custom papers are paper 31, here in millimetres (unit 0).
+TEST(PrinterSetup, AValueOutOfRangeLeavesTheJobItsOwnAndTheOthersHold)
+{
+    const QString good = "size=8\ncustom=150 200 0\norientation=1\nunits=0\nmargins=5 6 7 8\n";
+    auto with = [&good](const QString& key, const QString& value) {
+        QStringList lines = good.split('\n');
+        for (QString& line : lines)
+            if (line.startsWith(key + "="))
+                line = key + "=" + value;
+        return lines.join('\n');
+    };
+    const struct {
+        QString text;
+        std::string job;
+        QStringList refused;
+    } cases[] = {
+        {good, "A5 L 5 6 7 8", {}},
+        {with("size", "999"), "A4 L 5 6 7 8", {"size"}},
+        {with("size", "1e300"), "A4 L 5 6 7 8", {"size"}},
+        {with("size", "-1"), "A4 L 5 6 7 8", {"size"}},
+        {with("size", "31") /* custom, of 150 by 200 mm */, "Custom (150mm x 200mm) L 5 6 7 8", {}},
+        {with("size", "31").replace("150 200 0", "1e300 1e300 0"), "A4 L 5 6 7 8", {"size"}},
+        {with("size", "31").replace("150 200 0", "2 3 0"), "A4 L 5 6 7 8", {"size"}},
+        {with("size", "31").replace("150 200 0", "148 210 1e300"), "A4 L 5 6 7 8", {"size"}},
+        {with("orientation", "2"), "A5 P 5 6 7 8", {"orientation"}},
+        {with("orientation", "1e300"), "A5 P 5 6 7 8", {"orientation"}},
+        {with("margins", "nan 6 7 8"), "A5 L 10 10 10 10", {"margins"}},
+        {with("margins", "5 inf 7 8"), "A5 L 10 10 10 10", {"margins"}},
+        {with("margins", "5 6 -7 8"), "A5 L 10 10 10 10", {"margins"}},
+        {with("margins", "1e300 6 7 8"), "A5 L 10 10 10 10", {"margins"}},
+        // Landscape A5 is 210 mm wide and 148 mm high: a quarter must be left.
+        {with("margins", "80 6 78 8"), "A5 L 10 10 10 10", {"margins"}},
+        {with("margins", "80 6 77 8"), "A5 L 80 6 77 8", {}},
+        {with("margins", "5 60 7 52"), "A5 L 10 10 10 10", {"margins"}},
+        {with("units", "9"), "A5 L 10 10 10 10", {"margins"}},
+        {with("size", "999") + "\nsize=8", "A5 L 5 6 7 8", {}},
+        {with("size", "999").replace("orientation=1", "orientation=-5"), "A4 P 5 6 7 8",
+         {"size", "orientation"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QStringList refused;
+        EXPECT_EQ(JobAfter(c.text, &refused), c.job);
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// The viewer reads the set-up file as every input is read: a plain file of a
+// few KB at most. A named pipe or a link to a device is refused at once,
+// unread; it never blocks the viewer or fills its memory. Each case runs in a
+// child process with a watchdog and a memory cap.
+TEST(PrinterSetup, TheViewerReadsOnlyAPlainFileOfAFewKB)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    PrinterSetup chosen;
+    QPrinter a5(QPrinter::HighResolution);
+    a5.setPageSize(QPageSize(QPageSize::A5));
+    chosen.Keep(a5);
+    testing::WriteBytes(folder + "good.prn", chosen.ToText().toStdString());
+    testing::WriteBytes(folder + "large.prn", std::string(4097, '\n'));
+    testing::WriteBytes(folder + "bad.prn", "orientation=3\nmargins=1 1 1 -1\nunits=0\n");
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.prn");
+    const testing::PipeGuard pipe(folder + "pipe.prn");
+    ASSERT_TRUE(pipe.Made());
+    const struct {
+        const char* file;
+        std::string said; // after the path
+        bool taken;
+    } cases[] = {
+        {"good.prn", "", true},
+        {"none.prn", "", false},
+        {"pipe.prn", " is not read: it is a named pipe, not a file.", false},
+        {"zero.prn", " is not read: it is a device, not a file.", false},
+        {"large.prn",
+         " is not read: it is larger than 4 KB, far more than any file of this program holds.",
+         false},
+        {"bad.prn", " has values out of range (orientation, margins); the printer's own are used.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QString::fromStdString(folder + c.file);
+        const testing::ChildResult child = testing::RunInChild(
+            [&path](int fd) {
+                PrinterSetup setup;
+                const QString said = ReadPrinterSetupFile(path, setup);
+                testing::WriteAll(fd, (setup.Chosen() ? "taken" : "not taken") +
+                                          std::string("|") + said.toStdString());
+            },
+            10);
+        ASSERT_TRUE(child.exited) << "killed by signal " << child.status;
+        const std::string said = c.said.empty() ? "" : "The printer set-up " + path.toStdString() + c.said;
+        EXPECT_EQ(child.output, (c.taken ? "taken|" : "not taken|") + said);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "dialogs/TablesView.h"
 #include "dialogs/ValueBox.h"
 #include "engine/Reports.h"
-#include "files/DefFile.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Distributions.h"
@@ -126,13 +125,13 @@ TEST(TablesBoxView, DependencySortPutsEveryIndBeforeEveryDep)
 }
 
 // An event's costs show cut toward zero, every digit of them: also those
-// beyond the range of a 64-bit integer, read from a file.
+// beyond the range of a 64-bit integer, which no file or dialog gives.
 TEST(TablesBoxView, EventCostsShowWholeHoweverLarge)
 {
-    Document source;
+    Document doc;
     const double costs[][3] = {{1e19, -2.5e19, -0.75}, {9223372036854775808.0, 12.9, -7.9}};
     for (const auto& c : costs) {
-        RBDBlockObj& e = source.NewBlock();
+        RBDBlockObj& e = doc.NewBlock();
         e.SetBlockData(DefaultBlockTemplateData());
         e.BlockName = "Valve" + std::to_string(e.Id);
         e.IsEvent = 1;
@@ -141,9 +140,6 @@ TEST(TablesBoxView, EventCostsShowWholeHoweverLarge)
         e.FailureParams = {0.5};
         e.SetCosts({c[0], c[1], c[2], 0.0});
     }
-    Document doc;
-    ASSERT_EQ(ReadRBDTexts(doc, DefFileText(source), DiagramFileText(source), "/d/", "E.RBD").status,
-              DiagramOpenStatus::Opened);
     TablesView v(doc);
     v.Setup();
     ASSERT_EQ(v.EventsTable.Lines(), 3);

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "editor/DiagramScene.h"
 #include "files/FileIO.h"
 #include "model/Alerts.h"
@@ -461,6 +463,63 @@ TEST(ViewerHandOff, APrintingViewerGetsThePrinterSetupBesideTheExchangeFile)
         PrinterSetup handed;
         EXPECT_TRUE(handed.FromText(QString::fromStdString(launcher.calls[i].setupText))) << i;
         EXPECT_EQ(handed.PageLayout().orientation(), QPageLayout::Landscape) << i;
+    }
+}
+
+// A printing viewer starts from the set-up it is handed now, never from one an
+// earlier run left: whatever stands at the set-up file's name goes first (a
+// named pipe, a stale file made read-only). What cannot go (a folder holding
+// a file) leaves the viewer to print without a set-up, and the alert says so.
+// The set-up file is gone once the viewer has ended.
+TEST(ViewerHandOff, APrintingViewerNeverStartsFromAStaleSetupAndTheFileGoesAfterIt)
+{
+    enum class Before { Nothing, Pipe, ReadOnlyFile, FullFolder };
+    for (const Before before :
+         {Before::Nothing, Before::Pipe, Before::ReadOnlyFile, Before::FullFolder}) {
+        SCOPED_TRACE(static_cast<int>(before));
+        TempDir user("stale");
+        const std::filesystem::path prn = user.path / "fromRBD.prn";
+        switch (before) {
+        case Before::Nothing: break;
+        case Before::Pipe: ASSERT_EQ(::mkfifo(prn.c_str(), 0644), 0); break;
+        case Before::ReadOnlyFile:
+            testing::WriteBytes(prn, "orientation=0\n");
+            std::filesystem::permissions(prn, std::filesystem::perms::owner_read);
+            break;
+        case Before::FullFolder:
+            std::filesystem::create_directory(prn);
+            testing::WriteBytes(prn / "x", "x");
+            break;
+        }
+        Fixture f;
+        RecordingProcessLauncher launcher;
+        RecordingAlerts alerts;
+        PrinterSetup setup;
+        QPrinter chosen;
+        chosen.setPageOrientation(QPageLayout::Landscape);
+        setup.Keep(chosen);
+        ViewerContext ctx;
+        ctx.ProgramDir = "/opt/kelvor/";
+        ctx.ExchangeDir = user.Dir();
+        ctx.Launcher = &launcher;
+        ctx.Alerts = &alerts;
+        ctx.Setup = &setup;
+        ASSERT_TRUE(PrintDiagram(ctx, f.doc, 1));
+        ASSERT_EQ(launcher.calls.size(), 1u);
+        if (before == Before::FullFolder) {
+            EXPECT_EQ(launcher.calls[0].setupText, "");
+            ASSERT_EQ(alerts.alerts.size(), 1u);
+            EXPECT_EQ(alerts.alerts[0].lines,
+                      (std::vector<std::string>{
+                          "The printer set-up could not be handed to the viewer.",
+                          "Cannot replace '" + prn.string() + "': it is a folder",
+                          "The viewer prints the diagram without it.     "}));
+            EXPECT_TRUE(std::filesystem::exists(prn / "x"));
+        } else {
+            EXPECT_EQ(launcher.calls[0].setupText, setup.ToText().toStdString());
+            EXPECT_TRUE(alerts.alerts.empty());
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(prn)));
+        }
     }
 }
 

@@ -80,6 +80,11 @@ void CellTableView::Show(const CellTable& table)
     resizeColumnsToContents();
 }
 
+void CellTableView::Clear()
+{
+    model_->Show(nullptr);
+}
+
 int CellTableView::rowCount() const
 {
     return model_->rowCount();

@@ -19,9 +19,11 @@ public:
     explicit CellTableView(QWidget* parent = nullptr);
     ~CellTableView() override;
 
-    // Shows `table`, which must outlive the view or the next Show; the
-    // columns take the width of their contents.
+    // Shows `table`, which must outlive the view or the next Show or Clear;
+    // the columns take the width of their contents.
     void Show(const CellTable& table);
+    // Shows nothing: the view holds on to no table any more.
+    void Clear();
 
     int rowCount() const;
     int columnCount() const;

@@ -228,7 +228,13 @@ TablesBoxObj::TablesBoxObj(const DialogContext& ctx, Document& doc,
     ShowDistEditor(editor_);
 }
 
-TablesBoxObj::~TablesBoxObj() = default;
+TablesBoxObj::~TablesBoxObj()
+{
+    // The tables shown belong to view_, which goes before the widgets do: a
+    // view torn down after it must not read them.
+    for (auto& [name, table] : tables_)
+        table->Clear();
+}
 
 CellTableView* TablesBoxObj::Table(const std::string& name) const
 {

@@ -633,7 +633,15 @@ bool BlockLife::SpareOrdersPossible(const RBDBlockObj& b) const
     return emergencyTime > kTimeEpsilon;
 }
 
-int BlockLife::SpareOrdersOnTheWay(const RBDBlockObj& b)
+bool BlockLife::SpareArrivalsPossible(const RBDBlockObj& b) const
+{
+    if (b.SparingType == SparingOwnStock)
+        return SparesCanArrive(b.NewSpares, b.ArrivalInterval);
+    const SparePoolObj& record = s_.Pools.Record(b.SparePoolIndex);
+    return SparesCanArrive(record.PoolNewSpares, record.PoolArrivalInterval);
+}
+
+int& BlockLife::SpareOrdersOnTheWay(const RBDBlockObj& b)
 {
     return b.SparingType == SparingOwnStock ? RunOf(b).OrdersOnTheWay
                                             : s_.Pools.Unit(b.SparePoolIndex).OrdersOnTheWay;
@@ -642,21 +650,15 @@ int BlockLife::SpareOrdersOnTheWay(const RBDBlockObj& b)
 void BlockLife::NoSpareFree(RBDBlockObj& b)
 {
     s_.Log.Line(b.BlockName, "  ***No spare in stock*** ", false);
-    const bool own = b.SparingType == SparingOwnStock;
     if (SpareOrdersPossible(b)) {
-        if (own) {
-            ++RunOf(b).OrdersOnTheWay;
+        ++SpareOrdersOnTheWay(b);
+        if (b.SparingType == SparingOwnStock)
             Tell(b, methods::OrderASpare, 0.0);
-        } else {
-            ++s_.Pools.Unit(b.SparePoolIndex).OrdersOnTheWay;
+        else
             s_.Pools.Tell(s_.Kernel, b.SparePoolIndex, methods::PoolOrderASpare, 0.0);
-        }
-        return;
-    }
-    const SparePoolObj* record = own ? nullptr : &s_.Pools.Record(b.SparePoolIndex);
-    if (!(own ? SparesCanArrive(b.NewSpares, b.ArrivalInterval)
-              : SparesCanArrive(record->PoolNewSpares, record->PoolArrivalInterval)))
+    } else if (!SpareArrivalsPossible(b)) {
         DownForGood(b, kOutOfSpares);
+    }
 }
 
 void BlockLife::DownForGood(RBDBlockObj& b, const char* logText)

@@ -152,7 +152,8 @@ private:
     // are possible, and is down for good when no spare can ever come.
     void NoSpareFree(RBDBlockObj& b);
     bool SpareOrdersPossible(const RBDBlockObj& b) const;
-    int SpareOrdersOnTheWay(const RBDBlockObj& b);
+    bool SpareArrivalsPossible(const RBDBlockObj& b) const;
+    int& SpareOrdersOnTheWay(const RBDBlockObj& b);
     sim::ResourceObj& Spares(const RBDBlockObj& b);
     // The block can never come up again in this run: permanently down, its
     // path lost for good where it can be, the loss test told; `logText`, when

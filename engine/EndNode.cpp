@@ -102,12 +102,7 @@ void Simulation::SystemCannotFail()
         return;
     Run.CannotFail = 1;
     System.CannotFail = 1;
-    if (Options.EventLogOn) {
-        text::OutStream& log = Files.EventLogFile;
-        log.WriteReal(Kernel.SimTime(), 0, 6);
-        log.Write("       System can no longer fail");
-        log.WriteLn();
-    }
+    LogSystemLine("       System can no longer fail");
     TellCallEndSimulation(0.0, false, true);
 }
 
@@ -129,12 +124,17 @@ void Simulation::SystemLostForGood()
 
 void Simulation::LogSystemLostForGood()
 {
+    LogSystemLine("       System permanently down : Out Of Spares");
+}
+
+void Simulation::LogSystemLine(const char* message)
+{
     if (!Options.EventLogOn)
         return;
-    // The one event-log line without the column layout.
+    // The run's end as the whole system sees it: a line without the columns.
     text::OutStream& log = Files.EventLogFile;
     log.WriteReal(Kernel.SimTime(), 0, 6);
-    log.Write("       System permanently down : Out Of Spares");
+    log.Write(message);
     log.WriteLn();
 }
 

@@ -157,6 +157,8 @@ public:
     // The system can no longer fail: a run stopped by failures ends now, its
     // count of failures short.
     void SystemCannotFail();
+    // An event-log line of the whole system: the time, then `message`.
+    void LogSystemLine(const char* message);
 
     // ---- scheduling (the methods and their names: see `methods` below) ------------------------
     // A method of the system object without arguments.

@@ -230,9 +230,12 @@ sim::Task<> BlockLife::RepairCold(RBDBlockObj& b)
     while (state.AwaitingStandby && pool.UnitsRequestedBy(&b) == 0)
         co_await sim::NoInterrupt(s_.Kernel.Wait(0.0));
 
-    // The block still waits for a standby: its own unit ends the wait. The
-    // repair time goes with it, for the block's "Repaired" line.
-    if (state.AwaitingStandby) {
+    // The block is down and waits for a standby: its own unit ends the wait.
+    // The repair time goes with it, for the block's "Repaired" line. A block
+    // whose next repair waits for its crew (status 8) is not served out of
+    // turn: its unit goes back into the pool below, which serves the blocks
+    // that wait for one in the order they asked.
+    if (b.BlockStatus == StatusFailed && b.SwitchPlanned && state.AwaitingStandby) {
         state.AwaitingStandby = false;
         state.ColdRepairTime = rt;
         pool.CancelRequest(&b, 1);

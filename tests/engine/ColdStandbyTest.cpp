@@ -407,6 +407,58 @@ TEST(ColdStandby, AUnitHandedOverAtTheInstantOfSomethingElseIsHeld)
     }
 }
 
+// A block whose second repair waits for the crew does not take its first
+// repaired unit itself: the unit goes back into the pool, whose queue is
+// served in order. X (fails every 10, repair 30 with the only crew) votes
+// 1-of-2 with R, which never fails; W (fails at 15, repair 100) is in series.
+// X switches at 10 and fails again at 20, while its first unit is in repair;
+// W has waited for a standby since 15 and gets the unit at 40.
+TEST(ColdStandby, ARepairedUnitGoesToTheBlockThatWaitedLongest)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& vote = d.Join(1, "vote");
+    d.Pool("cold", PoolTypeCold, 1);
+    d.Pool("crew", PoolTypeResource, 1);
+    RBDBlockObj& x = d.Block("X", Fixed(10.0), Fixed(30.0));
+    RBDBlockObj& r = d.Block("R", Fixed(1000.0), Fixed(1.0));
+    RBDBlockObj& w = d.Block("W", Fixed(15.0), Fixed(100.0));
+    UseColdStandbys(x, "cold", 1.0, 0.0);
+    UseColdStandbys(w, "cold", 1.0, 0.0);
+    x.UsesResources = 1;
+    x.ResourcePoolName = "crew";
+    x.ResourcesNeeded = 1;
+    d.Parallel(start, {&x, &r}, vote);
+    d.Chain(vote, {&w}, end);
+    d.Finish();
+    EngineRun run(doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(50.0));
+
+    const std::string text = ReadFile(log);
+    const std::string expected[] = {
+        EventLine(15.0, "W", kNoStandby),
+        EventLine(20.0, "X", kNoStandby),
+        IncrementedLine(40.0, "cold", 30.0, kRed),
+        EventLine(40.0, "W", kSwitchedLater, kYellow),
+    };
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_EQ(text.find("  Repaired,", 0), std::string::npos) << text;
+    EXPECT_EQ(w.BlockStatus, 10);
+    EXPECT_EQ(x.BlockStatus, 4);
+
+    const TextTable& t = *run.sim.FinalResultsTable;
+    EXPECT_EQ(t.Cell(2, 2), "0.500000000");
+    EXPECT_EQ(t.Cell(2, 3), "25.000000");
+    EXPECT_EQ(t.Cell(2, 4), "25.000000");
+}
+
 // One block with one cold standby, perfect switching at once, exponential
 // times: a birth-death chain on the number of failed units, 0 -l-> 1 -l-> 2,
 // back at m from 1 and at 2m from 2 (each failed unit has its own repair); the

@@ -166,8 +166,10 @@ private:
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);
     void UpdateBlockStockLevel(const RBDBlockObj& b);
     // The steps shared by "Operate" and "OperateWithColdStandbys" (the cold
-    // side adds the standby statuses 9 and 10 to the ready check); whether a
-    // block can lose its path for good.
+    // side adds the standby statuses 9 and 10 to the ready check).
+    // SetUpBlockPhases takes the path of a block cut in phase 1 down at the
+    // start of a run; PathLossPossible tells whether a block can lose its
+    // path for good (not when some phase replaces it by a link).
     void SetUpBlockPhases(RBDBlockObj& b);
     bool PathLossPossible(const RBDBlockObj& b) const;
     sim::Task<> AwaitReadyToOperate(RBDBlockObj& b, bool coldStandby);

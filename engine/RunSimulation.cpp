@@ -528,13 +528,9 @@ void RunDriver::RecordRunFigures()
             s.Host.AddChartPoint(ChartId::AoChart, 3, t, greenPct * 0.01);
             s.Host.RedrawChart(ChartId::AoChart);
         }
-    } else {
-        // No time recorded (the statistics started at the stop time): the
-        // run is all green, as its Ao of 1 says.
-        s.Stats.GreenPctOverRuns = 100.0;
-        s.Stats.YellowPctOverRuns = 0.0;
-        s.Stats.RedPctOverRuns = 0.0;
     }
+    // A run with no recorded time (it ended at its statistics start, or at 0)
+    // has no shares of green, yellow and red: it gives them no observation.
 
     s.Stats.EndValueOverRuns =
         StopsByTime() ? static_cast<double>(st.DowningGap.Stats.Count()) : total;

@@ -662,8 +662,9 @@ TEST(CostReport, ResourcePoolInitialCost)
 // ---- run figures ------------------------------------------------------------------------------------------
 
 // Statistics that start at the stop time leave a run without recorded time:
-// its colour shares are 100, 0 and 0, as its Ao of 1 says.
-TEST(RunFigures, RunWithoutRecordedTimeIsAllGreen)
+// its Ao is 1, but it has no green, yellow or red share to give. The per-run
+// report keeps the last values given (none yet: 0).
+TEST(RunFigures, RunWithoutRecordedTimeGivesNoColourShares)
 {
     OneBlock m(100.0, 10.0);
     EngineRun run(m.doc);
@@ -671,11 +672,12 @@ TEST(RunFigures, RunWithoutRecordedTimeIsAllGreen)
     const Simulation& s = run.sim;
     EXPECT_EQ(s.Stats.AoOverRuns.Stats.Count(), 2);
     EXPECT_DOUBLE_EQ(s.Stats.AoOverRuns.Stats.Mean(), 1.0);
-    for (const ObservedReal* pct : {&s.Stats.GreenPctOverRuns, &s.Stats.YellowPctOverRuns, &s.Stats.RedPctOverRuns})
-        EXPECT_EQ(pct->Stats.Count(), 2);
-    EXPECT_DOUBLE_EQ(s.Stats.GreenPctOverRuns.Stats.Min(), 100.0);
-    EXPECT_DOUBLE_EQ(s.Stats.RedPctOverRuns.Stats.Max(), 0.0);
-    EXPECT_EQ(s.FinalResultsTable->Cell(2, 7), "100.000000");
+    for (const ObservedReal* pct : {&s.Stats.GreenPctOverRuns, &s.Stats.YellowPctOverRuns, &s.Stats.RedPctOverRuns}) {
+        EXPECT_EQ(pct->Stats.Count(), 0);
+        EXPECT_DOUBLE_EQ(pct->Value, 0.0);
+    }
+    for (int row = 7; row <= 9; ++row)
+        EXPECT_EQ(s.FinalResultsTable->Cell(2, row), "0.000000");
 }
 
 // One block failing every 100 and lost for good when it finds no spare, in a

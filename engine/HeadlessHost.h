@@ -39,6 +39,10 @@ public:
     // Called before every step of the kernel with its due time; a test can
     // request an early end or an abort from here, as the simulation menu does.
     std::function<void(double dueTime)> OnStep;
+    // The most kernel steps one simulation may take (0: no bound). A run
+    // that should end but does not then stops with an error, at once, rather
+    // than hang a test.
+    long long StepLimit = 0;
 
     // ---- what was asked ------------------------------------------------------------------
     std::vector<Alert> Alerts;
@@ -54,6 +58,7 @@ public:
     int NegativeDrawWarnings = 0;
     int ArrowCursors = 0;
     int ExitWaits = 0;
+    long long Steps = 0;
 
     // Points of one data set of one chart, in the order added.
     std::vector<ChartPoint> Points(ChartId chart, int dataSet) const;
@@ -75,7 +80,8 @@ public:
     bool ShowNegativeDrawWarning() override;
     void SetArrowCursor() override { ++ArrowCursors; }
     void Step(double dueTime) override;
-    bool StepChangesRun() const override { return static_cast<bool>(OnStep); }
+    // A bound counts every step, so no step may be left out.
+    bool StepChangesRun() const override { return OnStep || StepLimit > 0; }
     void WaitForExit() override { ++ExitWaits; }
 };
 

@@ -331,7 +331,11 @@ inline std::array<int, 19> OnlyOutputs(std::initializer_list<int> numbers)
 // One headless simulation of a document.
 class EngineRun {
 public:
-    explicit EngineRun(Document& doc) : sim(doc, host, stats) {}
+    // Far more kernel steps than any simulation of these tests takes: one
+    // that should end but does not fails within seconds instead of hanging.
+    static constexpr long long kStepLimit = 20'000'000;
+
+    explicit EngineRun(Document& doc) : sim(doc, host, stats) { host.StepLimit = kStepLimit; }
 
     HeadlessHost host;
     SystemStatistics stats;

@@ -37,13 +37,22 @@ struct FailureStopRun {
         run.sim.PhaseSimulationOn = phases ? 1 : 0;
     }
     // Runs to the end, which every case must reach: a run that never ends
-    // fails the test by its time-out rather than passing.
+    // fails the test at the fixture's bound of steps rather than passing.
     const TextTable& Results(double failures, int runs = 2)
     {
         EXPECT_TRUE(run.Run(failures, runs));
         return *run.sim.FinalResultsTable;
     }
 };
+
+// How often `what` occurs in `text`.
+long long Occurrences(const std::string& text, const std::string& what)
+{
+    long long n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
 
 // A block with its own stock of none and no arrivals or orders: down for
 // good at its first failure.
@@ -300,6 +309,23 @@ TEST(RunEnd, ASpareOrderedByOneBlockAndTakenByAnotherIsOrderedAgain)
     EXPECT_EQ(t.Cell(2, 2), "0.683000000");
     EXPECT_EQ(t.Cell(2, 10), "13.000000");
     EXPECT_EQ(t.Cell(2, 4), "24.384615"); // 317 / 13
+
+    // Two runs stopped at 226, while B's order of 223 is on its way: the
+    // second run starts with no order on its way and is the first again (up
+    // 0-100 and 135-223). An order counted from the first run would keep A
+    // from ordering at 120, and it would stay down to the end.
+    EngineRun twice(doc);
+    const auto twiceLog = twice.OpenEventLog();
+    ASSERT_TRUE(twice.Run(226.0, 2));
+    const std::string twiceText = test::ReadFile(twiceLog);
+    EXPECT_NE(twiceText.find(test::EventLine(223.0, "shelf", "  spare ordered ") + "\r\n\r\n" +
+                             test::LogTime(226.0) + "       Simulation Terminated"),
+              std::string::npos)
+        << twiceText;
+    const TextTable& two = *twice.sim.FinalResultsTable;
+    EXPECT_EQ(two.Cell(2, 2), "0.831858407"); // 188 / 226
+    EXPECT_EQ(two.Cell(3, 2), "0.831858407");
+    EXPECT_EQ(two.Cell(4, 2), "0.831858407");
 }
 
 // A restoration that completes the failure count ends the run at once: a
@@ -434,28 +460,43 @@ TEST(RunEnd, RedIntervalOfNoLengthInMidRunIsAFailureButNoDownTime)
 // that, from some instant on, can never go down: the system can no longer
 // fail, and a run stopped by failures ends there rather than run for ever.
 // From the start of every run (time 0 in all of them) the headline is R;
-// when only some runs get there, it says why the count stays short.
+// when only some runs get there, it says why the count stays short. Runs
+// whose system can still fail in some phase go on to their count: with
+// phases ending at 50 and 100, A fails at 55 and 70 in phase 2, where the
+// vote needs it, and the run ends at its second restoration, at 75. Runs
+// that end at 0 record no time and give no colour shares.
 TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemCanNoLongerFail)
 {
+    using Input = std::function<RBDBasicObj&(DiagramBuilder&)>;
+    const Input certainEvent = [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 1.0); };
+    // A is up for 50 of the 75: green, as nothing else is failed.
+    const char* const kGreen50Of75 = "66.666667";
+    const std::string cannotFail2 =
+        "Unable to complete 2 failure/repair cycles on at least one run  (system can no longer fail)";
     struct Case {
         const char* name;
-        std::function<RBDBasicObj&(DiagramBuilder&)> other; // the vote's second input
+        Input other; // the vote's second input
         bool phases;
+        std::vector<int> voteK; // the vote's k by phase, when it has its own
+        bool aWithoutSpares;
         double stop;
         int runs;
         std::string headline;
-        const char* latestEnd;
+        const char* earliestEnd;
+        const char* latestEnd; // nullptr: not pinned
+        bool endsEarly;        // "System can no longer fail" is logged
+        const char* green;     // mean % green; nullptr: not pinned
     };
     const Case cases[] = {
-        {"an event that cannot fail", [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 1.0); },
-         false, 1.0, 2, "R = 1.000000", "0.000000"},
+        {"an event that cannot fail", certainEvent, false, {}, false, 1.0, 2, "R = 1.000000",
+         "0.000000", "0.000000", true, "0.000000"},
         {"a block replaced by a link in every phase",
          [](DiagramBuilder& d) -> RBDBasicObj& {
              RBDBlockObj& l = d.Block("L", Fixed(10.0), Fixed(5.0));
              SetPhaseValues(l, {0, 0});
              return l;
          },
-         true, 1.0, 2, "R = 1.000000", "0.000000"},
+         true, {}, false, 1.0, 2, "R = 1.000000", "0.000000", "0.000000", true, "0.000000"},
         {"a node that needs no input in any phase",
          [](DiagramBuilder& d) -> RBDBasicObj& {
              RBDNodeObj& none = d.Join(1, "none");
@@ -464,11 +505,35 @@ TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemCanNoLongerFail)
              d.Link(c, none);
              return none;
          },
-         true, 1.0, 2, "R = 1.000000", "0.000000"},
+         true, {}, false, 1.0, 2, "R = 1.000000", "0.000000", "0.000000", true, "0.000000"},
         {"an event that succeeds in some runs",
-         [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 0.5); }, false, 2.0, 10,
-         "Unable to complete 2 failure/repair cycles on at least one run  (system can no longer fail)",
-         "30.000000"},
+         [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 0.5); }, false, {}, false, 2.0,
+         10, cannotFail2, "0.000000", "30.000000", true, "0.000000"},
+        {"an event that succeeds in some runs, beside a block without spares",
+         [](DiagramBuilder& d) -> RBDBasicObj& { return d.Event("E", 0.5); }, false, {}, true, 2.0,
+         10,
+         "Unable to complete 2 failure/repair cycles on at least one run  (out of spares; system "
+         "can no longer fail)",
+         "0.000000", "10.000000", true, "0.000000"},
+        // The system can fail again in each of these: every run reaches its count.
+        {"an event that fires again at every phase change",
+         [](DiagramBuilder& d) -> RBDBasicObj& {
+             RBDBlockObj& e = d.Event("E", 0.5);
+             SetPhaseValues(e, {2, 2});
+             return e;
+         },
+         true, {}, false, 2.0, 10, "", nullptr, nullptr, false, nullptr},
+        {"a certain event beside A, the vote needing both in phase 2", certainEvent, true, {1, 2},
+         false, 2.0, 2, "", "75.000000", "75.000000", false, kGreen50Of75},
+        {"a certain event, cut in phase 2",
+         [](DiagramBuilder& d) -> RBDBasicObj& {
+             RBDBlockObj& e = d.Event("E", 1.0);
+             SetPhaseValues(e, {1, -1});
+             return e;
+         },
+         true, {}, false, 2.0, 2, "", "75.000000", "75.000000", false, kGreen50Of75},
+        {"a certain event, the vote needing none in phase 1 and both in phase 2", certainEvent, true,
+         {0, 2}, false, 2.0, 2, "", "75.000000", "75.000000", false, kGreen50Of75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +542,11 @@ TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemCanNoLongerFail)
         RBDNodeObj& start = d.Start();
         RBDNodeObj& end = d.End();
         RBDNodeObj& vote = d.Join(1, "vote");
+        if (!c.voteK.empty())
+            SetPhaseValues(vote, c.voteK);
         RBDBlockObj& a = d.Block("A", Fixed(10.0), Fixed(5.0));
+        if (c.aWithoutSpares)
+            WithoutSpares(a);
         d.Chain(start, {&a}, vote);
         RBDBasicObj& other = c.other(d);
         if (auto* node = dynamic_cast<RBDNodeObj*>(&other)) {
@@ -495,9 +564,27 @@ TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemCanNoLongerFail)
         const auto log = r.run.OpenEventLog();
         const TextTable& t = r.Results(c.stop, c.runs);
         EXPECT_EQ(t.Cell(1, 1), c.headline);
-        EXPECT_EQ(t.Cell(3, 10), "0.000000");
-        EXPECT_EQ(t.Cell(4, 10), c.latestEnd);
-        EXPECT_NE(test::ReadFile(log).find("0.000000       System can no longer fail\r\n"), std::string::npos);
+        if (c.earliestEnd) {
+            EXPECT_EQ(t.Cell(3, 10), c.earliestEnd);
+        } else {
+            EXPECT_NE(t.Cell(3, 10), "0.000000");
+        }
+        if (c.latestEnd) {
+            EXPECT_EQ(t.Cell(4, 10), c.latestEnd);
+        }
+        const std::string text = test::ReadFile(log);
+        EXPECT_EQ(text.find("System can no longer fail") != std::string::npos, c.endsEarly) << text;
+        if (c.endsEarly) {
+            EXPECT_NE(text.find("0.000000       System can no longer fail\r\n"), std::string::npos);
+        }
+
+        // Only runs with recorded time have colour shares; where the runs
+        // end early, A is failed or the vote short in each such run.
+        const long long runsEndedAt0 = Occurrences(text, "\n0.000000       System can no longer fail");
+        EXPECT_EQ(r.run.sim.Stats.GreenPctOverRuns.Stats.Count(), c.runs - runsEndedAt0);
+        if (c.green) {
+            EXPECT_EQ(t.Cell(2, 7), c.green);
+        }
     }
 }
 

@@ -43,6 +43,18 @@ std::vector<double> FailureTimes(const std::string& log)
     return times;
 }
 
+// Each of `lines` in the event log `text`, in this order.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
+{
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        at = text.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << text;
+        if (at == std::string::npos)
+            return;
+    }
+}
+
 // start -> the given blocks in series -> end, with a cold-standby pool "CS".
 struct ColdSeries {
     Document doc;
@@ -391,14 +403,7 @@ TEST(ColdStandby, AUnitHandedOverAtTheInstantOfSomethingElseIsHeld)
         EngineRun run(doc);
         const auto log = run.OpenEventLog();
         ASSERT_TRUE(run.Run(c.stop));
-        const std::string text = ReadFile(log);
-        std::size_t at = 0;
-        for (const std::string& line : c.logLines) {
-            at = text.find(line, at);
-            EXPECT_NE(at, std::string::npos) << line << "\n" << text;
-            if (at == std::string::npos)
-                break;
-        }
+        ExpectInOrder(ReadFile(log), c.logLines);
         const TextTable& t = *run.sim.FinalResultsTable;
         EXPECT_EQ(t.Cell(1, 1), c.headline);
         EXPECT_EQ(t.Cell(2, 2), c.ao);
@@ -438,18 +443,10 @@ TEST(ColdStandby, ARepairedUnitGoesToTheBlockThatWaitedLongest)
     ASSERT_TRUE(run.Run(50.0));
 
     const std::string text = ReadFile(log);
-    const std::string expected[] = {
-        EventLine(15.0, "W", kNoStandby),
-        EventLine(20.0, "X", kNoStandby),
-        IncrementedLine(40.0, "cold", 30.0, kRed),
-        EventLine(40.0, "W", kSwitchedLater, kYellow),
-    };
-    std::size_t at = 0;
-    for (const std::string& line : expected) {
-        at = text.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
-    }
-    EXPECT_EQ(text.find("  Repaired,", 0), std::string::npos) << text;
+    ExpectInOrder(text, {EventLine(15.0, "W", kNoStandby), EventLine(20.0, "X", kNoStandby),
+                         IncrementedLine(40.0, "cold", 30.0, kRed),
+                         EventLine(40.0, "W", kSwitchedLater, kYellow)});
+    EXPECT_EQ(text.find("  Repaired,"), std::string::npos) << text;
     EXPECT_EQ(w.BlockStatus, 10);
     EXPECT_EQ(x.BlockStatus, 4);
 

@@ -256,13 +256,13 @@ TEST(InterruptedSave, OnlyTheFirstCopiesOfAFileAreJudged)
         {9, "   and 1 more such file of 'PUMP.RBD', not checked     "},
         {11, "   and 3 more such files of 'PUMP.RBD', not checked     "},
     };
+    Document doc;
+    BuildGoldenDiagram(doc);
+    const std::string rbd = DiagramFileText(doc);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.copies);
         TempDir dir;
-        Document doc;
-        BuildGoldenDiagram(doc);
         ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
-        const std::string rbd = DiagramFileText(doc);
         std::vector<std::string> expected = {
             "A save of '" + dir.Folder() + "PUMP.RBD' did not finish and left these files behind:     "};
         for (int i = 0; i < c.copies; ++i) {

@@ -228,8 +228,10 @@ std::vector<std::string> LeftBehindLines(const std::string& folder, const std::s
         }
         if (left.size() > judged) {
             anyUnchecked = true;
-            lines.push_back("   and " + std::to_string(left.size() - judged) +
-                            " more such files of '" + file + "', not checked     ");
+            const std::size_t more = left.size() - judged;
+            lines.push_back("   and " + std::to_string(more) + " more such " +
+                            (more == 1 ? "file" : "files") + " of '" + file +
+                            "', not checked     ");
         }
     }
     if (lines.empty())

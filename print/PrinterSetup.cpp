@@ -64,8 +64,10 @@ void PrinterSetup::Keep(const QPrinter& printer)
     hasPaper_ = hasOrientation_ = hasMargins_ = true;
 }
 
-void PrinterSetup::ApplyTo(QPrinter& printer) const
+void PrinterSetup::ApplyTo(QPrinter& printer, QStringList* refused) const
 {
+    if (refused)
+        refused->clear();
     if (!chosen_)
         return;
     // The printer first: choosing one gives the page its defaults.
@@ -81,8 +83,11 @@ void PrinterSetup::ApplyTo(QPrinter& printer) const
         printer.setPageOrientation(layout_.orientation());
     if (hasMargins_) {
         const QPageLayout page = printer.pageLayout();
-        if (MarginsLeaveRoom(page.pageSize(), page.orientation(), margins_, marginUnits_))
+        const bool taken =
+            MarginsLeaveRoom(page.pageSize(), page.orientation(), margins_, marginUnits_) &&
             printer.setPageMargins(margins_, marginUnits_);
+        if (!taken && refused)
+            *refused << "margins";
     }
 }
 
@@ -166,7 +171,7 @@ bool PrinterSetup::FromText(const QString& text, QStringList* refused)
     return chosen_;
 }
 
-QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup)
+QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup, QPrinter* job)
 {
     setup = PrinterSetup();
     std::string bytes;
@@ -179,6 +184,14 @@ QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup)
                QString::fromStdString(read.Reason()) + ".";
     QStringList refused;
     setup.FromText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())), &refused);
+    if (job) {
+        // The margins that only the job's page can judge come last, as in the text.
+        QStringList onThePage;
+        setup.ApplyTo(*job, &onThePage);
+        for (const QString& key : onThePage)
+            if (!refused.contains(key))
+                refused << key;
+    }
     if (refused.isEmpty())
         return {};
     return "The printer set-up " + path + " has " +

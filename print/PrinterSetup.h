@@ -22,7 +22,10 @@ public:
     // Keeps the printer and the page layout the set-up dialog left on `printer`.
     void Keep(const QPrinter& printer);
     // Gives a new job's printer the kept choices; nothing before a set-up.
-    void ApplyTo(QPrinter& printer) const;
+    // `refused`: the keys of the chosen values that the job's page cannot
+    // take, which it keeps its own for ("margins": margins that leave too
+    // little room on it); empty when it took every value chosen.
+    void ApplyTo(QPrinter& printer, QStringList* refused = nullptr) const;
 
     const QString& PrinterName() const { return printerName_; }
     // The page layout chosen; of one taken from a text, only the parts the text
@@ -55,10 +58,13 @@ private:
 
 // Reads the printer set-up file at `path` as every input of the program is read
 // (a regular file of at most files::MaxPrinterSetupBytes, a named pipe never
-// waited on) into `setup`. What the viewer says of it: empty when there is no
-// such file or it was taken whole; otherwise why it was not read, or which of
-// its values were refused.
-QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup);
+// waited on) into `setup`, and gives it to the job's printer `job` when there
+// is one (ApplyTo). What the viewer says of it: empty when there is no such
+// file or it was taken whole; otherwise why it was not read, or which of its
+// values were refused, by the text or by the job's page alike (margins that
+// leave too little room on the paper the text gives, or, without a paper or
+// an orientation in the text, on the job's own).
+QString ReadPrinterSetupFile(const QString& path, PrinterSetup& setup, QPrinter* job = nullptr);
 
 // Readies one print job's printer in place of the print dialog (tests print to
 // a PDF file this way); false cancels the job.

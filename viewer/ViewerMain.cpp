@@ -52,10 +52,12 @@ int main(int argc, char** argv)
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(QString::fromStdString(doc.ModelName));
         PrinterSetup setup;
-        const QString note = ReadPrinterSetupFile(PrinterSetupFileFor(file), setup);
+        // The set-up is given to the printer as it is read, so that the line
+        // names every value the printer keeps its own for.
+        const QString note = ReadPrinterSetupFile(PrinterSetupFileFor(file), setup, &printer);
         if (!note.isEmpty())
             std::fprintf(stderr, "kelvorv: %s\n", note.toLocal8Bit().constData());
-        if (!PrepareJob(printer, &setup, {}, nullptr, DiagramPrintPages(pages)))
+        if (!PrepareJob(printer, nullptr, {}, nullptr, DiagramPrintPages(pages)))
             return 0;
         return PrintScenePages(printer, scene, pages) ? 0 : 1;
     }

@@ -245,29 +245,42 @@ TEST(InterruptedSave, ALargeCopyIsJudgedByItsBeginningAndItsEnd)
 }
 
 // However many copies a save left, the open judges and names the first few of
-// each file and counts the others.
+// each file and counts the others: none, one, several.
 TEST(InterruptedSave, OnlyTheFirstCopiesOfAFileAreJudged)
 {
-    TempDir dir;
+    const struct {
+        int copies;
+        const char* more; // the line that counts the others; empty: none
+    } cases[] = {
+        {8, ""},
+        {9, "   and 1 more such file of 'PUMP.RBD', not checked     "},
+        {11, "   and 3 more such files of 'PUMP.RBD', not checked     "},
+    };
     Document doc;
     BuildGoldenDiagram(doc);
-    ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
     const std::string rbd = DiagramFileText(doc);
-    std::vector<std::string> expected = {"A save of '" + dir.Folder() +
-                                         "PUMP.RBD' did not finish and left these files behind:     "};
-    for (int i = 0; i < 11; ++i) {
-        const fs::path copy = dir.Path() / (".PUMP.RBD.copy" + std::to_string(10 + i) + ".tmp");
-        WriteBytes(copy, rbd);
-        if (i < 8)
-            expected.push_back("   '" + copy.string() + "', a copy of 'PUMP.RBD' that may be newer     ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        TempDir dir;
+        ASSERT_TRUE(WriteRBDFile(doc, dir.Folder(), "PUMP.RBD").ok);
+        std::vector<std::string> expected = {
+            "A save of '" + dir.Folder() + "PUMP.RBD' did not finish and left these files behind:     "};
+        for (int i = 0; i < c.copies; ++i) {
+            const fs::path copy = dir.Path() / (".PUMP.RBD.copy" + std::to_string(10 + i) + ".tmp");
+            WriteBytes(copy, rbd);
+            if (i < 8)
+                expected.push_back("   '" + copy.string() + "', a copy of 'PUMP.RBD' that may be newer     ");
+        }
+        std::string advice = "To use a copy, rename it to the name it is a copy of; otherwise delete it. ";
+        if (*c.more != '\0') {
+            expected.push_back(c.more);
+            advice += "A copy that was not checked may be complete or cut short: open it under a "
+                      "name of its own before putting it in place. ";
+        }
+        expected.push_back(advice + "KELVOR never writes over these files.     ");
+        Document reopened;
+        EXPECT_EQ(ReadRBDFile(reopened, dir.Folder(), "PUMP.RBD").noticeLines, expected);
     }
-    expected.push_back("   and 3 more such files of 'PUMP.RBD', not checked     ");
-    expected.push_back("To use a copy, rename it to the name it is a copy of; otherwise delete it. "
-                       "A copy that was not checked may be complete or cut short: open it under a "
-                       "name of its own before putting it in place. KELVOR never writes over these "
-                       "files.     ");
-    Document reopened;
-    EXPECT_EQ(ReadRBDFile(reopened, dir.Folder(), "PUMP.RBD").noticeLines, expected);
 }
 
 TEST(InterruptedSave, APlantedLinkIsNeverFollowed)

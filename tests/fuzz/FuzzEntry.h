@@ -2,21 +2,30 @@
 // One input of the file readers' fuzz target, shared with the test suite that
 // replays the kept corpus. The first byte chooses the reader:
 //   3: the viewer's printer set-up file
+//   4: a copy that an interrupted save left behind, judged by the open
 //   otherwise, by its remainder when divided by 3:
 //   0: a companion file and a diagram file, split at the first NUL byte
 //   1: a companion file alone
 //   2: an empirical data file
 // A diagram that was read is written again and must read back the same, and
-// every printer set-up value that is taken must lie in its range; the run
-// gives false when it does not.
+// the files written of it are complete copies to the open's check; every
+// printer set-up value that is taken must lie in its range; the check of a
+// left copy reads no more than its bound. The run gives false when one of
+// these fails.
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "files/DefFile.h"
 #include "files/EmpiricalData.h"
+#include "files/LeftCopies.h"
 #include "files/PrinterSetupFile.h"
 #include "files/RBDFile.h"
 #include "model/Alerts.h"
@@ -25,7 +34,24 @@
 
 namespace kelvor::fuzz {
 
-// Whether every value taken from a printer set-up text lies in its range.
+// Millimetres per page unit: millimetre, point, inch, pica, didot, cicero.
+inline double MillimetresPer(int unit)
+{
+    constexpr double perPoint[] = {72.0 / 25.4, 1.0, 72.0, 12.0, 1.065826771, 12.789921252};
+    return 25.4 / 72.0 * perPoint[unit];
+}
+
+// Whether `value` in `unit` lies from `lo` to `hi` millimetres, give or take
+// the rounding of the conversion.
+inline bool WithinMm(double value, int unit, double lo, double hi)
+{
+    const double mm = value * MillimetresPer(unit);
+    return std::isfinite(value) && mm >= lo * (1.0 - 1e-12) && mm <= hi * (1.0 + 1e-12);
+}
+
+// Whether every value taken from a printer set-up text lies in its range: a
+// custom paper's sides from MinPaperSideMm to MaxPaperSideMm, margins from 0
+// to MaxPaperSideMm, in a unit that is one.
 inline bool PrinterSetupValuesInRange(const files::PrinterSetupValues& v)
 {
     auto unit = [](int u) { return u >= 0 && u <= files::LastPageUnit; };
@@ -34,21 +60,100 @@ inline bool PrinterSetupValuesInRange(const files::PrinterSetupValues& v)
         if (p.Id < 0 || p.Id > files::LastPaperId)
             return false;
         if (p.Id == files::CustomPaperId &&
-            !(std::isfinite(p.Width) && std::isfinite(p.Height) && p.Width > 0.0 &&
-              p.Height > 0.0 && unit(p.Unit)))
+            !(unit(p.Unit) &&
+              WithinMm(p.Width, p.Unit, files::MinPaperSideMm, files::MaxPaperSideMm) &&
+              WithinMm(p.Height, p.Unit, files::MinPaperSideMm, files::MaxPaperSideMm)))
             return false;
     }
     if (v.Orientation && *v.Orientation != 0 && *v.Orientation != 1)
         return false;
     if (v.Margins) {
         const files::MarginsValue& m = *v.Margins;
-        for (double x : {m.Left, m.Top, m.Right, m.Bottom})
-            if (!std::isfinite(x) || x < 0.0)
-                return false;
         if (!unit(m.Unit))
+            return false;
+        for (double x : {m.Left, m.Top, m.Right, m.Bottom})
+            if (!WithinMm(x, m.Unit, 0.0, files::MaxPaperSideMm) || std::signbit(x))
+                return false;
+    }
+    return true;
+}
+
+// Writes `bytes` to a file of this process's own in the temporary folder, for
+// the checks that read a file; the file goes with the process.
+inline std::filesystem::path ScratchFile(const std::string& bytes)
+{
+    struct Scratch {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("kelvor-fuzz-" + std::to_string(::getpid()) + ".tmp");
+        ~Scratch()
+        {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const Scratch scratch;
+    std::ofstream(scratch.path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return scratch.path;
+}
+
+// Judges `bytes` as a copy left by a save, as the open does, with a bound of
+// `readBytes`; false when the check breaks what it promises: it reads at most
+// the bound and no more than the copy, a copy within the bound whole and one
+// larger than such a file can be not at all, and it leaves unchecked only a
+// diagram copy larger than the bound.
+inline bool JudgesWithinItsBound(const std::string& bytes, bool isCompanion,
+                                 std::size_t maxDiagramBytes, std::size_t readBytes,
+                                 files::LeftCopyKind& kind)
+{
+    const std::filesystem::path copy = ScratchFile(bytes);
+    std::size_t read = ~std::size_t{0};
+    kind = files::JudgeLeftCopy(copy, isCompanion, maxDiagramBytes, readBytes, &read);
+    const std::size_t size = bytes.size();
+    if (read > readBytes || read > size)
+        return false;
+    if (size > (isCompanion ? readBytes : maxDiagramBytes))
+        return kind == files::LeftCopyKind::Incomplete && read == 0;
+    if (size <= readBytes && read != size)
+        return false;
+    return kind != files::LeftCopyKind::Unchecked || (!isCompanion && size > readBytes);
+}
+
+// The files written of a diagram that was read, `rbd` and `def`, judged as
+// copies left by a save: complete when read whole, and never called incomplete
+// when only the beginning and the end of the diagram file are read.
+inline bool WrittenFilesAreCompleteCopies(const std::string& rbd, const std::string& def)
+{
+    using files::LeftCopyKind;
+    LeftCopyKind kind{};
+    if (!JudgesWithinItsBound(def, true, MaxDiagramFileBytes, files::LeftCopyReadBytes, kind) ||
+        kind != LeftCopyKind::Complete)
+        return false;
+    if (!JudgesWithinItsBound(rbd, false, MaxDiagramFileBytes, rbd.size(), kind) ||
+        kind != LeftCopyKind::Complete)
+        return false;
+    for (const std::size_t bound : {std::size_t{512}, std::size_t{700}, rbd.size() - 1}) {
+        if (bound < 512 || bound >= rbd.size())
+            continue;
+        if (!JudgesWithinItsBound(rbd, false, MaxDiagramFileBytes, bound, kind) ||
+            kind == LeftCopyKind::Incomplete)
             return false;
     }
     return true;
+}
+
+// A left copy: byte 0 tells a companion copy (bit 0) and a small limit on a
+// diagram file (bit 1), byte 1 the bound of the read; the rest is the copy.
+inline bool RunLeftCopy(const std::string& input)
+{
+    if (input.size() < 2)
+        return true;
+    const auto flags = static_cast<unsigned char>(input[0]);
+    const std::size_t readBytes = 1 + 16 * static_cast<std::size_t>(static_cast<unsigned char>(input[1]));
+    const bool isCompanion = (flags & 1u) != 0;
+    const std::size_t maxDiagramBytes = (flags & 2u) != 0 ? readBytes + 64 : MaxDiagramFileBytes;
+    files::LeftCopyKind kind{};
+    return JudgesWithinItsBound(input.substr(2), isCompanion, maxDiagramBytes, readBytes, kind);
 }
 
 inline bool RunReaders(const std::uint8_t* data, std::size_t size)
@@ -59,6 +164,8 @@ inline bool RunReaders(const std::uint8_t* data, std::size_t size)
     if (data[0] == 3)
         return input.size() > files::MaxPrinterSetupBytes ||
                PrinterSetupValuesInRange(files::ParsePrinterSetupText(input));
+    if (data[0] == 4)
+        return RunLeftCopy(input);
     RecordingAlerts alerts;
     Document doc;
     doc.Alerts = &alerts;
@@ -83,7 +190,7 @@ inline bool RunReaders(const std::uint8_t* data, std::size_t size)
             Document third;
             return ReadRBDTexts(third, settled, rbd, "/f/", "F.RBD").status ==
                        DiagramOpenStatus::Opened &&
-                   DefFileText(third) == settled;
+                   DefFileText(third) == settled && WrittenFilesAreCompleteCopies(rbd, settled);
         }
         return true;
     }

@@ -1,4 +1,5 @@
-// libFuzzer target of the diagram, companion, empirical data and printer set-up readers.
+// libFuzzer target of the diagram, companion, empirical data and printer set-up
+// readers, and of the open's check of the copies an interrupted save left behind.
 
 #include <cstddef>
 #include <cstdint>

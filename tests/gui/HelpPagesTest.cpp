@@ -510,6 +510,14 @@ TEST(HelpPagesTest, EveryPageIsReachedFromTheContents)
         EXPECT_EQ(reached.count(fs::weakly_canonical(page).string()), 1u) << PageName(page);
 }
 
+// A page's text as the reader sees it: without its tags, the blanks of each
+// run of white space made one.
+std::string ReadableText(const std::string& html)
+{
+    return std::regex_replace(std::regex_replace(html, std::regex("<[^>]*>"), ""),
+                              std::regex("\\s+"), " ");
+}
+
 // The contents page's paragraph on paths, as the reader sees it: parallel
 // paths start from a connect node, since the start node takes one link out
 // (the link rule of the link tool).
@@ -519,15 +527,36 @@ TEST(HelpPagesTest, ParallelPathsStartFromAConnectNode)
     const std::size_t from = page.find("<li><b>Paths.</b>");
     ASSERT_NE(from, std::string::npos);
     const std::string item = page.substr(from, page.find("</li>", from) - from);
-    const std::string text =
-        std::regex_replace(std::regex_replace(item, std::regex("<[^>]*>"), ""),
-                           std::regex("\\s+"), " ");
+    const std::string text = ReadableText(item);
     EXPECT_EQ(text,
               "Paths. Every block has exactly one link coming in, and the start node has exactly "
               "one link going out. Parallel paths start from a connect node: to put blocks side "
               "by side, link the element before them to a connect node, link that node to each "
               "of them and link each of them to a second connect node, which joins the paths "
               "again; that node's k says how many must work. Blocks in a row are in series.");
+}
+
+// Every reason the results headline gives for runs that end short of their
+// failures is written in the program as it is here, and is explained on the
+// results page; the simulation page says when a run ends short.
+TEST(HelpPagesTest, EveryReasonARunEndsShortIsExplained)
+{
+    const std::string table = ReadFile(SourceRoot / "engine" / "ResultsTable.cpp");
+    const std::string results = ReadableText(ReadFile(HelpRoot / "results.htm"));
+    EXPECT_NE(results.find("Unable to complete n failure/repair cycles on at least one run"),
+              std::string::npos);
+    for (const char* why :
+         {"out of spares", "system can no longer fail", "out of spares; system can no longer fail"}) {
+        SCOPED_TRACE(why);
+        EXPECT_NE(table.find('"' + std::string(why) + '"'), std::string::npos);
+        EXPECT_NE(results.find('(' + std::string(why) + "):"), std::string::npos);
+    }
+    const std::string simulation = ReadableText(ReadFile(HelpRoot / "simulation.htm"));
+    EXPECT_NE(simulation.find("a run also ends, short of its failures, when its system is lost for "
+                              "good or can no longer fail"),
+              std::string::npos);
+    const std::string options = ReadableText(ReadFile(HelpRoot / "dboxhelp" / "help840.htm"));
+    EXPECT_NE(options.find("or when it is down for good or can no longer fail."), std::string::npos);
 }
 
 } // namespace

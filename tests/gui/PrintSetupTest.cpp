@@ -70,17 +70,17 @@ TEST(PrinterSetup, WithoutAChoiceAJobKeepsItsOwnPage)
     }
 }
 
-// What a job's printer (A4 portrait, margins of 10 mm, before the set-up) has
-// after a set-up taken from `text`: "paper orientation left top right bottom".
-std::string JobAfter(const QString& text, QStringList* refused)
+// A job's printer before the set-up: A4 portrait, margins of 10 mm.
+void MakeA4Job(QPrinter& job)
 {
-    PrinterSetup setup;
-    setup.FromText(text, refused);
-    QPrinter job(QPrinter::HighResolution);
     job.setOutputFormat(QPrinter::PdfFormat);
     job.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    setup.ApplyTo(job);
+}
+
+// The page of a job: "paper orientation left top right bottom".
+std::string JobPage(const QPrinter& job)
+{
     const QPageLayout page = job.pageLayout();
     const QMarginsF m = page.margins(QPageLayout::Millimeter);
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
@@ -90,6 +90,17 @@ std::string JobAfter(const QString& text, QStringList* refused)
         .arg(qRound(m.right()))
         .arg(qRound(m.bottom()))
         .toStdString();
+}
+
+// What an A4 job has after a set-up taken from `text`.
+std::string JobAfter(const QString& text, QStringList* refused)
+{
+    PrinterSetup setup;
+    setup.FromText(text, refused);
+    QPrinter job(QPrinter::HighResolution);
+    MakeA4Job(job);
+    setup.ApplyTo(job);
+    return JobPage(job);
 }
 
 // Each value out of range is refused on its own: the job keeps its own value
@@ -138,6 +149,46 @@ TEST(PrinterSetup, AValueOutOfRangeLeavesTheJobItsOwnAndTheOthersHold)
         QStringList refused;
         EXPECT_EQ(JobAfter(c.text, &refused), c.job);
         EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// Margins that leave less than a quarter of the page to print on are reported
+// on the viewer's line whether the text gives the paper and orientation to
+// judge them by or leaves them to the job's own page (A4 portrait, 210 mm
+// wide, here). 80 + 78 mm leave 52 mm of 210 (a quarter is 52.5), as of A5
+// landscape, but 139 mm of A4 landscape; A5 portrait is 148 mm wide.
+TEST(PrinterSetup, MarginsThatLeaveNoRoomAreReportedWithOrWithoutAPaper)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("set.prn");
+    const QString wide = "units=0\nmargins=80 6 78 8\n";
+    const QString one = " has a value out of range (margins); the printer's own is used.";
+    const struct {
+        QString text;
+        std::string job;
+        QString said; // after the path
+    } cases[] = {
+        {"size=8\norientation=1\n" + wide, "A5 L 10 10 10 10", one},
+        {"size=8\norientation=0\n" + wide, "A5 P 10 10 10 10", one},
+        {"size=8\n" + wide, "A5 P 10 10 10 10", one},
+        {wide, "A4 P 10 10 10 10", one},
+        {"orientation=0\n" + wide, "A4 P 10 10 10 10", one},
+        {"orientation=1\n" + wide, "A4 L 80 6 78 8", ""},
+        {"units=0\nmargins=80 6 77 8\n", "A4 P 80 6 77 8", ""},
+        {"size=999\n" + wide, "A4 P 10 10 10 10",
+         " has values out of range (size, margins); the printer's own are used."},
+        {"size=999\norientation=1\n" + wide, "A4 L 80 6 78 8",
+         " has a value out of range (size); the printer's own is used."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        testing::WriteBytes(path.toStdString(), c.text.toStdString());
+        PrinterSetup setup;
+        QPrinter job(QPrinter::HighResolution);
+        MakeA4Job(job);
+        EXPECT_EQ(ReadPrinterSetupFile(path, setup, &job).toStdString(),
+                  c.said.isEmpty() ? "" : ("The printer set-up " + path + c.said).toStdString());
+        EXPECT_EQ(JobPage(job), c.job);
     }
 }
 

@@ -165,6 +165,27 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
         {"a node needing more good paths than it has (a hand-edited file)",
          [](Document& doc) { TwoInputVote(doc, 3, {}); }, PipelineStep::RunInputs,
          {"Good paths of node 'vote' must be between 1 and 2!     "}, 0},
+        // A single phase that ends at once would hold a run stopped by time at 0.
+        {"a single phase ending at 0 (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             test::SetPhaseEnds(doc, {0.0});
+             test::SetPhaseValues(*doc.FindBlock(1), {100});
+         },
+         PipelineStep::RunInputs,
+         {"Phase 1: Phase time must be at least 0.000001 greater than the previous phase end "
+          "time!     "},
+         0},
+        {"a single phase ending at 1e-7 (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             test::SetPhaseEnds(doc, {1e-7});
+             test::SetPhaseValues(*doc.FindBlock(1), {100});
+         },
+         PipelineStep::RunInputs,
+         {"Phase 1: Phase time must be at least 0.000001 greater than the previous phase end "
+          "time!     "},
+         0},
         {"an End Node with two connections into it (a hand-edited file)",
          [](Document& doc) {
              DiagramBuilder d(doc);

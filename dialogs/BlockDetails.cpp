@@ -7,6 +7,7 @@
 #include "dialogs/NameRule.h"
 #include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
+#include "model/DialogBounds.h"
 #include "model/Distributions.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
@@ -107,8 +108,8 @@ const std::vector<std::string> ResourceControls = {"ResourceCheckBox", "ResPoolT
 const std::vector<std::string> IndependentStreamControls = {"IndepFComboBox", "FailText",
                                                             "IndepRComboBox", "RepairText"};
 
-constexpr double MaxTime = 999999999.999999;
-constexpr double MaxWhole = 999999999.0;
+using bounds::MaxTime;
+using bounds::MaxWhole;
 
 // Every message ends in five blanks.
 const std::string Tail = "     ";
@@ -829,12 +830,9 @@ void BlockDetailsLogic::CheckSwitches(CheckPass& pass)
         double prob = 0.0;
         double time = 0.0;
         const bool probOk = pass.Real("AutoSwProb", 0.0, 1.0, b.AutoSwitchProb,
-                                      "Auto switch probability must be between 0 and 1!" + Tail,
-                                      prob);
+                                      bounds::AutoSwitchProbMessage, prob);
         const bool timeOk = pass.Real("AutoSwValBox", 0.0, MaxTime, b.AutoSwitchTime,
-                                      "Auto switch time must be between 0 and "
-                                      "999,999,999.999999!" + Tail,
-                                      time);
+                                      bounds::AutoSwitchTimeMessage, time);
         if (probOk && timeOk) {
             r.Flags[R::FlagAutoSwitch] = 1;
             r.Reals[R::RealAutoSwitchProb] = prob;
@@ -845,8 +843,7 @@ void BlockDetailsLogic::CheckSwitches(CheckPass& pass)
     }
     if (C("ManualSwitch").Checked) {
         if (pass.Real("ManSwValBox", 0.0, MaxTime, b.ManualSwitchTime,
-                      "Manual switch time must be between 0 and 999,999,999.999999!" + Tail,
-                      r.Reals[R::RealManualSwitchTime]))
+                      bounds::ManualSwitchTimeMessage, r.Reals[R::RealManualSwitchTime]))
             r.Flags[R::FlagManualSwitch] = 1;
     } else {
         r.Flags[R::FlagManualSwitch] = 0;
@@ -860,21 +857,19 @@ void BlockDetailsLogic::CheckOwnStock(CheckPass& pass)
     const RBDBlockObj& b = block_;
     auto& n = r.Integers;
     auto& x = r.Reals;
-    pass.Whole("InitStockValBox", 0, 999999999, b.InitialStock,
-               "Initial stock must be between 0 and 999,999,999!" + Tail, n[R::IntInitialStock]);
+    pass.Whole("InitStockValBox", 0, bounds::MaxCount, b.InitialStock,
+               bounds::InitialStockMessage, n[R::IntInitialStock]);
     if (C("NewCheckBox").Checked) {
-        pass.Whole("NewSparesValBox", 0, 99999, b.NewSpares,
-                   "New spares value must be between 0 and 99,999!" + Tail, n[R::IntNewSpares]);
+        pass.Whole("NewSparesValBox", 0, bounds::MaxNewSpares, b.NewSpares,
+                   bounds::NewSparesMessage, n[R::IntNewSpares]);
         pass.Real("ArrivalRateValBox", 0.0, MaxTime, b.ArrivalInterval,
-                  "Arrival rate value must be between 0 and 999,999,999.999999!" + Tail,
-                  x[R::RealArrivalInterval]);
+                  bounds::ArrivalIntervalMessage, x[R::RealArrivalInterval]);
     } else {
         n[R::IntNewSpares] = 0;
         x[R::RealArrivalInterval] = 0.0;
     }
     if (C("EmerCheckBox").Checked)
-        pass.Real("EmergencyValBox", 0.0, MaxTime, b.EmergencyTime,
-                  "Emergency spare delay value must between 0 and 999,999,999.999999!" + Tail,
+        pass.Real("EmergencyValBox", 0.0, MaxTime, b.EmergencyTime, bounds::EmergencyTimeMessage,
                   x[R::RealEmergencyTime]);
     else
         x[R::RealEmergencyTime] = 0.0;
@@ -888,8 +883,7 @@ void BlockDetailsLogic::CheckLogisticsAndResources(CheckPass& pass)
     BlockDataRecord& r = pass.Record();
     const RBDBlockObj& b = block_;
     if (C("ALDTCheckBox").Checked)
-        pass.Real("ALDTValBox", 0.0, MaxTime, b.LogisticsDelay,
-                  "Average logistics delay time must be between 0 and 999,999,999.999999!" + Tail,
+        pass.Real("ALDTValBox", 0.0, MaxTime, b.LogisticsDelay, bounds::LogisticsDelayMessage,
                   r.Reals[R::RealLogisticsDelay]);
     else
         r.Reals[R::RealLogisticsDelay] = 0.0;
@@ -913,15 +907,12 @@ void BlockDetailsLogic::CheckLogisticsAndResources(CheckPass& pass)
     const double needed = C("ResourceRequired").Value;
     bool ok = true;
     if (!(std::round(needed) <= p->PoolUnits)) {
-        pass.Fail("Resource pool has less total items than requested by block!",
-                  "ResourceRequired");
+        pass.Fail(bounds::ResourcesBeyondPoolMessage, "ResourceRequired");
         ok = false;
     }
     int units = 0;
-    if (!RoundedInRange(needed, 1, 999999999, units)) {
-        pass.Fail("Block can only use between 1 and " + std::to_string(p->PoolUnits) +
-                      " resources!" + Tail,
-                  "ResourceRequired");
+    if (!RoundedInRange(needed, 1, bounds::MaxCount, units)) {
+        pass.Fail(bounds::ResourcesNeededMessage(p->PoolUnits), "ResourceRequired");
         ok = false;
     }
     if (ok)
@@ -948,26 +939,21 @@ void BlockDetailsLogic::CheckAdvancedPage(CheckPass& pass)
     r.Flags[R::FlagUsesPhases] = C("CharChange").Checked ? 1 : 0;
     // Degradation.
     if (C("LessNew").Checked) {
-        if (pass.Real("LessPercent", 0.001, 999999999.999, b.DegradationFactor,
-                      "Block degradation factor must be greater than 0 and less than "
-                      "999,999,999.999!" + Tail,
+        if (pass.Real("LessPercent", bounds::MinDegradation, bounds::MaxDegradation,
+                      b.DegradationFactor, bounds::DegradationMessage,
                       x[R::RealDegradationFactor]))
             r.Flags[R::FlagDegradationOn] = 1;
     } else {
         r.Flags[R::FlagDegradationOn] = 0;
     }
     // Costs.
-    pass.Real("BlockCost", 0.0, MaxWhole, b.InitialCost,
-              "Cost of block must be between 0 and 999,999,999!" + Tail, x[R::RealInitialCost]);
-    pass.Real("OpsCost", 0.0, MaxWhole, b.OperatingCost,
-              "Cost to operate block must be between 0 and 999,999,999!" + Tail,
+    pass.Real("BlockCost", 0.0, MaxWhole, b.InitialCost, bounds::BlockCostMessage,
+              x[R::RealInitialCost]);
+    pass.Real("OpsCost", 0.0, MaxWhole, b.OperatingCost, bounds::OperatingCostMessage,
               x[R::RealOperatingCost]);
-    pass.Real("RepairCost", 0.0, MaxWhole, b.RepairCost,
-              "Cost to repair block must be between 0 and 999,999,999!" + Tail,
+    pass.Real("RepairCost", 0.0, MaxWhole, b.RepairCost, bounds::RepairCostMessage,
               x[R::RealRepairCost]);
-    pass.Real("SpareCost", 0.0, MaxWhole, b.SpareCost,
-              "Cost of providing a spare for this block must be between 0 and 999,999,999!" +
-                  Tail,
+    pass.Real("SpareCost", 0.0, MaxWhole, b.SpareCost, bounds::SpareCostMessage,
               x[R::RealSpareCost]);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "dialogs/ValueBox.h"
+#include "model/DialogBounds.h"
 #include "model/Document.h"
 
 namespace kelvor {
@@ -103,7 +104,7 @@ std::string EmpiricalTable::Enter(double value)
     if (IsNoNumber(value))
         return NotANumberMessage("Data point");
     if (!(value >= 0.0 && value < MaxEmpiricalValue))
-        return "Data point must be between 0 and 999,999,999.999999!     ";
+        return bounds::DataPointMessage;
     Entry = value;
     if (editMode_) {
         cells_[static_cast<std::size_t>(selected_ - 1)] = FormatPoint(value);

@@ -6,19 +6,11 @@
 #include "dialogs/ValueBox.h"
 #include "model/Distributions.h"
 #include "model/Block.h"
+#include "model/DialogBounds.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 
 namespace kelvor {
-
-namespace {
-
-bool CostOutOfRange(double cost)
-{
-    return !(cost >= 0.0 && cost <= 999999999.0);
-}
-
-} // namespace
 
 
 EventsBoxRecord LoadEventRecord(const RBDBlockObj& event)
@@ -54,8 +46,8 @@ int CheckEventRecord(const RBDBlockObj& event, EventsBoxRecord& r, ErrorList& er
     }
     if (IsNoNumber(r.Probability)) {
         fail(NotANumberMessage("Probability of success"), ProbValId);
-    } else if (!(r.Probability >= 0.0 && r.Probability <= 1.0)) {
-        fail("Success probability must be between 0 and 1!     ", ProbValId);
+    } else if (!bounds::Within(r.Probability, 0.0, 1.0)) {
+        fail(bounds::SuccessProbabilityMessage, ProbValId);
         r.Probability = 0.8;
     }
     const struct {
@@ -64,17 +56,14 @@ int CheckEventRecord(const RBDBlockObj& event, EventsBoxRecord& r, ErrorList& er
         const char* message;
         int id;
     } costs[] = {
-        {r.InitCost, "Initial cost", "Initial cost must be between 0 and 999,999,999!     ",
-         InitCostId},
-        {r.SuccessCost, "Cost per success",
-         "Cost per success must be between 0 and 999,999,999!     ", SuccessCostId},
-        {r.FailCost, "Cost per failure",
-         "Cost per failure must be between 0 and 999,999,999!     ", FailCostId},
+        {r.InitCost, "Initial cost", bounds::EventInitialCostMessage, InitCostId},
+        {r.SuccessCost, "Cost per success", bounds::SuccessCostMessage, SuccessCostId},
+        {r.FailCost, "Cost per failure", bounds::FailureCostMessage, FailCostId},
     };
     for (const auto& c : costs) {
         if (IsNoNumber(c.value)) {
             fail(NotANumberMessage(c.field), c.id);
-        } else if (CostOutOfRange(c.value)) {
+        } else if (!bounds::Within(c.value, 0.0, bounds::MaxWhole)) {
             fail(c.message, c.id);
             c.value = 1.0;
         }

@@ -43,21 +43,6 @@ bool NameLess(const std::string& a, const std::string& b)
 
 } // namespace
 
-long long PhaseMicros(double value)
-{
-    return std::llround(value * 1e6);
-}
-
-std::string PhaseTimeText(long long micros)
-{
-    const bool negative = micros < 0;
-    const unsigned long long m = negative ? 0ULL - static_cast<unsigned long long>(micros)
-                                          : static_cast<unsigned long long>(micros);
-    std::string frac = std::to_string(m % 1000000ULL);
-    frac.insert(0, 6 - frac.size(), '0');
-    return (negative ? "-" : "") + std::to_string(m / 1000000ULL) + "." + frac;
-}
-
 std::string StressText(double factor)
 {
     std::string s = text::FormatReal(factor, 0, 6);
@@ -339,12 +324,10 @@ void PhaseBoxState::SetTime()
         bool ok = true;
         if (r == n) {
             if (v > MaxPhaseMicros) {
-                Errors.Add("Phase time must be between " + StartText(r) +
-                           " and 999,999,999.999999" + Trail);
+                Errors.Add(bounds::LastPhaseTimeMessage(StartText(r)));
                 ok = false;
             } else if (v - start < 1) {
-                Errors.Add("Phase time must be at least 0.000001 greater than the previous "
-                           "phase end time!     ");
+                Errors.Add(bounds::PhaseStepMessage);
                 ok = false;
             }
         } else {
@@ -518,7 +501,7 @@ bool PhaseBoxState::PickBlockPage(int control, int r, int c)
         if (StressBox > 0 && StressBox <= 9999 && text != "0.00") {
             blockCellText_ = text;
         } else {
-            Errors.Add("Stress value must be between 0 and 9999!     ");
+            Errors.Add(bounds::StressMessage);
             StressBox = 1.0;
             blockCellText_ = "1.00";
         }

@@ -10,20 +10,17 @@
 #include <vector>
 
 #include "dialogs/ErrorList.h"
+#include "model/DialogBounds.h"
 
 namespace kelvor {
 
 class Document;
 
 inline constexpr int MaxPhases = 999;
-// The latest end time a phase may have, in micro-units (999,999,999.999999).
-inline constexpr long long MaxPhaseMicros = 999999999999999LL;
-
-// Phase times are kept and compared in whole micro-units, the six decimals the
-// define table shows.
-long long PhaseMicros(double value);
-// A time in micro-units as the define table shows it ("%lf": six decimals).
-std::string PhaseTimeText(long long micros);
+// Phase times in micro-units, as the define table shows and compares them.
+using bounds::MaxPhaseMicros;
+using bounds::PhaseMicros;
+using bounds::PhaseTimeText;
 
 // A stress factor cut (not rounded) to two decimals, as a block cell shows it.
 std::string StressText(double factor);

@@ -9,6 +9,7 @@
 #include "dialogs/ValueBox.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
+#include "model/DialogBounds.h"
 #include "model/Document.h"
 #include "model/DocumentEdit.h"
 #include "model/Pools.h"
@@ -216,26 +217,21 @@ bool PoolsEditor::CreateOrUpdate(bool closing)
         return false;
     };
     check(State.Cost, kind == PoolTypeResource ? "Cost per resource" : "Cost per spare", 0.0,
-          999999999.0, "The cost per spare must be between 0 and 999,999,999!     ", 1.0);
+          bounds::MaxWhole, bounds::PoolCostMessage, 1.0);
     if (kind == PoolTypeSpare) {
-        if (check(State.Value1, "Initial stock level", 0.0, 999999999.0,
-                  "The initial stock level must be between 0 and 999,999,999!     ", 0.0))
+        if (check(State.Value1, "Initial stock level", 0.0, bounds::MaxWhole,
+                  bounds::PoolStockMessage, 0.0))
             units = Rounded(State.Value1);
         if (State.NewChecked) {
-            if (check(State.Value2, "New spares per arrival", 1.0, 99999.0,
-                      "The number of new spares must be between 1 and 99,999!     ", 1.0))
+            if (check(State.Value2, "New spares per arrival", 1.0, bounds::MaxNewSpares,
+                      bounds::PoolNewSparesMessage, 1.0))
                 newSpares = Rounded(State.Value2);
-            if (check(State.Value3, "Time between arrivals", 0.000001, 999999999.999999,
-                      "The new spares arrival rate must be between 0.000001 and "
-                      "999,999,999.999999!     ",
-                      720.0))
+            if (check(State.Value3, "Time between arrivals", bounds::MinPoolTime, bounds::MaxTime,
+                      bounds::PoolArrivalMessage, 720.0))
                 interval = State.Value3;
         }
-        if (State.EmerChecked &&
-            check(State.Value4, "Emergency order time", 0.000001, 999999999.999999,
-                  "The time to receive an emergency spare must be between 0.000001 and "
-                  "999,999,999.999999!     ",
-                  24.0))
+        if (State.EmerChecked && check(State.Value4, "Emergency order time", bounds::MinPoolTime,
+                                       bounds::MaxTime, bounds::PoolEmergencyMessage, 24.0))
             emergency = State.Value4;
     } else {
         // The units are whole: the rounded number must be at least 1, so 0.4 is
@@ -244,11 +240,8 @@ bool PoolsEditor::CreateOrUpdate(bool closing)
         double count = IsNoNumber(State.Value1) ? State.Value1 : std::round(State.Value1);
         if (check(count,
                   cold ? "Number of cold standby components" : "Number of resources in the pool",
-                  1.0, 999999999.0,
-                  cold ? "The number of cold standby components must be between 1 and "
-                         "999,999,999!     "
-                       : "The number of resources must be between 1 and 999,999,999!     ",
-                  1.0))
+                  1.0, bounds::MaxWhole,
+                  cold ? bounds::ColdUnitsMessage : bounds::ResourceUnitsMessage, 1.0))
             units = static_cast<int>(count);
         else if (!IsNoNumber(count))
             State.Value1 = count; // the default back

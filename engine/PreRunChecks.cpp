@@ -1,11 +1,13 @@
 #include "engine/PreRunChecks.h"
 
+#include "model/DialogBounds.h"
 #include "model/Distributions.h"
 #include "model/Node.h"
 #include "model/Pools.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 
 namespace kelvor {
@@ -29,18 +31,47 @@ bool BoundTo(const std::vector<const SparePoolObj*>& poolTable, int index, int t
     return pool && pool->PoolType == type;
 }
 
-std::string Quoted(const RBDBlockObj& b)
+// "Block 'name'", which starts every message about a block.
+std::string Named(const RBDBlockObj& b)
 {
-    return "'" + b.BlockName + "'";
+    return "Block '" + b.BlockName + "'";
 }
+
+// The faults of one element or of one part of it, each message after the
+// name that tells the user which dialog to open.
+class Faults {
+public:
+    Faults(std::string name, std::vector<std::string>& errors)
+        : name_(std::move(name)), errors_(errors)
+    {
+    }
+
+    void Add(const std::string& message) { errors_.push_back(name_ + message); }
+    // `message` unless low <= value <= high.
+    void Within(double value, double low, double high, const char* message)
+    {
+        if (!bounds::Within(value, low, high))
+            Add(message);
+    }
+    // The same where the dialog stores 0 for a value whose check box is off.
+    void OffOrWithin(double value, double low, double high, const char* message)
+    {
+        if (value != 0.0)
+            Within(value, low, high, message);
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& errors_;
+};
 
 void CheckStreams(const RBDBlockObj& b, std::vector<std::string>& errors)
 {
     if (!ValidStream(b.FailureStream))
-        errors.push_back("Block " + Quoted(b) + " has a failure stream outside 1 to 10!     ");
+        errors.push_back(Named(b) + " has a failure stream outside 1 to 10!     ");
     // An event block draws from its failure stream only.
     if (!b.IsEvent && !ValidStream(b.RepairStream))
-        errors.push_back("Block " + Quoted(b) + " has a repair stream outside 1 to 10!     ");
+        errors.push_back(Named(b) + " has a repair stream outside 1 to 10!     ");
 }
 
 void CheckPools(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& poolTable,
@@ -49,23 +80,27 @@ void CheckPools(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& po
     if (b.IsEvent)
         return;
     if (b.SparingType == SparingSparePool && !BoundTo(poolTable, b.SparePoolIndex, PoolTypeSpare))
-        errors.push_back("Block " + Quoted(b) + " uses spare pool '" + b.SparePoolName +
+        errors.push_back(Named(b) + " uses spare pool '" + b.SparePoolName +
                          "', which does not exist!     ");
     if (b.SparingType == SparingColdPool && !BoundTo(poolTable, b.SparePoolIndex, PoolTypeCold))
-        errors.push_back("Block " + Quoted(b) + " uses cold-standby pool '" + b.SparePoolName +
+        errors.push_back(Named(b) + " uses cold-standby pool '" + b.SparePoolName +
                          "', which does not exist!     ");
     if (b.UsesResources && !BoundTo(poolTable, b.ResourcePoolIndex, PoolTypeResource))
-        errors.push_back("Block " + Quoted(b) + " uses resource pool '" + b.ResourcePoolName +
+        errors.push_back(Named(b) + " uses resource pool '" + b.ResourcePoolName +
                          "', which does not exist!     ");
-    // The units of a resource pool go back after each repair, but a request
-    // for more than the pool has would never be served.
-    else if (b.UsesResources) {
-        const SparePoolObj& pool = *poolTable[static_cast<std::size_t>(b.ResourcePoolIndex - 1)];
-        if (b.ResourcesNeeded > pool.PoolUnits)
-            errors.push_back("Block " + Quoted(b) + " needs " + std::to_string(b.ResourcesNeeded) +
-                             " units of resource pool '" + b.ResourcePoolName + "', which has only " +
-                             std::to_string(pool.PoolUnits) + "!     ");
-    }
+}
+
+// The points of an empirical distribution, as the empirical data dialog and
+// its data files keep them; the first point outside is named.
+void CheckDataPoints(const RBDBlockObj& b, const std::vector<double>& points, const char* side,
+                     std::vector<std::string>& errors)
+{
+    for (std::size_t i = 0; i < points.size(); ++i)
+        if (!bounds::Within(points[i], 0.0, bounds::MaxDataPoint)) {
+            errors.push_back(Named(b) + ", " + side + " point " + std::to_string(i + 1) + ": " +
+                             bounds::DataPointMessage);
+            return;
+        }
 }
 
 void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
@@ -73,24 +108,95 @@ void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
     if (b.IsEvent) {
         // The event dialog's rule for the success probability.
         const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
-        if (!(p >= 0.0 && p <= 1.0))
-            errors.push_back("Block " + Quoted(b) +
-                             ": Success probability must be between 0 and 1!     ");
+        Faults(Named(b) + ": ", errors).Within(p, 0.0, 1.0, bounds::SuccessProbabilityMessage);
         return;
     }
-    const std::string name = "Block " + Quoted(b) + ": ";
+    const std::string name = Named(b) + ": ";
     // The parameters the block dialog checks: those the distribution takes, a
     // missing one counting as 0. Values a file keeps beyond them are never
     // drawn from, and an empirical list holds points, not parameters.
-    auto check = [&](int code, const std::vector<double>& params, const char* what) {
-        if (const DistributionInfo* info = FindDistribution(code))
+    auto check = [&](int code, const std::vector<double>& params, const char* what,
+                     const char* side) {
+        if (code == EmpiricalDistCode)
+            CheckDataPoints(b, params, side, errors);
+        else if (const DistributionInfo* info = FindDistribution(code))
             CheckDistParams(code, info->ParamCount, params, name + what, errors);
         else
             errors.push_back(name + what + "distribution is unknown!     ");
     };
-    check(b.FailureDist, b.FailureParams, "Failure ");
+    check(b.FailureDist, b.FailureParams, "Failure ", "failure");
     if (b.RepairDist != NoRepairDistCode)
-        check(b.RepairDist, b.RepairParams, "Repair ");
+        check(b.RepairDist, b.RepairParams, "Repair ", "repair");
+}
+
+// The numbers of the block dialog, in its order, each held to the limits the
+// dialog keeps it in. Where the dialog neither shows nor checks a value for
+// the block's kind of sparing (an own stock of a block on a pool, the switch
+// times of a block that does not switch), it keeps the value as it is, and a
+// run does not use it either.
+void CheckBlockValues(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& poolTable,
+                      std::vector<std::string>& errors)
+{
+    using namespace bounds;
+    Faults f(Named(b) + ": ", errors);
+    if (b.SparingType == SparingColdPool) {
+        if (b.AutoSwitch) {
+            f.Within(b.AutoSwitchProb, 0.0, 1.0, AutoSwitchProbMessage);
+            f.Within(b.AutoSwitchTime, 0.0, MaxTime, AutoSwitchTimeMessage);
+        }
+        if (b.ManualSwitch)
+            f.Within(b.ManualSwitchTime, 0.0, MaxTime, ManualSwitchTimeMessage);
+    } else if (b.SparingType == SparingOwnStock || b.SparingType == SparingNone) {
+        f.Within(b.InitialStock, 0, MaxCount, InitialStockMessage);
+        f.Within(b.NewSpares, 0, MaxNewSpares, NewSparesMessage);
+        f.Within(b.ArrivalInterval, 0.0, MaxTime, ArrivalIntervalMessage);
+        f.Within(b.EmergencyTime, 0.0, MaxTime, EmergencyTimeMessage);
+    }
+    f.Within(b.LogisticsDelay, 0.0, MaxTime, LogisticsDelayMessage);
+    // A pool that does not exist has been told already.
+    if (b.UsesResources && BoundTo(poolTable, b.ResourcePoolIndex, PoolTypeResource)) {
+        const int units = poolTable[static_cast<std::size_t>(b.ResourcePoolIndex - 1)]->PoolUnits;
+        if (b.ResourcesNeeded > units)
+            f.Add(ResourcesBeyondPoolMessage);
+        if (!bounds::Within(b.ResourcesNeeded, 1, MaxCount))
+            f.Add(ResourcesNeededMessage(units));
+    }
+    if (b.DegradationOn)
+        f.Within(b.DegradationFactor, MinDegradation, MaxDegradation, DegradationMessage);
+    f.Within(b.InitialCost, 0.0, MaxWhole, BlockCostMessage);
+    f.Within(b.OperatingCost, 0.0, MaxWhole, OperatingCostMessage);
+    f.Within(b.RepairCost, 0.0, MaxWhole, RepairCostMessage);
+    f.Within(b.SpareCost, 0.0, MaxWhole, SpareCostMessage);
+}
+
+// The three costs of the event dialog. An event has no spare cost.
+void CheckEventValues(const RBDBlockObj& b, std::vector<std::string>& errors)
+{
+    using namespace bounds;
+    Faults f(Named(b) + ": ", errors);
+    f.Within(b.InitialCost, 0.0, MaxWhole, EventInitialCostMessage);
+    f.Within(b.OperatingCost, 0.0, MaxWhole, SuccessCostMessage);
+    f.Within(b.RepairCost, 0.0, MaxWhole, FailureCostMessage);
+}
+
+// The phase values of the phase dialog's block and event tables: a block is
+// cut (-1), a link (0) or stressed by at most 9999 in hundredths; an event is
+// cut, a link, keeps its prior outcome (1) or fires (2).
+void CheckBlockPhases(const Document& doc, const RBDBlockObj& b, std::vector<std::string>& errors)
+{
+    if (!b.UsesPhases || doc.NumPhases < 1)
+        return;
+    const auto phases = std::min(b.PhaseValues.size(), static_cast<std::size_t>(doc.NumPhases));
+    for (std::size_t p = 0; p < phases; ++p) {
+        const int v = b.PhaseValues[p];
+        const std::string name = Named(b) + ", phase " + std::to_string(p + 1) + ": ";
+        if (b.IsEvent && !bounds::Within(v, bounds::MinEventPhaseValue, bounds::MaxEventPhaseValue))
+            errors.push_back(name + "An event's phase value must be 2 (Fire), 1 (Prior), -1 "
+                                    "(Cut) or 0 (Link)!     ");
+        else if (!b.IsEvent &&
+                 !bounds::Within(v, bounds::MinBlockPhaseValue, bounds::MaxBlockPhaseValue))
+            errors.push_back(name + bounds::StressMessage);
+    }
 }
 
 // What a node needs of its in-links. The dialogs keep k within them in every
@@ -113,6 +219,45 @@ void CheckNodePaths(const Document& doc, const RBDNodeObj& n, std::vector<std::s
         if (n.PhaseValues[p] < 0 || n.PhaseValues[p] > n.InLinks)
             errors.push_back("The k value for node " + name + " in phase " + std::to_string(p + 1) +
                              " must be between 0 and " + links + "!     ");
+}
+
+// The numbers of the pools dialog, in its order. A cold-standby or resource
+// pool gets no arrivals or orders from the dialog, which stores 0 for them;
+// a file may still give it what a spare pool may have.
+void CheckPool(const SparePoolObj& pool, std::vector<std::string>& errors)
+{
+    using namespace bounds;
+    Faults f("Pool '" + pool.PoolName + "': ", errors);
+    f.Within(pool.PoolCost, 0.0, MaxWhole, PoolCostMessage);
+    if (pool.PoolType == PoolTypeSpare)
+        f.Within(pool.PoolUnits, 0, MaxCount, PoolStockMessage);
+    else
+        f.Within(pool.PoolUnits, 1, MaxCount,
+                 pool.PoolType == PoolTypeCold ? ColdUnitsMessage : ResourceUnitsMessage);
+    f.Within(pool.PoolNewSpares, 0, MaxNewSpares, PoolNewSparesMessage);
+    f.OffOrWithin(pool.PoolArrivalInterval, MinPoolTime, MaxTime, PoolArrivalMessage);
+    f.OffOrWithin(pool.PoolEmergencyTime, MinPoolTime, MaxTime, PoolEmergencyMessage);
+}
+
+// The phase dialog keeps every end at least 0.000001 after the one before
+// it (the first after 0) and at most 999,999,999.999999, compared in the
+// micro-units its table shows.
+void CheckPhaseEnds(const Document& doc, std::vector<std::string>& errors)
+{
+    const auto phases = std::min(doc.PhaseEndTimes.size(),
+                                 static_cast<std::size_t>(std::max(doc.NumPhases, 0)));
+    long long previous = 0;
+    std::string previousText = "0.00";
+    for (std::size_t p = 0; p < phases; ++p) {
+        const long long end = bounds::PhaseMicros(doc.PhaseEndTimes[p]);
+        const std::string name = "Phase " + std::to_string(p + 1) + ": ";
+        if (end > bounds::MaxPhaseMicros)
+            errors.push_back(name + bounds::LastPhaseTimeMessage(previousText));
+        else if (end - previous < 1)
+            errors.push_back(name + bounds::PhaseStepMessage);
+        previous = end;
+        previousText = bounds::PhaseTimeText(end);
+    }
 }
 
 } // namespace
@@ -162,6 +307,7 @@ std::vector<std::string> CheckRunInputs(const Document& doc,
                                         const std::vector<const SparePoolObj*>& poolTable)
 {
     std::vector<std::string> errors;
+    CheckPhaseEnds(doc, errors);
     for (int id = 1; id <= doc.NumBlocks; ++id) {
         const RBDBlockObj* b = doc.FindBlock(id);
         if (!b) {
@@ -171,10 +317,18 @@ std::vector<std::string> CheckRunInputs(const Document& doc,
         CheckStreams(*b, errors);
         CheckPools(*b, poolTable, errors);
         CheckDistributions(*b, errors);
+        if (b->IsEvent)
+            CheckEventValues(*b, errors);
+        else
+            CheckBlockValues(*b, poolTable, errors);
+        CheckBlockPhases(doc, *b, errors);
     }
     for (int id = 1; id <= doc.NumNodes; ++id)
         if (const RBDNodeObj* n = doc.FindNode(id))
             CheckNodePaths(doc, *n, errors);
+    for (const SparePoolObj* pool : poolTable)
+        if (pool)
+            CheckPool(*pool, errors);
     return errors;
 }
 

@@ -215,6 +215,12 @@ RunPreparation PrepareSimulation(Document& doc, EngineHost& host, RunQuestions& 
     if (topology.Loop)
         return refuse(PipelineStep::Topology, {InvalidRBDMessage(topology.Loop)});
 
+    // The engine's own checks, made again by RunSimulation; here they refuse
+    // the diagram before the user fills in the options box.
+    if (std::vector<std::string> faults = CheckRunInputs(doc, topology.PoolTable);
+        !faults.empty())
+        return refuse(PipelineStep::RunInputs, std::move(faults));
+
     RunOptionsRecord record = OpeningRunOptions(doc, shape.PhasesInUse);
     for (;;) {
         const DialogPick pick = questions.AskRunOptions(record);
@@ -229,20 +235,11 @@ RunPreparation PrepareSimulation(Document& doc, EngineHost& host, RunQuestions& 
         if (!questions.AsksAgain()) {
             if (pass.Messages.empty())
                 return cancel(PipelineStep::Options);
-            // Told with the faults of the blocks in one list.
-            for (std::string& e : CheckRunInputs(doc, topology.PoolTable))
-                pass.Messages.push_back(std::move(e));
             return refuse(PipelineStep::Options, std::move(pass.Messages));
         }
         if (!pass.Messages.empty())
             host.ShowAlert(FormatErrorLines(pass.Messages), false, false, true);
     }
-
-    // The engine's own checks, made again by RunSimulation; here they refuse
-    // the run before anything is set up for it.
-    if (std::vector<std::string> faults = CheckRunInputs(doc, topology.PoolTable);
-        !faults.empty())
-        return refuse(PipelineStep::RunInputs, std::move(faults));
 
     auto run = std::make_unique<PreparedRun>(doc, host);
     Simulation& sim = run->Sim();

@@ -1,9 +1,9 @@
 #pragma once
 // The Simulate command's road from a drawn diagram to a run that is ready to
 // start: the diagram checks, the good paths of the connect nodes whose k is
-// open, the pool binding and the topology analysis, the options box with its
-// checks, the engine's own checks of the blocks, and the run options handed
-// to a new Simulation. The window and the headless driver share it and differ
+// open, the pool binding and the topology analysis, the engine's own checks
+// of the diagram's values, the options box with its checks, and the run
+// options handed to a new Simulation. The window and the headless driver share it and differ
 // only in how they answer its two questions (RunQuestions): the window with
 // dialogs, the driver with its own rules.
 
@@ -97,7 +97,7 @@ private:
 };
 
 // Where the pipeline ended without a run.
-enum class PipelineStep { None, DiagramChecks, GoodPaths, Topology, Options, RunInputs };
+enum class PipelineStep { None, DiagramChecks, GoodPaths, Topology, RunInputs, Options };
 
 struct RunPreparation {
     std::unique_ptr<PreparedRun> Run;   // set when the run is ready

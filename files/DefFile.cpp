@@ -1,7 +1,6 @@
 #include "files/DefFile.h"
 
 #include <array>
-#include <climits>
 #include <utility>
 
 #include "files/FieldText.h"
@@ -104,9 +103,9 @@ void ReadVersion4(FileTokens& t, CompanionData& d)
 
     ReadDistributions(t, r);
     auto& n = r.Integers;
-    n[R::IntInitialStock] = t.Int("the template's initial stock", 0, INT_MAX);
-    n[R::IntNewSpares] = t.Int("the template's new spares", 0, INT_MAX);
-    n[R::IntResourcesNeeded] = t.Int("the template's resources needed", 0, INT_MAX);
+    n[R::IntInitialStock] = t.Int("the template's initial stock");
+    n[R::IntNewSpares] = t.Int("the template's new spares");
+    n[R::IntResourcesNeeded] = t.Int("the template's resources needed");
     for (int i = 0; i < R::RealInitialCost; ++i)
         r.Reals[static_cast<std::size_t>(i)] = t.Real("the template's real " + std::to_string(i + 1));
     r.Reals[R::RealInitialCost] = files::ReadCost(t, "the template's initial cost");
@@ -163,7 +162,7 @@ void ReadOlderLayout(FileTokens& t, CompanionData& d)
     r.Texts[R::TextSparePoolName] = t.Word("the template's pool name");
     r.Texts[R::TextResourcePoolName] = t.Word("the template's resource pool name");
     r.Flags[R::FlagUsesResources] = t.Int("the template's resources flag") == 1 ? 1 : 0;
-    n[R::IntResourcesNeeded] = t.Int("the template's resources needed", 0, INT_MAX);
+    n[R::IntResourcesNeeded] = t.Int("the template's resources needed");
     CheckTemplateParamCounts(t, r);
 
     // Fields the older layout does not hold.

@@ -1,7 +1,6 @@
 #include "files/DiagramReader.h"
 
 #include <array>
-#include <climits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -157,8 +156,8 @@ private:
     {
         const std::string what = " of pool " + std::to_string(i);
         const int type = PoolType(t_.Word("the type" + what));
-        const int units = t_.Int("the units" + what, 0, INT_MAX);
-        const int newSpares = t_.Int("the new spares" + what, 0, INT_MAX);
+        const int units = t_.Int("the units" + what);
+        const int newSpares = t_.Int("the new spares" + what);
         const double arrival = t_.Real("the arrival interval" + what);
         const double emergency = t_.Real("the emergency time" + what);
         const double cost = ReadCost(t_, "the cost" + what);
@@ -271,7 +270,7 @@ private:
     void ReadResources(RBDBlockObj& b, int i)
     {
         const int uses = t_.Int(BlockWhat("the resources flag", i));
-        const int units = t_.Int(BlockWhat("the resources needed", i), 0, INT_MAX);
+        const int units = t_.Int(BlockWhat("the resources needed", i));
         const std::string pool = t_.Word(BlockWhat("the resource pool", i));
         b.SetResources({uses, units}, {pool});
     }
@@ -287,8 +286,8 @@ private:
 
     void ReadSpareData(RBDBlockObj& b, int i)
     {
-        const int stock = t_.Int(BlockWhat("the initial stock", i), 0, INT_MAX);
-        const int newSpares = t_.Int(BlockWhat("the new spares", i), 0, INT_MAX);
+        const int stock = t_.Int(BlockWhat("the initial stock", i));
+        const int newSpares = t_.Int(BlockWhat("the new spares", i));
         const double arrival = t_.Real(BlockWhat("the arrival interval", i));
         const double emergency = t_.Real(BlockWhat("the emergency time", i));
         b.SetSpareData({stock, newSpares}, {arrival, emergency});
@@ -339,7 +338,7 @@ private:
             const double y = ReadCoordinate(t_, NodeWhat("the y position", j));
             node.DrawAt(WorldScale * x, WorldScale * y);
             const int type = t_.Int(NodeWhat("the type", j), NodeTypeStart, NodeTypeEnd);
-            const int k = t_.Int(NodeWhat("k", j), 0, INT_MAX);
+            const int k = t_.Int(NodeWhat("k", j));
             const int in = t_.Int(NodeWhat("the in-links", j), 0, maxLinks_);
             const int out = t_.Int(NodeWhat("the out-links", j), 0, maxLinks_);
             CountLinkEnds(in, out, "node " + std::to_string(j));
@@ -468,8 +467,8 @@ private:
         const std::string what = " of pool " + std::to_string(i);
         const int type = PoolType(t_.Word("the type" + what));
         const std::string name = t_.Word("the name" + what);
-        const int units = t_.Int("the units" + what, 0, INT_MAX);
-        const int newSpares = t_.Int("the new spares" + what, 0, INT_MAX);
+        const int units = t_.Int("the units" + what);
+        const int newSpares = t_.Int("the new spares" + what);
         const double arrival = t_.Real("the arrival interval" + what);
         const double emergency = t_.Real("the emergency time" + what);
         // Older files keep no cost per item.
@@ -493,7 +492,7 @@ private:
         n[R::IntRepairParamCount] =
             ReadParamCount(t_, BlockWhat("the repair parameter count", i));
         const int out = t_.Int(BlockWhat("the out-links", i), 0, maxLinks_);
-        n[R::IntResourcesNeeded] = t_.Int(BlockWhat("the resources needed", i), 0, INT_MAX);
+        n[R::IntResourcesNeeded] = t_.Int(BlockWhat("the resources needed", i));
         const double x = ReadCoordinate(t_, BlockWhat("the x position", i));
         const double y = ReadCoordinate(t_, BlockWhat("the y position", i));
         n[R::IntInitialStock] = TruncatedCount(t_, t_.Real(BlockWhat("the initial stock", i)),

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/DialogBounds.h"
+
 namespace kelvor {
 
 class Document;
@@ -13,7 +15,7 @@ class Document;
 // The most points an empirical distribution holds.
 inline constexpr int MaxEmpiricalPoints = 999;
 // The largest value of a point.
-inline constexpr double MaxEmpiricalValue = 999999999.999999;
+inline constexpr double MaxEmpiricalValue = bounds::MaxDataPoint;
 
 // The message for a data file that does not exist.
 inline constexpr const char* CannotFindDataFileMessage = "Cannot find specified file!     ";

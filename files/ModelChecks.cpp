@@ -1,7 +1,6 @@
 #include "files/ModelChecks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -30,23 +29,16 @@ std::vector<double> ReadParams(FileTokens& t, int count, std::string_view field,
 
 double ReadCost(FileTokens& t, const std::string& what)
 {
-    const double value = t.Real(what);
-    const bool subnormal = std::fpclassify(value) == FP_SUBNORMAL;
-    if (value < 0.0 || value > MaxCost || subnormal) {
-        char found[32];
-        const auto end = std::to_chars(found, found + sizeof found, value).ptr;
-        t.Fail(what + " must be from 0 to 999999999, found " + std::string(found, end) +
-               (subnormal ? ", a number too small to compute with" : ""));
-    }
     // -0 is 0.
-    return value + 0.0;
+    return t.Real(what) + 0.0;
 }
 
 int TruncatedCount(const FileTokens& t, double value, const std::string& what)
 {
     const double cut = std::trunc(value);
-    if (cut < 0.0 || cut > static_cast<double>(INT_MAX))
-        t.Fail(what + " must be from 0 to " + std::to_string(INT_MAX));
+    if (cut < static_cast<double>(INT_MIN) || cut > static_cast<double>(INT_MAX))
+        t.Fail(what + " must be from " + std::to_string(INT_MIN) + " to " +
+               std::to_string(INT_MAX));
     return static_cast<int>(cut);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Checks shared by the diagram and companion-file readers: the ranges of the
-// values that a block's distributions, streams and counts may take.
+// Checks shared by the diagram and companion-file readers: what a value must be
+// for the program to hold and compute with it (a distribution code and its
+// parameters, a stream, a count of elements, a number that fits its field).
+// Whether a number lies within the limits of the dialog that edits it is
+// checked before a run, so that a file opens and its values can be mended.
 
 #include <string>
 #include <string_view>
@@ -53,11 +56,7 @@ inline double ReadCoordinate(FileTokens& t, const std::string& what)
     return value;
 }
 
-// The largest cost the dialogs take, for blocks, events and pools alike.
-inline constexpr double MaxCost = 999999999.0;
-
-// A cost as the dialogs take it: from 0 to MaxCost. A number too small to
-// compute with (a subnormal one such as 1e-310, which is not 0) is refused too.
+// A cost: any finite number, -0 read as 0.
 double ReadCost(FileTokens& t, const std::string& what);
 
 // A real that must lie in the range of a 32-bit integer once cut toward zero.

@@ -137,7 +137,7 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
         {"a loop through nodes fed from outside it, 1 of 2",
          [](Document& doc) { test::CrossLoopDiagram(doc, 1); },
          PipelineStep::Topology, {"Invalid RBD  N2!     "}, 0},
-        {"a pool that does not exist, found after the options box",
+        {"a pool that does not exist, found before the options box",
          [](Document& doc) {
              OneBlock(doc);
              RBDBlockObj& a = *doc.FindBlock(1);
@@ -145,7 +145,7 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
              a.SparePoolName = "Missing";
          },
          PipelineStep::RunInputs, {"Block 'B1' uses spare pool 'Missing', which does not exist!     "},
-         1},
+         0},
         {"a block needing more units than its resource pool has (a hand-edited file)",
          [](Document& doc) {
              OneBlock(doc);
@@ -156,13 +156,36 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
              SparePoolObj::SetPoolData(doc, "Crew", PoolTypeResource, 2, 0, 0.0, 0.0, 0.0);
          },
          PipelineStep::RunInputs,
-         {"Block 'B1' needs 3 units of resource pool 'Crew', which has only 2!     "}, 1},
+         {"Block 'B1': Resource pool has less total items than requested by block!"}, 0},
+        // A node's k from a hand-edited file is refused before the options box is
+        // filled in.
         {"a node needing more good paths than it has, in a phase (a hand-edited file)",
          [](Document& doc) { TwoInputVote(doc, 1, {1, 3}); }, PipelineStep::RunInputs,
-         {"The k value for node 'vote' in phase 2 must be between 0 and 2!     "}, 1},
+         {"The k value for node 'vote' in phase 2 must be between 0 and 2!     "}, 0},
         {"a node needing more good paths than it has (a hand-edited file)",
          [](Document& doc) { TwoInputVote(doc, 3, {}); }, PipelineStep::RunInputs,
-         {"Good paths of node 'vote' must be between 1 and 2!     "}, 1},
+         {"Good paths of node 'vote' must be between 1 and 2!     "}, 0},
+        // A single phase that ends at once would hold a run stopped by time at 0.
+        {"a single phase ending at 0 (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             test::SetPhaseEnds(doc, {0.0});
+             test::SetPhaseValues(*doc.FindBlock(1), {100});
+         },
+         PipelineStep::RunInputs,
+         {"Phase 1: Phase time must be at least 0.000001 greater than the previous phase end "
+          "time!     "},
+         0},
+        {"a single phase ending at 1e-7 (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             test::SetPhaseEnds(doc, {1e-7});
+             test::SetPhaseValues(*doc.FindBlock(1), {100});
+         },
+         PipelineStep::RunInputs,
+         {"Phase 1: Phase time must be at least 0.000001 greater than the previous phase end "
+          "time!     "},
+         0},
         {"an End Node with two connections into it (a hand-edited file)",
          [](Document& doc) {
              DiagramBuilder d(doc);
@@ -173,7 +196,7 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
              end.SetK(2);
          },
          PipelineStep::RunInputs, {"End Node 'end' has 2 connections into it; it can have only one!     "},
-         1},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,13 +355,12 @@ TEST(RunPipeline, NoToTheSampleRateQuestionShowsTheBoxAgainWithoutAnError)
     EXPECT_EQ(r.Run->Sim().Options.AoPlotInterval, 1.0);
 }
 
-TEST(RunPipeline, WithoutAskingAgainRefusedOptionsEndWithTheBlocksFaults)
+TEST(RunPipeline, WithoutAskingAgainRefusedOptionsEndThePipeline)
 {
     Pipeline p;
     OneBlock(p.doc);
     p.doc.Sim.TimeBasedStop = 0;
     p.doc.Sim.SimFailures = 5.0;
-    p.doc.FindBlock(1)->FailureStream = 11;
     p.questions.asksAgain = false;
     p.questions.optionsAnswers = {[](RunOptionsRecord& r) {
         r.Switches.AoPlotFileOn = 1;
@@ -350,8 +372,7 @@ TEST(RunPipeline, WithoutAskingAgainRefusedOptionsEndWithTheBlocksFaults)
     EXPECT_EQ(r.Messages,
               (std::vector<std::string>{
                   "The plot file needs a stop by time; this model stops after a number of "
-                  "system failures!     ",
-                  "Block 'B1' has a failure stream outside 1 to 10!     "}));
+                  "system failures!     "}));
     EXPECT_TRUE(p.host.Alerts.empty());
 }
 

@@ -148,53 +148,63 @@ const Damage Cases[] = {
      "found the end of the file"},
 };
 
-// Costs beyond what the dialogs take (0 to 999,999,999), in the diagram's
-// blocks, events and pools and in the companion file's template. A number too
-// small to compute with is not 0.
+// A cost that is no finite number cannot be held; one beyond what the dialogs
+// take (0 to 999,999,999) can, and is refused before a run instead.
 const Damage CostCases[] = {
+    {"block: initial cost inf", false,
+     [](const std::string& t) { return Replace(t, "PUMP               1.50", "PUMP                inf"); },
+     "'T.RBD' is damaged at line 52: the initial cost of block 1 must be a finite number"},
+    {"pool: cost nan", false,
+     [](const std::string& t) { return Replace(t, "50.00    CREW", "nan    CREW"); },
+     "'T.RBD' is damaged at line 76: the cost of pool 2 must be a finite number"},
+    {"companion: template spare cost -inf", true,
+     [](const std::string& t) {
+         return Replace(t, "             1.000000           100.000000",
+                        "                 -inf           100.000000");
+     },
+     "'T.DEF' is damaged at line 1: the template's spare cost must be a finite number"},
+};
+
+// Costs beyond what the dialogs take, in the diagram's blocks, events and pools
+// and in the companion file's template: the file opens with them as written, so
+// that the user can mend them in their dialogs. A number too small to be normal
+// (1e-310) is a number like any other.
+struct KeptCost {
+    const char* name;
+    bool inCompanion;
+    std::function<std::string(const std::string&)> change;
+    std::function<double(const Document&)> read;
+    double expected;
+};
+
+const KeptCost KeptCosts[] = {
     {"block: initial cost 1e308", false,
      [](const std::string& t) { return Replace(t, "PUMP               1.50", "PUMP              1e308"); },
-     "'T.RBD' is damaged at line 52: the initial cost of block 1 must be from 0 to 999999999, "
-     "found 1e+308"},
+     [](const Document& d) { return d.FindBlock(1)->InitialCost; }, 1e308},
     {"block: operating cost negative", false,
      [](const std::string& t) { return Replace(t, "1.50        2.00", "1.50       -2.00"); },
-     "'T.RBD' is damaged at line 52: the operating cost of block 1 must be from 0 to 999999999, "
-     "found -2"},
+     [](const Document& d) { return d.FindBlock(1)->OperatingCost; }, -2.0},
     {"block: repair cost just above", false,
      [](const std::string& t) { return Replace(t, "2.00        3.00", "2.00 999999999.01"); },
-     "'T.RBD' is damaged at line 52: the repair cost of block 1 must be from 0 to 999999999, "
-     "found 999999999.01"},
-    {"block: spare cost subnormal", false,
-     [](const std::string& t) { return Replace(t, "3.00       12.00", "3.00       1e-310"); },
-     "'T.RBD' is damaged at line 52: the spare cost of block 1 must be from 0 to 999999999, "
-     "found 1e-310, a number too small to compute with"},
-    {"event: initial cost -1e308", false,
-     [](const std::string& t) { return Replace(t, "GENERATOR0       100.00", "GENERATOR0       -1e308"); },
-     "'T.RBD' is damaged at line 53: the initial cost of block 2 must be from 0 to 999999999, "
-     "found -1e+308"},
+     [](const Document& d) { return d.FindBlock(1)->RepairCost; }, 999999999.01},
+    {"block: repair cost subnormal", false,
+     [](const std::string& t) { return Replace(t, "2.00        3.00", "2.00      1e-310"); },
+     [](const Document& d) { return d.FindBlock(1)->RepairCost; }, 1e-310},
     {"event: cost per success", false,
      [](const std::string& t) { return Replace(t, "100.00        5.00", "100.00       -5.00"); },
-     "'T.RBD' is damaged at line 53: the cost per success of block 2 must be from 0 to "
-     "999999999, found -5"},
+     [](const Document& d) { return d.FindBlock(2)->OperatingCost; }, -5.0},
     {"event: cost per failure", false,
      [](const std::string& t) { return Replace(t, "5.00        7.00", "5.00       7e+09"); },
-     "'T.RBD' is damaged at line 53: the cost per failure of block 2 must be from 0 to "
-     "999999999, found 7e+09"},
-    {"pool: cost negative", false,
-     [](const std::string& t) { return Replace(t, "12.00    SP1", "-0.01    SP1"); },
-     "'T.RBD' is damaged at line 75: the cost of pool 1 must be from 0 to 999999999, found "
-     "-0.01"},
+     [](const Document& d) { return d.FindBlock(2)->RepairCost; }, 7e9},
     {"pool: cost subnormal", false,
      [](const std::string& t) { return Replace(t, "50.00    CREW", "4.9e-324    CREW"); },
-     "'T.RBD' is damaged at line 76: the cost of pool 2 must be from 0 to 999999999, found "
-     "5e-324, a number too small to compute with"},
+     [](const Document& d) { return d.PoolGroup[1]->PoolCost; }, 4.9e-324},
     {"companion: template spare cost", true,
      [](const std::string& t) {
          return Replace(t, "             1.000000           100.000000",
                         "            -1.000000           100.000000");
      },
-     "'T.DEF' is damaged at line 1: the template's spare cost must be from 0 to 999999999, "
-     "found -1"},
+     [](const Document& d) { return d.DefaultBlock->SpareCost; }, -1.0},
 };
 
 void ExpectRefused(const Damage& c)
@@ -224,10 +234,22 @@ TEST(MalformedFiles, AreRefusedWithTheFileAndTheFaultAndChangeNothing)
         ExpectRefused(c);
 }
 
-TEST(MalformedFiles, CostsBeyondWhatTheDialogsTakeAreRefused)
+TEST(MalformedFiles, CostsThatAreNoFiniteNumberAreRefused)
 {
     for (const Damage& c : CostCases)
         ExpectRefused(c);
+}
+
+TEST(MalformedFiles, CostsBeyondWhatTheDialogsTakeOpenAsWritten)
+{
+    for (const KeptCost& c : KeptCosts) {
+        SCOPED_TRACE(c.name);
+        const std::string def = c.inCompanion ? c.change(GoldenDef) : GoldenDef;
+        const std::string rbd = c.inCompanion ? GoldenRbd : c.change(GoldenRbd);
+        Document doc;
+        ASSERT_EQ(ReadRBDTexts(doc, def, rbd, "/m/", "T.RBD").status, DiagramOpenStatus::Opened);
+        EXPECT_EQ(c.read(doc), c.expected);
+    }
 }
 
 // The ends of the range read, and -0 is 0.

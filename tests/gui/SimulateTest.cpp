@@ -135,6 +135,24 @@ TEST_F(SimulateTest, AnEmptyDiagramIsRefusedWithOneErrorList)
     EXPECT_EQ(editor->SimState.Simulating, 0);
 }
 
+// A value no dialog would have stored (a hand-edited file) is refused with the
+// block's name before the options box opens, and the editor stays as it was.
+TEST_F(SimulateTest, AValueNoDialogStoresIsRefusedBeforeTheOptionsBox)
+{
+    OneBlockModel(false);
+    Doc().FindBlock(1)->LogisticsDelay = -3.0;
+    Pick(SimulateItemId);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].lines,
+              (std::vector<std::string>{"Block 'pump': Average logistics delay time must be "
+                                        "between 0 and 999,999,999.999999!     "}));
+    EXPECT_TRUE(Alerts()[0].isError);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(editor->EditState(), EditIdle);
+    EXPECT_EQ(editor->SimState.Simulating, 0);
+    EXPECT_EQ(finalWaits, 0);
+}
+
 TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
 {
     Document& doc = Doc();

@@ -132,6 +132,22 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
              s.a.RepairParams = {-5.0, 0.0};
          },
          {"Block 'A': Repair mean must be greater than or equal to 0.000001!     "}},
+        {"a value no dialog would store (a hand-edited file), told before the run settings",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             s.a.LogisticsDelay = -3.0;
+             StopByTime(doc, 100.0, 0.0);
+         },
+         {"Block 'A': Average logistics delay time must be between 0 and "
+          "999,999,999.999999!     "}},
+        {"a time slice outside its limits",
+         [](Document& doc) {
+             Simple s(doc);
+             s.d.Chain(s.start, {&s.a}, s.end);
+             doc.Sim.TimeSlice = 0.0;
+         },
+         {"Time slice must be between 0.000001 and 10,000,000!     "}},
         {"no runs and a statistics start after the stop",
          [](Document& doc) {
              Simple s(doc);

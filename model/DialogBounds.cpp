@@ -1,0 +1,36 @@
+#include "model/DialogBounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvor::bounds {
+
+std::string ResourcesNeededMessage(int poolUnits)
+{
+    return "Block can only use between 1 and " + std::to_string(poolUnits) + " resources!     ";
+}
+
+long long PhaseMicros(double value)
+{
+    // Far beyond any phase time, and small enough in micro-units that the
+    // difference of two such stays a long long.
+    constexpr double limit = 1e12;
+    return std::llround(std::clamp(value, -limit, limit) * 1e6);
+}
+
+std::string PhaseTimeText(long long micros)
+{
+    const bool negative = micros < 0;
+    const unsigned long long m = negative ? 0ULL - static_cast<unsigned long long>(micros)
+                                          : static_cast<unsigned long long>(micros);
+    std::string frac = std::to_string(m % 1000000ULL);
+    frac.insert(0, 6 - frac.size(), '0');
+    return (negative ? "-" : "") + std::to_string(m / 1000000ULL) + "." + frac;
+}
+
+std::string LastPhaseTimeMessage(const std::string& start)
+{
+    return "Phase time must be between " + start + " and 999,999,999.999999!     ";
+}
+
+} // namespace kelvor::bounds

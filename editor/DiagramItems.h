@@ -52,6 +52,8 @@ public:
     void SetBounds(const QRectF& bounds);
     // Called by the owner as it goes.
     void Orphan() { owner_ = nullptr; }
+    // The element whose labels these are (null once it has let them go).
+    const ElementItem* Owner() const { return owner_; }
 
 private:
     ElementItem* owner_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "editor/DiagramView.h"
 #include "model/Block.h"
@@ -26,6 +27,15 @@ DiagramScene::~DiagramScene()
     Clear();
 }
 
+bool DiagramScene::Draws(const QGraphicsItem& item) const
+{
+    const auto* element = dynamic_cast<const ElementItem*>(&item);
+    if (!element)
+        if (const auto* labels = dynamic_cast<const LabelLayerItem*>(&item))
+            element = labels->Owner();
+    return element && ItemOf(element->Model()) == element;
+}
+
 void DiagramScene::Clear()
 {
     if (items_.empty())
@@ -33,25 +43,44 @@ void DiagramScene::Clear()
     // Taking items out one by one costs Qt a search and a shift of its item
     // lists each, quadratic in a large diagram; its own clear() takes them
     // from the front in linear time. So the items that are not the drawing's
-    // (the grid, a gesture's cursor) step out, the scene is cleared and they
-    // come back. Labels are items of their own that the scene now deletes.
-    std::unordered_set<const QGraphicsItem*> drawing;
-    drawing.reserve(2 * items_.size());
-    for (auto& [model, item] : items_) {
-        drawing.insert(item);
-        if (const LabelLayerItem* labels = item->TakeLabels())
-            drawing.insert(labels);
-    }
-    items_.clear();
+    // (the grid, a gesture's cursor or element in hand) step out, the scene
+    // is cleared and they come back.
     std::vector<QGraphicsItem*> others;
     for (QGraphicsItem* item : items())
-        if (!item->parentItem() && drawing.count(item) == 0)
+        if (!item->parentItem() && !Draws(*item))
             others.push_back(item);
+    // The labels are items of their own, which the scene now deletes in its
+    // order (an element deleting its labels would take them out one by one).
+    for (auto& [model, item] : items_)
+        item->TakeLabels();
+    items_.clear();
     for (QGraphicsItem* item : others)
         removeItem(item);
     clear();
     for (QGraphicsItem* item : others)
         addItem(item);
+}
+
+void DiagramScene::Rebuild()
+{
+    Clear();
+    if (!doc_)
+        return;
+    items_.reserve(doc_->ChildOrder.size());
+    double z = 0.0;
+    for (const DiagramItem* model : doc_->ChildOrder) {
+        if (model == doc_->DefaultBlock.get())
+            continue;
+        ElementItem* item = MakeItem(*model);
+        if (!item)
+            continue;
+        items_.emplace(model, item);
+        // Made whole before it enters the scene, which then draws it once.
+        item->setZValue(z);
+        z += 1.0;
+        item->Sync(look_);
+        addItem(item);
+    }
 }
 
 void DiagramScene::SetDocument(Document* doc)
@@ -139,16 +168,25 @@ void DiagramScene::DocumentEdited(const Document& doc, const EditChanges& change
 {
     if (&doc != doc_)
         return;
-    // When every item goes (a close, an open over an open diagram), the scene
-    // is cleared at once: one by one, each removal searches Qt's item lists.
+    // Qt takes an item out of the scene by a search and a shift of its item
+    // lists, which grow with the whole drawing. So when every item goes (a
+    // close, an open over an open diagram) the scene is cleared at once; when
+    // many go (a paste taken back, a large part deleted) it is cleared and
+    // what stays is built anew, linear in the drawing; a few go one by one.
     std::size_t drawnGoing = 0;
     for (const DiagramItem* model : changes.Removed)
         drawnGoing += items_.count(model);
-    if (drawnGoing > 0 && drawnGoing == items_.size())
+    if (drawnGoing > 0 && drawnGoing == items_.size()) {
         Clear();
-    else
+    } else if (drawnGoing >= rebuildAfter_) {
+        // Every item is made from the document as it is now: the elements
+        // added and changed by this edit and the stacking with them.
+        Rebuild();
+        return;
+    } else {
         for (const DiagramItem* model : changes.Removed)
             DropItemOf(model);
+    }
     for (const DiagramItem* model : changes.Added)
         AddItemFor(*model);
     for (const DiagramItem* model : changes.Changed) {

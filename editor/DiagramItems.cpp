@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 
@@ -144,7 +145,7 @@ QPainterPath LabelLayerItem::shape() const
 
 void LabelLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (owner_)
+    if (owner_ && !owner_->inHand_)
         owner_->PaintLabels(painter);
 }
 
@@ -167,6 +168,12 @@ ElementItem::~ElementItem()
         labels_->Orphan();
         delete labels_;
     }
+}
+
+void ElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!inHand_)
+        PaintElement(painter);
 }
 
 LabelLayerItem* ElementItem::TakeLabels()
@@ -265,7 +272,7 @@ QColor BlockItem::SymbolFill() const
     return b.IsEvent ? EventFillColour() : BlockFillColour();
 }
 
-void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+void BlockItem::PaintElement(QPainter* p) const
 {
     const RBDBlockObj& b = block();
     // Replaced by a link in this phase: no symbol, only its name (drawn by
@@ -392,7 +399,7 @@ QColor NodeItem::SymbolFill() const
     return PaletteColour(node().SymbolColour);
 }
 
-void NodeItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+void NodeItem::PaintElement(QPainter* p) const
 {
     const RBDNodeObj& n = node();
     const QColor fill = SymbolFill();
@@ -514,7 +521,7 @@ QColor LinkItem::LineColour() const
     return link().LinkSelectedMark ? SelectionColour() : PaletteColour(link().Colour);
 }
 
-void LinkItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+void LinkItem::PaintElement(QPainter* p) const
 {
     const auto& pts = link().Points;
     QPointF s[6];
@@ -535,6 +542,54 @@ void LinkItem::PaintLabels(QPainter* p) const
     p->setBrush(c);
     p->setPen(Outline(c, 1.0));
     p->drawPolygon(ArrowHead());
+}
+
+// ---- a moved group ---------------------------------------------------------------------
+
+MovedGroupItem::MovedGroupItem(const std::vector<ElementItem*>& members)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    // Only the members within the exposed area are drawn.
+    setFlag(ItemUsesExtendedStyleOption);
+    pictures_.reserve(members.size());
+    std::vector<Part> arrows;
+    for (const ElementItem* m : members) {
+        pictures_.push_back({m, m->pos(), m->sceneBoundingRect()});
+        bounds_ |= pictures_.back().area;
+        if (const LabelLayerItem* labels = m->LabelLayer()) {
+            const Part part{m, labels->pos(), labels->sceneBoundingRect()};
+            (labels->zValue() > LabelZ ? arrows : labels_).push_back(part);
+            bounds_ |= part.area;
+        }
+    }
+    labels_.insert(labels_.end(), arrows.begin(), arrows.end());
+}
+
+void MovedGroupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+{
+    const QRectF exposed = option ? option->exposedRect : bounds_;
+    for (const Part& part : pictures_) {
+        if (!part.item->isVisible() || !part.area.intersects(exposed))
+            continue;
+        painter->save();
+        painter->translate(part.at);
+        part.item->PaintElement(painter);
+        painter->restore();
+    }
+    for (const Part& part : labels_) {
+        if (!part.item->LabelLayer() || !part.item->LabelLayer()->isVisible() ||
+            !part.area.intersects(exposed))
+            continue;
+        painter->save();
+        painter->translate(part.at);
+        part.item->PaintLabels(painter);
+        painter->restore();
+    }
+}
+
+QRectF MovedGroupItem::ShownRect(const ElementItem& member) const
+{
+    return member.sceneBoundingRect().translated(pos());
 }
 
 } // namespace kelvor

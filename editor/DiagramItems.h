@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <vector>
+
 namespace kelvor {
 
 class DiagramItem;
@@ -70,9 +72,18 @@ public:
     const LabelLayerItem* LabelLayer() const { return labels_; }
     // Hands the label item over to the caller, who deletes it (null: none).
     LabelLayerItem* TakeLabels();
+    // Paints the element's picture in its own coordinates.
+    virtual void PaintElement(QPainter* painter) const = 0;
     // Paints the labels in the element's own coordinates, each on a small
     // background of the canvas colour.
     virtual void PaintLabels(QPainter* painter) const { (void)painter; }
+    // The picture, unless the element is in hand.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) final;
+    // In hand, the element and its labels are drawn by the picture of the
+    // group that follows the pointer (MovedGroupItem), not where they lie.
+    void SetInHand(bool inHand) { inHand_ = inHand; }
+    bool InHand() const { return inHand_; }
     // Takes position, labels and colours from the model and redraws.
     virtual void Sync(const SceneLook& look) = 0;
     // World position of the element (top-left of a block or node picture; the
@@ -95,6 +106,7 @@ protected:
 private:
     friend class LabelLayerItem;
     LabelLayerItem* labels_ = nullptr;
+    bool inHand_ = false;
 };
 
 class BlockItem : public ElementItem {
@@ -104,8 +116,7 @@ public:
     QPointF WorldPosition() const override;
     QStringList ShownLabels() const override;
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void PaintElement(QPainter* painter) const override;
     // Fill colour of the symbol as drawn now.
     QColor SymbolFill() const;
     void PaintLabels(QPainter* painter) const override;
@@ -122,8 +133,7 @@ public:
     QPointF WorldPosition() const override;
     QStringList ShownLabels() const override;
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void PaintElement(QPainter* painter) const override;
     QColor SymbolFill() const;
     void PaintLabels(QPainter* painter) const override;
 
@@ -140,8 +150,7 @@ public:
     QStringList ShownLabels() const override { return {}; }
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void PaintElement(QPainter* painter) const override;
     QColor LineColour() const;
     // The arrowhead, drawn on the link's label layer at ArrowZ.
     void PaintLabels(QPainter* painter) const override;
@@ -149,6 +158,36 @@ public:
 private:
     const LinkObj& link() const;
     QPolygonF ArrowHead() const;
+    QRectF bounds_;
+};
+
+// The picture of a group of elements that follows the pointer: one item that
+// draws the elements (in hand) shifted by its own position, so that a move of
+// the pointer moves one item however large the group. The elements' own
+// items stay where they are, undrawn, until the group is dropped. The members
+// must outlive it.
+class MovedGroupItem : public QGraphicsItem {
+public:
+    // The members are drawn bottom first in the order given, their labels
+    // above all of them and the links' arrowheads above the labels.
+    explicit MovedGroupItem(const std::vector<ElementItem*>& members);
+    QRectF boundingRect() const override { return bounds_; }
+    QPainterPath shape() const override { return QPainterPath(); } // never picked
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+    // Where a member's picture is drawn now, in scene units.
+    QRectF ShownRect(const ElementItem& member) const;
+    // The members' pictures and labels where they lie (not where drawn).
+    QRectF MembersArea() const { return bounds_; }
+
+private:
+    struct Part {
+        const ElementItem* item;
+        QPointF at;  // scene position of the picture or labels where they lie
+        QRectF area; // what they cover there, scene units
+    };
+    std::vector<Part> pictures_;
+    std::vector<Part> labels_; // names, then arrowheads
     QRectF bounds_;
 };
 

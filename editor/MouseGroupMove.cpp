@@ -2,12 +2,13 @@
 
 #include "editor/MouseGestures.h"
 
-#include <QGraphicsItem>
+#include <QGraphicsScene>
 
 #include <algorithm>
 #include <cmath>
 
 #include "editor/DiagramItems.h"
+#include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
 #include "editor/Editor.h"
 #include "editor/Selection.h"
@@ -31,19 +32,23 @@ double SnapDy(double dy)
 
 } // namespace
 
+GroupMoveGesture::~GroupMoveGesture()
+{
+    PutBack();
+}
+
 void GroupMoveGesture::Start(QPointF world)
 {
     Selection& sel = host_.Owner().Sel();
     start_ = world;
     pointerLeft_ = false;
     hang_ = QPointF();
-    moved_.clear();
+    PutBack();
     QRectF box;
     const auto take = [&](const DiagramItem& model) {
         if (ElementItem* item = host_.ItemOf(model)) {
-            moved_.push_back({item, item->pos(), item->zValue()});
+            inHand_.push_back(item);
             box = box.isNull() ? item->sceneBoundingRect() : box.united(item->sceneBoundingRect());
-            item->setZValue(item->zValue() + FollowerZ / 2);
         }
     };
     for (RBDBasicObj* member : sel.Members())
@@ -53,6 +58,20 @@ void GroupMoveGesture::Start(QPointF world)
     SetAroundLinksShown(host_, false);
     box_ = QPointF(box.left(), WorldHeight - box.bottom());
     boxTopRight_ = QPointF(box.right(), WorldHeight - box.top());
+
+    // One picture draws the group, stacked as the scene stacks its items and
+    // above the whole drawing; it alone moves with the pointer.
+    std::stable_sort(inHand_.begin(), inHand_.end(), [](const ElementItem* a, const ElementItem* b) {
+        return a->zValue() < b->zValue();
+    });
+    picture_ = new MovedGroupItem(inHand_);
+    picture_->setZValue(ArrowZ + 1.0);
+    for (ElementItem* item : inHand_)
+        item->SetInHand(true);
+    DiagramScene* scene = host_.Owner().Scene();
+    scene->addItem(picture_);
+    scene->update(picture_->MembersArea()); // no longer drawn where they lie
+
     if (MainMenu* menu = host_.Owner().MenuBar())
         menu->DisableAllItems();
     host_.SetTracking(true);
@@ -82,18 +101,23 @@ void GroupMoveGesture::Follow(QPointF world)
 void GroupMoveGesture::Place(QPointF world)
 {
     const QPointF shift = hang_ + (world - start_);
-    const QPointF sceneDelta(shift.x(), -shift.y());
-    for (const MovedItem& m : moved_)
-        m.item->setPos(m.start + sceneDelta);
+    if (picture_)
+        picture_->setPos(shift.x(), -shift.y());
 }
 
 void GroupMoveGesture::PutBack()
 {
-    for (const MovedItem& m : moved_) {
-        m.item->setPos(m.start);
-        m.item->setZValue(m.z);
+    for (ElementItem* item : inHand_)
+        item->SetInHand(false);
+    inHand_.clear();
+    if (!picture_)
+        return;
+    if (QGraphicsScene* scene = picture_->scene()) {
+        scene->update(picture_->MembersArea());
+        scene->removeItem(picture_);
     }
-    moved_.clear();
+    delete picture_;
+    picture_ = nullptr;
 }
 
 void GroupMoveGesture::Drop(QPointF world)
@@ -124,7 +148,7 @@ void GroupMoveGesture::Drop(QPointF world)
         dy = std::clamp(dy, 1.0 - m->PositionY, std::max(1.0 - m->PositionY, WorldHeight - m->PositionY));
     }
 
-    // The pictures go back to their places and into the drawing's stacking,
+    // The elements' items draw them again, stacked in the drawing's order,
     // members right after the template, their links right before it; the edit
     // moves them.
     PutBack();

@@ -93,6 +93,12 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Doc().FindBlock(1)->SelectedMark, 0);
     EXPECT_NE(editor->Scene()->FindItem("RBDBlock", 6), nullptr);
     EXPECT_NE(editor->Scene()->FindItem("RBDLink", 10), nullptr);
+    // One picture draws the pasted group at the pointer; their own items
+    // draw nothing until the drop.
+    ASSERT_NE(mouse->MovedGroup(), nullptr);
+    EXPECT_TRUE(editor->Scene()->FindItem("RBDBlock", 6)->InHand());
+    EXPECT_TRUE(editor->Scene()->FindItem("RBDLink", 10)->InHand());
+    EXPECT_FALSE(editor->Scene()->FindItem("RBDBlock", 1)->InHand());
     // A paste or delete while the group hangs on the pointer is refused.
     menu->Selected(PasteItemId);
     menu->Selected(ClearItemId);
@@ -115,6 +121,7 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     const LinkObj* l9 = Doc().FindLink(9);
     EXPECT_DOUBLE_EQ(l9->Points[0].x, 50 + RBDBasicObj::AnchorOffsetX);
     EXPECT_DOUBLE_EQ(l9->Points[5].y, 16 + RBDBasicObj::AnchorOffsetY);
+    EXPECT_EQ(mouse->MovedGroup(), nullptr);
     ExpectSceneMirrors(*editor);
 }
 

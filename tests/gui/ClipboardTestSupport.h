@@ -214,6 +214,7 @@ inline void ExpectSceneMirrors(Editor& editor)
         const ElementItem* item = scene.FindItem(model->RefName, model->Id);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_EQ(&item->Model(), model) << name;
+        EXPECT_FALSE(item->InHand()) << name;
         ASSERT_NE(item->LabelLayer(), nullptr) << name;
         EXPECT_EQ(item->LabelLayer()->pos(), item->pos()) << name;
         if (const auto* link = dynamic_cast<const LinkObj*>(model)) {

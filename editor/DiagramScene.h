@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,8 +71,9 @@ private:
     // Z values in the document's child order.
     void Restack();
     void Clear();
-    // Clears the scene and makes an item for every element of the document.
-    void Rebuild();
+    // Clears the scene and makes the items of what stays after the edit and
+    // of what it added.
+    void Rebuild(const EditChanges& changes);
     // The item is an element's picture or labels in this drawing (not a
     // gesture's element in hand).
     bool Draws(const QGraphicsItem& item) const;
@@ -79,7 +81,12 @@ private:
     Document* doc_ = nullptr;
     SceneLook look_;
     std::size_t rebuildAfter_ = RebuildAfterRemovals;
-    std::unordered_map<const DiagramItem*, ElementItem*> items_;
+    struct Shown {
+        ElementItem* item = nullptr;
+        std::uint64_t added = 0; // when it came into the scene: its labels stack so
+    };
+    std::unordered_map<const DiagramItem*, Shown> items_;
+    std::uint64_t nextAdded_ = 0;
 };
 
 } // namespace kelvor

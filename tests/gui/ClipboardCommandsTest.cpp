@@ -10,10 +10,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "dialogs/Help.h"
 #include "editor/Clipboard.h"
+#include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
 #include "editor/Grid.h"
 #include "editor/PopupMenu.h"
@@ -57,6 +59,18 @@ protected:
         sel.EnableSelectionItems();
     }
     const std::vector<RBDBasicObj*>& Selected() const { return editor->Sel().Members(); }
+
+    // The elements whose labels the scene shows, in the order it draws them.
+    std::vector<const DiagramItem*> LabelStacking() const
+    {
+        const DiagramScene& scene = *editor->Scene();
+        std::vector<const DiagramItem*> order;
+        for (const QGraphicsItem* item : scene.items(scene.sceneRect(), Qt::IntersectsItemBoundingRect,
+                                                     Qt::AscendingOrder))
+            if (const auto* labels = dynamic_cast<const LabelLayerItem*>(item); labels && labels->Owner())
+                order.push_back(&labels->Owner()->Model());
+        return order;
+    }
 
     Clipboard& Clip() { return editor->Clip(); }
 };
@@ -291,6 +305,9 @@ TEST_F(ClipboardCommandsTest, DeletesLeaveTheSceneMirroringTheDocument)
         editor->ReplaceDocument(std::make_unique<Document>());
         OpenPlant();
         editor->Scene()->SetRebuildAfterRemovals(c.rebuildAfter);
+        // A click on Valve stacks it above the rest: the drawing's order is no
+        // longer the order in which the items came into the scene.
+        ClickOn(*Doc().FindBlock(3));
         Document expected;
         if (c.paste) {
             Select({{'B', 1}, {'B', 2}, {'N', 2}});
@@ -307,10 +324,20 @@ TEST_F(ClipboardCommandsTest, DeletesLeaveTheSceneMirroringTheDocument)
             Select({{'B', 2}, {'N', 1}});
             Build(expected, partDeleted);
         }
+        const std::vector<const DiagramItem*> labelsBefore = LabelStacking();
         Pick(ClearItemId);
         ExpectConsistent(Doc());
         ExpectSameFile(Doc(), expected);
         ExpectSceneMirrors(*editor);
+        // The labels of what stays lie on one another as before.
+        const std::vector<const DiagramItem*> labelsAfter = LabelStacking();
+        const std::set<const DiagramItem*> staying(labelsAfter.begin(), labelsAfter.end());
+        std::vector<const DiagramItem*> stayingBefore;
+        for (const DiagramItem* model : labelsBefore)
+            if (staying.count(model))
+                stayingBefore.push_back(model);
+        EXPECT_EQ(labelsAfter, stayingBefore);
+        EXPECT_EQ(labelsAfter.size(), Doc().Blocks.size() + Doc().Nodes.size() + Doc().Links.size());
         EXPECT_EQ(editor->Scene()->FindItem("RBDBlock", c.paste ? 5 : 4), nullptr);
         EXPECT_EQ(editor->Scene()->FindItem("RBDNode", c.paste ? 4 : 3), nullptr);
         EXPECT_EQ(editor->Scene()->FindItem("RBDLink", c.paste ? 9 : 5), nullptr);

@@ -66,6 +66,9 @@ void GroupMoveGesture::Start(QPointF world)
     });
     picture_ = new MovedGroupItem(inHand_);
     picture_->setZValue(ArrowZ + 1.0);
+    // Kept as a picture of the view: a move shifts it and draws only what
+    // comes into view.
+    picture_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     for (ElementItem* item : inHand_)
         item->SetInHand(true);
     DiagramScene* scene = host_.Owner().Scene();

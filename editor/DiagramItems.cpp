@@ -546,28 +546,46 @@ void LinkItem::PaintLabels(QPainter* p) const
 
 // ---- a moved group ---------------------------------------------------------------------
 
-MovedGroupItem::MovedGroupItem(const std::vector<ElementItem*>& members)
+MovedGroupItem::MovedGroupItem()
 {
     setAcceptedMouseButtons(Qt::NoButton);
-    // Only the members within the exposed area are drawn.
-    setFlag(ItemUsesExtendedStyleOption);
+    setFlag(ItemUsesExtendedStyleOption); // for the exposed area
+}
+
+void MovedGroupItem::SetMembers(const std::vector<ElementItem*>& members)
+{
+    prepareGeometryChange();
+    pictures_.clear();
+    labels_.clear();
+    picturesArea_ = QRectF();
     pictures_.reserve(members.size());
     std::vector<Part> arrows;
     for (const ElementItem* m : members) {
         pictures_.push_back({m, m->pos(), m->sceneBoundingRect()});
-        bounds_ |= pictures_.back().area;
+        picturesArea_ |= pictures_.back().area;
         if (const LabelLayerItem* labels = m->LabelLayer()) {
             const Part part{m, labels->pos(), labels->sceneBoundingRect()};
             (labels->zValue() > LabelZ ? arrows : labels_).push_back(part);
-            bounds_ |= part.area;
         }
     }
     labels_.insert(labels_.end(), arrows.begin(), arrows.end());
+    bounds_ = picturesArea_;
+    for (const Part& part : labels_)
+        bounds_ |= part.area;
+    update();
 }
 
 void MovedGroupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
-    const QRectF exposed = option ? option->exposedRect : bounds_;
+    // Only what lies within the exposed area and on the device (the view, or
+    // the picture of it that the item is cached in) is drawn.
+    QRectF exposed = option ? option->exposedRect : bounds_;
+    if (const QPaintDevice* device = painter->device()) {
+        bool invertible = false;
+        const QTransform toItem = painter->worldTransform().inverted(&invertible);
+        if (invertible)
+            exposed &= toItem.mapRect(QRectF(0.0, 0.0, device->width(), device->height()));
+    }
     for (const Part& part : pictures_) {
         if (!part.item->isVisible() || !part.area.intersects(exposed))
             continue;

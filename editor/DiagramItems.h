@@ -165,12 +165,14 @@ private:
 // draws the elements (in hand) shifted by its own position, so that a move of
 // the pointer moves one item however large the group. The elements' own
 // items stay where they are, undrawn, until the group is dropped. The members
-// must outlive it.
+// must outlive their time in it.
 class MovedGroupItem : public QGraphicsItem {
 public:
-    // The members are drawn bottom first in the order given, their labels
-    // above all of them and the links' arrowheads above the labels.
-    explicit MovedGroupItem(const std::vector<ElementItem*>& members);
+    MovedGroupItem();
+    // From now on draws these members (none: nothing), bottom first in the
+    // order given, their labels above all of them and the links' arrowheads
+    // above the labels.
+    void SetMembers(const std::vector<ElementItem*>& members);
     QRectF boundingRect() const override { return bounds_; }
     QPainterPath shape() const override { return QPainterPath(); } // never picked
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
@@ -179,6 +181,8 @@ public:
     QRectF ShownRect(const ElementItem& member) const;
     // The members' pictures and labels where they lie (not where drawn).
     QRectF MembersArea() const { return bounds_; }
+    // The members' pictures alone where they lie.
+    QRectF PicturesArea() const { return picturesArea_; }
 
 private:
     struct Part {
@@ -188,6 +192,7 @@ private:
     };
     std::vector<Part> pictures_;
     std::vector<Part> labels_; // names, then arrowheads
+    QRectF picturesArea_;
     QRectF bounds_;
 };
 

@@ -237,7 +237,7 @@ private:
 // nothing.
 class GroupMoveGesture {
 public:
-    explicit GroupMoveGesture(GestureHost& host) : host_(host) {}
+    explicit GroupMoveGesture(GestureHost& host);
     ~GroupMoveGesture();
 
     void Start(QPointF world);
@@ -248,7 +248,7 @@ public:
     void Follow(QPointF world);
     void Drop(QPointF world);
     // The picture of the group that follows the pointer (null: none).
-    const MovedGroupItem* Picture() const { return picture_; }
+    const MovedGroupItem* Picture() const { return active_ ? picture_ : nullptr; }
 
 private:
     // Shows the group where the pointer at `world` takes it.
@@ -265,7 +265,7 @@ private:
     QPointF boxTopRight_;      // right and top of it
     // The moved elements' items, in hand while one picture draws them all.
     std::vector<ElementItem*> inHand_;
-    MovedGroupItem* picture_ = nullptr;
+    MovedGroupItem* picture_; // in the scene, hidden between moves
 };
 
 // EditState 3: a left press on the grid draws a band; the release selects what

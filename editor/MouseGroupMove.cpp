@@ -32,9 +32,27 @@ double SnapDy(double dy)
 
 } // namespace
 
+GroupMoveGesture::GroupMoveGesture(GestureHost& host) : host_(host)
+{
+    // One picture draws a moved group, stacked above the whole drawing; it
+    // alone moves with the pointer. It waits in the scene, hidden, from the
+    // start: an item that comes into a large scene costs Qt a walk over all.
+    picture_ = new MovedGroupItem();
+    picture_->setZValue(ArrowZ + 1.0);
+    // Kept as a picture of the view: a move shifts it and draws only what
+    // comes into view.
+    picture_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    picture_->hide();
+    if (DiagramScene* scene = host_.Owner().Scene())
+        scene->addItem(picture_);
+}
+
 GroupMoveGesture::~GroupMoveGesture()
 {
     PutBack();
+    if (QGraphicsScene* scene = picture_->scene())
+        scene->removeItem(picture_);
+    delete picture_;
 }
 
 void GroupMoveGesture::Start(QPointF world)
@@ -44,35 +62,29 @@ void GroupMoveGesture::Start(QPointF world)
     pointerLeft_ = false;
     hang_ = QPointF();
     PutBack();
-    QRectF box;
-    const auto take = [&](const DiagramItem& model) {
-        if (ElementItem* item = host_.ItemOf(model)) {
-            inHand_.push_back(item);
-            box = box.isNull() ? item->sceneBoundingRect() : box.united(item->sceneBoundingRect());
-        }
-    };
     for (RBDBasicObj* member : sel.Members())
-        take(*member);
+        if (ElementItem* item = host_.ItemOf(*member))
+            inHand_.push_back(item);
     for (LinkObj* link : sel.SelectedLinks())
-        take(*link);
+        if (ElementItem* item = host_.ItemOf(*link))
+            inHand_.push_back(item);
     SetAroundLinksShown(host_, false);
-    box_ = QPointF(box.left(), WorldHeight - box.bottom());
-    boxTopRight_ = QPointF(box.right(), WorldHeight - box.top());
 
-    // One picture draws the group, stacked as the scene stacks its items and
-    // above the whole drawing; it alone moves with the pointer.
+    // The group's picture draws them as the scene stacks them.
     std::stable_sort(inHand_.begin(), inHand_.end(), [](const ElementItem* a, const ElementItem* b) {
         return a->zValue() < b->zValue();
     });
-    picture_ = new MovedGroupItem(inHand_);
-    picture_->setZValue(ArrowZ + 1.0);
-    // Kept as a picture of the view: a move shifts it and draws only what
-    // comes into view.
-    picture_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    DiagramScene* scene = host_.Owner().Scene();
+    if (picture_->scene() != scene)
+        scene->addItem(picture_);
+    picture_->setPos(0.0, 0.0);
+    picture_->SetMembers(inHand_);
+    const QRectF box = picture_->PicturesArea();
+    box_ = QPointF(box.left(), WorldHeight - box.bottom());
+    boxTopRight_ = QPointF(box.right(), WorldHeight - box.top());
     for (ElementItem* item : inHand_)
         item->SetInHand(true);
-    DiagramScene* scene = host_.Owner().Scene();
-    scene->addItem(picture_);
+    picture_->show();
     scene->update(picture_->MembersArea()); // no longer drawn where they lie
 
     if (MainMenu* menu = host_.Owner().MenuBar())
@@ -113,14 +125,12 @@ void GroupMoveGesture::PutBack()
     for (ElementItem* item : inHand_)
         item->SetInHand(false);
     inHand_.clear();
-    if (!picture_)
+    if (!picture_->isVisible())
         return;
-    if (QGraphicsScene* scene = picture_->scene()) {
+    if (QGraphicsScene* scene = picture_->scene())
         scene->update(picture_->MembersArea());
-        scene->removeItem(picture_);
-    }
-    delete picture_;
-    picture_ = nullptr;
+    picture_->hide();
+    picture_->SetMembers({});
 }
 
 void GroupMoveGesture::Drop(QPointF world)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "editor/DiagramView.h"

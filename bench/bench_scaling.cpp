@@ -69,6 +69,7 @@
 #include "editor/Simulate.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -722,6 +723,122 @@ void BM_WindowDelete(benchmark::State& state)
         [](Window& w, const DiagramFile&) { return w.Ed().Doc().NumObjects == 0; });
 }
 
+// The diagram opened anew, shown, a copy of everything pasted and dropped
+// where it hangs; the pasted copy stays selected (untimed).
+bool OpenAndPasteCopy(Window& w, const DiagramFile& f)
+{
+    if (!OpenAndSelectAll(w, f))
+        return false;
+    CopySelection(w.Ed());
+    PasteClipboard(w.Ed());
+    const QPointF at = FirstBlockAnchor(w.Ed());
+    w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
+    QCoreApplication::processEvents();
+    return !w.Ed().MouseHandler()->MovingSelection() && w.Ed().Doc().NumBlocks == 2 * f.blocks &&
+           w.Ed().Sel().Size() == f.blocks + f.nodes;
+}
+
+// Delete of the pasted copy, the way to take a paste back: half the items of
+// the scene go, the last ones added.
+void BM_WindowDeletePasted(benchmark::State& state)
+{
+    TimeGesture(
+        state, "not deleted", OpenAndPasteCopy, [](Window& w) { DeleteSelection(w.Ed()); },
+        [](Window& w, const DiagramFile& f) {
+            return w.Ed().Doc().NumBlocks == f.blocks && w.Ed().Doc().NumLinks == f.links;
+        });
+}
+
+// Delete of what a rubber band over the left half of the world selects:
+// about half of the elements, spread through the stacking and numbering
+// among those that stay.
+void BM_WindowDeleteHalf(benchmark::State& state)
+{
+    TimeGesture(
+        state, "not deleted",
+        [](Window& w, const DiagramFile& f) {
+            w.Close();
+            QCoreApplication::processEvents();
+            if (!w.Open(f))
+                return false;
+            w.Show();
+            w.Ed().Sel().SelectInside(0.0, 0.0, 60.0, 80.0);
+            QCoreApplication::processEvents();
+            return w.Ed().Sel().Size() > f.blocks / 3;
+        },
+        [](Window& w) { DeleteSelection(w.Ed()); },
+        [](Window& w, const DiagramFile& f) {
+            const int left = w.Ed().Doc().NumObjects;
+            return left > (f.blocks + f.nodes) / 3 && left < 2 * (f.blocks + f.nodes) / 3;
+        });
+}
+
+// The diagram opened and shown, everything copied and pasted: the pasted copy
+// hangs at the pointer at (10, 70) (untimed).
+bool HangPastedCopy(Window& w, const DiagramFile& f)
+{
+    if (!OpenAndSelectAll(w, f))
+        return false;
+    CopySelection(w.Ed());
+    QWidget* vp = w.Ed().Window()->View()->viewport();
+    QCursor::setPos(vp->mapToGlobal(w.Ed().MouseHandler()->ViewportAt(QPointF(10.0, 70.0))));
+    PasteClipboard(w.Ed());
+    QCoreApplication::processEvents();
+    return w.Ed().MouseHandler()->MovingSelection();
+}
+
+// Drops the hanging copy; false when the drop went wrong.
+bool DropPastedCopy(Window& w, const DiagramFile& f, QPointF at)
+{
+    w.Mouse(QEvent::MouseButtonRelease, at.x(), at.y());
+    QCoreApplication::processEvents();
+    return !w.Ed().MouseHandler()->MovingSelection() && w.Ed().Doc().NumBlocks == 2 * f.blocks;
+}
+
+// Times `step` (the pointer at a world point: where it is next) once per
+// iteration, the window's drawing included, while a pasted copy of the whole
+// diagram hangs at the pointer; the copy is dropped at the end.
+template <class Step>
+void TimeWhilePastedCopyHangs(benchmark::State& state, Step step)
+{
+    const DiagramFile& f = FileOf(state);
+    Window w(QDialog::Accepted);
+    if (!HangPastedCopy(w, f)) {
+        state.SkipWithError("not pasted");
+        return;
+    }
+    ColdHeap();
+    QPointF at(10.0, 70.0);
+    for (auto _ : state) {
+        at = step(w, at);
+        QCoreApplication::processEvents();
+    }
+    if (!DropPastedCopy(w, f, at)) {
+        state.SkipWithError("not dropped");
+        return;
+    }
+    SetCounters(state, f);
+}
+
+// One move of the pointer with the pasted copy hanging: the group follows.
+void BM_WindowPastedMove(benchmark::State& state)
+{
+    TimeWhilePastedCopyHangs(state, [](Window& w, QPointF at) {
+        const QPointF next = at.x() == 10.0 ? QPointF(11.0, 69.0) : QPointF(10.0, 70.0);
+        w.Mouse(QEvent::MouseMove, next.x(), next.y());
+        return next;
+    });
+}
+
+// The yardstick of a move: the same view drawn anew without a move.
+void BM_WindowPastedRepaint(benchmark::State& state)
+{
+    TimeWhilePastedCopyHangs(state, [](Window& w, QPointF at) {
+        w.Ed().Window()->View()->viewport()->update();
+        return at;
+    });
+}
+
 // The node dialog's OK that gives the first connect node the last connect
 // number: every other node moves down by one, every link follows its ends,
 // every node's in-link list is made anew (the scene follows the edit).
@@ -776,6 +893,10 @@ BENCHMARK(BM_WindowPaste)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_WindowPickUp)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowDrop)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowDelete)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDeletePasted)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDeleteHalf)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPastedMove)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPastedRepaint)->Apply(ChainShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowRenumberNode)->Apply(NodeShape)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
@@ -790,6 +911,8 @@ void PrintRatios(const RatioReporter& reporter)
                            "BM_WindowOpen", "BM_WindowOpenAndCheck", "BM_WindowClose",
                            "BM_WindowTables", "BM_WindowTablesMemory", "BM_WindowPaste",
                            "BM_WindowPickUp", "BM_WindowDrop", "BM_WindowDelete",
+                           "BM_WindowDeletePasted", "BM_WindowDeleteHalf",
+                           "BM_WindowPastedMove", "BM_WindowPastedRepaint",
                            "BM_WindowRenumberNode"}) {
         for (int shape = 0; shape < ShapeCount; ++shape) {
             auto name = [&](int n) {

@@ -407,12 +407,17 @@ void DeleteSelection(Editor& editor)
     Selection& sel = editor.Sel();
     LinkObj* link = sel.SelectedLink();
     const std::vector<RBDBasicObj*> elements = sel.Members();
-    // Clearing also greys the items that need a selection.
-    sel.Clear();
-    if (link)
-        DeleteLink(doc, *link);
-    else
-        DeleteElements(doc, elements);
+    {
+        // One report for the unmarking and the deletion: the scene does not
+        // redraw the pictures of what goes as unselected first.
+        DocumentEdit edit(doc);
+        // Clearing also greys the items that need a selection.
+        sel.Clear();
+        if (link)
+            DeleteLink(doc, *link);
+        else
+            DeleteElements(doc, elements);
+    }
     doc.DiagramModified = 1;
     // Paste stays as it is: it follows the clipboard, not the diagram.
     if (MainMenu* menu = editor.MenuBar()) {

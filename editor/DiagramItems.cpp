@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 
@@ -144,7 +145,7 @@ QPainterPath LabelLayerItem::shape() const
 
 void LabelLayerItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (owner_)
+    if (owner_ && !owner_->inHand_)
         owner_->PaintLabels(painter);
 }
 
@@ -167,6 +168,12 @@ ElementItem::~ElementItem()
         labels_->Orphan();
         delete labels_;
     }
+}
+
+void ElementItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!inHand_)
+        PaintElement(painter);
 }
 
 LabelLayerItem* ElementItem::TakeLabels()
@@ -265,7 +272,7 @@ QColor BlockItem::SymbolFill() const
     return b.IsEvent ? EventFillColour() : BlockFillColour();
 }
 
-void BlockItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+void BlockItem::PaintElement(QPainter* p) const
 {
     const RBDBlockObj& b = block();
     // Replaced by a link in this phase: no symbol, only its name (drawn by
@@ -392,7 +399,7 @@ QColor NodeItem::SymbolFill() const
     return PaletteColour(node().SymbolColour);
 }
 
-void NodeItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+void NodeItem::PaintElement(QPainter* p) const
 {
     const RBDNodeObj& n = node();
     const QColor fill = SymbolFill();
@@ -514,7 +521,7 @@ QColor LinkItem::LineColour() const
     return link().LinkSelectedMark ? SelectionColour() : PaletteColour(link().Colour);
 }
 
-void LinkItem::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*)
+void LinkItem::PaintElement(QPainter* p) const
 {
     const auto& pts = link().Points;
     QPointF s[6];
@@ -535,6 +542,72 @@ void LinkItem::PaintLabels(QPainter* p) const
     p->setBrush(c);
     p->setPen(Outline(c, 1.0));
     p->drawPolygon(ArrowHead());
+}
+
+// ---- a moved group ---------------------------------------------------------------------
+
+MovedGroupItem::MovedGroupItem()
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    setFlag(ItemUsesExtendedStyleOption); // for the exposed area
+}
+
+void MovedGroupItem::SetMembers(const std::vector<ElementItem*>& members)
+{
+    prepareGeometryChange();
+    pictures_.clear();
+    labels_.clear();
+    picturesArea_ = QRectF();
+    pictures_.reserve(members.size());
+    std::vector<Part> arrows;
+    for (const ElementItem* m : members) {
+        pictures_.push_back({m, m->pos(), m->sceneBoundingRect()});
+        picturesArea_ |= pictures_.back().area;
+        if (const LabelLayerItem* labels = m->LabelLayer()) {
+            const Part part{m, labels->pos(), labels->sceneBoundingRect()};
+            (labels->zValue() > LabelZ ? arrows : labels_).push_back(part);
+        }
+    }
+    labels_.insert(labels_.end(), arrows.begin(), arrows.end());
+    bounds_ = picturesArea_;
+    for (const Part& part : labels_)
+        bounds_ |= part.area;
+    update();
+}
+
+void MovedGroupItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+{
+    // Only what lies within the exposed area and on the device (the view, or
+    // the picture of it that the item is cached in) is drawn.
+    QRectF exposed = option ? option->exposedRect : bounds_;
+    if (const QPaintDevice* device = painter->device()) {
+        bool invertible = false;
+        const QTransform toItem = painter->worldTransform().inverted(&invertible);
+        if (invertible)
+            exposed &= toItem.mapRect(QRectF(0.0, 0.0, device->width(), device->height()));
+    }
+    for (const Part& part : pictures_) {
+        if (!part.item->isVisible() || !part.area.intersects(exposed))
+            continue;
+        painter->save();
+        painter->translate(part.at);
+        part.item->PaintElement(painter);
+        painter->restore();
+    }
+    for (const Part& part : labels_) {
+        if (!part.item->LabelLayer() || !part.item->LabelLayer()->isVisible() ||
+            !part.area.intersects(exposed))
+            continue;
+        painter->save();
+        painter->translate(part.at);
+        part.item->PaintLabels(painter);
+        painter->restore();
+    }
+}
+
+QRectF MovedGroupItem::ShownRect(const ElementItem& member) const
+{
+    return member.sceneBoundingRect().translated(pos());
 }
 
 } // namespace kelvor

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <vector>
+
 namespace kelvor {
 
 class DiagramItem;
@@ -52,6 +54,8 @@ public:
     void SetBounds(const QRectF& bounds);
     // Called by the owner as it goes.
     void Orphan() { owner_ = nullptr; }
+    // The element whose labels these are (null once it has let them go).
+    const ElementItem* Owner() const { return owner_; }
 
 private:
     ElementItem* owner_;
@@ -68,9 +72,18 @@ public:
     const LabelLayerItem* LabelLayer() const { return labels_; }
     // Hands the label item over to the caller, who deletes it (null: none).
     LabelLayerItem* TakeLabels();
+    // Paints the element's picture in its own coordinates.
+    virtual void PaintElement(QPainter* painter) const = 0;
     // Paints the labels in the element's own coordinates, each on a small
     // background of the canvas colour.
     virtual void PaintLabels(QPainter* painter) const { (void)painter; }
+    // The picture, unless the element is in hand.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) final;
+    // In hand, the element and its labels are drawn by the picture of the
+    // group that follows the pointer (MovedGroupItem), not where they lie.
+    void SetInHand(bool inHand) { inHand_ = inHand; }
+    bool InHand() const { return inHand_; }
     // Takes position, labels and colours from the model and redraws.
     virtual void Sync(const SceneLook& look) = 0;
     // World position of the element (top-left of a block or node picture; the
@@ -93,6 +106,7 @@ protected:
 private:
     friend class LabelLayerItem;
     LabelLayerItem* labels_ = nullptr;
+    bool inHand_ = false;
 };
 
 class BlockItem : public ElementItem {
@@ -102,8 +116,7 @@ public:
     QPointF WorldPosition() const override;
     QStringList ShownLabels() const override;
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void PaintElement(QPainter* painter) const override;
     // Fill colour of the symbol as drawn now.
     QColor SymbolFill() const;
     void PaintLabels(QPainter* painter) const override;
@@ -120,8 +133,7 @@ public:
     QPointF WorldPosition() const override;
     QStringList ShownLabels() const override;
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void PaintElement(QPainter* painter) const override;
     QColor SymbolFill() const;
     void PaintLabels(QPainter* painter) const override;
 
@@ -138,8 +150,7 @@ public:
     QStringList ShownLabels() const override { return {}; }
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void PaintElement(QPainter* painter) const override;
     QColor LineColour() const;
     // The arrowhead, drawn on the link's label layer at ArrowZ.
     void PaintLabels(QPainter* painter) const override;
@@ -147,6 +158,41 @@ public:
 private:
     const LinkObj& link() const;
     QPolygonF ArrowHead() const;
+    QRectF bounds_;
+};
+
+// The picture of a group of elements that follows the pointer: one item that
+// draws the elements (in hand) shifted by its own position, so that a move of
+// the pointer moves one item however large the group. The elements' own
+// items stay where they are, undrawn, until the group is dropped. The members
+// must outlive their time in it.
+class MovedGroupItem : public QGraphicsItem {
+public:
+    MovedGroupItem();
+    // From now on draws these members (none: nothing), bottom first in the
+    // order given, their labels above all of them and the links' arrowheads
+    // above the labels.
+    void SetMembers(const std::vector<ElementItem*>& members);
+    QRectF boundingRect() const override { return bounds_; }
+    QPainterPath shape() const override { return QPainterPath(); } // never picked
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+    // Where a member's picture is drawn now, in scene units.
+    QRectF ShownRect(const ElementItem& member) const;
+    // The members' pictures and labels where they lie (not where drawn).
+    QRectF MembersArea() const { return bounds_; }
+    // The members' pictures alone where they lie.
+    QRectF PicturesArea() const { return picturesArea_; }
+
+private:
+    struct Part {
+        const ElementItem* item;
+        QPointF at;  // scene position of the picture or labels where they lie
+        QRectF area; // what they cover there, scene units
+    };
+    std::vector<Part> pictures_;
+    std::vector<Part> labels_; // names, then arrowheads
+    QRectF picturesArea_;
     QRectF bounds_;
 };
 

@@ -1,7 +1,10 @@
 #include "editor/DiagramScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "editor/DiagramView.h"
 #include "model/Block.h"
@@ -26,6 +29,15 @@ DiagramScene::~DiagramScene()
     Clear();
 }
 
+bool DiagramScene::Draws(const QGraphicsItem& item) const
+{
+    const auto* element = dynamic_cast<const ElementItem*>(&item);
+    if (!element)
+        if (const auto* labels = dynamic_cast<const LabelLayerItem*>(&item))
+            element = labels->Owner();
+    return element && ItemOf(element->Model()) == element;
+}
+
 void DiagramScene::Clear()
 {
     if (items_.empty())
@@ -33,24 +45,57 @@ void DiagramScene::Clear()
     // Taking items out one by one costs Qt a search and a shift of its item
     // lists each, quadratic in a large diagram; its own clear() takes them
     // from the front in linear time. So the items that are not the drawing's
-    // (the grid, a gesture's cursor) step out, the scene is cleared and they
-    // come back. Labels are items of their own that the scene now deletes.
-    std::unordered_set<const QGraphicsItem*> drawing;
-    drawing.reserve(2 * items_.size());
-    for (auto& [model, item] : items_) {
-        drawing.insert(item);
-        if (const LabelLayerItem* labels = item->TakeLabels())
-            drawing.insert(labels);
-    }
-    items_.clear();
+    // (the grid, a gesture's cursor or element in hand) step out, the scene
+    // is cleared and they come back.
     std::vector<QGraphicsItem*> others;
     for (QGraphicsItem* item : items())
-        if (!item->parentItem() && drawing.count(item) == 0)
+        if (!item->parentItem() && !Draws(*item))
             others.push_back(item);
+    // The labels are items of their own, which the scene now deletes in its
+    // order (an element deleting its labels would take them out one by one).
+    for (auto& [model, shown] : items_)
+        shown.item->TakeLabels();
+    items_.clear();
     for (QGraphicsItem* item : others)
         removeItem(item);
     clear();
     for (QGraphicsItem* item : others)
+        addItem(item);
+}
+
+void DiagramScene::Rebuild(const EditChanges& changes)
+{
+    // What stays comes back in the order its items first came into the scene:
+    // the labels, all at one height, stack in that order, and the drawing
+    // looks as it did. The elements this edit added follow, in their order.
+    const std::unordered_set<const DiagramItem*> gone(changes.Removed.begin(),
+                                                      changes.Removed.end());
+    std::vector<std::pair<std::uint64_t, const DiagramItem*>> staying;
+    staying.reserve(items_.size());
+    for (const auto& [model, shown] : items_)
+        if (!gone.count(model))
+            staying.emplace_back(shown.added, model);
+    std::sort(staying.begin(), staying.end());
+    Clear();
+
+    std::vector<ElementItem*> made;
+    made.reserve(staying.size() + changes.Added.size());
+    const auto make = [&](const DiagramItem& model) {
+        if (&model == doc_->DefaultBlock.get() || items_.count(&model))
+            return;
+        if (ElementItem* item = MakeItem(model)) {
+            // Made whole before it enters the scene, which then draws it once.
+            item->Sync(look_);
+            items_.emplace(&model, Shown{item, nextAdded_++});
+            made.push_back(item);
+        }
+    };
+    for (const auto& entry : staying)
+        make(*entry.second);
+    for (const DiagramItem* model : changes.Added)
+        make(*model);
+    Restack();
+    for (ElementItem* item : made)
         addItem(item);
 }
 
@@ -80,16 +125,17 @@ void DiagramScene::AddItemFor(const DiagramItem& model)
 {
     if (doc_ && &model == doc_->DefaultBlock.get())
         return; // the template is never drawn
-    ElementItem*& item = items_[&model];
-    if (!item) {
-        item = MakeItem(model);
-        if (!item) {
+    Shown& shown = items_[&model];
+    if (!shown.item) {
+        shown.item = MakeItem(model);
+        if (!shown.item) {
             items_.erase(&model);
             return;
         }
-        addItem(item);
+        shown.added = nextAdded_++;
+        addItem(shown.item);
     }
-    item->Sync(look_);
+    shown.item->Sync(look_);
 }
 
 void DiagramScene::DropItemOf(const DiagramItem* model)
@@ -97,8 +143,8 @@ void DiagramScene::DropItemOf(const DiagramItem* model)
     const auto it = items_.find(model);
     if (it == items_.end())
         return;
-    removeItem(it->second);
-    delete it->second;
+    removeItem(it->second.item);
+    delete it->second.item;
     items_.erase(it);
 }
 
@@ -111,7 +157,7 @@ void DiagramScene::Restack()
         const auto it = items_.find(model);
         if (it == items_.end())
             continue;
-        it->second->setZValue(z);
+        it->second.item->setZValue(z);
         z += 1.0;
     }
 }
@@ -125,7 +171,7 @@ void DiagramScene::Sync()
     std::unordered_set<const DiagramItem*> present(doc_->ChildOrder.begin(),
                                                    doc_->ChildOrder.end());
     std::vector<const DiagramItem*> gone;
-    for (const auto& [model, item] : items_)
+    for (const auto& [model, shown] : items_)
         if (!present.count(model))
             gone.push_back(model);
     for (const DiagramItem* model : gone)
@@ -139,22 +185,31 @@ void DiagramScene::DocumentEdited(const Document& doc, const EditChanges& change
 {
     if (&doc != doc_)
         return;
-    // When every item goes (a close, an open over an open diagram), the scene
-    // is cleared at once: one by one, each removal searches Qt's item lists.
+    // Qt takes an item out of the scene by a search and a shift of its item
+    // lists, which grow with the whole drawing. So when every item goes (a
+    // close, an open over an open diagram) the scene is cleared at once; when
+    // many go (a paste taken back, a large part deleted) it is cleared and
+    // what stays is built anew, linear in the drawing; a few go one by one.
     std::size_t drawnGoing = 0;
     for (const DiagramItem* model : changes.Removed)
         drawnGoing += items_.count(model);
-    if (drawnGoing > 0 && drawnGoing == items_.size())
+    if (drawnGoing > 0 && drawnGoing == items_.size()) {
         Clear();
-    else
+    } else if (drawnGoing >= rebuildAfter_) {
+        // Every item is made from the document as it is now, the elements
+        // changed by this edit and the stacking with them.
+        Rebuild(changes);
+        return;
+    } else {
         for (const DiagramItem* model : changes.Removed)
             DropItemOf(model);
+    }
     for (const DiagramItem* model : changes.Added)
         AddItemFor(*model);
     for (const DiagramItem* model : changes.Changed) {
         const auto it = items_.find(model);
         if (it != items_.end())
-            it->second->Sync(look_);
+            it->second.item->Sync(look_);
     }
     if (changes.Restacked)
         Restack();
@@ -164,22 +219,22 @@ void DiagramScene::RefreshItem(const DiagramItem& item)
 {
     const auto it = items_.find(&item);
     if (it != items_.end())
-        it->second->Sync(look_);
+        it->second.item->Sync(look_);
 }
 
 void DiagramScene::SetLook(const SceneLook& look)
 {
     look_ = look;
-    for (auto& [model, item] : items_)
-        item->Sync(look_);
+    for (auto& [model, shown] : items_)
+        shown.item->Sync(look_);
 }
 
 std::vector<ElementItem*> DiagramScene::ElementItems() const
 {
     std::vector<ElementItem*> out;
     out.reserve(items_.size());
-    for (const auto& [model, item] : items_)
-        out.push_back(item);
+    for (const auto& [model, shown] : items_)
+        out.push_back(shown.item);
     std::sort(out.begin(), out.end(),
               [](const ElementItem* a, const ElementItem* b) { return a->zValue() < b->zValue(); });
     return out;
@@ -193,16 +248,16 @@ ElementItem* DiagramScene::FindItem(const std::string& kind, int id) const
     if (const DiagramItem* model = doc_ ? doc_->FindChild(kind, id) : nullptr)
         if (ElementItem* item = ItemOf(*model))
             return item;
-    for (const auto& [model, item] : items_)
+    for (const auto& [model, shown] : items_)
         if (model->RefName == kind && model->Id == id)
-            return item;
+            return shown.item;
     return nullptr;
 }
 
 ElementItem* DiagramScene::ItemOf(const DiagramItem& model) const
 {
     const auto it = items_.find(&model);
-    return it == items_.end() ? nullptr : it->second;
+    return it == items_.end() ? nullptr : it->second.item;
 }
 
 } // namespace kelvor

@@ -9,6 +9,8 @@
 
 #include <QGraphicsScene>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +58,11 @@ public:
 
     // Stacking value of the grid: beneath every element.
     static constexpr double GridZ = -1000.0;
+    // An edit that takes at least this many items away clears the scene and
+    // builds what stays anew instead of removing the items one by one (each
+    // removal costs about 1/2000 of building the whole drawing).
+    static constexpr std::size_t RebuildAfterRemovals = 2000;
+    void SetRebuildAfterRemovals(std::size_t count) { rebuildAfter_ = count; }
 
 private:
     ElementItem* MakeItem(const DiagramItem& item);
@@ -64,10 +71,22 @@ private:
     // Z values in the document's child order.
     void Restack();
     void Clear();
+    // Clears the scene and makes the items of what stays after the edit and
+    // of what it added.
+    void Rebuild(const EditChanges& changes);
+    // The item is an element's picture or labels in this drawing (not a
+    // gesture's element in hand).
+    bool Draws(const QGraphicsItem& item) const;
 
     Document* doc_ = nullptr;
     SceneLook look_;
-    std::unordered_map<const DiagramItem*, ElementItem*> items_;
+    std::size_t rebuildAfter_ = RebuildAfterRemovals;
+    struct Shown {
+        ElementItem* item = nullptr;
+        std::uint64_t added = 0; // when it came into the scene: its labels stack so
+    };
+    std::unordered_map<const DiagramItem*, Shown> items_;
+    std::uint64_t nextAdded_ = 0;
 };
 
 } // namespace kelvor

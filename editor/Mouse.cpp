@@ -41,6 +41,7 @@ Mouse::~Mouse()
     placing_.reset();
     band_.reset();
     link_.reset();
+    group_.reset();
 }
 
 // ---- coordinates and hits -----------------------------------------------------------------
@@ -170,6 +171,11 @@ const QGraphicsRectItem* Mouse::RubberBand() const
 const QGraphicsLineItem* Mouse::LinkCursor() const
 {
     return link_->Cursor();
+}
+
+const MovedGroupItem* Mouse::MovedGroup() const
+{
+    return group_->Picture();
 }
 
 const ElementItem* Mouse::ElementInHand() const

@@ -26,6 +26,7 @@ namespace kelvor {
 
 class Editor;
 class ElementItem;
+class MovedGroupItem;
 class RBDBasicObj;
 
 class Mouse : public QObject, private GestureHost {
@@ -69,6 +70,8 @@ public:
     const QGraphicsRectItem* RubberBand() const;
     const QGraphicsLineItem* LinkCursor() const;
     const ElementItem* ElementInHand() const;
+    // The picture of the moved selection or pasted group.
+    const MovedGroupItem* MovedGroup() const;
     const QLabel* LinkHint() const;
 
     // ---- helpers (public for the tests) ------------------------------------------------

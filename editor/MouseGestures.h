@@ -36,6 +36,7 @@ class DiagramItem;
 class Editor;
 class ElementItem;
 class LinkObj;
+class MovedGroupItem;
 class RBDBasicObj;
 class RBDBlockObj;
 class RBDNodeObj;
@@ -236,7 +237,8 @@ private:
 // nothing.
 class GroupMoveGesture {
 public:
-    explicit GroupMoveGesture(GestureHost& host) : host_(host) {}
+    explicit GroupMoveGesture(GestureHost& host);
+    ~GroupMoveGesture();
 
     void Start(QPointF world);
     // Paste: selects the group and hangs it with the top-left corner of its box
@@ -245,10 +247,13 @@ public:
     bool Active() const { return active_; }
     void Follow(QPointF world);
     void Drop(QPointF world);
+    // The picture of the group that follows the pointer (null: none).
+    const MovedGroupItem* Picture() const { return active_ ? picture_ : nullptr; }
 
 private:
     // Shows the group where the pointer at `world` takes it.
     void Place(QPointF world);
+    // The elements' own items draw them again where they lie.
     void PutBack();
 
     GestureHost& host_;
@@ -258,12 +263,9 @@ private:
     QPointF hang_;             // world units: the group's shift before the pointer moves (paste)
     QPointF box_;              // left and bottom of the group's box, world
     QPointF boxTopRight_;      // right and top of it
-    struct MovedItem {
-        QGraphicsItem* item;
-        QPointF start; // scene position when the move began
-        double z;      // stacking value before the move
-    };
-    std::vector<MovedItem> moved_;
+    // The moved elements' items, in hand while one picture draws them all.
+    std::vector<ElementItem*> inHand_;
+    MovedGroupItem* picture_; // in the scene, hidden between moves
 };
 
 // EditState 3: a left press on the grid draws a band; the release selects what

@@ -2,12 +2,13 @@
 
 #include "editor/MouseGestures.h"
 
-#include <QGraphicsItem>
+#include <QGraphicsScene>
 
 #include <algorithm>
 #include <cmath>
 
 #include "editor/DiagramItems.h"
+#include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
 #include "editor/Editor.h"
 #include "editor/Selection.h"
@@ -31,28 +32,61 @@ double SnapDy(double dy)
 
 } // namespace
 
+GroupMoveGesture::GroupMoveGesture(GestureHost& host) : host_(host)
+{
+    // One picture draws a moved group, stacked above the whole drawing; it
+    // alone moves with the pointer. It waits in the scene, hidden, from the
+    // start: an item that comes into a large scene costs Qt a walk over all.
+    picture_ = new MovedGroupItem();
+    picture_->setZValue(ArrowZ + 1.0);
+    // Kept as a picture of the view: a move shifts it and draws only what
+    // comes into view.
+    picture_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    picture_->hide();
+    if (DiagramScene* scene = host_.Owner().Scene())
+        scene->addItem(picture_);
+}
+
+GroupMoveGesture::~GroupMoveGesture()
+{
+    PutBack();
+    if (QGraphicsScene* scene = picture_->scene())
+        scene->removeItem(picture_);
+    delete picture_;
+}
+
 void GroupMoveGesture::Start(QPointF world)
 {
     Selection& sel = host_.Owner().Sel();
     start_ = world;
     pointerLeft_ = false;
     hang_ = QPointF();
-    moved_.clear();
-    QRectF box;
-    const auto take = [&](const DiagramItem& model) {
-        if (ElementItem* item = host_.ItemOf(model)) {
-            moved_.push_back({item, item->pos(), item->zValue()});
-            box = box.isNull() ? item->sceneBoundingRect() : box.united(item->sceneBoundingRect());
-            item->setZValue(item->zValue() + FollowerZ / 2);
-        }
-    };
+    PutBack();
     for (RBDBasicObj* member : sel.Members())
-        take(*member);
+        if (ElementItem* item = host_.ItemOf(*member))
+            inHand_.push_back(item);
     for (LinkObj* link : sel.SelectedLinks())
-        take(*link);
+        if (ElementItem* item = host_.ItemOf(*link))
+            inHand_.push_back(item);
     SetAroundLinksShown(host_, false);
+
+    // The group's picture draws them as the scene stacks them.
+    std::stable_sort(inHand_.begin(), inHand_.end(), [](const ElementItem* a, const ElementItem* b) {
+        return a->zValue() < b->zValue();
+    });
+    DiagramScene* scene = host_.Owner().Scene();
+    if (picture_->scene() != scene)
+        scene->addItem(picture_);
+    picture_->setPos(0.0, 0.0);
+    picture_->SetMembers(inHand_);
+    const QRectF box = picture_->PicturesArea();
     box_ = QPointF(box.left(), WorldHeight - box.bottom());
     boxTopRight_ = QPointF(box.right(), WorldHeight - box.top());
+    for (ElementItem* item : inHand_)
+        item->SetInHand(true);
+    picture_->show();
+    scene->update(picture_->MembersArea()); // no longer drawn where they lie
+
     if (MainMenu* menu = host_.Owner().MenuBar())
         menu->DisableAllItems();
     host_.SetTracking(true);
@@ -82,18 +116,21 @@ void GroupMoveGesture::Follow(QPointF world)
 void GroupMoveGesture::Place(QPointF world)
 {
     const QPointF shift = hang_ + (world - start_);
-    const QPointF sceneDelta(shift.x(), -shift.y());
-    for (const MovedItem& m : moved_)
-        m.item->setPos(m.start + sceneDelta);
+    if (picture_)
+        picture_->setPos(shift.x(), -shift.y());
 }
 
 void GroupMoveGesture::PutBack()
 {
-    for (const MovedItem& m : moved_) {
-        m.item->setPos(m.start);
-        m.item->setZValue(m.z);
-    }
-    moved_.clear();
+    for (ElementItem* item : inHand_)
+        item->SetInHand(false);
+    inHand_.clear();
+    if (!picture_->isVisible())
+        return;
+    if (QGraphicsScene* scene = picture_->scene())
+        scene->update(picture_->MembersArea());
+    picture_->hide();
+    picture_->SetMembers({});
 }
 
 void GroupMoveGesture::Drop(QPointF world)
@@ -124,7 +161,7 @@ void GroupMoveGesture::Drop(QPointF world)
         dy = std::clamp(dy, 1.0 - m->PositionY, std::max(1.0 - m->PositionY, WorldHeight - m->PositionY));
     }
 
-    // The pictures go back to their places and into the drawing's stacking,
+    // The elements' items draw them again, stacked in the drawing's order,
     // members right after the template, their links right before it; the edit
     // moves them.
     PutBack();

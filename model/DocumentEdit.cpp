@@ -22,15 +22,25 @@ struct DocumentEdit::Pending {
     // whole diagram records every element, and a search of the lists per
     // item would make it quadratic.
     std::unordered_map<const DiagramItem*, int> listOf;
+    // Items left in Changed or Added by a later removal, taken out at the
+    // commit in one pass (one by one, a large edit would be quadratic).
+    bool stale = false;
     bool modifies = false;
     std::vector<std::unique_ptr<DiagramItem>> removed; // kept alive until reported
 };
 
 namespace {
 
-void Erase(std::vector<const DiagramItem*>& list, const DiagramItem* item)
+// Keeps the items of `list` that are still recorded in it.
+void KeepOnly(std::vector<const DiagramItem*>& list, int in,
+              const std::unordered_map<const DiagramItem*, int>& listOf)
 {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const DiagramItem* item) {
+                                  const auto it = listOf.find(item);
+                                  return it == listOf.end() || it->second != in;
+                              }),
+               list.end());
 }
 
 } // namespace
@@ -77,11 +87,9 @@ void DocumentEdit::Record(const DiagramItem* item, int list)
         }
         break;
     case ListRemoved:
-        if (in == ListChanged)
-            Erase(c.Changed, item);
+        p.stale |= in == ListChanged || in == ListAdded;
         if (in == ListAdded) {
-            Erase(c.Added, item); // came and went within the edit: nobody saw it
-            p.listOf.erase(known);
+            p.listOf.erase(known); // came and went within the edit: nobody saw it
         } else {
             c.Removed.push_back(item);
             p.listOf[item] = ListRemoved;
@@ -205,6 +213,10 @@ void DocumentEdit::Commit()
     doc_.OpenEdit = nullptr;
     Pending& p = *pending_;
     EditChanges& c = p.changes;
+    if (p.stale) {
+        KeepOnly(c.Added, ListAdded, p.listOf);
+        KeepOnly(c.Changed, ListChanged, p.listOf);
+    }
     if (!c.Added.empty())
         c.Restacked = true;
     if (p.modifies && !c.Empty()) {

@@ -10,11 +10,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "dialogs/Help.h"
 #include "editor/Clipboard.h"
+#include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
+#include "editor/Grid.h"
 #include "editor/PopupMenu.h"
 
 using namespace kelvor;
@@ -57,6 +60,18 @@ protected:
     }
     const std::vector<RBDBasicObj*>& Selected() const { return editor->Sel().Members(); }
 
+    // The elements whose labels the scene shows, in the order it draws them.
+    std::vector<const DiagramItem*> LabelStacking() const
+    {
+        const DiagramScene& scene = *editor->Scene();
+        std::vector<const DiagramItem*> order;
+        for (const QGraphicsItem* item : scene.items(scene.sceneRect(), Qt::IntersectsItemBoundingRect,
+                                                     Qt::AscendingOrder))
+            if (const auto* labels = dynamic_cast<const LabelLayerItem*>(item); labels && labels->Owner())
+                order.push_back(&labels->Owner()->Model());
+        return order;
+    }
+
     Clipboard& Clip() { return editor->Clip(); }
 };
 
@@ -92,6 +107,12 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     EXPECT_EQ(Doc().FindBlock(1)->SelectedMark, 0);
     EXPECT_NE(editor->Scene()->FindItem("RBDBlock", 6), nullptr);
     EXPECT_NE(editor->Scene()->FindItem("RBDLink", 10), nullptr);
+    // One picture draws the pasted group at the pointer; their own items
+    // draw nothing until the drop.
+    ASSERT_NE(mouse->MovedGroup(), nullptr);
+    EXPECT_TRUE(editor->Scene()->FindItem("RBDBlock", 6)->InHand());
+    EXPECT_TRUE(editor->Scene()->FindItem("RBDLink", 10)->InHand());
+    EXPECT_FALSE(editor->Scene()->FindItem("RBDBlock", 1)->InHand());
     // A paste or delete while the group hangs on the pointer is refused.
     menu->Selected(PasteItemId);
     menu->Selected(ClearItemId);
@@ -114,6 +135,8 @@ TEST_F(ClipboardCommandsTest, CopyThenPaste)
     const LinkObj* l9 = Doc().FindLink(9);
     EXPECT_DOUBLE_EQ(l9->Points[0].x, 50 + RBDBasicObj::AnchorOffsetX);
     EXPECT_DOUBLE_EQ(l9->Points[5].y, 16 + RBDBasicObj::AnchorOffsetY);
+    EXPECT_EQ(mouse->MovedGroup(), nullptr);
+    ExpectSceneMirrors(*editor);
 }
 
 // The selection as it was kept before its lookups: members placed by a walk
@@ -254,6 +277,73 @@ TEST_F(ClipboardCommandsTest, CutCopiesThenDeletes)
     EXPECT_EQ(Doc().FindNode(3)->NodeType, NodeTypeStart);
     EXPECT_EQ(Doc().StartNodeId, 3);
     ExpectConsistent(Doc());
+}
+
+// A paste taken back (dropped, then deleted while it is still selected) and
+// a part of the diagram deleted leave the scene showing exactly the document,
+// whether the scene takes the items out one by one or builds what stays anew.
+TEST_F(ClipboardCommandsTest, DeletesLeaveTheSceneMirroringTheDocument)
+{
+    // Blocks 2 and n1 deleted from the plant: blocks 1, 3, 4 become 1, 2, 3,
+    // n2 and n3 become n1 (k 1, it lost an input) and n2; of the links, those
+    // of block 2 and n1 go and 4, 6, 7, 8 become 1 to 4.
+    const DiagramRows partDeleted{
+        {{"Pump A", 10, 70}, {"Valve", 10, 50}, {"Pipe", 20, 50}},
+        {{NodeTypeConnect, 1, 30, 65}, {NodeTypeEnd, 3, 40, 60}},
+        {{'B', 1, 'N', 1}, {'B', 2, 'B', 3}, {'B', 3, 'N', 2}, {'N', 1, 'N', 2}}};
+    struct Case {
+        const char* what;
+        bool paste;       // else blocks 2 and n1 are deleted
+        std::size_t rebuildAfter;
+    };
+    for (const Case& c : {Case{"part, one by one", false, 1000},
+                          Case{"part, built anew", false, 1},
+                          Case{"paste taken back, one by one", true, 1000},
+                          Case{"paste taken back, built anew", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        editor->Sel().Clear();
+        editor->ReplaceDocument(std::make_unique<Document>());
+        OpenPlant();
+        editor->Scene()->SetRebuildAfterRemovals(c.rebuildAfter);
+        // A click on Valve stacks it above the rest: the drawing's order is no
+        // longer the order in which the items came into the scene.
+        ClickOn(*Doc().FindBlock(3));
+        Document expected;
+        if (c.paste) {
+            Select({{'B', 1}, {'B', 2}, {'N', 2}});
+            Pick(CopyItemId);
+            QCursor::setPos(vp->mapToGlobal(At(40.3, 30.2)));
+            Pick(PasteItemId);
+            Move(45.3, 25.2);
+            Release(45.3, 25.2);
+            Settle();
+            ASSERT_EQ(Doc().NumBlocks, 6);
+            ExpectSceneMirrors(*editor);
+            Build(expected, Plant);
+        } else {
+            Select({{'B', 2}, {'N', 1}});
+            Build(expected, partDeleted);
+        }
+        const std::vector<const DiagramItem*> labelsBefore = LabelStacking();
+        Pick(ClearItemId);
+        ExpectConsistent(Doc());
+        ExpectSameFile(Doc(), expected);
+        ExpectSceneMirrors(*editor);
+        // The labels of what stays lie on one another as before.
+        const std::vector<const DiagramItem*> labelsAfter = LabelStacking();
+        const std::set<const DiagramItem*> staying(labelsAfter.begin(), labelsAfter.end());
+        std::vector<const DiagramItem*> stayingBefore;
+        for (const DiagramItem* model : labelsBefore)
+            if (staying.count(model))
+                stayingBefore.push_back(model);
+        EXPECT_EQ(labelsAfter, stayingBefore);
+        EXPECT_EQ(labelsAfter.size(), Doc().Blocks.size() + Doc().Nodes.size() + Doc().Links.size());
+        EXPECT_EQ(editor->Scene()->FindItem("RBDBlock", c.paste ? 5 : 4), nullptr);
+        EXPECT_EQ(editor->Scene()->FindItem("RBDNode", c.paste ? 4 : 3), nullptr);
+        EXPECT_EQ(editor->Scene()->FindItem("RBDLink", c.paste ? 9 : 5), nullptr);
+        // A grid and every other picture that is not an element stays.
+        EXPECT_EQ(editor->Grid()->Internal().scene(), editor->Scene());
+    }
 }
 
 TEST_F(ClipboardCommandsTest, DeletingEveryElementLeavesOnlyTheModelItems)

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "editor/DiagramItems.h"
+#include "editor/DiagramScene.h"
 #include "files/RBDFile.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -180,6 +182,59 @@ inline void ExpectConsistent(Document& doc)
     std::ostringstream diagnostics;
     EXPECT_FALSE(AnalyzePaths(doc, diagnostics));
     EXPECT_EQ(diagnostics.str(), "");
+}
+
+// The scene shows exactly the document: one item per block, node and link
+// and none for anything else, stacked in the drawing's order, each block and
+// node where it lies, each link from its start's anchor to its end's, and
+// every item with its label item beside it.
+inline void ExpectSceneMirrors(Editor& editor)
+{
+    const Document& doc = editor.Doc();
+    const DiagramScene& scene = *editor.Scene();
+    std::vector<const DiagramItem*> drawn;
+    for (const DiagramItem* item : doc.ChildOrder)
+        if (item != doc.DefaultBlock.get())
+            drawn.push_back(item);
+    ASSERT_EQ(drawn.size(), doc.Blocks.size() + doc.Nodes.size() + doc.Links.size());
+    std::vector<const DiagramItem*> shown;
+    for (const ElementItem* item : scene.ElementItems())
+        shown.push_back(&item->Model());
+    EXPECT_EQ(shown, drawn) << "the items and their stacking";
+    std::size_t elements = 0;
+    std::size_t labels = 0;
+    for (const QGraphicsItem* item : scene.items()) {
+        elements += dynamic_cast<const ElementItem*>(item) != nullptr;
+        labels += dynamic_cast<const LabelLayerItem*>(item) != nullptr;
+    }
+    EXPECT_EQ(elements, drawn.size());
+    EXPECT_EQ(labels, drawn.size());
+    for (const DiagramItem* model : drawn) {
+        const std::string name = model->RefName + " " + std::to_string(model->Id);
+        const ElementItem* item = scene.FindItem(model->RefName, model->Id);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(&item->Model(), model) << name;
+        EXPECT_FALSE(item->InHand()) << name;
+        ASSERT_NE(item->LabelLayer(), nullptr) << name;
+        EXPECT_EQ(item->LabelLayer()->pos(), item->pos()) << name;
+        if (const auto* link = dynamic_cast<const LinkObj*>(model)) {
+            const RBDBasicObj* from = doc.FindElement(link->FromKind, link->FromId);
+            const RBDBasicObj* to = doc.FindElement(link->ToKind, link->ToId);
+            ASSERT_TRUE(from && to) << name;
+            const Point a = AnchorOf(*from);
+            const Point b = AnchorOf(*to);
+            EXPECT_EQ(link->Points[0].x, a.x) << name;
+            EXPECT_EQ(link->Points[0].y, a.y) << name;
+            EXPECT_EQ(link->Points[5].x, b.x) << name;
+            EXPECT_EQ(link->Points[5].y, b.y) << name;
+            const QRectF box = item->sceneBoundingRect();
+            EXPECT_TRUE(box.contains(WorldToScene(a.x, a.y))) << name;
+            EXPECT_TRUE(box.contains(WorldToScene(b.x, b.y))) << name;
+        } else {
+            const auto& element = static_cast<const RBDBasicObj&>(*model);
+            EXPECT_EQ(item->pos(), WorldToScene(element.PositionX, element.PositionY)) << name;
+        }
+    }
 }
 
 // The diagram file of each; equal files mean equal diagrams.

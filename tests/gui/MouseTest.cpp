@@ -10,7 +10,9 @@
 #include <QLabel>
 
 #include "dialogs/NodeBox.h"
+#include "editor/DiagramItems.h"
 #include "editor/DiagramScene.h"
+#include "editor/Palette.h"
 #include "editor/EditorDialogs.h"
 #include "files/DiagramReader.h"
 #include "files/RBDFile.h"
@@ -419,6 +421,17 @@ TEST_F(MouseTest, GroupMoveTakesItsLinksAlongAlsoStraightAcross)
     Move(p.x() + 1.5, p.y());
     Move(p.x() + 3, p.y());
     EXPECT_EQ(Enabled(), Union({G9, Help}));
+    // The window draws the group where the pointer takes it, a's picture on
+    // b's place, and nothing where a was.
+    const QImage shown = vp->grab().toImage();
+    const auto canvasAt = [&](QPointF world) {
+        return shown.pixelColor(At(world.x(), world.y())).rgb() == CanvasColour().rgb();
+    };
+    EXPECT_TRUE(canvasAt(p));
+    EXPECT_FALSE(canvasAt(CentreOf(b)));
+    EXPECT_FALSE(canvasAt(CentreOf(b) + QPointF(3, 0)));
+    EXPECT_TRUE(canvasAt(CentreOf(c) + QPointF(-1.5, 0))) << "the link to c is hidden";
+    EXPECT_EQ(a.PositionX, 10.0);
     Release(p.x() + 3, p.y());
     Settle();
     EXPECT_EQ(a.PositionX, 13.0);
@@ -517,13 +530,15 @@ TEST_F(MouseTest, PastedGroupHangsItsTopLeftCornerAtThePointer)
         RBDBlockObj* p2 = Doc().FindBlock(blocks + 2);
         ASSERT_TRUE(p2 && q2);
         ASSERT_TRUE(mouse->MovingSelection());
-        // Hanging: the box of the pasted pictures has its top-left corner at
-        // the pointer.
+        // Hanging: the box of the pasted pictures, where the group's picture
+        // draws them, has its top-left corner at the pointer.
+        const MovedGroupItem* group = mouse->MovedGroup();
+        ASSERT_NE(group, nullptr);
         QRectF box;
         for (const DiagramItem* e : {static_cast<const DiagramItem*>(p2),
                                      static_cast<const DiagramItem*>(q2),
                                      static_cast<const DiagramItem*>(Doc().FindLink(Doc().NumLinks))})
-            box |= editor->Scene()->FindItem(e->RefName, e->Id)->sceneBoundingRect();
+            box |= group->ShownRect(*editor->Scene()->FindItem(e->RefName, e->Id));
         const QPointF at = mouse->WorldAt(pointer);
         EXPECT_NEAR(box.left(), at.x(), 1e-9);
         EXPECT_NEAR(WorldHeight - box.top(), at.y(), 1e-9);

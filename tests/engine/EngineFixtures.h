@@ -317,6 +317,15 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// How often `part` occurs in `text`.
+inline int CountOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // The output switches of SetSimOptions with only the given ones (by option
 // number 1..19) on; stop by time.
 inline std::array<int, 19> OnlyOutputs(std::initializer_list<int> numbers)

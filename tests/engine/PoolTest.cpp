@@ -11,6 +11,7 @@
 namespace kelvor {
 namespace {
 
+using test::CountOf;
 using test::DiagramBuilder;
 using test::EngineRun;
 using test::Fixed;
@@ -22,14 +23,6 @@ std::string Line(double t, const std::string& name, const std::string& message)
     line += name;
     line.resize(32, ' ');
     return line + message + "\r\n";
-}
-
-int CountOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
 }
 
 // A pool nobody draws from: 2 new spares every 100, at a cost of 5 each.

@@ -14,17 +14,10 @@
 namespace kelvor {
 namespace {
 
+using test::CountOf;
 using test::DiagramBuilder;
 using test::EngineRun;
 using test::Fixed;
-
-int CountOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 // One block failing after 100 and repaired in 10, to the end node directly.
 struct OneBlock {

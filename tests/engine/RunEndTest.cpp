@@ -45,15 +45,6 @@ struct FailureStopRun {
     }
 };
 
-// How often `what` occurs in `text`.
-long long Occurrences(const std::string& text, const std::string& what)
-{
-    long long n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // A block with its own stock of none and no arrivals or orders: down for
 // good at its first failure.
 void WithoutSpares(RBDBlockObj& b)
@@ -233,11 +224,7 @@ TEST(RunEnd, LossSeenTwiceIsToldOnce)
     const auto log = r.run.OpenEventLog();
     r.Results(3.0, 1);
     const std::string text = test::ReadFile(log);
-    std::size_t lines = 0;
-    for (std::size_t at = text.find("System permanently down"); at != std::string::npos;
-         at = text.find("System permanently down", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1U) << text;
+    EXPECT_EQ(test::CountOf(text, "System permanently down"), 1) << text;
     EXPECT_NE(text.find("30.000000       System permanently down : Out Of Spares\r\n"), std::string::npos)
         << text;
 }
@@ -580,7 +567,7 @@ TEST(RunEnd, RunStoppedByFailuresEndsWhenItsSystemCanNoLongerFail)
 
         // Only runs with recorded time have colour shares; where the runs
         // end early, A is failed or the vote short in each such run.
-        const long long runsEndedAt0 = Occurrences(text, "\n0.000000       System can no longer fail");
+        const long long runsEndedAt0 = test::CountOf(text, "\n0.000000       System can no longer fail");
         EXPECT_EQ(r.run.sim.Stats.GreenPctOverRuns.Stats.Count(), c.runs - runsEndedAt0);
         if (c.green) {
             EXPECT_EQ(t.Cell(2, 7), c.green);

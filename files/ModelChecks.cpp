@@ -1,6 +1,7 @@
 #include "files/ModelChecks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -29,8 +30,17 @@ std::vector<double> ReadParams(FileTokens& t, int count, std::string_view field,
 
 double ReadCost(FileTokens& t, const std::string& what)
 {
+    const double value = t.Real(what);
+    // A cost box reads such a number as 0; one from a file is no cost that
+    // was ever typed and is refused, as a number that is no number is.
+    if (std::fpclassify(value) == FP_SUBNORMAL) {
+        char found[32];
+        const auto end = std::to_chars(found, found + sizeof found, value).ptr;
+        t.Fail(what + " must be 0 or a number large enough to compute with, found " +
+               std::string(found, end) + ", a number too small to compute with");
+    }
     // -0 is 0.
-    return t.Real(what) + 0.0;
+    return value + 0.0;
 }
 
 int TruncatedCount(const FileTokens& t, double value, const std::string& what)

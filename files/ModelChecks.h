@@ -56,7 +56,8 @@ inline double ReadCoordinate(FileTokens& t, const std::string& what)
     return value;
 }
 
-// A cost: any finite number, -0 read as 0.
+// A cost: any finite number but one too small to compute with (a subnormal
+// one such as 1e-310, which is not 0); -0 is read as 0.
 double ReadCost(FileTokens& t, const std::string& what);
 
 // A real that must lie in the range of a 32-bit integer once cut toward zero.

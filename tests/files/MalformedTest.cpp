@@ -148,9 +148,22 @@ const Damage Cases[] = {
      "found the end of the file"},
 };
 
-// A cost that is no finite number cannot be held; one beyond what the dialogs
-// take (0 to 999,999,999) can, and is refused before a run instead.
+// A cost that is no finite number, or one too small to compute with (which a
+// cost box reads as 0), cannot be held; one beyond what the dialogs take (0 to
+// 999,999,999) can, and is refused before a run instead.
 const Damage CostCases[] = {
+    {"block: repair cost subnormal", false,
+     [](const std::string& t) { return Replace(t, "2.00        3.00", "2.00      1e-310"); },
+     "'T.RBD' is damaged at line 52: the repair cost of block 1 must be 0 or a number large "
+     "enough to compute with, found 1e-310, a number too small to compute with"},
+    {"event: cost per failure, negative subnormal", false,
+     [](const std::string& t) { return Replace(t, "5.00        7.00", "5.00     -2e-320"); },
+     "'T.RBD' is damaged at line 53: the cost per failure of block 2 must be 0 or a number "
+     "large enough to compute with, found -2e-320, a number too small to compute with"},
+    {"pool: cost subnormal", false,
+     [](const std::string& t) { return Replace(t, "50.00    CREW", "4.9e-324    CREW"); },
+     "'T.RBD' is damaged at line 76: the cost of pool 2 must be 0 or a number large enough to "
+     "compute with, found 5e-324, a number too small to compute with"},
     {"block: initial cost inf", false,
      [](const std::string& t) { return Replace(t, "PUMP               1.50", "PUMP                inf"); },
      "'T.RBD' is damaged at line 52: the initial cost of block 1 must be a finite number"},
@@ -167,8 +180,7 @@ const Damage CostCases[] = {
 
 // Costs beyond what the dialogs take, in the diagram's blocks, events and pools
 // and in the companion file's template: the file opens with them as written, so
-// that the user can mend them in their dialogs. A number too small to be normal
-// (1e-310) is a number like any other.
+// that the user can mend them in their dialogs.
 struct KeptCost {
     const char* name;
     bool inCompanion;
@@ -187,18 +199,12 @@ const KeptCost KeptCosts[] = {
     {"block: repair cost just above", false,
      [](const std::string& t) { return Replace(t, "2.00        3.00", "2.00 999999999.01"); },
      [](const Document& d) { return d.FindBlock(1)->RepairCost; }, 999999999.01},
-    {"block: repair cost subnormal", false,
-     [](const std::string& t) { return Replace(t, "2.00        3.00", "2.00      1e-310"); },
-     [](const Document& d) { return d.FindBlock(1)->RepairCost; }, 1e-310},
     {"event: cost per success", false,
      [](const std::string& t) { return Replace(t, "100.00        5.00", "100.00       -5.00"); },
      [](const Document& d) { return d.FindBlock(2)->OperatingCost; }, -5.0},
     {"event: cost per failure", false,
      [](const std::string& t) { return Replace(t, "5.00        7.00", "5.00       7e+09"); },
      [](const Document& d) { return d.FindBlock(2)->RepairCost; }, 7e9},
-    {"pool: cost subnormal", false,
-     [](const std::string& t) { return Replace(t, "50.00    CREW", "4.9e-324    CREW"); },
-     [](const Document& d) { return d.PoolGroup[1]->PoolCost; }, 4.9e-324},
     {"companion: template spare cost", true,
      [](const std::string& t) {
          return Replace(t, "             1.000000           100.000000",
@@ -234,7 +240,7 @@ TEST(MalformedFiles, AreRefusedWithTheFileAndTheFaultAndChangeNothing)
         ExpectRefused(c);
 }
 
-TEST(MalformedFiles, CostsThatAreNoFiniteNumberAreRefused)
+TEST(MalformedFiles, CostsThatAreNoFiniteNumberOrTooSmallToComputeWithAreRefused)
 {
     for (const Damage& c : CostCases)
         ExpectRefused(c);

@@ -321,12 +321,14 @@ void PhaseBoxState::SetTime()
     if (PhaseRowSelected == 1 && SelectedRow >= 1 && SelectedRow <= n) {
         const int r = SelectedRow;
         const long long start = r == 1 ? 0 : phases_[static_cast<std::size_t>(r - 2)].Micros;
+        // The typed time itself must lie 0.000001 after the start the table shows.
+        const bool step = bounds::PhaseStepHolds(static_cast<double>(start) / 1e6, EndTimeBox);
         bool ok = true;
         if (r == n) {
             if (v > MaxPhaseMicros) {
                 Errors.Add(bounds::LastPhaseTimeMessage(StartText(r)));
                 ok = false;
-            } else if (v - start < 1) {
+            } else if (v - start < 1 || !step) {
                 Errors.Add(bounds::PhaseStepMessage);
                 ok = false;
             }
@@ -335,6 +337,9 @@ void PhaseBoxState::SetTime()
             if (!(v > start && v < next)) {
                 Errors.Add("Phase time must be between " + StartText(r) + " and " +
                            PhaseTimeText(next) + Trail);
+                ok = false;
+            } else if (!step) {
+                Errors.Add(bounds::PhaseStepMessage);
                 ok = false;
             }
         }
@@ -358,6 +363,9 @@ void PhaseBoxState::SetTime()
                                         "999,999,999.999999!     ")
                           : "New phase time must be between " + PhaseTimeText(p) +
                                 " and 999,999,999.999999" + Trail);
+    } else if (!bounds::PhaseStepHolds(static_cast<double>(p) / 1e6, EndTimeBox)) {
+        Errors.Add("New phase time must be at least 0.000001 greater than the previous phase "
+                   "end time!     ");
     } else {
         HideTables();
         const long long d = v - p;
@@ -587,8 +595,7 @@ bool PhaseBoxState::PickNodePage(int control, int r, int c)
         } else if (NodeChoice == "Decrement") {
             cell = IntText(std::max(CellInt(cell) - 1, 0));
         } else if (CellInt(nodeCellText_) > inLinks) {
-            Errors.Add("The k value for node '" + t.Names[ri] + "' must be between 0 and " +
-                       IntText(inLinks) + Trail);
+            Errors.Add(bounds::NodePhaseKMessage(t.Names[ri], inLinks));
             KValBox = 1.0;
             cell = "1";
         } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvor::bounds {
 
@@ -26,6 +27,23 @@ std::string PhaseTimeText(long long micros)
     std::string frac = std::to_string(m % 1000000ULL);
     frac.insert(0, 6 - frac.size(), '0');
     return (negative ? "-" : "") + std::to_string(m / 1000000ULL) + "." + frac;
+}
+
+bool PhaseStepHolds(double previous, double end)
+{
+    constexpr double step = 0.000001;
+    // Each time is off its typed value by half a unit in the last place at
+    // most, and the difference rounds once more: two units of the larger
+    // time cover all three.
+    const double scale = std::max(std::abs(previous), std::abs(end));
+    const double unit = std::nextafter(scale, std::numeric_limits<double>::infinity()) - scale;
+    return end - previous >= step - 2.0 * unit;
+}
+
+std::string NodePhaseKMessage(const std::string& nodeName, int inLinks)
+{
+    return "The k value for node '" + nodeName + "' must be between 0 and " +
+           std::to_string(inLinks) + "!     ";
 }
 
 std::string LastPhaseTimeMessage(const std::string& start)

@@ -72,6 +72,11 @@ inline constexpr const char* SpareCostMessage =
 // "Block can only use between 1 and " + the pool's units + " resources!     "
 std::string ResourcesNeededMessage(int poolUnits);
 
+// A failure distribution of "[None]", which stands for no repair: a file may
+// hold it, no dialog offers it.
+inline constexpr const char* NoFailureDistributionMessage =
+    "Failure distribution must not be [None]!     ";
+
 // ---- the event dialog ----------------------------------------------------------------------
 
 inline constexpr const char* SuccessProbabilityMessage =
@@ -116,6 +121,12 @@ std::string PhaseTimeText(long long micros);
 std::string LastPhaseTimeMessage(const std::string& start);
 inline constexpr const char* PhaseStepMessage =
     "Phase time must be at least 0.000001 greater than the previous phase end time!     ";
+// Whether `end` lies at least 0.000001 after `previous`, as typed: a
+// difference short of it by no more than the rounding of the two times to
+// binary counts as 0.000001 (0.300001 after 0.3).
+bool PhaseStepHolds(double previous, double end);
+// "The k value for node '" + name + "' must be between 0 and " + in-links + "!     "
+std::string NodePhaseKMessage(const std::string& nodeName, int inLinks);
 inline constexpr const char* StressMessage = "Stress value must be between 0 and 9999!     ";
 
 inline constexpr const char* DataPointMessage =

@@ -153,6 +153,12 @@ TEST(PhaseBoxLogicTest, SetTimeChecksAgainstBothNeighbours)
          {"10.000000", "25.000000", "40.000000"}},
         {3, 999999999.999999, "", {"10.000000", "25.000000", "999999999.999999"}},
         {3, 25.000001, "", {"10.000000", "25.000000", "25.000001"}},
+        // The typed time, not the six decimals it rounds to, must lie 0.000001
+        // after the start.
+        {3, 25.0000008, "Phase time must be at least 0.000001 greater than the previous phase end time!     ",
+         {"10.000000", "25.000000", "40.000000"}},
+        {2, 10.0000006, "Phase time must be at least 0.000001 greater than the previous phase end time!     ",
+         {"10.000000", "25.000000", "40.000000"}},
     };
     for (const Case& c : cases) {
         PhasedDoc m(0);
@@ -179,6 +185,29 @@ TEST(PhaseBoxLogicTest, SetTimeChecksAgainstBothNeighbours)
         EXPECT_EQ(s.PhaseNum, "4");
         EXPECT_EQ(s.ImpEnabled, !*c.message);
     }
+}
+
+TEST(PhaseBoxLogicTest, ANewPhaseEndsAtLeast0000001AfterTheLastAsTyped)
+{
+    PhasedDoc m(0);
+    S s(m.doc);
+    s.EndTimeBox = 0.0000006; // shown as 0.000001
+    s.SetTime();
+    EXPECT_EQ(s.Errors.Messages(),
+              std::vector<std::string>{"New phase time must be at least 0.000001 greater than the "
+                                       "previous phase end time!     "});
+    EXPECT_EQ(s.EditPhaseCount(), 0);
+    s.EndTimeBox = 0.000001;
+    s.SetTime();
+    EXPECT_TRUE(s.Errors.Messages().empty());
+    s.EndTimeBox = 0.0000019;
+    s.SetTime();
+    EXPECT_EQ(s.Errors.Messages().size(), 1u);
+    s.EndTimeBox = 0.000002;
+    s.SetTime();
+    EXPECT_TRUE(s.Errors.Messages().empty());
+    EXPECT_EQ(s.EditPhaseCount(), 2);
+    EXPECT_EQ(s.DefineCell(3, 2), "0.000002");
 }
 
 TEST(PhaseBoxLogicTest, TimesCompareInMicroUnits)

@@ -105,13 +105,15 @@ void CheckDataPoints(const RBDBlockObj& b, const std::vector<double>& points, co
 
 void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
 {
-    if (b.IsEvent) {
-        // The event dialog's rule for the success probability.
+    const std::string name = Named(b) + ": ";
+    // An event's draw is a success with its probability, as its dialog
+    // stores it; a file may give it any other distribution, which is then
+    // drawn as a block's would be and held to the same rules.
+    if (b.IsEvent && b.FailureDist == PointEstimateDistCode) {
         const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
-        Faults(Named(b) + ": ", errors).Within(p, 0.0, 1.0, bounds::SuccessProbabilityMessage);
+        Faults(name, errors).Within(p, 0.0, 1.0, bounds::SuccessProbabilityMessage);
         return;
     }
-    const std::string name = Named(b) + ": ";
     // The parameters the block dialog checks: those the distribution takes, a
     // missing one counting as 0. Values a file keeps beyond them are never
     // drawn from, and an empirical list holds points, not parameters.
@@ -124,16 +126,34 @@ void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
         else
             errors.push_back(name + what + "distribution is unknown!     ");
     };
-    check(b.FailureDist, b.FailureParams, "Failure ", "failure");
-    if (b.RepairDist != NoRepairDistCode)
+    // "[None]" stands for no repair; there is nothing to draw a failure from.
+    if (b.FailureDist == NoRepairDistCode)
+        errors.push_back(name + bounds::NoFailureDistributionMessage);
+    else
+        check(b.FailureDist, b.FailureParams, "Failure ", "failure");
+    // An event is never repaired.
+    if (!b.IsEvent && b.RepairDist != NoRepairDistCode)
         check(b.RepairDist, b.RepairParams, "Repair ", "repair");
 }
 
-// The numbers of the block dialog, in its order, each held to the limits the
-// dialog keeps it in. Where the dialog neither shows nor checks a value for
-// the block's kind of sparing (an own stock of a block on a pool, the switch
-// times of a block that does not switch), it keeps the value as it is, and a
-// run does not use it either.
+// The values of a block's own stock of spares, which a run reads for any
+// block whose sparing is its own stock: the stock it starts with, the spares
+// each arrival brings and how often, and the time an emergency order takes.
+void CheckOwnStock(const RBDBlockObj& b, Faults& f)
+{
+    using namespace bounds;
+    f.Within(b.InitialStock, 0, MaxCount, InitialStockMessage);
+    f.Within(b.NewSpares, 0, MaxNewSpares, NewSparesMessage);
+    f.Within(b.ArrivalInterval, 0.0, MaxTime, ArrivalIntervalMessage);
+    f.Within(b.EmergencyTime, 0.0, MaxTime, EmergencyTimeMessage);
+}
+
+// The numbers of a block, each held to the limits the block dialog keeps it
+// in, wherever a run reads it: the own-stock values for a block on its own
+// stock (and, as the dialog does, for one without spares); the spares of one
+// repair, which a block with unlimited spares is charged for; the switch
+// values of a cold-standby member that switches. Values of a kind of sparing
+// the block does not use are read by no run and kept as they are.
 void CheckBlockValues(const RBDBlockObj& b, const std::vector<const SparePoolObj*>& poolTable,
                       std::vector<std::string>& errors)
 {
@@ -147,10 +167,9 @@ void CheckBlockValues(const RBDBlockObj& b, const std::vector<const SparePoolObj
         if (b.ManualSwitch)
             f.Within(b.ManualSwitchTime, 0.0, MaxTime, ManualSwitchTimeMessage);
     } else if (b.SparingType == SparingOwnStock || b.SparingType == SparingNone) {
-        f.Within(b.InitialStock, 0, MaxCount, InitialStockMessage);
+        CheckOwnStock(b, f);
+    } else if (b.SparingType == SparingInfinite) {
         f.Within(b.NewSpares, 0, MaxNewSpares, NewSparesMessage);
-        f.Within(b.ArrivalInterval, 0.0, MaxTime, ArrivalIntervalMessage);
-        f.Within(b.EmergencyTime, 0.0, MaxTime, EmergencyTimeMessage);
     }
     f.Within(b.LogisticsDelay, 0.0, MaxTime, LogisticsDelayMessage);
     // A pool that does not exist has been told already.
@@ -169,7 +188,10 @@ void CheckBlockValues(const RBDBlockObj& b, const std::vector<const SparePoolObj
     f.Within(b.SpareCost, 0.0, MaxWhole, SpareCostMessage);
 }
 
-// The three costs of the event dialog. An event has no spare cost.
+// The three costs of the event dialog. The dialog gives an event no spares;
+// a file may give it a stock of its own, whose spares arrive and are paid
+// for in a run as a block's do, and which is held to the block dialog's
+// limits.
 void CheckEventValues(const RBDBlockObj& b, std::vector<std::string>& errors)
 {
     using namespace bounds;
@@ -177,6 +199,10 @@ void CheckEventValues(const RBDBlockObj& b, std::vector<std::string>& errors)
     f.Within(b.InitialCost, 0.0, MaxWhole, EventInitialCostMessage);
     f.Within(b.OperatingCost, 0.0, MaxWhole, SuccessCostMessage);
     f.Within(b.RepairCost, 0.0, MaxWhole, FailureCostMessage);
+    if (b.SparingType == SparingOwnStock) {
+        CheckOwnStock(b, f);
+        f.Within(b.SpareCost, 0.0, MaxWhole, SpareCostMessage);
+    }
 }
 
 // The phase values of the phase dialog's block and event tables: a block is
@@ -217,8 +243,8 @@ void CheckNodePaths(const Document& doc, const RBDNodeObj& n, std::vector<std::s
     const auto phases = std::min(n.PhaseValues.size(), static_cast<std::size_t>(doc.NumPhases));
     for (std::size_t p = 0; p < phases; ++p)
         if (n.PhaseValues[p] < 0 || n.PhaseValues[p] > n.InLinks)
-            errors.push_back("The k value for node " + name + " in phase " + std::to_string(p + 1) +
-                             " must be between 0 and " + links + "!     ");
+            errors.push_back("Phase " + std::to_string(p + 1) + ": " +
+                             bounds::NodePhaseKMessage(n.NodeName, n.InLinks));
 }
 
 // The numbers of the pools dialog, in its order. A cold-standby or resource
@@ -239,24 +265,24 @@ void CheckPool(const SparePoolObj& pool, std::vector<std::string>& errors)
     f.OffOrWithin(pool.PoolEmergencyTime, MinPoolTime, MaxTime, PoolEmergencyMessage);
 }
 
-// The phase dialog keeps every end at least 0.000001 after the one before
-// it (the first after 0) and at most 999,999,999.999999, compared in the
-// micro-units its table shows.
+// The phase dialog keeps every end at least 0.000001 after the one before it
+// (the first after 0) and at most 999,999,999.999999.
 void CheckPhaseEnds(const Document& doc, std::vector<std::string>& errors)
 {
     const auto phases = std::min(doc.PhaseEndTimes.size(),
                                  static_cast<std::size_t>(std::max(doc.NumPhases, 0)));
-    long long previous = 0;
+    double previous = 0.0;
     std::string previousText = "0.00";
     for (std::size_t p = 0; p < phases; ++p) {
-        const long long end = bounds::PhaseMicros(doc.PhaseEndTimes[p]);
+        const double end = doc.PhaseEndTimes[p];
+        const long long micros = bounds::PhaseMicros(end);
         const std::string name = "Phase " + std::to_string(p + 1) + ": ";
-        if (end > bounds::MaxPhaseMicros)
+        if (micros > bounds::MaxPhaseMicros)
             errors.push_back(name + bounds::LastPhaseTimeMessage(previousText));
-        else if (end - previous < 1)
+        else if (!bounds::PhaseStepHolds(previous, end))
             errors.push_back(name + bounds::PhaseStepMessage);
         previous = end;
-        previousText = bounds::PhaseTimeText(end);
+        previousText = bounds::PhaseTimeText(micros);
     }
 }
 

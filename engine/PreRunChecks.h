@@ -3,11 +3,11 @@
 // binding of every block to its pools by name, and the checks that refuse a
 // diagram the engine cannot run (streams outside 1..10, a pool that does not
 // exist, an unknown distribution, a node that needs more good paths than it
-// has) or that holds a number no dialog would have stored: each number is
-// held to the limits of the dialog that edits it and refused with that
-// dialog's message after the name of its block, node, pool or phase. A file
-// opens whatever such numbers it holds, so that the user can mend them in
-// their dialogs.
+// has) or that holds a number no dialog would have stored: every number a run
+// reads is held, wherever the run reads it, to the limits of the dialog that
+// edits such a number, and refused with that dialog's message after the name
+// of its block, node, pool or phase. A file opens whatever such numbers it
+// holds, so that the user can mend them in their dialogs.
 // The Simulate command and the headless driver show the same error list;
 // RunSimulation makes the checks again and refuses to start.
 

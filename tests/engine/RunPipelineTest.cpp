@@ -6,6 +6,7 @@
 #include "EngineFixtures.h"
 
 #include "engine/RunPipeline.h"
+#include "model/Distributions.h"
 #include "model/Pools.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,7 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
         // filled in.
         {"a node needing more good paths than it has, in a phase (a hand-edited file)",
          [](Document& doc) { TwoInputVote(doc, 1, {1, 3}); }, PipelineStep::RunInputs,
-         {"The k value for node 'vote' in phase 2 must be between 0 and 2!     "}, 0},
+         {"Phase 2: The k value for node 'vote' must be between 0 and 2!     "}, 0},
         {"a node needing more good paths than it has (a hand-edited file)",
          [](Document& doc) { TwoInputVote(doc, 3, {}); }, PipelineStep::RunInputs,
          {"Good paths of node 'vote' must be between 1 and 2!     "}, 0},
@@ -185,6 +186,25 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
          PipelineStep::RunInputs,
          {"Phase 1: Phase time must be at least 0.000001 greater than the previous phase end "
           "time!     "},
+         0},
+        // An event from a file may be drawn from a block's distribution: its
+        // parameters are held as the block dialog holds them.
+        {"an event drawn from an exponential distribution of negative mean (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             RBDBlockObj& a = *doc.FindBlock(1);
+             a.IsEvent = 1;
+             a.FailureDist = ExponentialDistCode;
+             a.FailureParams = {-5.0, 0.0};
+         },
+         PipelineStep::RunInputs,
+         {"Block 'B1': Failure mean must be greater than or equal to 0.000001!     "}, 0},
+        {"a block failing by [None] (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             doc.FindBlock(1)->FailureDist = NoRepairDistCode;
+         },
+         PipelineStep::RunInputs, {"Block 'B1': Failure distribution must not be [None]!     "},
          0},
         {"an End Node with two connections into it (a hand-edited file)",
          [](Document& doc) {

@@ -54,7 +54,7 @@ Name_______FDist____#FParam___FStream____RDist____#RParam___RStream
 Own      10  2  7  10  2  8
 Cold     10  2  7  10  2  8
 Pooled   16  3  7  10  2  8
-Event    17  1  9  18  1  9
+Event    {eventDist}  1  9  18  1  9
 /
 Name______UsesRes?___#Res___ResourceName
 Own      0  0  unnamed
@@ -63,16 +63,16 @@ Pooled   1  {needed}  CREW
 Event    0  0  unnamed
 /
 Name________InfSpares?_______ALDT_______SparingType___PoolName
-Own      0  {ownDelay}   Custom    unnamed
+Own      0  {ownDelay}   {ownSparing}    unnamed
 Cold     0  {coldDelay}  Cold      CP
 Pooled   0  2            Spare     SP
-Event    1  0            Infinite  unnamed
+Event    1  0            {eventSparing}  unnamed
 /
 Name___________InitStock___NewSpares_____ArriveEvery___________EmerTime
 Own      {stock}  {newSpares}  {arrival}  {emergency}
 Cold     0  0  0  0
 Pooled   0  0  0  0
-Event    0  0  0  0
+Event    {eventStock}  {eventNew}  {eventArrival}  0
 /
 Name__________________FParam1_______________FParam2_______________FParam3_______________FParam4
 Own      100  100
@@ -102,7 +102,7 @@ Name___________initCost______opCost_____repCost___spareCost
 Own      {blockCost}  {operatingCost}  {repairCost}  {spareCost}
 Cold     1  1  1  1
 Pooled   1  1  1  12
-Event    {eventCost}  {successCost}  {failureCost}  0
+Event    {eventCost}  {successCost}  {failureCost}  {eventSpareCost}
 /
 -----------------------------NODE_DATA------------------------------
 /
@@ -131,8 +131,8 @@ ____ID___FromType___FromID_______ToType_____ToID
 /
 PoolType___InitStock___NumNew___ArriveEvery______EmergOrder___SpareCost____PoolName
 SparePool  {spUnits}  {spNew}  {spArrival}  {spEmergency}  {spCost}  SP
-ColdPool   {cpUnits}  0  0  0  1  CP
-Resource   {crewUnits}  0  0  0  {crewCost}  CREW
+ColdPool   {cpUnits}  0  {cpArrival}  {cpEmergency}  1  CP
+Resource   {crewUnits}  0  {crewArrival}  {crewEmergency}  {crewCost}  CREW
 )";
 
 // The template block, then the stored run settings: stop rule, stop value,
@@ -157,6 +157,10 @@ const std::map<std::string, std::string> kDefaults = {
     {"spCost", "12"},       {"cpUnits", "2"},        {"crewUnits", "2"},
     {"crewCost", "50"},     {"rule", "TimeSim"},     {"stop", "1000"},
     {"start", "0"},         {"runs", "1"},           {"slice", "1"},
+    {"ownSparing", "Custom"}, {"eventSparing", "Infinite"}, {"eventStock", "0"},
+    {"eventNew", "0"},      {"eventArrival", "0"},   {"eventSpareCost", "0"},
+    {"eventDist", "17"},    {"cpArrival", "0"},      {"cpEmergency", "0"},
+    {"crewArrival", "0"},   {"crewEmergency", "0"},
 };
 
 using Slots = std::map<std::string, std::string>;
@@ -238,6 +242,7 @@ const std::string kManualTime =
 const std::string kBeyondPool = "Resource pool has less total items than requested by block!";
 const std::string kPoint = "Data point must be between 0 and 999,999,999.999999" + kTail;
 const std::string kProbability = "Success probability must be between 0 and 1" + kTail;
+const std::string kNoFailureDist = "Failure distribution must not be [None]" + kTail;
 const std::string kEventCost = "Initial cost must be between 0 and 999,999,999" + kTail;
 const std::string kSuccessCost = "Cost per success must be between 0 and 999,999,999" + kTail;
 const std::string kFailureCost = "Cost per failure must be between 0 and 999,999,999" + kTail;
@@ -258,13 +263,18 @@ const std::string kColdUnits =
 const std::string kCrewUnits = "The number of resources must be between 1 and 999,999,999" + kTail;
 const std::string kGoodPaths = "Good paths of node 'vote' must be between 1 and 2" + kTail;
 const std::string kPhaseK =
-    "The k value for node 'vote' in phase 2 must be between 0 and 2" + kTail;
+    "Phase 2: The k value for node 'vote' must be between 0 and 2" + kTail;
 
 const Row kRows[] = {
     // The phase dialog: each end at least 0.000001 after the one before.
     {"phase 1 end, above 0", "phase1", "1e-7", "0.000001", {"Phase 1: " + kPhaseStep}},
     {"phase 1 end at 0", "phase1", "0", "0.000001", {"Phase 1: " + kPhaseStep}},
     {"phase 2 end, after phase 1", "phase2", "250.0000004", "250.000001",
+     {"Phase 2: " + kPhaseStep}},
+    // Compared as typed, not rounded to the six decimals the dialog shows.
+    {"phase 1 end, less than 0.000001 after 0", "phase1", "0.0000006", "0.000001",
+     {"Phase 1: " + kPhaseStep}},
+    {"phase 2 end, less than 0.000001 after phase 1", "phase2", "250.0000008", "250.000001",
      {"Phase 2: " + kPhaseStep}},
     {"phase 2 end, falling", "phase2", "-20", "250.000001", {"Phase 2: " + kPhaseStep}},
     {"phase 2 end, latest", "phase2", "1000000000", "999999999.999999",
@@ -305,6 +315,12 @@ const Row kRows[] = {
     {"repair cost, largest", "repairCost", "999999999.000001", "999999999", {Own(kRepairCost)}},
     {"spare cost", "spareCost", "-0.000001", "0", {Own(kSpareCost)}},
     {"spare cost, largest", "spareCost", "999999999.000001", "999999999", {Own(kSpareCost)}},
+    // A block with unlimited spares is charged for the new spares of each
+    // repair.
+    {"new spares of a block with unlimited spares", "newSpares", "-1", "0", {Own(kNewSpares)},
+     {{"ownSparing", "Infinite"}}},
+    {"new spares of a block with unlimited spares, most", "newSpares", "100000", "99999",
+     {Own(kNewSpares)}, {{"ownSparing", "Infinite"}}},
     // The empirical data dialog and its data files.
     {"empirical point", "point", "-0.000001", "0", {"Block 'Pooled', failure point 1: " + kPoint}},
     {"empirical point, largest", "point", "1000000000", "999999999.999999",
@@ -321,6 +337,18 @@ const Row kRows[] = {
     {"cost per failure", "failureCost", "-0.000001", "0", {Event(kFailureCost)}},
     {"cost per failure, largest", "failureCost", "999999999.000001", "999999999",
      {Event(kFailureCost)}},
+    // The event dialog gives an event no spares; a file may give it a stock
+    // of its own, which a run fills and pays for as a block's.
+    {"initial stock of an event", "eventStock", "-5", "0", {Event(kStock)},
+     {{"eventSparing", "Custom"}}},
+    {"new spares of an event", "eventNew", "-5", "0", {Event(kNewSpares)},
+     {{"eventSparing", "Custom"}, {"eventStock", "3"}, {"eventArrival", "10"}}},
+    {"arrival interval of an event's spares", "eventArrival", "-0.000001", "0",
+     {Event(kArrival)}, {{"eventSparing", "Custom"}, {"eventNew", "1"}}},
+    {"spare cost of an event", "eventSpareCost", "-0.000001", "0", {Event(kSpareCost)},
+     {{"eventSparing", "Custom"}, {"eventNew", "1"}, {"eventArrival", "10"}}},
+    // No dialog offers "[None]" as a distribution of failures.
+    {"failure distribution of an event", "eventDist", "18", "17", {Event(kNoFailureDist)}},
     // The phase dialog's tables.
     {"block phase value", "stress", "-2", "-1", {"Block 'Own', phase 2: " + kStress}},
     {"block phase value, most stress", "stress", "999901", "999900",
@@ -361,6 +389,22 @@ const Row kRows[] = {
     {"resource pool cost", "crewCost", "-0.000001", "0", {Pool("CREW", kPoolCost)}},
     {"resource pool cost, largest", "crewCost", "999999999.000001", "999999999",
      {Pool("CREW", kPoolCost)}},
+    // The dialog stores no arrivals or orders for cold-standby and resource
+    // pools; a file may give them a spare pool's.
+    {"cold pool arrival interval", "cpArrival", "-0.000001", "0", {Pool("CP", kPoolArrival)}},
+    {"cold pool arrival interval, shortest", "cpArrival", "0.0000009", "0.000001",
+     {Pool("CP", kPoolArrival)}},
+    {"cold pool emergency time", "cpEmergency", "-0.000001", "0", {Pool("CP", kPoolEmergency)}},
+    {"cold pool emergency time, longest", "cpEmergency", "1000000000", "999999999.999999",
+     {Pool("CP", kPoolEmergency)}},
+    {"resource pool arrival interval", "crewArrival", "-0.000001", "0",
+     {Pool("CREW", kPoolArrival)}},
+    {"resource pool arrival interval, longest", "crewArrival", "1000000000", "999999999.999999",
+     {Pool("CREW", kPoolArrival)}},
+    {"resource pool emergency time", "crewEmergency", "-0.000001", "0",
+     {Pool("CREW", kPoolEmergency)}},
+    {"resource pool emergency time, shortest", "crewEmergency", "0.0000009", "0.000001",
+     {Pool("CREW", kPoolEmergency)}},
     // The companion file's run settings, checked by the options box.
     {"runs", "runs", "0", "1", {"Number of runs must be between 1 and 999,999,999" + kTail}},
     {"runs, most", "runs", "1000000000", "999999999",

@@ -120,7 +120,7 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
              test::SetPhaseValues(vote, {1, 3});
              test::SetPhaseEnds(doc, {50.0, 100.0});
          },
-         {"The k value for node 'Vote' in phase 2 must be between 0 and 2!     "}},
+         {"Phase 2: The k value for node 'Vote' must be between 0 and 2!     "}},
         {"a fault beside empirical points, told with the block's name",
          [](Document& doc) {
              Simple s(doc);

@@ -310,19 +310,24 @@ TEST_F(FatalErrorTest, AFailedSaveAsksAgainAndSaveThenAsksWhere)
     AcceptOptions();
     Answer("OKButton");
     Answer("OKButton");
-    filePrompts.answers = {saveDir.path() + "/PUMPS.RBD"};
+    Answer("OKButton");
+    // The first file dialog is cancelled: the diagram keeps its name.
+    filePrompts.answers = {QString(), saveDir.path() + "/PUMPS.RBD"};
     FatalAt(215.0);
 
     Pick(SimulateItemId);
 
-    ExpectEndedAfterQuestions(2);
+    ExpectEndedAfterQuestions(3);
     ASSERT_EQ(Alerts().size(), 2u);
     ASSERT_FALSE(Alerts()[1].lines.empty());
     EXPECT_EQ(Alerts()[1].lines[0], "KELVOR cannot save the document '" + gone + "PUMPS.RBD'.");
     EXPECT_TRUE(Alerts()[1].isError);
     EXPECT_EQ(asked[1].alertsBefore, 2u);
-    ASSERT_EQ(filePrompts.prompts.size(), 1u);
-    EXPECT_EQ(filePrompts.prompts[0].suggestedName, "PUMPS.RBD");
+    ASSERT_EQ(filePrompts.prompts.size(), 2u);
+    for (const auto& p : filePrompts.prompts) {
+        EXPECT_EQ(p.suggestedName, "PUMPS.RBD");
+        EXPECT_EQ(p.caption, "Save RBD File");
+    }
     EXPECT_EQ(FilesIn(saveDir.path()), reference);
 }
 

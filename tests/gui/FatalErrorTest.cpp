@@ -190,7 +190,7 @@ protected:
     // The run stopped, the screen down before the question, and the end.
     void ExpectEndedAfterQuestions(std::size_t questions)
     {
-        ASSERT_EQ(Alerts().size() >= 1, true);
+        ASSERT_GE(Alerts().size(), 1u);
         EXPECT_EQ(Alerts()[0].lines, FatalAlert);
         EXPECT_TRUE(Alerts()[0].isError);
         ASSERT_EQ(asked.size(), questions);

@@ -268,7 +268,20 @@ bool Editor::CloseRequested()
     if (CloseBlocked || SimState.Simulating || state == EditPlacingBlock ||
         state == EditPlacingNode || state == EditPlacingLink)
         return false;
+    return CloseAndEnd(false);
+}
 
+void Editor::CloseAfterFatalError()
+{
+    if (Closed)
+        return;
+    if (menuBar_)
+        menuBar_->ClearPopupMenu();
+    CloseAndEnd(true);
+}
+
+bool Editor::CloseAndEnd(bool mustEnd)
+{
     CloseBlocked = 1;
     ClearSelection();
     if (menuBar_) {
@@ -277,7 +290,13 @@ bool Editor::CloseRequested()
     }
     SetEditState(EditBusy);
 
-    const bool cancelled = menuBar_ ? menuBar_->CloseFile() : false;
+    bool cancelled = false;
+    if (menuBar_) {
+        if (mustEnd)
+            menuBar_->CloseFileBeforeEnd();
+        else
+            cancelled = menuBar_->CloseFile();
+    }
     if (cancelled) {
         if (menuBar_) {
             menuBar_->EnableAllItems();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -79,6 +80,10 @@ public:
     virtual void ClearPopupMenu() = 0;
     // Asks to save a changed diagram and closes it; true when the user cancelled.
     virtual bool CloseFile() = 0;
+    // The same before the program ends after a fatal error, which cannot be
+    // cancelled: the question comes back until the diagram is saved or the
+    // user chooses not to save it.
+    virtual void CloseFileBeforeEnd() = 0;
 };
 
 // Everything a test (or the program) hands the editor at creation. Null pointers
@@ -143,6 +148,11 @@ struct SimulationState {
     int ResultsNumPools = 0;
     // Called when a simulation screen is up, before the runs (tests drive it).
     std::function<void(SimScreen&)> SimScreenOpened;
+    // Set while the runs go on, with the kernel's frames below every window
+    // handler: takes a fatal error that a handler threw, for the simulation
+    // screen to throw again outside the window's event handling, so that it
+    // leaves the Simulate command with the screen taken down.
+    std::function<void(std::exception_ptr)> KeepFatal;
 };
 
 // Who provides what: the program or a test hands the editor its services at
@@ -274,12 +284,19 @@ public:
     // the menus' CloseFile and, unless cancelled, tears the editor down and
     // quits (true).
     bool CloseRequested();
+    // The end of the program after a fatal error: the close request's path
+    // (the save question of a changed diagram, then the end), which nothing
+    // blocks and which cannot be cancelled. The simulation screen must be
+    // down (the Simulate command gives the editor back as the error leaves it).
+    void CloseAfterFatalError();
     int CloseBlocked = 0; // close requests are ignored while set
     bool Closed = false;  // set once a close request went through
     // Ends the program (QCoreApplication::quit by default; tests replace it).
     std::function<void()> Quit;
 
 private:
+    // The close request once it is not ignored; mustEnd: after a fatal error.
+    bool CloseAndEnd(bool mustEnd);
     void ConnectDocument();
     void ApplyStartValues();
     void ShowIntro();

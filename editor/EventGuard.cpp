@@ -52,6 +52,11 @@ void ShowCaughtException(Editor& editor, const std::string& where)
     try {
         throw;
     } catch (const sim::FatalError& e) {
+        if (editor.SimState.KeepFatal) {
+            // The runs are below this handler: the error ends them first.
+            editor.SimState.KeepFatal(std::current_exception());
+            return;
+        }
         EndProgramAfterFatalError(editor, e.what());
         return;
     } catch (const std::exception& e) {

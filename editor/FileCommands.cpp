@@ -163,18 +163,23 @@ bool FileCommands::AskSaveChanges()
     const std::string notedName = doc.ModelName;
     const std::string notedDir = doc.ModelDir;
     bool cancelled = false;
+    saveFailed_ = false;
 
     const std::string answer = AskForm("CloseFileBox", {});
     if (answer == "OKButton") {
         std::string name = doc.ModelName;
         std::string dir = notedDir;
-        if (!IsModelName(name)) {
+        if (!IsModelName(name) || nameForSave_) {
+            // A named diagram's dialog opens in its own folder.
+            if (IsModelName(name))
+                LastDialogDir = notedDir;
             SelectSaveFileName(name, dir, ModelFileFilter, SaveDialogTitle);
             SetModelFile(name, dir);
         }
         if (doc.ModelName != NoFileName && !SaveDiagram()) {
             // The diagram stays open and changed under its earlier name.
             cancelled = true;
+            saveFailed_ = true;
             SetModelFile(notedName, notedDir);
             SetTitle("KELVOR - " + notedName);
         }
@@ -186,7 +191,8 @@ bool FileCommands::AskSaveChanges()
     }
     if (doc.ModelName == NoFileName) {
         cancelled = true;
-        SetModelFile(UnnamedModelName, notedDir);
+        // The name dialog was cancelled; a diagram that had a name keeps it.
+        SetModelFile(IsModelName(notedName) ? notedName : UnnamedModelName, notedDir);
     }
     return cancelled;
 }
@@ -240,6 +246,19 @@ bool FileCommands::CloseForExit()
 {
     PresetOwnFile(0);
     return CloseRBDFile();
+}
+
+void FileCommands::CloseBeforeEnd()
+{
+    // The program ends after this close whatever the answer, so a changed
+    // diagram goes only on the user's Don't Save: every other way out of the
+    // question asks it again. A folder that cannot be written must not hold
+    // the diagram there: once a save failed, Save asks where to save.
+    PresetOwnFile(0);
+    nameForSave_ = false;
+    while (CloseRBDFile())
+        nameForSave_ = nameForSave_ || saveFailed_;
+    nameForSave_ = false;
 }
 
 bool FileCommands::NewRBDFile()

@@ -72,6 +72,11 @@ public:
     // The close of a close request: the diagram's own file is the preset,
     // not requested, then CloseRBDFile.
     bool CloseForExit();
+    // The close before the program ends after a fatal error: as CloseForExit,
+    // but it cannot be cancelled. Cancel, a cancelled file dialog and a failed
+    // save ask the question again, and after a failed save Save asks for a
+    // file name, as Save As does.
+    void CloseBeforeEnd();
     // Closes the diagram and starts an empty one; true when cancelled.
     bool NewRBDFile();
     // Closes the diagram and reads another (chosen in a dialog, or the preset
@@ -118,6 +123,10 @@ private:
 
     Editor& editor_;
     PresetFile preset_;
+    // Save in the save question asks for a file name even for a named diagram.
+    bool nameForSave_ = false;
+    // The save of the last save question failed.
+    bool saveFailed_ = false;
 };
 
 } // namespace kelvor

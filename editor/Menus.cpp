@@ -204,6 +204,11 @@ bool mainMenuObj::CloseFile()
     return files_->CloseForExit();
 }
 
+void mainMenuObj::CloseFileBeforeEnd()
+{
+    files_->CloseBeforeEnd();
+}
+
 // ---- switching groups ---------------------------------------------------------------------
 
 void mainMenuObj::SwitchGroup(MenuGroup group, bool enable)
@@ -331,11 +336,7 @@ QString mainMenuObj::ItemLabel(int id) const
 void EndProgramAfterFatalError(Editor& editor, const std::string& text)
 {
     EditorAlert(editor, {text + "     ", "KELVOR 4 ends now.     "}, false, false, true);
-    editor.Closed = true;
-    if (MainWindow* window = editor.Window())
-        window->hide();
-    if (editor.Quit)
-        editor.Quit();
+    editor.CloseAfterFatalError();
 }
 
 std::unique_ptr<MainMenu> MakeMainMenu(Editor& editor)

@@ -85,6 +85,8 @@ public:
     void ClearPopupMenu() override;
     // The file commands' close (FileCommands::CloseRBDFile).
     bool CloseFile() override;
+    // FileCommands::CloseBeforeEnd.
+    void CloseFileBeforeEnd() override;
 
     // ---- items -------------------------------------------------------------------------
     // The item with this reference name and id anywhere in the menus; null when absent.
@@ -143,8 +145,8 @@ std::unique_ptr<MainMenu> MakeMainMenu(Editor& editor);
 // items back in line after a diagram file was opened (or none was).
 void RefreshModelState(Editor& editor);
 
-// Shows a fatal error's text in the alert box and ends the program without the
-// save question.
+// Shows a fatal error's text in the alert box and ends the program through the
+// close request, which first offers a changed diagram for saving.
 void EndProgramAfterFatalError(Editor& editor, const std::string& text);
 
 // Shows an alert through the editor's alert service; answers 1 when there is none.

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <exception>
 #include <sstream>
 
 #include "dialogs/NodePathBox.h"
@@ -57,6 +58,19 @@ bool SetPhaseFills(Document& doc, int fill)
             changed = true;
         }
     return changed;
+}
+
+// After runs that an exception stopped: the nodes in their colours and k
+// labels outside a simulation, which the run driver gives back only to runs
+// that end.
+void ShowNodesAsDrawn(Document& doc)
+{
+    for (int i = 1; i <= doc.NumNodes; ++i)
+        if (RBDNodeObj* n = doc.FindNode(i)) {
+            n->SetType(n->NodeType);
+            if (n->UsesPhases == 1)
+                n->ShowKofN(n->NodeK, n->InLinks);
+        }
 }
 
 // The end of every path of the command: the idle editor with its menus.
@@ -254,29 +268,60 @@ void Simulate(Editor& editor)
         editor.SimState.SimScreenOpened(screen);
 
     editor.SetEditState(EditBusy);
-    run.Run();
 
-    // The restore. A model closed from the final wait (the program ends) takes
-    // no results with it.
+    // The editor's screen and view back, the diagram as the user drew it.
+    auto giveBackEditor = [&] {
+        screen.Close();
+        doc.Companion.Zoom = questions.SavedZoom;
+        editor.SimState.Simulating = 0;
+        editor.SetView(questions.SavedOriginX, questions.SavedOriginY);
+        if (window)
+            window->SetupStatusBar();
+        if (doc.NodeAoAvailable)
+            doc.Flags.NodeAoShown = 1;
+        if (fillsChanged)
+            SetPhaseFills(doc, 5);
+        for (int i = 1; i <= doc.NumNodes; ++i)
+            if (RBDNodeObj* n = doc.FindNode(i))
+                n->ShowAo();
+        RefreshElements(doc);
+    };
+    {
+        std::exception_ptr kept;
+        editor.SimState.KeepFatal = [&kept, &screen](std::exception_ptr fatal) {
+            if (!kept)
+                kept = fatal;
+            // The screen's guard keeps it for the kernel's next step or the
+            // end of the final wait.
+            screen.Guarded({}, [&fatal] { std::rethrow_exception(fatal); });
+        };
+        try {
+            run.Run();
+            // Kept, but the runs ended without a step or final wait to throw
+            // it in.
+            if (kept)
+                std::rethrow_exception(kept);
+        } catch (...) {
+            // The runs stopped on an exception: the program ends (a fatal
+            // error) or the editor goes on, either way with the simulation
+            // screen down and the editor's view in the document, which a
+            // save writes.
+            editor.SimState.KeepFatal = nullptr;
+            ShowNodesAsDrawn(doc);
+            giveBackEditor();
+            throw;
+        }
+        editor.SimState.KeepFatal = nullptr;
+    }
+
+    // A model closed from the final wait (the program ends) takes no results
+    // with it.
     if (!editor.Closed && sim.ResultsAvailable && sim.FinalResultsTable) {
         editor.SimState.ResultsAvailable = 1;
         editor.SimState.FinalResultsTable = sim.FinalResultsTable;
         editor.SimState.ResultsNumPools = sim.NumPools();
     }
-    screen.Close();
-    doc.Companion.Zoom = questions.SavedZoom;
-    editor.SimState.Simulating = 0;
-    editor.SetView(questions.SavedOriginX, questions.SavedOriginY);
-    if (window)
-        window->SetupStatusBar();
-    if (doc.NodeAoAvailable)
-        doc.Flags.NodeAoShown = 1;
-    if (fillsChanged)
-        SetPhaseFills(doc, 5);
-    for (int i = 1; i <= doc.NumNodes; ++i)
-        if (RBDNodeObj* n = doc.FindNode(i))
-            n->ShowAo();
-    RefreshElements(doc);
+    giveBackEditor();
     if (menu) {
         menu->DisableItems(MenuGroup::NodeAo);
         menu->DisableAllItems();

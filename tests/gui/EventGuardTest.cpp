@@ -107,6 +107,14 @@ TEST_F(EventGuardTest, AQueuedCallThatThrowsIsReportedByItsName)
 
 TEST_F(EventGuardTest, AFatalErrorInAHandlerEndsTheProgramThroughItsFatalPath)
 {
+    // The changed diagram is offered for saving first; not saved, it goes.
+    formAnswers = {"NoButton"};
+    std::size_t alertsAtQuestion = 0;
+    auto ask = menu->Files().AskForm;
+    menu->Files().AskForm = [&](const std::string& form, const std::string& headline) {
+        alertsAtQuestion = Alerts().size();
+        return ask(form, headline);
+    };
     QObject task;
     QMetaObject::invokeMethod(
         &task, [] { sim::Fatal("WAIT statement has been interrupted - no interrupt clause."); },
@@ -118,6 +126,8 @@ TEST_F(EventGuardTest, AFatalErrorInAHandlerEndsTheProgramThroughItsFatalPath)
               (std::vector<std::string>{
                   "WAIT statement has been interrupted - no interrupt clause.     ",
                   "KELVOR 4 ends now.     "}));
+    EXPECT_EQ(askedForms, std::vector<std::string>{"CloseFileBox"});
+    EXPECT_EQ(alertsAtQuestion, 1u);
     EXPECT_TRUE(editor->Closed);
     EXPECT_EQ(quits, 1);
 }

@@ -651,7 +651,8 @@ TEST_F(SimulateTest, AnExceptionInAnActionStaysInsideTheScreen)
             EXPECT_EQ(editor->SimState.ResultsAvailable, 1);
         }
         EXPECT_EQ(editor->SimState.Simulating, 0);
-        EXPECT_EQ(editor->EditState(), EditIdle);
+        // The program's close leaves the editor busy.
+        EXPECT_EQ(editor->EditState(), fatal ? EditBusy : EditIdle);
         EXPECT_TRUE(editor->Window()->findChildren<QToolBar*>().isEmpty());
     }
 }

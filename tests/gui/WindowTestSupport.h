@@ -46,6 +46,7 @@ public:
     void ClearPopupMenu() override {}
     // The save question of a close: closeFile's answer (none: not cancelled).
     bool CloseFile() override { return closeFile ? closeFile() : false; }
+    void CloseFileBeforeEnd() override { calls.push_back("CE"); }
 
     std::vector<std::string> calls;
     std::array<QString, 4> labels;

@@ -106,10 +106,13 @@ void CheckDataPoints(const RBDBlockObj& b, const std::vector<double>& points, co
 void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
 {
     const std::string name = Named(b) + ": ";
-    // An event's draw is a success with its probability, as its dialog
-    // stores it; a file may give it any other distribution, which is then
-    // drawn as a block's would be and held to the same rules.
-    if (b.IsEvent && b.FailureDist == PointEstimateDistCode) {
+    // A run tells an event from a block by its distribution: an event draws
+    // its success with its probability, a block never does.
+    if (b.IsEvent) {
+        if (b.FailureDist != PointEstimateDistCode) {
+            errors.push_back(name + bounds::EventDistributionMessage);
+            return;
+        }
         const double p = b.FailureParams.empty() ? 0.0 : b.FailureParams.front();
         Faults(name, errors).Within(p, 0.0, 1.0, bounds::SuccessProbabilityMessage);
         return;
@@ -126,13 +129,13 @@ void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
         else
             errors.push_back(name + what + "distribution is unknown!     ");
     };
-    // "[None]" stands for no repair; there is nothing to draw a failure from.
-    if (b.FailureDist == NoRepairDistCode)
-        errors.push_back(name + bounds::NoFailureDistributionMessage);
+    // "[None]" stands for no repair, and only an event draws a success.
+    if (b.FailureDist == PointEstimateDistCode || b.FailureDist == NoRepairDistCode)
+        errors.push_back(name +
+                         bounds::BlockFailureDistributionMessage(GetDistName(b.FailureDist)));
     else
         check(b.FailureDist, b.FailureParams, "Failure ", "failure");
-    // An event is never repaired.
-    if (!b.IsEvent && b.RepairDist != NoRepairDistCode)
+    if (b.RepairDist != NoRepairDistCode)
         check(b.RepairDist, b.RepairParams, "Repair ", "repair");
 }
 

@@ -29,6 +29,11 @@ std::string PhaseTimeText(long long micros)
     return (negative ? "-" : "") + std::to_string(m / 1000000ULL) + "." + frac;
 }
 
+std::string BlockFailureDistributionMessage(const std::string& distName)
+{
+    return "Failure distribution must not be " + distName + "!     ";
+}
+
 bool PhaseStepHolds(double previous, double end)
 {
     constexpr double step = 0.000001;

@@ -72,10 +72,13 @@ inline constexpr const char* SpareCostMessage =
 // "Block can only use between 1 and " + the pool's units + " resources!     "
 std::string ResourcesNeededMessage(int poolUnits);
 
-// A failure distribution of "[None]", which stands for no repair: a file may
-// hold it, no dialog offers it.
-inline constexpr const char* NoFailureDistributionMessage =
-    "Failure distribution must not be [None]!     ";
+// A block's failure distribution that only an event or a repair has: a
+// file may hold it, no dialog offers it.
+// "Failure distribution must not be " + name + "!     "
+std::string BlockFailureDistributionMessage(const std::string& distName);
+// An event draws its success with a probability, as its dialog stores it.
+inline constexpr const char* EventDistributionMessage =
+    "An event's distribution must be Point Estimate!     ";
 
 // ---- the event dialog ----------------------------------------------------------------------
 

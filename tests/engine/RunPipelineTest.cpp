@@ -187,18 +187,17 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
          {"Phase 1: Phase time must be at least 0.000001 greater than the previous phase end "
           "time!     "},
          0},
-        // An event from a file may be drawn from a block's distribution: its
-        // parameters are held as the block dialog holds them.
-        {"an event drawn from an exponential distribution of negative mean (a hand-edited file)",
+        // A run tells events from blocks by their distributions.
+        {"an event drawn from an exponential distribution (a hand-edited file)",
          [](Document& doc) {
              OneBlock(doc);
              RBDBlockObj& a = *doc.FindBlock(1);
              a.IsEvent = 1;
              a.FailureDist = ExponentialDistCode;
-             a.FailureParams = {-5.0, 0.0};
+             a.FailureParams = {5.0, 0.0};
          },
          PipelineStep::RunInputs,
-         {"Block 'B1': Failure mean must be greater than or equal to 0.000001!     "}, 0},
+         {"Block 'B1': An event's distribution must be Point Estimate!     "}, 0},
         {"a block failing by [None] (a hand-edited file)",
          [](Document& doc) {
              OneBlock(doc);
@@ -206,6 +205,14 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
          },
          PipelineStep::RunInputs, {"Block 'B1': Failure distribution must not be [None]!     "},
          0},
+        {"a block failing by a success probability (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             doc.FindBlock(1)->FailureDist = PointEstimateDistCode;
+             doc.FindBlock(1)->FailureParams = {0.5};
+         },
+         PipelineStep::RunInputs,
+         {"Block 'B1': Failure distribution must not be Point Estimate!     "}, 0},
         {"an End Node with two connections into it (a hand-edited file)",
          [](Document& doc) {
              DiagramBuilder d(doc);

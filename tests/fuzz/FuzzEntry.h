@@ -8,21 +8,27 @@
 //   1: a companion file alone
 //   2: an empirical data file
 // A diagram that was read is written again and must read back the same, and
-// the files written of it are complete copies to the open's check; every
-// printer set-up value that is taken must lie in its range; the check of a
-// left copy reads no more than its bound. The run gives false when one of
-// these fails.
+// the files written of it are complete copies to the open's check; then it
+// goes the Simulate command's way, and where the checks take it, a short
+// simulation of it must end without a kernel error, an exception or an alert
+// (the first byte divided by 3 picks the run options). Every printer set-up
+// value that is taken must lie in its range; the check of a left copy reads
+// no more than its bound. The run gives false when one of these fails.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "engine/HeadlessHost.h"
+#include "engine/RunPipeline.h"
 #include "files/DefFile.h"
 #include "files/EmpiricalData.h"
 #include "files/LeftCopies.h"
@@ -30,6 +36,7 @@
 #include "files/RBDFile.h"
 #include "model/Alerts.h"
 #include "model/Document.h"
+#include "platform/sim/Fatal.h"
 #include "tests/support/RecordingAlerts.h"
 
 namespace kelvor::fuzz {
@@ -156,6 +163,89 @@ inline bool RunLeftCopy(const std::string& input)
     return JudgesWithinItsBound(input.substr(2), isCompanion, maxDiagramBytes, readBytes, kind);
 }
 
+// A folder of this process's own in the temporary folder for the output
+// files of the short simulations; it goes with the process.
+inline const std::filesystem::path& OutputFolder()
+{
+    struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("kelvor-fuzz-out-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// The options box of a short simulation: at most two runs, the switches of
+// the bits of `options` (1 cost analysis, 2 node statistics and report, 4
+// animation, 8 every output file, 16 the availability graph and plot file),
+// everything else as the diagram's settings have it.
+class ShortRunQuestions : public RunQuestions {
+public:
+    explicit ShortRunQuestions(unsigned options) : options_(options) {}
+
+    // An open k is answered with what the box shows (1), as a user may.
+    DialogPick AskGoodPaths(RBDNodeObj&, double&, bool) override { return DialogPick::OK; }
+    DialogPick AskRunOptions(RunOptionsRecord& record) override
+    {
+        record.Runs = std::min(record.Runs, 2.0);
+        SimOptions& o = record.Switches;
+        o.CostAnalysisOn = (options_ & 1u) != 0;
+        o.NodeStatsOn = o.NodeReportOn = (options_ & 2u) != 0;
+        o.AnimationOn = (options_ & 4u) != 0;
+        const int files = (options_ & 8u) != 0;
+        for (int* on : {&o.AoFileOn, &o.MTBDEFileOn, &o.MDTFileOn, &o.MTBMFileOn, &o.MRTFileOn,
+                        &o.FailureTimesFileOn, &o.DownTimesFileOn, &o.EventLogOn,
+                        &o.SpareReportOn, &o.EndOfRunReportOn, &o.EndSimTimeFileOn})
+            *on = files;
+        o.AoGraphOn = (options_ & 16u) != 0;
+        o.AoPlotFileOn = o.AoGraphOn && record.StopByTime;
+        return DialogPick::OK;
+    }
+    bool AsksAgain() const override { return false; }
+
+private:
+    unsigned options_;
+};
+
+// The most kernel steps of one short simulation: enough for many failures of
+// every block of a small diagram, few enough to keep an input quick.
+inline constexpr long long kShortRunSteps = 20000;
+
+// Takes an opened diagram the Simulate command's way and, where the checks
+// take it, simulates it briefly; false when the simulation stops with a
+// kernel error or another exception, or alerts during its runs. A diagram
+// refused by the checks, or a run that reaches its step bound, is fine.
+inline bool SimulatesWithoutError(Document& doc, unsigned options)
+{
+    HeadlessHost host;
+    host.StepLimit = kShortRunSteps;
+    // Answers Yes to a graph of many samples.
+    host.AlertAnswer = 1;
+    if ((options & 8u) != 0)
+        host.OutputFolder = OutputFolder();
+    doc.Alerts = &host;
+    ShortRunQuestions questions(options);
+    std::ostringstream diagnostics;
+    RunPreparation prepared = PrepareSimulation(doc, host, questions, diagnostics);
+    if (!prepared.Prepared())
+        return true;
+    const std::size_t alertsBefore = host.Alerts.size();
+    try {
+        prepared.Run->Run();
+    } catch (const sim::StepLimitExceeded&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+    return host.Alerts.size() == alertsBefore;
+}
+
 inline bool RunReaders(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
@@ -190,7 +280,8 @@ inline bool RunReaders(const std::uint8_t* data, std::size_t size)
             Document third;
             return ReadRBDTexts(third, settled, rbd, "/f/", "F.RBD").status ==
                        DiagramOpenStatus::Opened &&
-                   DefFileText(third) == settled && WrittenFilesAreCompleteCopies(rbd, settled);
+                   DefFileText(third) == settled && WrittenFilesAreCompleteCopies(rbd, settled) &&
+                   SimulatesWithoutError(doc, data[0] / 3u);
         }
         return true;
     }

@@ -242,7 +242,7 @@ const std::string kManualTime =
 const std::string kBeyondPool = "Resource pool has less total items than requested by block!";
 const std::string kPoint = "Data point must be between 0 and 999,999,999.999999" + kTail;
 const std::string kProbability = "Success probability must be between 0 and 1" + kTail;
-const std::string kNoFailureDist = "Failure distribution must not be [None]" + kTail;
+const std::string kEventDist = "An event's distribution must be Point Estimate" + kTail;
 const std::string kEventCost = "Initial cost must be between 0 and 999,999,999" + kTail;
 const std::string kSuccessCost = "Cost per success must be between 0 and 999,999,999" + kTail;
 const std::string kFailureCost = "Cost per failure must be between 0 and 999,999,999" + kTail;
@@ -347,8 +347,8 @@ const Row kRows[] = {
      {Event(kArrival)}, {{"eventSparing", "Custom"}, {"eventNew", "1"}}},
     {"spare cost of an event", "eventSpareCost", "-0.000001", "0", {Event(kSpareCost)},
      {{"eventSparing", "Custom"}, {"eventNew", "1"}, {"eventArrival", "10"}}},
-    // No dialog offers "[None]" as a distribution of failures.
-    {"failure distribution of an event", "eventDist", "18", "17", {Event(kNoFailureDist)}},
+    // An event draws its success, as its dialog stores it.
+    {"distribution of an event", "eventDist", "16", "17", {Event(kEventDist)}},
     // The phase dialog's tables.
     {"block phase value", "stress", "-2", "-1", {"Block 'Own', phase 2: " + kStress}},
     {"block phase value, most stress", "stress", "999901", "999900",

@@ -55,6 +55,9 @@ public:
     // nothing, returns false: the kernel may then skip a step that nothing
     // could have come before.
     virtual bool StepChangesRun() const { return true; }
+    // The most kernel steps one simulation may take, over all its runs (0: no
+    // bound). A simulation that passes it ends with sim::StepLimitExceeded.
+    virtual long long KernelStepLimit() const { return 0; }
     // The final wait after the last run (not after an abort): returns when the
     // user leaves the simulation screen. Headless: at once.
     virtual void WaitForExit() {}

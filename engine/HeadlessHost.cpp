@@ -1,7 +1,6 @@
 #include "engine/HeadlessHost.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace kelvor {
@@ -98,9 +97,6 @@ bool HeadlessHost::ShowNegativeDrawWarning()
 
 void HeadlessHost::Step(double dueTime)
 {
-    if (StepLimit > 0 && ++Steps > StepLimit)
-        throw std::runtime_error("the simulation did not end within " + std::to_string(StepLimit) +
-                                 " steps");
     if (OnStep)
         OnStep(dueTime);
 }

@@ -40,8 +40,9 @@ public:
     // request an early end or an abort from here, as the simulation menu does.
     std::function<void(double dueTime)> OnStep;
     // The most kernel steps one simulation may take (0: no bound). A run
-    // that should end but does not then stops with an error, at once, rather
-    // than hang a test.
+    // that should end but does not then stops with sim::StepLimitExceeded,
+    // at once, rather than hang a test. The kernel counts the steps, so the
+    // bound leaves its shortcuts on.
     long long StepLimit = 0;
 
     // ---- what was asked ------------------------------------------------------------------
@@ -58,7 +59,6 @@ public:
     int NegativeDrawWarnings = 0;
     int ArrowCursors = 0;
     int ExitWaits = 0;
-    long long Steps = 0;
 
     // Points of one data set of one chart, in the order added.
     std::vector<ChartPoint> Points(ChartId chart, int dataSet) const;
@@ -80,8 +80,9 @@ public:
     bool ShowNegativeDrawWarning() override;
     void SetArrowCursor() override { ++ArrowCursors; }
     void Step(double dueTime) override;
-    // A bound counts every step, so no step may be left out.
-    bool StepChangesRun() const override { return OnStep || StepLimit > 0; }
+    // Only a test's hook may end the run early or abort it.
+    bool StepChangesRun() const override { return static_cast<bool>(OnStep); }
+    long long KernelStepLimit() const override { return StepLimit; }
     void WaitForExit() override { ++ExitWaits; }
 };
 

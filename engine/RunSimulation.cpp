@@ -33,6 +33,8 @@ public:
     void Run()
     {
         SetUp();
+        // The host's bound holds for the whole simulation, over all its runs.
+        s_.Kernel.SetStepLimit(s_.Host.KernelStepLimit());
         while (s_.Run.Number <= runs_) {
             StartRun();
             s_.Kernel.SetStepHookChangesRun(s_.Host.StepChangesRun());

@@ -15,6 +15,22 @@ public:
 
 [[noreturn]] void Fatal(const std::string& text);
 
+// A run stopped by the kernel's step limit (Kernel::SetStepLimit): not a
+// fault of the model, only a run longer than its caller allowed.
+class StepLimitExceeded : public std::runtime_error {
+public:
+    explicit StepLimitExceeded(long long limit)
+        : std::runtime_error("The simulation did not end within its limit of " + std::to_string(limit) +
+                             " kernel steps."),
+          limit_(limit)
+    {
+    }
+    long long Limit() const noexcept { return limit_; }
+
+private:
+    long long limit_;
+};
+
 // How a wait (a delay, a trigger, a resource request) ended.
 enum class WaitResult {
     Elapsed,     // the time ran out, the trigger fired, the units were given

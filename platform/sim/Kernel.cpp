@@ -106,11 +106,14 @@ void Kernel::StartSimulation()
                     break;
                 if (seq_ != scheduled) {
                     // The hook scheduled something: look again.
-                    if (Activity* a = TakeNext())
+                    if (Activity* a = TakeNext()) {
+                        CountStep();
                         RunStep(a);
+                    }
                     continue;
                 }
             }
+            CountStep();
             if (chooser_) {
                 if (Activity* a = TakeChosen())
                     RunStep(a);
@@ -128,6 +131,17 @@ void Kernel::StartSimulation()
     DropAll();
     running_ = false;
     stopRequested_ = false;
+}
+
+void Kernel::SetStepLimit(long long limit)
+{
+    if (running_)
+        Fatal("SetStepLimit called while the simulation is running.");
+    if (limit < 0)
+        Fatal("SetStepLimit called with a negative limit.");
+    stepLimit_ = limit;
+    mostSteps_ = limit > 0 ? limit : std::numeric_limits<long long>::max();
+    steps_ = 0;
 }
 
 void Kernel::StopSimulation()
@@ -170,7 +184,9 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
 // may go on without suspending: nothing due now ahead of it, no earlier wait
 // of 0, and nothing that could schedule ahead of it before that step (a step
 // hook that may change the run, a stop). A chooser changes nothing here: it
-// picks among what is due now, and nothing is.
+// picks among what is due now, and nothing is. The step saved still counts
+// towards the step limit; at the limit the waiter suspends, and the run ends
+// with StepLimitExceeded when its step comes.
 bool Kernel::ContinueAtOnce() noexcept
 {
     Activity* a = current_;
@@ -184,6 +200,9 @@ bool Kernel::ContinueAtOnce() noexcept
     const Entry* first = FirstEvent();
     if (first && first->Time() <= now_)
         return false;
+    if (steps_ >= mostSteps_)
+        return false;
+    ++steps_;
     a->result = WaitResult::Elapsed;
     return true;
 }

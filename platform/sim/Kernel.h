@@ -13,6 +13,10 @@
 // waits in the yield lane and nothing can be scheduled before the waiter's
 // next step (no step hook that may schedule, no stop requested), that next
 // step would follow at once: the waiter then goes on without suspending.
+//
+// A step limit bounds the steps a caller lets its runs take: every step run
+// and every wait of 0 that goes on at once counts, so a loop of waits of 0
+// cannot escape it, and the shortcut stays on under it.
 
 #include "platform/sim/EventHeap.h"
 #include "platform/sim/Fatal.h"
@@ -24,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -206,6 +211,16 @@ public:
     void EnableChooseNextActivity(SimControlObj* chooser) { chooser_ = chooser; }
     SimControlObj* Chooser() const { return chooser_; }
 
+    // At most `limit` steps from now on (0: no bound), over every run until
+    // the limit is set again: a step that would pass it ends the run with
+    // StepLimitExceeded, which leaves the kernel as any exception does (all
+    // dropped, ready for the next run). Waits of 0 that go on at once count
+    // as steps. Only while no run is under way.
+    void SetStepLimit(long long limit);
+    long long StepLimit() const { return stepLimit_; }
+    // Steps counted since the limit was last set.
+    long long StepsTaken() const { return steps_; }
+
     // Called before each step with the due time of the next step; it may
     // schedule activities and stop the run. A hook that only looks on
     // (mayChangeRun false) lets a wait of 0 go on at once where nothing else
@@ -282,6 +297,13 @@ private:
     Activity* TakeChosen();
     void GatherDue(double due);
     void RunStep(Activity* a);
+    // Counts the step about to run; throws when it would pass the limit.
+    void CountStep()
+    {
+        if (steps_ >= mostSteps_) [[unlikely]]
+            throw StepLimitExceeded(stepLimit_);
+        ++steps_;
+    }
     void DropAll();
 
     double now_ = 0.0;
@@ -309,6 +331,9 @@ private:
     static constexpr std::size_t kPrefetchFromEvents = 1024;
     void PrefetchNext() const;
     bool stepHookChangesRun_ = true;
+    long long stepLimit_ = 0;
+    long long mostSteps_ = std::numeric_limits<long long>::max(); // the limit, or no bound
+    long long steps_ = 0;
     bool running_ = false;
     bool stopRequested_ = false;
     bool dropping_ = false;

@@ -11,7 +11,9 @@
 // failure count has no more system failures when the same run goes on by
 // time long after (an early end is never false). A second sample keeps every time on round numbers, so that things
 // happen at the same instant: failures, repairs, switches, spare orders and
-// phase ends.
+// phase ends. Both samples give the same figures, in as many kernel steps,
+// whether every wait of 0 takes a step of its own or goes on at once where
+// nothing could come before it.
 
 #include "EngineFixtures.h"
 #include "RandomDiagrams.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelvor {
@@ -237,6 +240,41 @@ TEST(RandomDiagrams, RunsWhereThingsCoincideEndAndTheirFiguresAgree)
     SampleCounts n;
     CheckSample(Timing::Round, 1001, 1300, n);
     ExpectAMixedSample(n, 5);
+}
+
+// The results table and the kernel's steps of a random diagram, each step
+// taken on its own (a host hook that may change the run) or with the waits
+// of 0 that nothing could come before going on at once.
+std::string ResultsAndSteps(std::uint64_t seed, Timing timing, bool everyStepItsOwn)
+{
+    Document doc;
+    RandomDiagram diagram(doc, seed, timing);
+    const Setting setting = diagram.Build();
+    EngineRun run(doc);
+    run.sim.Options.RunStopByTime = setting.byTime ? 1 : 0;
+    run.sim.PhaseSimulationOn = diagram.Phased() ? 1 : 0;
+    run.host.StepLimit = kMostStepsPerSimulation;
+    if (everyStepItsOwn)
+        run.host.OnStep = [](double) {};
+    try {
+        if (!run.Run(setting.stop, setting.runs))
+            return "refused";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return test::TableText(*run.sim.FinalResultsTable) + std::to_string(run.sim.Kernel.StepsTaken()) +
+           " steps";
+}
+
+TEST(RandomDiagrams, TheShortcutOfAWaitOfZeroMovesNoFigure)
+{
+    for (const auto& [timing, first, last] :
+         {std::tuple{Timing::Varied, 1, 300}, std::tuple{Timing::Round, 1001, 1300}}) {
+        for (std::uint64_t seed = first; seed <= static_cast<std::uint64_t>(last); ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            EXPECT_EQ(ResultsAndSteps(seed, timing, false), ResultsAndSteps(seed, timing, true));
+        }
+    }
 }
 
 } // namespace

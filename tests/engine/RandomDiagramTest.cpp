@@ -13,7 +13,8 @@
 // happen at the same instant: failures, repairs, switches, spare orders and
 // phase ends. Both samples give the same figures, in as many kernel steps,
 // whether every wait of 0 takes a step of its own or goes on at once where
-// nothing could come before it.
+// nothing could come before it, and whether costs and node statistics are
+// gathered and reported or not.
 
 #include "EngineFixtures.h"
 #include "RandomDiagrams.h"
@@ -242,10 +243,15 @@ TEST(RandomDiagrams, RunsWhereThingsCoincideEndAndTheirFiguresAgree)
     ExpectAMixedSample(n, 5);
 }
 
-// The results table and the kernel's steps of a random diagram, each step
-// taken on its own (a host hook that may change the run) or with the waits
-// of 0 that nothing could come before going on at once.
-std::string ResultsAndSteps(std::uint64_t seed, Timing timing, bool everyStepItsOwn)
+// How a random diagram is simulated for a comparison: as built; with every
+// step of the kernel taken on its own (a host hook that may change the run)
+// rather than letting waits of 0 that nothing could come before go on at
+// once; with costs, cost analysis, node statistics and both reports.
+enum class Variant { AsBuilt, EveryStepItsOwn, CostsAndNodes };
+
+// The results table and the kernel's steps of a random diagram, with a
+// statistics start for every fourth seed.
+std::string ResultsAndSteps(std::uint64_t seed, Timing timing, Variant variant)
 {
     Document doc;
     RandomDiagram diagram(doc, seed, timing);
@@ -254,10 +260,17 @@ std::string ResultsAndSteps(std::uint64_t seed, Timing timing, bool everyStepIts
     run.sim.Options.RunStopByTime = setting.byTime ? 1 : 0;
     run.sim.PhaseSimulationOn = diagram.Phased() ? 1 : 0;
     run.host.StepLimit = kMostStepsPerSimulation;
-    if (everyStepItsOwn)
+    if (variant == Variant::EveryStepItsOwn)
         run.host.OnStep = [](double) {};
+    if (variant == Variant::CostsAndNodes) {
+        diagram.AddCosts();
+        run.Open(run.sim.Files.CostReportFile, run.sim.Options.CostAnalysisOn, "COST.OUT");
+        run.Open(run.sim.Files.NodeReportFile, run.sim.Options.NodeReportOn, "NODES.OUT");
+        run.sim.Options.NodeStatsOn = 1;
+    }
+    const double statsStart = seed % 4 == 3 ? test::StatisticsStart(setting, timing == Timing::Round) : 0.0;
     try {
-        if (!run.Run(setting.stop, setting.runs))
+        if (!run.Run(setting.stop, setting.runs, statsStart))
             return "refused";
     } catch (const std::exception& e) {
         return e.what();
@@ -266,15 +279,27 @@ std::string ResultsAndSteps(std::uint64_t seed, Timing timing, bool everyStepIts
            " steps";
 }
 
-TEST(RandomDiagrams, TheShortcutOfAWaitOfZeroMovesNoFigure)
+// Both samples of the property tests, each diagram simulated as built and
+// as `variant`: the same table in as many steps.
+void ExpectTheSameResults(Variant variant)
 {
     for (const auto& [timing, first, last] :
          {std::tuple{Timing::Varied, 1, 300}, std::tuple{Timing::Round, 1001, 1300}}) {
         for (std::uint64_t seed = first; seed <= static_cast<std::uint64_t>(last); ++seed) {
             SCOPED_TRACE("seed " + std::to_string(seed));
-            EXPECT_EQ(ResultsAndSteps(seed, timing, false), ResultsAndSteps(seed, timing, true));
+            EXPECT_EQ(ResultsAndSteps(seed, timing, Variant::AsBuilt), ResultsAndSteps(seed, timing, variant));
         }
     }
+}
+
+TEST(RandomDiagrams, TheShortcutOfAWaitOfZeroMovesNoFigure)
+{
+    ExpectTheSameResults(Variant::EveryStepItsOwn);
+}
+
+TEST(RandomDiagrams, CostsAndNodeStatisticsMoveNoFigure)
+{
+    ExpectTheSameResults(Variant::CostsAndNodes);
 }
 
 } // namespace

@@ -39,22 +39,27 @@ std::filesystem::path Expectations()
 
 // What a diagram of the sample is simulated with besides its setting, by
 // seed: cost analysis with the cost report for every other one, the node
-// report for two in three and node statistics for one in three.
-struct Outputs {
+// report for two in three and node statistics for one in three; 3, 6, 12
+// or 25 runs, and a statistics start with 25 runs.
+struct Extras {
     bool costs = false, nodeStats = false, nodeReport = false;
+    int runs = 3;
+    bool statsStart = false;
 };
 
-Outputs OutputsOf(std::uint64_t seed)
+Extras ExtrasOf(std::uint64_t seed)
 {
-    return {seed % 2 == 1, seed % 3 == 1, seed % 3 != 0};
+    const int runs[] = {3, 6, 12, 25};
+    return {seed % 2 == 1, seed % 3 == 1, seed % 3 != 0, runs[seed % 4], seed % 4 == 3};
 }
 
 // What the sample holds, so that it keeps covering every feature.
 struct Coverage {
     int byTime = 0, byFailures = 0, phased = 0, events = 0, shelf = 0, ownStock = 0, cold = 0,
         coldWithCrew = 0, crews = 0;
-    // Diagrams with a cost report, a node report, node statistics.
-    int costed = 0, nodeReports = 0, nodeStats = 0;
+    // Diagrams with a cost report, a node report, node statistics, a
+    // statistics start, more than 3 runs.
+    int costed = 0, nodeReports = 0, nodeStats = 0, statsStarts = 0, moreRuns = 0;
     // Cost reports in which a rule of a feature charged something.
     int shelfCost = 0, crewCost = 0, ownStockSpareCost = 0, infiniteSpareCost = 0, coldRepairCost = 0,
         eventCost = 0, phasedOperatingCost = 0;
@@ -169,23 +174,27 @@ std::string Figures(std::uint64_t seed, Timing timing, Coverage& coverage)
     const Setting setting = diagram.Build();
     diagram.AddCosts();
     Count(doc, setting, coverage);
-    const Outputs outputs = OutputsOf(seed);
+    const Extras extras = ExtrasOf(seed);
+    const double statsStart = extras.statsStart ? test::StatisticsStart(setting, timing == Timing::Round) : 0.0;
 
     test::EngineRun run(doc);
     run.sim.Options.RunStopByTime = setting.byTime ? 1 : 0;
     run.sim.PhaseSimulationOn = diagram.Phased() ? 1 : 0;
     std::filesystem::path costReport, nodeReport;
-    if (outputs.costs)
+    if (extras.costs)
         costReport = run.Open(run.sim.Files.CostReportFile, run.sim.Options.CostAnalysisOn, "COST.OUT");
-    if (outputs.nodeReport)
+    if (extras.nodeReport)
         nodeReport = run.Open(run.sim.Files.NodeReportFile, run.sim.Options.NodeReportOn, "NODES.OUT");
-    run.sim.Options.NodeStatsOn = outputs.nodeStats ? 1 : 0;
+    run.sim.Options.NodeStatsOn = extras.nodeStats ? 1 : 0;
     std::ostringstream out;
     out << "seed " << seed << (timing == Timing::Round ? " round" : " varied") << ", "
-        << setting.runs << " runs stopped " << (setting.byTime ? "at " : "after ")
-        << RealText(setting.stop) << (setting.byTime ? "" : " failures") << "\n";
+        << extras.runs << " runs stopped " << (setting.byTime ? "at " : "after ")
+        << RealText(setting.stop) << (setting.byTime ? "" : " failures");
+    if (statsStart > 0.0)
+        out << ", statistics from " << RealText(statsStart) << (setting.byTime ? "" : " failures");
+    out << "\n";
     try {
-        if (!run.Run(setting.stop, setting.runs)) {
+        if (!run.Run(setting.stop, extras.runs, statsStart)) {
             out << "refused\n\n";
             return out.str();
         }
@@ -194,14 +203,16 @@ std::string Figures(std::uint64_t seed, Timing timing, Coverage& coverage)
         return out.str();
     }
     out << test::TableText(*run.sim.FinalResultsTable);
-    coverage.nodeStats += outputs.nodeStats ? 1 : 0;
-    if (outputs.costs) {
+    coverage.nodeStats += extras.nodeStats ? 1 : 0;
+    coverage.statsStarts += statsStart > 0.0 ? 1 : 0;
+    coverage.moreRuns += extras.runs > 3 ? 1 : 0;
+    if (extras.costs) {
         const std::string report = test::ReadFile(costReport);
         out << Pinned("cost report:", report);
         ++coverage.costed;
         CountCosts(doc, report, coverage);
     }
-    if (outputs.nodeReport) {
+    if (extras.nodeReport) {
         out << Pinned("node report:", test::ReadFile(nodeReport));
         ++coverage.nodeReports;
     }
@@ -231,6 +242,8 @@ TEST(PinnedFigures, ResultsOfASampleOfRandomDiagramsAreUnchanged)
     EXPECT_EQ(coverage.costed, 30);
     EXPECT_EQ(coverage.nodeReports, 40);
     EXPECT_EQ(coverage.nodeStats, 20);
+    EXPECT_EQ(coverage.moreRuns, 46);
+    EXPECT_GE(coverage.statsStarts, 10);
     // The cost reports reach the cost rules of the features: new spares of
     // the shelf, the crews' time, own stocks, infinite spares, the repairs
     // of blocks on cold standbys, events, and operating costs under phases.

@@ -279,27 +279,20 @@ std::string ResultsAndSteps(std::uint64_t seed, Timing timing, Variant variant)
            " steps";
 }
 
-// Both samples of the property tests, each diagram simulated as built and
-// as `variant`: the same table in as many steps.
-void ExpectTheSameResults(Variant variant)
+// Both samples of the property tests, each diagram simulated as built, with
+// every step on its own, and with costs and node statistics: the same table
+// in as many steps.
+TEST(RandomDiagrams, NeitherTheShortcutNorCostsAndNodeStatisticsMoveAFigure)
 {
     for (const auto& [timing, first, last] :
          {std::tuple{Timing::Varied, 1, 300}, std::tuple{Timing::Round, 1001, 1300}}) {
         for (std::uint64_t seed = first; seed <= static_cast<std::uint64_t>(last); ++seed) {
             SCOPED_TRACE("seed " + std::to_string(seed));
-            EXPECT_EQ(ResultsAndSteps(seed, timing, Variant::AsBuilt), ResultsAndSteps(seed, timing, variant));
+            const std::string asBuilt = ResultsAndSteps(seed, timing, Variant::AsBuilt);
+            EXPECT_EQ(ResultsAndSteps(seed, timing, Variant::EveryStepItsOwn), asBuilt) << "every step its own";
+            EXPECT_EQ(ResultsAndSteps(seed, timing, Variant::CostsAndNodes), asBuilt) << "costs and nodes";
         }
     }
-}
-
-TEST(RandomDiagrams, TheShortcutOfAWaitOfZeroMovesNoFigure)
-{
-    ExpectTheSameResults(Variant::EveryStepItsOwn);
-}
-
-TEST(RandomDiagrams, CostsAndNodeStatisticsMoveNoFigure)
-{
-    ExpectTheSameResults(Variant::CostsAndNodes);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/HeadlessHost.h"
 #include "engine/PreRunChecks.h"
+#include "engine/ResultsTable.h"
 #include "engine/RunSimulation.h"
 #include "engine/Simulation.h"
 #include "model/Block.h"
@@ -324,6 +325,18 @@ inline int CountOf(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+// A results table as text: a line per row, cells split by " | ".
+inline std::string TableText(const TextTable& t)
+{
+    std::string text;
+    for (int row = 1; row <= t.Rows(); ++row) {
+        for (int col = 1; col <= t.Columns(); ++col)
+            text += (col > 1 ? " | " : "") + t.Cell(col, row);
+        text += "\n";
+    }
+    return text;
 }
 
 // The output switches of SetSimOptions with only the given ones (by option

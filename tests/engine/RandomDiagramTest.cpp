@@ -11,7 +11,10 @@
 // failure count has no more system failures when the same run goes on by
 // time long after (an early end is never false). A second sample keeps every time on round numbers, so that things
 // happen at the same instant: failures, repairs, switches, spare orders and
-// phase ends.
+// phase ends. Both samples give the same figures, in as many kernel steps,
+// whether every wait of 0 takes a step of its own or goes on at once where
+// nothing could come before it, and whether costs and node statistics are
+// gathered and reported or not.
 
 #include "EngineFixtures.h"
 #include "RandomDiagrams.h"
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelvor {
@@ -237,6 +241,58 @@ TEST(RandomDiagrams, RunsWhereThingsCoincideEndAndTheirFiguresAgree)
     SampleCounts n;
     CheckSample(Timing::Round, 1001, 1300, n);
     ExpectAMixedSample(n, 5);
+}
+
+// How a random diagram is simulated for a comparison: as built; with every
+// step of the kernel taken on its own (a host hook that may change the run)
+// rather than letting waits of 0 that nothing could come before go on at
+// once; with costs, cost analysis, node statistics and both reports.
+enum class Variant { AsBuilt, EveryStepItsOwn, CostsAndNodes };
+
+// The results table and the kernel's steps of a random diagram, with a
+// statistics start for every fourth seed.
+std::string ResultsAndSteps(std::uint64_t seed, Timing timing, Variant variant)
+{
+    Document doc;
+    RandomDiagram diagram(doc, seed, timing);
+    const Setting setting = diagram.Build();
+    EngineRun run(doc);
+    run.sim.Options.RunStopByTime = setting.byTime ? 1 : 0;
+    run.sim.PhaseSimulationOn = diagram.Phased() ? 1 : 0;
+    run.host.StepLimit = kMostStepsPerSimulation;
+    if (variant == Variant::EveryStepItsOwn)
+        run.host.OnStep = [](double) {};
+    if (variant == Variant::CostsAndNodes) {
+        diagram.AddCosts();
+        run.Open(run.sim.Files.CostReportFile, run.sim.Options.CostAnalysisOn, "COST.OUT");
+        run.Open(run.sim.Files.NodeReportFile, run.sim.Options.NodeReportOn, "NODES.OUT");
+        run.sim.Options.NodeStatsOn = 1;
+    }
+    const double statsStart = seed % 4 == 3 ? test::StatisticsStart(setting, timing == Timing::Round) : 0.0;
+    try {
+        if (!run.Run(setting.stop, setting.runs, statsStart))
+            return "refused";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return test::TableText(*run.sim.FinalResultsTable) + std::to_string(run.sim.Kernel.StepsTaken()) +
+           " steps";
+}
+
+// Both samples of the property tests, each diagram simulated as built, with
+// every step on its own, and with costs and node statistics: the same table
+// in as many steps.
+TEST(RandomDiagrams, NeitherTheShortcutNorCostsAndNodeStatisticsMoveAFigure)
+{
+    for (const auto& [timing, first, last] :
+         {std::tuple{Timing::Varied, 1, 300}, std::tuple{Timing::Round, 1001, 1300}}) {
+        for (std::uint64_t seed = first; seed <= static_cast<std::uint64_t>(last); ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            const std::string asBuilt = ResultsAndSteps(seed, timing, Variant::AsBuilt);
+            EXPECT_EQ(ResultsAndSteps(seed, timing, Variant::EveryStepItsOwn), asBuilt) << "every step its own";
+            EXPECT_EQ(ResultsAndSteps(seed, timing, Variant::CostsAndNodes), asBuilt) << "costs and nodes";
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "EngineFixtures.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ struct Setting {
     int runs = 3;
 };
 
+// A statistics start for a diagram's setting: about a quarter of its stop
+// time (on a multiple of 5 for round times, so that it meets other events),
+// or one system failure before its stop count; 0, none, for a stop after
+// the first failure.
+inline double StatisticsStart(const Setting& s, bool roundTimes)
+{
+    if (!s.byTime)
+        return s.stop >= 2.0 ? s.stop - 1.0 : 0.0;
+    return roundTimes ? 5.0 * std::floor(s.stop / 20.0) : 0.5 * std::floor(s.stop / 2.0);
+}
+
 // How the times of a diagram are drawn: varied (halves, and distributions
 // of every kind), or round (fixed times on multiples of 5 and 10, mostly), so
 // that things coincide.
@@ -48,7 +60,7 @@ enum class Timing { Varied, Round };
 class RandomDiagram {
 public:
     RandomDiagram(Document& doc, std::uint64_t seed, Timing timing = Timing::Varied)
-        : doc_(doc), dice_(seed), d_(doc), round_(timing == Timing::Round)
+        : doc_(doc), seed_(seed), dice_(seed), d_(doc), round_(timing == Timing::Round)
     {
     }
 
@@ -118,6 +130,27 @@ public:
         return s;
     }
     bool Phased() const { return phases_ > 0; }
+
+    // Costs for every block, event and pool of the built diagram, from dice
+    // of their own: the diagram and its figures stay those of Build. A block
+    // on a spare or cold-standby pool takes the pool's cost as its spare
+    // cost, as the pool dialog passes it on.
+    void AddCosts()
+    {
+        Dice dice(seed_ ^ 0xC057C057C057C057ULL);
+        for (auto& pool : doc_.PoolGroup)
+            pool->PoolCost = 5.0 * dice.Int(1, 8);
+        for (auto& b : doc_.Blocks) {
+            double spare = 10.0 * dice.Int(0, 10);
+            for (const auto& pool : doc_.PoolGroup)
+                if (pool->PoolType == b->SparingType && pool->PoolName == b->SparePoolName)
+                    spare = pool->PoolCost;
+            const double initial = 50.0 * dice.Int(0, 20);
+            const double operating = 0.25 * dice.Int(0, 8);
+            const double repair = dice.Half(0.0, 20.0);
+            b->SetCosts({initial, operating, repair, spare});
+        }
+    }
 
 private:
     // A multiple of `step` from 1 to `most` steps.
@@ -221,6 +254,7 @@ private:
     }
 
     Document& doc_;
+    std::uint64_t seed_;
     Dice dice_;
     DiagramBuilder d_;
     bool round_ = false;

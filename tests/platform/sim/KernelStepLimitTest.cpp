@@ -193,12 +193,13 @@ TEST_F(KernelStepLimit, HoldsOverSeveralRunsUntilSetAgain)
 
 TEST_F(KernelStepLimit, BoundsALoopOfWaitsOfZero)
 {
-    // Nothing else is due: every wait goes on at once and the run would
-    // never end.
+    // Nothing else is due: every wait goes on at once, far more often than
+    // the limit allows (a loop that does not stop would hang a run).
     Tell(&obj[0], "Spin", 0.0, [this]() -> Task<> {
         Probe p{&log, &k, "Spin"};
-        for (;;)
+        for (int i = 0; i < 2'000'000; ++i)
             co_await k.Wait(0.0);
+        Note("escaped");
     });
     k.SetStepLimit(100'000);
     EXPECT_THROW(k.StartSimulation(), StepLimitExceeded);

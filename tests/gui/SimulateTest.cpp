@@ -41,6 +41,7 @@
 #include "editor/SimMenu.h"
 #include "editor/SimScreen.h"
 #include "editor/Simulate.h"
+#include "model/Distributions.h"
 #include "engine/Reports.h"
 #include "engine/RunPipeline.h"
 #include "print/PrintTable.h"
@@ -136,22 +137,41 @@ TEST_F(SimulateTest, AnEmptyDiagramIsRefusedWithOneErrorList)
 }
 
 // A value no dialog would have stored (a hand-edited file) is refused with the
-// block's name before the options box opens, and the editor stays as it was.
-TEST_F(SimulateTest, AValueNoDialogStoresIsRefusedBeforeTheOptionsBox)
+// block's name before the options box opens, and the editor stays as it was;
+// also one that only a run reads (the stock of an event, which its dialog
+// does not show), which would otherwise stop the run with a kernel error.
+class SimulateRefusalTest : public SimulateTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SimulateRefusalTest, AValueNoDialogStoresIsRefusedBeforeTheOptionsBox)
 {
     OneBlockModel(false);
-    Doc().FindBlock(1)->LogisticsDelay = -3.0;
+    RBDBlockObj& pump = *Doc().FindBlock(1);
+    const std::string which = GetParam();
+    std::string message;
+    if (which == "delay") {
+        pump.LogisticsDelay = -3.0;
+        message = "Average logistics delay time must be between 0 and 999,999,999.999999!     ";
+    } else {
+        pump.IsEvent = 1;
+        pump.FailureDist = PointEstimateDistCode;
+        pump.FailureParams = {0.9};
+        pump.SparingType = SparingOwnStock;
+        pump.InitialStock = -5;
+        message = "Initial stock must be between 0 and 999,999,999!     ";
+    }
     Pick(SimulateItemId);
     ASSERT_EQ(Alerts().size(), 1u);
-    EXPECT_EQ(Alerts()[0].lines,
-              (std::vector<std::string>{"Block 'pump': Average logistics delay time must be "
-                                        "between 0 and 999,999,999.999999!     "}));
+    EXPECT_EQ(Alerts()[0].lines, (std::vector<std::string>{"Block 'pump': " + message}));
     EXPECT_TRUE(Alerts()[0].isError);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(editor->EditState(), EditIdle);
     EXPECT_EQ(editor->SimState.Simulating, 0);
     EXPECT_EQ(finalWaits, 0);
+    EXPECT_FALSE(editor->Closed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, SimulateRefusalTest, ::testing::Values("delay", "eventStock"));
 
 TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
 {

@@ -141,6 +141,19 @@ TEST(Refusal, DiagramsTheSimulateCommandRefuses)
          },
          {"Block 'A': Average logistics delay time must be between 0 and "
           "999,999,999.999999!     "}},
+        // The event dialog gives an event no spares; a run still fills and
+        // pays for a stock a file gives it.
+        {"an event with a stock of its own that a run could not create (a hand-edited file)",
+         [](Document& doc) {
+             Simple s(doc);
+             RBDBlockObj& e = s.d.Event("E", 0.9);
+             s.d.Chain(s.start, {&s.a, &e}, s.end);
+             e.SparingType = SparingOwnStock;
+             e.InitialStock = 3;
+             e.NewSpares = -5;
+             e.ArrivalInterval = 10.0;
+         },
+         {"Block 'E': New spares value must be between 0 and 99,999!     "}},
         {"a time slice outside its limits",
          [](Document& doc) {
              Simple s(doc);

@@ -159,8 +159,8 @@ private:
     QElapsedTimer since_;
 };
 
-// Shows whether a dialog was shown during a run and where its frame was when
-// it went.
+// Shows whether a dialog was shown during a run, and where its frame was and
+// how large the dialog was when it went.
 class ShowWatch : public QObject {
 public:
     explicit ShowWatch(QDialog& dialog) : dialog_(&dialog) { dialog.installEventFilter(this); }
@@ -172,6 +172,7 @@ public:
 
     bool Shown() const { return shown_; }
     QPoint LastPlace() const { return place_; }
+    QSize LastSize() const { return size_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -180,6 +181,7 @@ protected:
             shown_ = true;
         } else if (watched == dialog_ && event->type() == QEvent::Hide && shown_) {
             place_ = dialog_->pos();
+            size_ = dialog_->size();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -188,6 +190,7 @@ private:
     QPointer<QDialog> dialog_;
     bool shown_ = false;
     QPoint place_;
+    QSize size_;
 };
 
 } // namespace
@@ -249,17 +252,22 @@ int RunKeepingPlace(QDialog& dialog, const std::function<int(QDialog&)>& run)
     int result = 0;
     bool shown = false;
     QPoint place;
+    QSize size;
     {
         ShowWatch watch(dialog);
         result = run(dialog);
         shown = watch.Shown();
         place = watch.LastPlace();
+        size = watch.LastSize();
     }
-    // Placed by the program from now on: Qt centres a dialog over its parent at
-    // every showing until then, and one shown again gets a new native window
-    // whose frame lands a title bar lower than the one asked for.
-    if (shown && !dialog.isVisible())
+    // Placed and sized by the program from now on: until then Qt centres a
+    // dialog over its parent and gives it its size hint at every showing, and
+    // one shown again gets a new native window whose frame lands a title bar
+    // lower than the one asked for.
+    if (shown && !dialog.isVisible()) {
         dialog.move(place);
+        dialog.resize(size);
+    }
     return result;
 }
 

@@ -52,9 +52,10 @@ QMargins PlacementMargins(const QWidget& window);
 void PlaceWindowFrame(QWidget& window, const QRect& frame);
 
 // Runs `dialog` modally through `run`. A dialog that the run showed and hid
-// keeps the place of its frame for its next showing (the editing dialogs come
-// back after a refused OK), where Qt would centre it over its parent once more
-// and, with the native window made anew, put its frame a title bar lower.
+// keeps the place of its frame and its size for its next showing (the editing
+// dialogs come back after a refused OK), where Qt would centre it over its
+// parent once more, with the native window made anew a title bar lower, and
+// give it its size hint again.
 int RunKeepingPlace(QDialog& dialog, const std::function<int(QDialog&)>& run);
 
 } // namespace kelvor

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,25 +29,32 @@ protected:
     DialogContext ctx;
 };
 
-// Shown, moved by the user, hidden; each later run shows the frame where it was.
+// Shown, moved and resized by the user, hidden; each later run shows the frame
+// where it was and as large as it was.
 TEST_F(DialogPlaceTest, ARunAgainShowsTheFrameWhereItWas)
 {
     QDialog box(&owner);
-    box.resize(200, 120);
-    std::vector<QPoint> shownAt;
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(new QLineEdit);
+    std::vector<QRect> shownAt;
     ctx.Exec = [&](QDialog& d) {
         d.show();
         QCoreApplication::processEvents();
-        if (shownAt.empty())
-            d.windowHandle()->setFramePosition(QPoint(40, 30)); // the user's move
+        if (shownAt.empty()) { // the user's move and resize, through the window system
+            d.windowHandle()->setFramePosition(QPoint(40, 30));
+            d.windowHandle()->resize(310, 170);
+        }
         QCoreApplication::processEvents();
-        shownAt.push_back(d.frameGeometry().topLeft());
+        shownAt.push_back(d.frameGeometry());
         d.hide();
         return int(QDialog::Accepted);
     };
     for (int run = 0; run < 3; ++run)
         ctx.Run(box);
-    EXPECT_EQ(shownAt, (std::vector<QPoint>{{40, 30}, {40, 30}, {40, 30}}));
+    const QRect first = shownAt.front();
+    EXPECT_EQ(first.topLeft(), QPoint(40, 30));
+    EXPECT_EQ(box.size(), QSize(310, 170));
+    EXPECT_EQ(shownAt, (std::vector<QRect>{first, first, first}));
 }
 
 // A run that answered without showing the dialog leaves it to Qt, which

@@ -4,12 +4,14 @@
 
 #include "dialogs/Help.h"
 #include "model/Alerts.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kelvor {
 
 int DialogContext::Run(QDialog& dialog) const
 {
-    return Exec ? Exec(dialog) : dialog.exec();
+    // A dialog run again (after a refused OK) comes back where it was.
+    return RunKeepingPlace(dialog, [this](QDialog& d) { return Exec ? Exec(d) : d.exec(); });
 }
 
 int DialogContext::Alert(const std::vector<std::string>& lines, bool offerCancel, bool yesNo,

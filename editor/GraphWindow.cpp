@@ -74,9 +74,9 @@ const char* DataSetName(int kind, int set)
 
 } // namespace
 
-int GraphWindowHeight(const QRect& screenArea)
+QRect GraphWindowFrame(const QRect& screenArea)
 {
-    return static_cast<int>(screenArea.height() * 0.35);
+    return PercentFrame(screenArea, 100.0, 35.0, 0.0, 0.0);
 }
 
 namespace {
@@ -255,9 +255,9 @@ void graphWindowObj::Open()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int height = GraphWindowHeight(area);
+    // Placed before it shows, so that it appears where it belongs.
+    PlaceWindowFrame(*this, GraphWindowFrame(area));
     show();
-    PlaceWindowFrame(*this, QRect(area.left(), area.bottom() + 1 - height, area.width(), height));
 }
 
 void graphWindowObj::ShowKind(int kind)

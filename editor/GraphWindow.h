@@ -43,8 +43,8 @@ struct ChartKindInfo {
 };
 const ChartKindInfo& ChartKind(int kind); // 1 per trial, 2 interval, 3 multi-run
 
-// The graph window's outer height: the lower 35 % of the screen's area.
-int GraphWindowHeight(const QRect& screenArea);
+// The graph window's outer frame: the lower 35 % of the screen's area.
+QRect GraphWindowFrame(const QRect& screenArea);
 
 // The y axis's grid of a range: lines at whole multiples of a step of 1, 2 or 5
 // times a power of ten (at most eight steps across the range), labelled with

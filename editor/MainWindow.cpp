@@ -18,6 +18,7 @@
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
 #include "editor/Editor.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kelvor {
 
@@ -253,13 +254,13 @@ void MainWindow::Resized()
     const QRect avail = s->availableGeometry();
     if (avail.width() <= 0 || avail.height() <= 0)
         return;
-    const double w = 100.0 * width() / avail.width();
-    const double h = 100.0 * height() / avail.height();
-    const ResizeDecision d = ResizeRule(w, h, windowWidth_, windowHeight_);
+    // Per cent of the screen are those of the outer frame, title bar included.
+    const QMargins margins = PlacementMargins(*this);
+    const QSizeF percent = FramePercent(size(), margins, avail);
+    const ResizeDecision d = ResizeRule(percent.width(), percent.height(), windowWidth_, windowHeight_);
     if (d.Changed) {
         windowWidth_ = windowHeight_ = d.Size;
-        resize(static_cast<int>(std::lround(avail.width() * d.Size / 100.0)),
-               static_cast<int>(std::lround(avail.height() * d.Size / 100.0)));
+        resize(ClientSizeForPercent(avail, d.Size, d.Size, margins));
     }
     update();
 }

@@ -110,10 +110,9 @@ void SimScreen::Open(Simulation& sim, const Setup& setup)
         window->SetupStatusBar();
         if (setup.GraphShown) {
             if (const QScreen* s = window->screen()) {
-                const QRect avail = s->availableGeometry();
                 // The upper 65 % of the screen; the graph window takes the rest.
-                PlaceWindowFrame(*window, QRect(avail.x(), avail.y(), avail.width(),
-                                                avail.height() - GraphWindowHeight(avail)));
+                PlaceWindowFrame(*window,
+                                 PercentFrame(s->availableGeometry(), 100.0, 65.0, 0.0, 35.0));
             }
         }
     }

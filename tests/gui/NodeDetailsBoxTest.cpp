@@ -2,6 +2,7 @@
 // offers, refused input comes back, OK renumbers, Cancel changes nothing.
 
 #include <QCheckBox>
+#include <QWindow>
 
 #include "ElementDialogsTestSupport.h"
 #include "dialogs/ErrorList.h"
@@ -11,6 +12,7 @@
 #include "model/Document.h"
 #include "model/Link.h"
 #include "model/Node.h"
+#include "tests/support/QtGeometryPrinters.h"
 
 namespace kelvor {
 namespace {
@@ -136,6 +138,35 @@ TEST_F(NodeDetailsBoxTest, RefusedInputComesBackAndOkRenumbers)
     EXPECT_EQ(doc.FindLink(4)->FromId, 3);
     EXPECT_EQ(doc.FindLink(4)->ToId, 2);
     EXPECT_EQ(doc.DiagramModified, 1);
+}
+
+// A refused OK brings the box back exactly where it was, also after the user
+// moved it, so that the next click lands in the field it was aimed at.
+TEST_F(NodeDetailsBoxTest, ARefusedOkLeavesTheBoxWhereItWas)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    s.ctx.Parent = &owner;
+    QPoint first, again;
+    s.steps = {
+        [&](QDialog& d) {
+            // Moved by the user through the window system, not by the program.
+            d.windowHandle()->setFramePosition(QPoint(130, 70));
+            QCoreApplication::processEvents();
+            first = d.frameGeometry().topLeft();
+            Type(d, "PathsReqBox", "5");
+            Click(d, "OKButton");
+        },
+        [&](QDialog& d) {
+            again = d.frameGeometry().topLeft();
+            Click(d, "CancelButton");
+        },
+    };
+    EXPECT_FALSE(ShowNodeProperties(s.ctx, doc, *doc.FindNode(3), 2));
+    EXPECT_EQ(s.alerts.alerts.size(), 1u);
+    EXPECT_EQ(first, QPoint(130, 70));
+    EXPECT_EQ(again, first);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -35,8 +36,10 @@
 #include "editor/SimPalette.h"
 #include "editor/SimScreen.h"
 #include "editor/Simulate.h"
+#include "platform/qt/WindowPlacement.h"
 #include "platform/sim/Fatal.h"
 #include "tests/gui/SimulateTestFixture.h"
+#include "tests/support/QtGeometryPrinters.h"
 
 namespace kelvor::testing {
 namespace {
@@ -453,6 +456,36 @@ TEST_F(SimulateTest, AChartSwitchedDuringTheRunsDecidesTheEndOfRunPoints)
             EXPECT_EQ(ao.back(), QPointF(1000.0, 0.91));
         }
     }
+}
+
+// With the graph the main window's frame fills the upper 65 % of the screen and
+// the graph window's frame the lower 35 %, meeting where the main window's
+// bottom edge ends (its status bar in sight); afterwards the main window's
+// frame fills the screen again.
+TEST_F(SimulateTest, TheGraphWindowSitsBelowTheMainWindowsFrame)
+{
+    OneBlockModel(false);
+    MainWindow* window = editor->Window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    AcceptOptions(50.0);
+    QRect main, graph, bar;
+    onFinalWait = [&](SimScreen& s) {
+        QCoreApplication::processEvents();
+        main = window->frameGeometry();
+        graph = s.GraphWindow()->frameGeometry();
+        const QStatusBar* status = window->statusBar();
+        bar = QRect(status->mapToGlobal(QPoint(0, 0)), status->size());
+    };
+    Pick(SimulateItemId);
+    ASSERT_NE(window->frameGeometry(), window->geometry()) << "the platform frames no window";
+    EXPECT_EQ(main, PercentFrame(area, 100.0, 65.0, 0.0, 35.0));
+    EXPECT_EQ(graph, GraphWindowFrame(area));
+    EXPECT_EQ(graph.top(), main.bottom() + 1);
+    EXPECT_TRUE(area.contains(graph));
+    EXPECT_FALSE(bar.intersects(graph));
+    EXPECT_EQ(window->frameGeometry(), area);
 }
 
 // The graph window's Help item and the y-axis box's help button open page 001.

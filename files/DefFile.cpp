@@ -89,9 +89,9 @@ void ReadRunSettings(FileTokens& t, CompanionData& d)
 void ReadVersion4(FileTokens& t, CompanionData& d)
 {
     BlockDataRecord& r = d.templ;
-    r.Texts[R::TextBlockName] = t.Word("the template's block name");
-    r.Texts[R::TextSparePoolName] = t.Word("the template's pool name");
-    r.Texts[R::TextResourcePoolName] = t.Word("the template's resource pool name");
+    r.Texts[R::TextBlockName] = t.Name("the template's block name");
+    r.Texts[R::TextSparePoolName] = t.Name("the template's pool name");
+    r.Texts[R::TextResourcePoolName] = t.Name("the template's resource pool name");
     r.SparingType = SparingCode(t.Word("the template's sparing word"), SparingWordSet::TemplateFile);
     for (int i = 0; i < 8; ++i) {
         const int token = t.Int("the template's flag " + std::to_string(i + 1));
@@ -116,7 +116,7 @@ void ReadVersion4(FileTokens& t, CompanionData& d)
     r.RepairParams = ReadParams(t, n[R::IntRepairParamCount], "the template's repair parameter");
     CheckTemplateParamCounts(t, r);
 
-    d.faceName = t.Word("the face set");
+    d.faceName = t.Name("the face set");
     t.Expect("oldFrozenBoolean");
     ReadRunSettings(t, d);
     for (int i = 0; i < 4; ++i)
@@ -147,7 +147,7 @@ void ReadOlderLayout(FileTokens& t, CompanionData& d)
     ReadDistributions(t, r);
     r.Flags[R::FlagDependsOnSystem] = t.Int("the template's dependency flag") == 0 ? 1 : 0;
     r.Flags[R::FlagInfiniteSpares] = t.Int("the template's infinite-spares flag") == 1 ? 1 : 0;
-    r.Texts[R::TextBlockName] = t.Word("the template's block name");
+    r.Texts[R::TextBlockName] = t.Name("the template's block name");
     r.FailureParams = ReadParams(t, n[R::IntFailureParamCount], "the template's failure parameter");
     r.RepairParams = ReadParams(t, n[R::IntRepairParamCount], "the template's repair parameter");
     t.SkipLine();
@@ -159,8 +159,8 @@ void ReadOlderLayout(FileTokens& t, CompanionData& d)
     r.Flags[R::FlagIsEvent] = t.Int("the template's event flag") == 1 ? 1 : 0;
     t.Real("the ignored real");
     r.SparingType = SparingCode(t.Word("the template's sparing word"), SparingWordSet::TemplateFile);
-    r.Texts[R::TextSparePoolName] = t.Word("the template's pool name");
-    r.Texts[R::TextResourcePoolName] = t.Word("the template's resource pool name");
+    r.Texts[R::TextSparePoolName] = t.Name("the template's pool name");
+    r.Texts[R::TextResourcePoolName] = t.Name("the template's resource pool name");
     r.Flags[R::FlagUsesResources] = t.Int("the template's resources flag") == 1 ? 1 : 0;
     n[R::IntResourcesNeeded] = t.Int("the template's resources needed");
     CheckTemplateParamCounts(t, r);

@@ -81,7 +81,7 @@ public:
             ReadOlderLayout();
         }
         if (!t_.AtEnd())
-            t_.Fail("unexpected text after the last pool: " + Quoted(t_.Word("")));
+            t_.Fail("unexpected text after the last pool: " + Quoted(t_.Reader().ReadString()));
     }
 
 private:
@@ -132,7 +132,7 @@ private:
     {
         for (int j = 1; j <= m; ++j) {
             RBDNodeObj& node = *doc_.FindNode(j);
-            t_.Word(NodeWhat("the name", j));
+            t_.Name(NodeWhat("the name", j));
             std::vector<int> values;
             if (ReadPhaseFlag(NodeWhat("the phase flag", j), NodeWhat("phase value", j), values))
                 node.SetPhases(1, values.empty() ? nullptr : &values);
@@ -161,7 +161,7 @@ private:
         const double arrival = t_.Real("the arrival interval" + what);
         const double emergency = t_.Real("the emergency time" + what);
         const double cost = ReadCost(t_, "the cost" + what);
-        const std::string name = t_.Word("the name" + what);
+        const std::string name = t_.Name("the name" + what);
         SparePoolObj::SetPoolData(doc_, name, type, units, newSpares, arrival, emergency, cost,
                                   &poolCosts_);
     }
@@ -206,7 +206,7 @@ private:
             for (int i = 1; i <= n; ++i) {
                 RBDBlockObj& b = *doc_.FindBlock(i);
                 // The rows go in block order; their names only help the reader.
-                t_.Word(BlockWhat("the name", i));
+                t_.Name(BlockWhat("the name", i));
                 ReadBlockRow(table, b, i);
             }
         }
@@ -218,7 +218,7 @@ private:
         const double x = ReadCoordinate(t_, BlockWhat("the x position", i));
         const double y = ReadCoordinate(t_, BlockWhat("the y position", i));
         const int isEvent = t_.Int(BlockWhat("the event flag", i));
-        const std::string name = t_.Word(BlockWhat("the name", i));
+        const std::string name = t_.Name(BlockWhat("the name", i));
         RBDBlockObj& b = doc_.AddBlock(std::make_unique<RBDBlockObj>());
         b.SetIdentity("RBDBlock", number, i);
         b.DrawAt(WorldScale * x, WorldScale * y);
@@ -271,7 +271,7 @@ private:
     {
         const int uses = t_.Int(BlockWhat("the resources flag", i));
         const int units = t_.Int(BlockWhat("the resources needed", i));
-        const std::string pool = t_.Word(BlockWhat("the resource pool", i));
+        const std::string pool = t_.Name(BlockWhat("the resource pool", i));
         b.SetResources({uses, units}, {pool});
     }
 
@@ -280,7 +280,7 @@ private:
         const int infinite = t_.Int(BlockWhat("the infinite-spares flag", i));
         const double delay = t_.Real(BlockWhat("the logistics delay", i));
         const std::string word = t_.Word(BlockWhat("the sparing word", i));
-        const std::string pool = t_.Word(BlockWhat("the spare pool", i));
+        const std::string pool = t_.Name(BlockWhat("the spare pool", i));
         b.SetSparing({infinite}, {delay}, {word, pool});
     }
 
@@ -333,7 +333,7 @@ private:
         for (int j = 1; j <= m; ++j) {
             const int number = t_.Int(NodeWhat("the number", j), j, j);
             RBDNodeObj& node = NewNode(number, j);
-            node.SetName(t_.Word(NodeWhat("the name", j)));
+            node.SetName(t_.Name(NodeWhat("the name", j)));
             const double x = ReadCoordinate(t_, NodeWhat("the x position", j));
             const double y = ReadCoordinate(t_, NodeWhat("the y position", j));
             node.DrawAt(WorldScale * x, WorldScale * y);
@@ -466,7 +466,7 @@ private:
     {
         const std::string what = " of pool " + std::to_string(i);
         const int type = PoolType(t_.Word("the type" + what));
-        const std::string name = t_.Word("the name" + what);
+        const std::string name = t_.Name("the name" + what);
         const int units = t_.Int("the units" + what);
         const int newSpares = t_.Int("the new spares" + what);
         const double arrival = t_.Real("the arrival interval" + what);
@@ -506,9 +506,9 @@ private:
         r.Flags[R::FlagDependsOnSystem] = t_.Int(BlockWhat("the dependency flag", i)) == 0 ? 1 : 0;
         r.Flags[R::FlagInfiniteSpares] = t_.Int(BlockWhat("the infinite-spares flag", i)) == 1 ? 1 : 0;
         r.Flags[R::FlagUsesResources] = t_.Int(BlockWhat("the resources flag", i)) == 1 ? 1 : 0;
-        r.Texts[R::TextBlockName] = t_.Word(BlockWhat("the name", i));
-        r.Texts[R::TextSparePoolName] = t_.Word(BlockWhat("the spare pool", i));
-        r.Texts[R::TextResourcePoolName] = t_.Word(BlockWhat("the resource pool", i));
+        r.Texts[R::TextBlockName] = t_.Name(BlockWhat("the name", i));
+        r.Texts[R::TextSparePoolName] = t_.Name(BlockWhat("the spare pool", i));
+        r.Texts[R::TextResourcePoolName] = t_.Name(BlockWhat("the resource pool", i));
         r.SparingType = SparingCode(t_.Word(BlockWhat("the sparing word", i)),
                                     SparingWordSet::DiagramFile);
         r.FailureParams = ReadParams(t_, n[R::IntFailureParamCount], "failure parameter", Of(i));

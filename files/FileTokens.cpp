@@ -13,7 +13,9 @@ std::string Quoted(std::string_view token)
         return "the end of the file";
     // A damaged or binary file may hold anything: the message shows the start of
     // the token, with control characters and stray bytes escaped.
-    return "'" + text::EscapedText(token, 40) + "'";
+    // Characters, not one-character strings: GCC 12 at -O3 warns falsely
+    // (-Wrestrict) on a one-character literal joined to a std::string.
+    return '\'' + text::EscapedText(token, 40) + '\'';
 }
 
 std::size_t CharacterCount(std::string_view text)
@@ -37,6 +39,18 @@ std::string FileTokens::TakeBadToken()
     return reader_.ReadString();
 }
 
+std::string FileTokens::Name(std::string_view what)
+{
+    if (reader_.AtEnd())
+        Fail("expected " + std::string(what) + ", found the end of the file");
+    std::string name = reader_.ReadString();
+    const std::size_t length = CharacterCount(name);
+    if (length > MaxNameChars)
+        Fail(std::string(what) + " is " + std::to_string(length) +
+             " characters long; a name may have " + std::to_string(MaxNameChars) + " at most");
+    return name;
+}
+
 std::string FileTokens::Word(std::string_view what)
 {
     if (reader_.AtEnd())
@@ -44,8 +58,8 @@ std::string FileTokens::Word(std::string_view what)
     std::string word = reader_.ReadString();
     const std::size_t length = CharacterCount(word);
     if (length > MaxNameChars)
-        Fail(std::string(what) + " is " + std::to_string(length) +
-             " characters long; a name may have " + std::to_string(MaxNameChars) + " at most");
+        Fail("expected " + std::string(what) + ", found a word too long to be one (" +
+             std::to_string(length) + " characters)");
     return word;
 }
 

@@ -25,7 +25,12 @@ class FileTokens {
 public:
     explicit FileTokens(text::TokenReader& reader) : reader_(reader) {}
 
-    // The next token, whatever it is, of at most MaxNameChars characters.
+    // A name (of a block, node or pool, the face set): the next token, of at
+    // most MaxNameChars characters.
+    std::string Name(std::string_view what);
+    // The next token where a tag, a fixed word or a number belongs. None of
+    // them comes near MaxNameChars characters: a longer token is refused as
+    // too long to be what belongs there.
     std::string Word(std::string_view what);
     // The next token, which must be exactly `token`.
     void Expect(std::string_view token);

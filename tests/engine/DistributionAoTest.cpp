@@ -45,6 +45,9 @@ const std::vector<DistCase>& Cases()
 {
     // A count of 0 drawn as a time to failure becomes 0.000001: far too little
     // to move a mean.
+    // The 999 points are made before the list: GCC 12 at -O3 warns falsely
+    // (-Wmaybe-uninitialized) where a list element holds the result of a call.
+    static const std::vector<double> many = ManyPoints();
     static const std::vector<DistCase> cases = {
         {"Beta", {BetaDistCode, {2.0, 3.0}}, 2.0 / 5.0},
         {"Chi-square", {ChiSquareDistCode, {4.0}}, 4.0},
@@ -68,7 +71,7 @@ const std::vector<DistCase>& Cases()
         {"Empirical, 1 point", {EmpiricalDistCode, {70.0}}, 70.0},
         // Interpolated 35, where the points average 40.
         {"Empirical, 3 points", {EmpiricalDistCode, {10.0, 20.0, 90.0}}, 35.0},
-        {"Empirical, 999 points", {EmpiricalDistCode, ManyPoints()}, InterpolatedMean(ManyPoints())},
+        {"Empirical, 999 points", {EmpiricalDistCode, many}, InterpolatedMean(many)},
     };
     return cases;
 }

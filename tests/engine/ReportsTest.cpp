@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 
 namespace kelvor {
 namespace {
@@ -583,6 +584,44 @@ TEST(NodeReport, LineLayout)
     // Node statistics were not asked for: the values are kept but not shown.
     EXPECT_EQ(doc.Flags.NodeAoShown, 0);
     EXPECT_EQ(doc.NodeAoAvailable, 1);
+}
+
+// A node hears only of the losses passed to it: N1 passes its own over N2,
+// whose inputs all come from N1, straight to the end node. The help page's
+// example of node availability is this diagram, with these figures.
+TEST(NodeReport, ANodeFedOnlyByAnotherDoesNotCountItsLosses)
+{
+    Document doc;
+    DiagramBuilder d(doc);
+    RBDNodeObj& start = d.Start();
+    RBDNodeObj& end = d.End();
+    RBDNodeObj& n1 = d.Join(1, "N1");
+    RBDNodeObj& n2 = d.Join(2, "N2");
+    RBDBlockObj& a = d.Block("A", Fixed(91.0), Fixed(9.0));
+    RBDBlockObj& b = d.Block("B", Fixed(1e9), Fixed(1.0));
+    RBDBlockObj& c = d.Block("C", Fixed(1e9), Fixed(1.0));
+    d.Chain(start, {&a}, n1);
+    d.Chain(n1, {&b}, n2);
+    d.Chain(n1, {&c}, n2);
+    d.Link(n2, end);
+    d.Finish();
+    EngineRun run(doc);
+    SetSimOptions(run.sim, OnlyOutputs({17}), 0.0); // node statistics only
+    ASSERT_TRUE(run.Run(1000.0));
+    EXPECT_DOUBLE_EQ(n1.AoValue, 0.91);
+    EXPECT_DOUBLE_EQ(n2.AoValue, 1.0);
+    EXPECT_DOUBLE_EQ(end.AoValue, 0.91);
+
+    const std::string page = test::ReadFile(std::filesystem::path(KELVOR_TEST_DATA) / ".." / ".." /
+                                            "resources" / "help" / "results.htm");
+    const std::string text = std::regex_replace(page, std::regex("\\s+"), " ");
+    EXPECT_NE(text.find("start &rarr; A &rarr; N1; N1 &rarr; B &rarr; N2 and N1 &rarr; C &rarr; "
+                        "N2; N2 (<i>k</i> = 2) &rarr; end. When A is up 91% of the time and B and "
+                        "C never fail, N1 and the end node show " +
+                        AoDisplayText(n1.AoValue) + " but N2 shows " + AoDisplayText(n2.AoValue) +
+                        ","),
+              std::string::npos);
+    EXPECT_EQ(AoDisplayText(end.AoValue), AoDisplayText(n1.AoValue));
 }
 
 // A model of one event block has no block section. Amounts of 100,000,000.00 or

@@ -178,6 +178,85 @@ const Damage CostCases[] = {
      "'T.DEF' is damaged at line 1: the template's spare cost must be a finite number"},
 };
 
+// Over-long tokens: a name says that it is a name too long; any other token
+// (a tag, a kind, a type or sparing word, a number) says what belongs there.
+// A name may have 1000 characters, so a few thousand stand for any size.
+const std::string Long1001(1001, 'X');
+const std::string Long5000(5000, 'X');
+
+const Damage LongTokenCases[] = {
+    {"first token", false, [](const std::string&) { return Long5000 + "\r\n"; },
+     "'T.RBD' is damaged at line 1: expected the tag 'Version4' or the number of blocks, found "
+     "a word too long to be one (5000 characters)"},
+    {"first token of 1001 characters after a blank line", false,
+     [](const std::string&) { return "\r\n" + Long1001 + " 1 0 0 0\r\n"; },
+     "'T.RBD' is damaged at line 2: expected the tag 'Version4' or the number of blocks, found "
+     "a word too long to be one (1001 characters)"},
+    {"first token of 1000 characters: no tag, so the older layout's count", false,
+     [](const std::string&) { return std::string(1000, 'X') + "\r\n"; },
+     "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
+     "'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...'"},
+    {"start kind of a link", false,
+     [](const std::string& t) { return Replace(t, "     2    Block       1", "     2    " + Long1001 + " 1"); },
+     "'T.RBD' is damaged at line 69: expected the start kind of link 2, found a word too long "
+     "to be one (1001 characters)"},
+    {"end kind of a link", false,
+     [](const std::string& t) { return Replace(t, "Block       2\r\n", Long5000 + " 2\r\n"); },
+     "'T.RBD' is damaged at line 69: expected the end kind of link 2, found a word too long to "
+     "be one (5000 characters)"},
+    {"sparing word of a block", false,
+     [](const std::string& t) { return Replace(t, "Spare         SP1", Long5000 + " SP1"); },
+     "'T.RBD' is damaged at line 28: expected the sparing word of block 1, found a word too long "
+     "to be one (5000 characters)"},
+    {"type of a pool", false,
+     [](const std::string& t) { return Replace(t, "SparePool       3", Long5000 + " 3"); },
+     "'T.RBD' is damaged at line 75: expected the type of pool 1, found a word too long to be "
+     "one (5000 characters)"},
+    {"text after the pools", false, [](const std::string& t) { return t + Long5000 + "\r\n"; },
+     "'T.RBD' is damaged at line 77: unexpected text after the last pool: "
+     "'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...'"},
+    {"name of a node", false,
+     [](const std::string& t) { return Replace(t, "     2  end ", "     2  " + Long1001 + " "); },
+     "'T.RBD' is damaged at line 59: the name of node 2 is 1001 characters long; a name may have "
+     "1000 at most"},
+    {"name of a pool", false,
+     [](const std::string& t) { return Replace(t, "50.00    CREW", "50.00    " + Long1001); },
+     "'T.RBD' is damaged at line 76: the name of pool 2 is 1001 characters long; a name may have "
+     "1000 at most"},
+    {"spare pool of a block", false,
+     [](const std::string& t) { return Replace(t, "Spare         SP1", "Spare         " + Long5000); },
+     "'T.RBD' is damaged at line 28: the spare pool of block 1 is 5000 characters long; a name "
+     "may have 1000 at most"},
+    {"companion: first token", true,
+     [](const std::string& t) { return Replace(t, "Version4 unnamed", Long5000 + " unnamed"); },
+     "'T.DEF' is damaged at line 1: expected the tag 'Version4', found a word too long to be one "
+     "(5000 characters)"},
+    {"companion: template's sparing word", true,
+     [](const std::string& t) { return Replace(t, "unnamed Infinite", "unnamed " + Long1001); },
+     "'T.DEF' is damaged at line 1: expected the template's sparing word, found a word too long "
+     "to be one (1001 characters)"},
+    {"companion: stop rule", true,
+     [](const std::string& t) { return Replace(t, "TimeSim", Long5000); },
+     "'T.DEF' is damaged at line 2: expected the stop rule, found a word too long to be one "
+     "(5000 characters)"},
+    {"companion: animation word", true,
+     [](const std::string& t) { return Replace(t, "management", Long5000); },
+     "'T.DEF' is damaged at line 2: expected the animation word, found a word too long to be one "
+     "(5000 characters)"},
+    {"companion: template's pool name", true,
+     [](const std::string& t) { return Replace(t, "Version4 unnamed unnamed", "Version4 unnamed " + Long1001); },
+     "'T.DEF' is damaged at line 1: the template's pool name is 1001 characters long; a name may "
+     "have 1000 at most"},
+    {"companion: face set", true,
+     [](const std::string& t) { return Replace(t, " Face ", " " + Long5000 + " "); },
+     "'T.DEF' is damaged at line 1: the face set is 5000 characters long; a name may have 1000 "
+     "at most"},
+    {"companion: older layout's second token", true,
+     [](const std::string&) { return "V3 " + Long5000 + " 1 2 3 4 5 4 2 9 7 2 9 0 1 TPL 1 2\r\n"; },
+     "'T.DEF' is damaged at line 1: expected the second token, found a word too long to be one "
+     "(5000 characters)"},
+};
+
 // Costs beyond what the dialogs take, in the diagram's blocks, events and pools
 // and in the companion file's template: the file opens with them as written, so
 // that the user can mend them in their dialogs.
@@ -243,6 +322,12 @@ TEST(MalformedFiles, AreRefusedWithTheFileAndTheFaultAndChangeNothing)
 TEST(MalformedFiles, CostsThatAreNoFiniteNumberOrTooSmallToComputeWithAreRefused)
 {
     for (const Damage& c : CostCases)
+        ExpectRefused(c);
+}
+
+TEST(MalformedFiles, OverLongTokensSayWhatBelongsThere)
+{
+    for (const Damage& c : LongTokenCases)
         ExpectRefused(c);
 }
 

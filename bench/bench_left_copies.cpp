@@ -28,7 +28,7 @@ std::string BigDiagramText(int blocks)
     for (int i = 1; i <= blocks; ++i) {
         RBDBlockObj& b = doc.NewBlock();
         BlockDataRecord r = DefaultBlockTemplateData();
-        r.Texts[BlockDataRecord::TextBlockName] = 'B' + std::to_string(i);
+        r.Texts[BlockDataRecord::TextBlockName] = "B" + std::to_string(i);
         b.SetBlockData(r);
     }
     return DiagramFileText(doc);

@@ -106,7 +106,7 @@ constexpr int kLarge = 99998; // the most of each kind that a diagram file may h
 
 void AddPool(Document& doc, int i)
 {
-    const std::string name = 'P' + std::to_string(i);
+    const std::string name = "P" + std::to_string(i);
     if (i % 2 == 1)
         SparePoolObj::SetPoolData(doc, name, PoolTypeSpare, 2, 1, 500.0, 24.0, 300.0 + i % 7);
     else
@@ -116,7 +116,7 @@ void AddPool(Document& doc, int i)
 // Block i draws on pool "Pi": a spare pool for odd i, a repair crew for even i.
 void UsePool(RBDBlockObj& b, int i)
 {
-    const std::string name = 'P' + std::to_string(i);
+    const std::string name = "P" + std::to_string(i);
     if (i % 2 == 1) {
         b.SparingType = SparingSparePool;
         b.SparePoolName = name;

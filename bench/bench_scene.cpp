@@ -26,7 +26,7 @@ std::unique_ptr<Document> ChainOfBlocks(int n)
     ExchangeDiagram d;
     d.ModelName = "chain";
     for (int i = 1; i <= n; ++i)
-        d.Elements.push_back({'b' + std::to_string(i), false, 0, i, 0, i % 119, 1 + i % 79, 2.0, ""});
+        d.Elements.push_back({"b" + std::to_string(i), false, 0, i, 0, i % 119, 1 + i % 79, 2.0, ""});
     for (int i = 1; i < n; ++i)
         d.Links.push_back({i, i + 1});
     auto doc = std::make_unique<Document>();

@@ -50,9 +50,7 @@ struct RunFigures {
 void ShowRunResults(Simulation& s, const RunFigures& f)
 {
     EngineHost& host = s.Host;
-    // Characters, not one-character strings: GCC 12 at -O3 warns falsely
-    // (-Wrestrict) on a one-character literal joined to a std::string.
-    const std::string endTime = '>' + RealText(f.t);
+    const std::string endTime = ">" + RealText(f.t);
     host.SetStatusPane(5, "Ao: " + RealText(f.ao).substr(0, 6));
     host.SetStatusPane(6, "MTBDE: " + ShortNumber(f.systemFailed ? RealText(f.mtbde) : endTime));
     host.SetStatusPane(7, f.systemDownTime ? "MDT: " + ShortNumber(RealText(f.mdt)) : "MDT: n/a");

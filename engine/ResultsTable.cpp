@@ -80,10 +80,8 @@ void FillEventRows(TextTable& t, int row, const std::string& caption, const Stat
         t.Cell(4, row) = RealText(gap.Max());
         t.Cell(5, row) = eventRuns < 2 ? std::string("n/a") : RealText(gap.StdDev());
     } else {
-        // Characters, not one-character strings: GCC 12 at -O3 warns falsely
-        // (-Wrestrict) on a one-character literal joined to a std::string.
-        t.Cell(2, row) = '>' + RealText(gap.Mean());
-        t.Cell(4, row) = '>' + RealText(gap.Max());
+        t.Cell(2, row) = ">" + RealText(gap.Mean());
+        t.Cell(4, row) = ">" + RealText(gap.Max());
         t.Cell(5, row) = "n/a";
     }
     t.Cell(1, row + 1) =

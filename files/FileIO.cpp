@@ -120,9 +120,7 @@ std::string RandomPart()
 
 int CreateTemporaryFile(const std::filesystem::path& path, std::filesystem::path& temp)
 {
-    // Characters, not one-character strings: GCC 12 at -O3 warns falsely
-    // (-Wrestrict) on a one-character literal joined to a std::string.
-    const std::string prefix = '.' + path.filename().string() + '.';
+    const std::string prefix = "." + path.filename().string() + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = path;
         temp.replace_filename(prefix + RandomPart() + ".tmp");
@@ -139,7 +137,7 @@ int CreateTemporaryFile(const std::filesystem::path& path, std::filesystem::path
 
 std::vector<std::filesystem::path> LeftTemporaryFiles(const std::filesystem::path& path)
 {
-    const std::string prefix = '.' + path.filename().string() + '.';
+    const std::string prefix = "." + path.filename().string() + ".";
     const std::string suffix = ".tmp";
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())

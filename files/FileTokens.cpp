@@ -13,9 +13,7 @@ std::string Quoted(std::string_view token)
         return "the end of the file";
     // A damaged or binary file may hold anything: the message shows the start of
     // the token, with control characters and stray bytes escaped.
-    // Characters, not one-character strings: GCC 12 at -O3 warns falsely
-    // (-Wrestrict) on a one-character literal joined to a std::string.
-    return '\'' + text::EscapedText(token, 40) + '\'';
+    return "'" + text::EscapedText(token, 40) + "'";
 }
 
 std::size_t CharacterCount(std::string_view text)

@@ -76,9 +76,7 @@ void RBDNodeObj::SetNumber(int number)
             --n;
         if (endId < number)
             --n;
-        // Characters, not one-character strings: GCC 12 at -O3 warns falsely
-        // (-Wrestrict) on a one-character literal joined to a std::string.
-        NumberText = 'n' + std::to_string(n);
+        NumberText = "n" + std::to_string(n);
     }
     if (nameFollows)
         NodeName = NumberText;

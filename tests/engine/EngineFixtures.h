@@ -72,7 +72,7 @@ public:
     // A connect node that needs k good inputs.
     RBDNodeObj& Join(int k, const std::string& name = "")
     {
-        RBDNodeObj& n = NewNode(NodeTypeConnect, name.empty() ? 'n' + std::to_string(doc_.NumNodes + 1) : name);
+        RBDNodeObj& n = NewNode(NodeTypeConnect, name.empty() ? "n" + std::to_string(doc_.NumNodes + 1) : name);
         n.SetK(k);
         return n;
     }
@@ -188,7 +188,7 @@ inline std::vector<RBDBlockObj*> SeriesDiagram(Document& doc, int count, const D
     RBDNodeObj& end = d.End();
     std::vector<RBDBlockObj*> blocks;
     for (int i = 1; i <= count; ++i)
-        blocks.push_back(&d.Block('B' + std::to_string(i), failure, repair));
+        blocks.push_back(&d.Block("B" + std::to_string(i), failure, repair));
     d.Chain(start, blocks, end);
     d.Finish();
     return blocks;
@@ -204,7 +204,7 @@ inline std::vector<RBDBlockObj*> KofNDiagram(Document& doc, int k, int count,
     RBDNodeObj& join = d.Join(k, "join");
     std::vector<RBDBlockObj*> blocks;
     for (int i = 1; i <= count; ++i) {
-        RBDBlockObj& b = d.Block('B' + std::to_string(i), failure, repair);
+        RBDBlockObj& b = d.Block("B" + std::to_string(i), failure, repair);
         d.Link(start, b);
         d.Link(b, join);
         blocks.push_back(&b);

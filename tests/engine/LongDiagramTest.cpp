@@ -58,7 +58,7 @@ std::string PrepareAndRun(Document& doc, const std::vector<const RBDBasicObj*>& 
     for (const RBDBasicObj* e : watched) {
         text += e->GraphicName + " ->";
         for (std::size_t i = 0; i < e->DownstreamNodes.size(); ++i)
-            text += ' ' + std::to_string(e->DownstreamNodes[i]) + " via " +
+            text += " " + std::to_string(e->DownstreamNodes[i]) + " via " +
                     std::to_string(e->DownstreamLinks[i]);
         text += "\n";
     }
@@ -85,7 +85,7 @@ TEST(LongDiagram, EveryWalkOfTheSimulateCommandKeepsToASmallStack)
              RBDNodeObj& end = d.End();
              std::vector<RBDBlockObj*> blocks;
              for (int i = 1; i <= kLength; ++i)
-                 blocks.push_back(&d.Block('B' + std::to_string(i), Fixed(1e6), Fixed(1.0)));
+                 blocks.push_back(&d.Block("B" + std::to_string(i), Fixed(1e6), Fixed(1.0)));
              d.Chain(start, blocks, end);
              return PrepareAndRun(doc, {blocks.front(), blocks.back()});
          },
@@ -125,7 +125,7 @@ TEST(LongDiagram, EveryWalkOfTheSimulateCommandKeepsToASmallStack)
              std::vector<RBDBlockObj*> feeds;
              for (int i = 1; i <= kLength; ++i)
                  feeds.push_back(
-                     &d.Block('C' + std::to_string(i), Fixed(i == 1 ? 6.0 : 1e6), Fixed(1.0)));
+                     &d.Block("C" + std::to_string(i), Fixed(i == 1 ? 6.0 : 1e6), Fixed(1.0)));
              RBDNodeObj& start = d.Start();
              RBDNodeObj& end = d.End();
              RBDNodeObj& hub = d.Join(1, "H");
@@ -133,7 +133,7 @@ TEST(LongDiagram, EveryWalkOfTheSimulateCommandKeepsToASmallStack)
              d.Link(s, hub);
              std::vector<RBDNodeObj*> rungs;
              for (int i = 1; i <= kLength; ++i)
-                 rungs.push_back(&d.Join(2, 'N' + std::to_string(i)));
+                 rungs.push_back(&d.Join(2, "N" + std::to_string(i)));
              d.Link(hub, *rungs.front());
              for (std::size_t i = 0; i < rungs.size(); ++i) {
                  d.Link(hub, *feeds[i]);

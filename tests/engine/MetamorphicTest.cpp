@@ -25,7 +25,7 @@ void BuildModel(Document& doc)
     RBDNodeObj& end = d.End();
     RBDNodeObj& join = d.Join(2, "join");
     for (int i = 1; i <= 3; ++i) {
-        RBDBlockObj& b = d.Block('G' + std::to_string(i), Exponential(80.0), LogNormal(12.0, 6.0));
+        RBDBlockObj& b = d.Block("G" + std::to_string(i), Exponential(80.0), LogNormal(12.0, 6.0));
         b.UsesResources = 1;
         b.ResourcePoolName = "Crew";
         b.ResourcesNeeded = 1;

@@ -187,7 +187,7 @@ private:
 
     RBDBlockObj& Element()
     {
-        const std::string name = 'E' + std::to_string(++elements_);
+        const std::string name = "E" + std::to_string(++elements_);
         if (dice_.Chance(12)) {
             const double p[] = {0.0, 0.5, 0.9, 1.0};
             RBDBlockObj& e = d_.Event(name, p[dice_.Int(0, 3)], dice_.Int(1, 10));

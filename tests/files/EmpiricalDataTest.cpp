@@ -47,7 +47,7 @@ TEST(EmpiricalData, CountsUpToTheLastValueThatIsNotZero)
         {"1.5\t2\r\n\r\n  3e2\n4", {1.5, 2.0, 300.0, 4.0}},
         {"3 abc 4", {3.0}},            // a token that is not a number ends the list
         {"2 nan 4", {2.0}},
-        {'2' + Repeat(" 0", 999) + " 7", {2.0}}, // 999 zeros end the count
+        {"2" + Repeat(" 0", 999) + " 7", {2.0}}, // 999 zeros end the count
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 30));
@@ -74,7 +74,7 @@ TEST(EmpiricalData, OutOfRangeValuesAreCorrectedWithAnAlertEach)
 TEST(EmpiricalData, MoreThan999PointsKeepTheFirst999AndTellTheUser)
 {
     // 998 zeros do not end the count: 1000 points, of which 999 are kept.
-    Read r = ReadText('2' + Repeat(" 0", 998) + " 7");
+    Read r = ReadText("2" + Repeat(" 0", 998) + " 7");
     ASSERT_EQ(r.points.size(), 999u);
     EXPECT_EQ(r.points.front(), 2.0);
     EXPECT_EQ(r.points.back(), 0.0);

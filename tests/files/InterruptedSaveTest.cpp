@@ -42,7 +42,7 @@ std::string LargeDiagramText()
     for (int i = 3; i <= 800; ++i) {
         RBDBlockObj& b = doc.NewBlock();
         b.SetBlockData(doc.FindBlock(1)->GetBlockData());
-        b.BlockName = 'B' + std::to_string(i);
+        b.BlockName = "B" + std::to_string(i);
     }
     return DiagramFileText(doc);
 }

@@ -354,7 +354,7 @@ TEST(ReadRBDFile, ADiagramOf7000BlocksWith999PhasesSavesAndOpens)
     for (int i = 1; i <= 7000; ++i) {
         RBDBlockObj& b = source.NewBlock();
         BlockDataRecord r = DefaultBlockTemplateData();
-        r.Texts[BlockDataRecord::TextBlockName] = 'B' + std::to_string(i);
+        r.Texts[BlockDataRecord::TextBlockName] = "B" + std::to_string(i);
         b.SetBlockData(r);
         b.SetPhases(1, &values);
     }

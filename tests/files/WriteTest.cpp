@@ -456,7 +456,7 @@ TEST(WriteRBDFile, MoreElementsThanTheReaderTakesAreRefusedBeforeWriting)
     Document doc;
     BuildGoldenDiagram(doc);
     while (doc.PoolGroup.size() < static_cast<std::size_t>(files::MaxElements))
-        SparePoolObj::SetPoolData(doc, 'P' + std::to_string(doc.PoolGroup.size()), PoolTypeSpare,
+        SparePoolObj::SetPoolData(doc, "P" + std::to_string(doc.PoolGroup.size()), PoolTypeSpare,
                                   1, 0, 0.0, 0.0, 0.0);
     SparePoolObj::SetPoolData(doc, "Last", PoolTypeSpare, 1, 0, 0.0, 0.0, 0.0);
     doc.DiagramModified = 1;

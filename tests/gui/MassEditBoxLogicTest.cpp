@@ -32,7 +32,7 @@ struct MassEditFixture {
             b.SetBlockData(DefaultBlockTemplateData());
             b.SparingType = 2;
             b.InfiniteSpares = 0;
-            b.SparePoolName = 'P';
+            b.SparePoolName = "P";
             blocks.push_back(&b);
         }
         event = &doc.NewBlock();
@@ -106,13 +106,13 @@ TEST_F(MassEditBoxLogic, EachChangeAloneReachesOnlyItsKind)
     const std::vector<Case> cases = {
         {"dependency", [](MassEditRecord& r) { r.SysDep = true; r.Independent = true; }, {0, 1}},
         {"block phases", [](MassEditRecord& r) { r.BReqPhase = true; }, {0, 1}},
-        {"block stream", [](MassEditRecord& r) { r.BSysStream = true; r.BStream = 'C'; }, {}},
-        {"block stream A", [](MassEditRecord& r) { r.BSysStream = true; r.BStream = 'A'; }, {0, 1}},
+        {"block stream", [](MassEditRecord& r) { r.BSysStream = true; r.BStream = "C"; }, {}},
+        {"block stream A", [](MassEditRecord& r) { r.BSysStream = true; r.BStream = "A"; }, {0, 1}},
         {"infinite spares", [](MassEditRecord& r) { r.InfSpare = true; }, {0, 1}},
         {"no repair", [](MassEditRecord& r) { r.NoRepair = true; }, {0, 1}},
         {"probability", [](MassEditRecord& r) { r.Success = true; r.Probability = 0.25; }, {2}},
         {"event phases", [](MassEditRecord& r) { r.EReqPhase = true; }, {2}},
-        {"event stream", [](MassEditRecord& r) { r.ESysStream = true; r.EStream = 'D'; }, {2}},
+        {"event stream", [](MassEditRecord& r) { r.ESysStream = true; r.EStream = "D"; }, {2}},
         {"node phases", [](MassEditRecord& r) { r.NReqPhase = true; }, {4, 5}},
         {"k all inputs", [](MassEditRecord& r) { r.SetK = true; r.KOfOne = false; }, {4, 5}},
         {"k of one", [](MassEditRecord& r) { r.SetK = true; r.KOfOne = true; }, {}},
@@ -139,7 +139,7 @@ TEST_F(MassEditBoxLogic, EveryChangeTogether)
     r.BReqPhase = true;
     r.BUsesPhases = true;
     r.BSysStream = true;
-    r.BStream = 'B';
+    r.BStream = "B";
     r.InfSpare = true;
     r.NoRepair = true;
     r.Success = true;

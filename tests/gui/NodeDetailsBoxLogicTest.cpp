@@ -42,7 +42,7 @@ void Build(Document& doc, int blocks, const std::vector<NodePlan>& nodes,
     for (int i = 0; i < blocks; ++i) {
         RBDBlockObj& b = doc.NewBlock();
         BlockDataRecord data = DefaultBlockTemplateData();
-        data.Texts[BlockDataRecord::TextBlockName] = 'B' + std::to_string(i + 1);
+        data.Texts[BlockDataRecord::TextBlockName] = "B" + std::to_string(i + 1);
         b.SetBlockData(data);
         b.DrawAt(5.0 * i, 40.0);
     }

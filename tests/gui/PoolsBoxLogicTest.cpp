@@ -257,7 +257,7 @@ TEST_F(PoolsBoxLogic, BadInputGivesItsMessagesAndCreatesNothing)
 
     // One standby is enough.
     editor.KindChosen(3);
-    editor.State.Name = 'C';
+    editor.State.Name = "C";
     editor.State.Value1 = 1.0;
     EXPECT_TRUE(editor.Create());
     EXPECT_NE(Pool("C", 3), nullptr);
@@ -366,7 +366,7 @@ TEST_F(PoolsBoxLogic, DeletingAPoolInUseAsksAndFreesItsBlocks)
         PoolsEditor e(d, &a);
         e.Open();
         e.KindChosen(c.kind);
-        e.State.Name = 'P';
+        e.State.Name = "P";
         e.State.Value1 = 2;
         ASSERT_TRUE(e.Create());
         std::vector<RBDBlockObj*> users;
@@ -391,7 +391,7 @@ TEST_F(PoolsBoxLogic, DeletingAPoolInUseAsksAndFreesItsBlocks)
 
         // Cancel: nothing changes.
         a.answer = 0;
-        e.State.Name = 'P';
+        e.State.Name = "P";
         EXPECT_TRUE(e.Delete());
         EXPECT_EQ(a.alerts.back().lines, c.question);
         EXPECT_TRUE(a.alerts.back().offerCancel);
@@ -399,7 +399,7 @@ TEST_F(PoolsBoxLogic, DeletingAPoolInUseAsksAndFreesItsBlocks)
 
         a.answer = 1;
         d.DiagramModified = 0;
-        e.State.Name = 'P';
+        e.State.Name = "P";
         EXPECT_TRUE(e.Delete());
         EXPECT_TRUE(d.PoolGroup.empty());
         EXPECT_EQ(d.DiagramModified, 1);

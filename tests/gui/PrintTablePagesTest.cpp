@@ -42,7 +42,7 @@ CellTable NamesTable(int rows, const std::string& key = "X", int nameWidth = 0)
     t.SetCell("Name", 1, 0);
     t.SetCell(key, 2, 0);
     for (int i = 1; i <= rows; ++i) {
-        std::string name = 'b' + std::to_string(i);
+        std::string name = "b" + std::to_string(i);
         if (nameWidth > 0)
             name = std::string(static_cast<std::size_t>(nameWidth) - name.size(), 'x') + name;
         t.SetCell(name, 1, i);
@@ -291,8 +291,8 @@ TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
         SCOPED_TRACE(c.name + std::to_string(c.lastColumn));
         CellTable t(c.lastColumn + 1, 2);
         for (int col = 0; col <= c.lastColumn; ++col) {
-            t.SetCell('h' + std::to_string(col), col, 0);
-            t.SetCell('c' + std::to_string(col), col, 1);
+            t.SetCell("h" + std::to_string(col), col, 0);
+            t.SetCell("c" + std::to_string(col), col, 1);
         }
         const std::vector<PrintJob> jobs = Jobs({&t}, {c.name}, c.printing);
         ASSERT_EQ(jobs.size(), c.parts.size());
@@ -301,8 +301,8 @@ TEST(PrintTablePages, PhasingTablesPrintInPartsOfSevenColumns)
             EXPECT_EQ(jobs[i].Title, c.name);
             std::vector<std::string> heading, line;
             for (int col : c.parts[i]) {
-                heading.push_back('h' + std::to_string(col));
-                line.push_back('c' + std::to_string(col));
+                heading.push_back("h" + std::to_string(col));
+                line.push_back("c" + std::to_string(col));
             }
             const PrintPage& page = jobs[i].Pages.at(0);
             EXPECT_EQ(Words(page.at(4).Line), heading);

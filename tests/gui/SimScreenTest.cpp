@@ -552,7 +552,7 @@ TEST_F(SimulateTest, TheGoodPathBoxLeavesItsNodeInSight)
     RBDNodeObj& j = build.Join(0, "join");
     RBDNodeObj& e = build.End();
     for (int i = 0; i < 3; ++i) {
-        RBDBlockObj& b = build.Block('b' + std::to_string(i), test::Fixed(100), test::Fixed(10));
+        RBDBlockObj& b = build.Block("b" + std::to_string(i), test::Fixed(100), test::Fixed(10));
         build.Link(s, b);
         build.Link(b, j);
     }

@@ -181,7 +181,7 @@ TEST_F(SimulateTest, TheGoodPathQuestionChecksItsAnswerAndPutsTheViewBack)
     RBDNodeObj& j = build.Join(0, "join");
     RBDNodeObj& e = build.End();
     for (int i = 0; i < 3; ++i) {
-        RBDBlockObj& b = build.Block('b' + std::to_string(i), Fixed(100), Fixed(10));
+        RBDBlockObj& b = build.Block("b" + std::to_string(i), Fixed(100), Fixed(10));
         build.Link(s, b);
         build.Link(b, j);
     }
@@ -236,10 +236,10 @@ TEST_F(SimulateTest, GoBackAndCancelOfTheGoodPathBoxSteerTheQuestions)
     RBDNodeObj& j2 = build.Join(0, "second");
     RBDNodeObj& e = build.End();
     for (int i = 0; i < 2; ++i) {
-        RBDBlockObj& a = build.Block('a' + std::to_string(i), Fixed(100), Fixed(10));
+        RBDBlockObj& a = build.Block("a" + std::to_string(i), Fixed(100), Fixed(10));
         build.Link(s, a);
         build.Link(a, j1);
-        RBDBlockObj& b = build.Block('b' + std::to_string(i), Fixed(100), Fixed(10));
+        RBDBlockObj& b = build.Block("b" + std::to_string(i), Fixed(100), Fixed(10));
         build.Link(j1, b);
         build.Link(b, j2);
     }

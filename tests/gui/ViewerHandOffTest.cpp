@@ -339,7 +339,7 @@ TEST(ExchangeFile, TheViewerGivesTheReasonAFileCannotBeRead)
 void StartPumpEnd(Document& doc, const char* startName, const char* endName, bool linked,
                   bool endFirst)
 {
-    doc.ModelName = 'M';
+    doc.ModelName = "M";
     RBDBlockObj& pump = doc.NewBlock();
     pump.BlockName = "Pump";
     for (const bool end : {endFirst, !endFirst}) {
@@ -558,7 +558,7 @@ TEST(ExchangeFile, ALongSeriesGoesThroughTheViewerOnASmallStack)
         constexpr int kBlocks = 20000;
         Document doc;
         for (int i = 1; i <= kBlocks; ++i)
-            doc.NewBlock().BlockName = 'B' + std::to_string(i);
+            doc.NewBlock().BlockName = "B" + std::to_string(i);
         RBDNodeObj& start = doc.NewNode();
         start.SetType(NodeTypeStart);
         start.SetName("start");

@@ -31,12 +31,12 @@ class RecordingMenuBar : public MainMenu {
 public:
     void DisableItems(MenuGroup group) override
     {
-        calls.push_back('D' + std::to_string(static_cast<int>(group)));
+        calls.push_back("D" + std::to_string(static_cast<int>(group)));
     }
     void DisableAllItems() override { calls.push_back("DA"); }
     void EnableItems(MenuGroup group) override
     {
-        calls.push_back('E' + std::to_string(static_cast<int>(group)));
+        calls.push_back("E" + std::to_string(static_cast<int>(group)));
     }
     void EnableModelItems() override { calls.push_back("EM"); }
     void EnableAllItems() override { calls.push_back("EA"); }

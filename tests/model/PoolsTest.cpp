@@ -75,7 +75,7 @@ TEST(Pools, SameCostChangesNoBlock)
     Document doc;
     RBDBlockObj& b = doc.NewBlock();
     b.SparingType = 2;
-    b.SparePoolName = 'A';
+    b.SparePoolName = "A";
     b.SpareCost = 4.0;
     auto record = std::make_unique<SparePoolObj>();
     record->PoolCost = 7.0;

@@ -103,14 +103,14 @@ private:
     RBDBlockObj& NewBlock()
     {
         RBDBlockObj& b = doc_.NewBlock();
-        b.BlockName = 'b' + std::to_string(b.Id);
+        b.BlockName = "b" + std::to_string(b.Id);
         return b;
     }
     RBDNodeObj& NewNode(int type)
     {
         RBDNodeObj& n = doc_.NewNode();
         n.SetType(type);
-        n.SetName('n' + std::to_string(n.Id));
+        n.SetName("n" + std::to_string(n.Id));
         if (type == NodeTypeStart)
             doc_.StartNodeId = n.Id;
         if (type == NodeTypeEnd)

@@ -381,14 +381,14 @@ TEST_F(Topology, LongSeriesOfGroupsPassesEachNodeOnToTheEnd)
     constexpr int kGroups = 150;
     std::vector<RBDBlockObj*> blocks;
     for (int i = 0; i < 4 * kGroups; ++i)
-        blocks.push_back(&Block('b' + std::to_string(i)));
+        blocks.push_back(&Block("b" + std::to_string(i)));
     RBDNodeObj& s = Node(NodeTypeStart, "start");
     RBDNodeObj& e = Node(NodeTypeEnd, "end");
     std::vector<RBDNodeObj*> joins;
     std::vector<std::vector<int>> into(kGroups);
     RBDBasicObj* feed = &s;
     for (int g = 0; g < kGroups; ++g) {
-        RBDNodeObj& join = Node(NodeTypeConnect, 'n' + std::to_string(g));
+        RBDNodeObj& join = Node(NodeTypeConnect, "n" + std::to_string(g));
         join.SetK(2);
         for (int i = 0; i < 4; ++i) {
             Link(*feed, *blocks[static_cast<std::size_t>(4 * g + i)]);
@@ -661,10 +661,10 @@ void RandomDiagram(Document& doc, std::uint32_t seed)
     std::vector<RBDBasicObj*> all;
     for (int i = 0; i < elements; ++i) {
         if (pick(5) < 3) {
-            all.push_back(&test::AddBlock(doc, 'b' + std::to_string(i)));
+            all.push_back(&test::AddBlock(doc, "b" + std::to_string(i)));
         } else {
             const int type = i == 0 ? NodeTypeStart : pick(6) == 0 ? NodeTypeEnd : NodeTypeConnect;
-            all.push_back(&test::AddNode(doc, type, 1, 'n' + std::to_string(i)));
+            all.push_back(&test::AddNode(doc, type, 1, "n" + std::to_string(i)));
         }
     }
     if (shape == 3) {

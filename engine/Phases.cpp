@@ -11,6 +11,7 @@
 #include "engine/BlockLife.h"
 
 #include "engine/Simulation.h"
+#include "model/Math.h"
 
 #include "platform/text/NumberText.h"
 
@@ -72,9 +73,7 @@ double PhaseEnd(const Document& doc, int n)
 bool AtOrAfter(double t, double stop)
 {
     constexpr double kRoundingUnits = 4.0;
-    const double scale = std::max(std::abs(t), std::abs(stop));
-    const double unit = std::nextafter(scale, std::numeric_limits<double>::infinity()) - scale;
-    return t >= stop - kRoundingUnits * unit;
+    return t >= stop - kRoundingUnits * LastPlaceUnit(t, stop);
 }
 
 std::string ReconfiguredText(int phase)

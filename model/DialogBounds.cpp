@@ -1,8 +1,9 @@
 #include "model/DialogBounds.h"
 
+#include "model/Math.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kelvor::bounds {
 
@@ -40,9 +41,7 @@ bool PhaseStepHolds(double previous, double end)
     // Each time is off its typed value by half a unit in the last place at
     // most, and the difference rounds once more: two units of the larger
     // time cover all three.
-    const double scale = std::max(std::abs(previous), std::abs(end));
-    const double unit = std::nextafter(scale, std::numeric_limits<double>::infinity()) - scale;
-    return end - previous >= step - 2.0 * unit;
+    return end - previous >= step - 2.0 * LastPlaceUnit(previous, end);
 }
 
 std::string NodePhaseKMessage(const std::string& nodeName, int inLinks)

@@ -1,6 +1,8 @@
 #include "model/Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvor {
 
@@ -42,6 +44,12 @@ double GammaFunction(double a)
         t += step;
     }
     return SimpsonRule(points, values, step);
+}
+
+double LastPlaceUnit(double a, double b)
+{
+    const double scale = std::max(std::abs(a), std::abs(b));
+    return std::nextafter(scale, std::numeric_limits<double>::infinity()) - scale;
 }
 
 } // namespace kelvor

@@ -1,6 +1,6 @@
 #pragma once
 // Numerical helpers for the block means: the composite Simpson rule and the gamma
-// function (used for the Weibull mean).
+// function (used for the Weibull mean); and the rounding of times to binary.
 
 #include <vector>
 
@@ -18,5 +18,9 @@ double GammaIntegrand(double t, double a);
 // 0.001 apart (t advanced by repeated addition). For a < 1 the integrand is infinite
 // at t = 0 and so is the result, which callers read as "no mean".
 double GammaFunction(double a);
+
+// One unit in the last place of the larger in size of two times: the most that
+// rounding a typed time to binary can move it, twice over.
+double LastPlaceUnit(double a, double b);
 
 } // namespace kelvor

@@ -90,6 +90,7 @@ void Kernel::StartSimulation()
         Fatal("StartSimulation called while the simulation is running.");
     running_ = true;
     stopRequested_ = false;
+    shortcutsSinceHook_ = 0;
     try {
         while (!stopRequested_) {
             // What runs next: the earliest ordinary entry when it is due now
@@ -101,6 +102,7 @@ void Kernel::StartSimulation()
                 break;
             if (stepHook_) {
                 const std::uint64_t scheduled = seq_;
+                shortcutsSinceHook_ = 0;
                 stepHook_(ordinary ? first->Time() : now_);
                 if (stopRequested_)
                     break;
@@ -186,7 +188,8 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
 // hook that may change the run, a stop). A chooser changes nothing here: it
 // picks among what is due now, and nothing is. The step saved still counts
 // towards the step limit; at the limit the waiter suspends, and the run ends
-// with StepLimitExceeded when its step comes.
+// with StepLimitExceeded when its step comes. A hook that looks on is owed a
+// step now and then: the waiter then suspends and takes its step after it.
 bool Kernel::ContinueAtOnce() noexcept
 {
     Activity* a = current_;
@@ -201,6 +204,8 @@ bool Kernel::ContinueAtOnce() noexcept
     if (first && first->Time() <= now_)
         return false;
     if (steps_ >= mostSteps_)
+        return false;
+    if (stepHook_ && ++shortcutsSinceHook_ >= kShortcutsPerHookStep)
         return false;
     ++steps_;
     a->result = WaitResult::Elapsed;

@@ -12,7 +12,10 @@
 // others schedule for now meanwhile. When nothing else is due now, nothing
 // waits in the yield lane and nothing can be scheduled before the waiter's
 // next step (no step hook that may schedule, no stop requested), that next
-// step would follow at once: the waiter then goes on without suspending.
+// step would follow at once: the waiter then goes on without suspending. A
+// step hook that only looks on still gets a step after every
+// kShortcutsPerHookStep of these, so that a long chain of waits of 0 cannot
+// keep the host (the window's events) waiting.
 //
 // A step limit bounds the steps a caller lets its runs take: every step run
 // and every wait of 0 that goes on at once counts, so a loop of waits of 0
@@ -131,6 +134,11 @@ public:
     using Factory = std::function<Task<>()>;
     using StepHook = std::function<void(double dueTime)>;
 
+    // Waits of 0 that may go on at once between two calls of a step hook
+    // that only looks on: the waiter after them suspends, so the hook is
+    // called before it goes on. Same order, same steps, either way.
+    static constexpr int kShortcutsPerHookStep = 256;
+
     Kernel();
     ~Kernel();
     Kernel(const Kernel&) = delete;
@@ -224,7 +232,8 @@ public:
     // Called before each step with the due time of the next step; it may
     // schedule activities and stop the run. A hook that only looks on
     // (mayChangeRun false) lets a wait of 0 go on at once where nothing else
-    // is due; the hook is then not called for the step that saves.
+    // is due; the hook is then not called for the step that saves, but it is
+    // called again after at most kShortcutsPerHookStep such waits in a row.
     void SetStepHook(StepHook hook) { stepHook_ = std::move(hook); }
     void SetStepHookChangesRun(bool mayChangeRun) { stepHookChangesRun_ = mayChangeRun; }
     // Called with the object and companion of the activity due next, while
@@ -331,6 +340,7 @@ private:
     static constexpr std::size_t kPrefetchFromEvents = 1024;
     void PrefetchNext() const;
     bool stepHookChangesRun_ = true;
+    int shortcutsSinceHook_ = 0; // waits of 0 gone on at once since the hook ran
     long long stepLimit_ = 0;
     long long mostSteps_ = std::numeric_limits<long long>::max(); // the limit, or no bound
     long long steps_ = 0;

@@ -88,6 +88,71 @@ TEST_F(KernelShortcut, WaitOfZeroSuspendsWhenTheRunIsStoppingButNotForTheChooser
     EXPECT_EQ(hookTimes, (std::vector<double>{1}));
 }
 
+// One activity waits 0 a hundred thousand times with nothing else due, then
+// another runs at time 1. Every wait may go on at once, yet a hook that only
+// looks on still gets a step every so many of them (the window's events), and
+// a stop it asks for ends the chain there. The order and the steps are those
+// of a hook that sees every step.
+TEST_F(KernelShortcut, AHookThatLooksOnGetsItsStepsDuringALongChainOfWaitsOfZero)
+{
+    constexpr int kWaits = 100'000;
+    struct Outcome {
+        Stamps stamps;
+        long long steps = 0;
+        std::vector<int> hookAt; // waits done at each call of the hook
+    };
+    const auto run = [](bool hookChangesRun, int stopAfter) {
+        Kernel kernel;
+        Outcome out;
+        int done = 0;
+        kernel.SetStepHook([&](double) {
+            out.hookAt.push_back(done);
+            if (done >= stopAfter)
+                kernel.StopSimulation();
+        });
+        kernel.SetStepHookChangesRun(hookChangesRun);
+        kernel.TellMethod(&out, "Chain", 0.0, [&]() -> Task<> {
+            while (done < kWaits) {
+                co_await kernel.Wait(0.0);
+                ++done;
+            }
+            out.stamps.push_back({kernel.SimTime(), "chain " + std::to_string(done)});
+        });
+        kernel.TellMethod(&done, "Later", 1.0, [&]() -> Task<> {
+            out.stamps.push_back({kernel.SimTime(), "later"});
+            co_return;
+        });
+        kernel.StartSimulation();
+        if (out.stamps.empty())
+            out.stamps.push_back({kernel.SimTime(), "stopped at " + std::to_string(done)});
+        out.steps = kernel.StepsTaken();
+        return out;
+    };
+
+    const Outcome everyStep = run(true, kWaits + 1);
+    const Outcome looksOn = run(false, kWaits + 1);
+    const Stamps whole{{0, "chain 100000"}, {1, "later"}};
+    EXPECT_EQ(everyStep.stamps, whole);
+    EXPECT_EQ(looksOn.stamps, whole);
+    EXPECT_EQ(looksOn.steps, everyStep.steps);
+    EXPECT_EQ(everyStep.hookAt.size(), static_cast<std::size_t>(kWaits + 2));
+    // Fewer calls, but never more than a few hundred waits apart.
+    ASSERT_LT(looksOn.hookAt.size(), everyStep.hookAt.size() / 100);
+    int widest = 0;
+    for (std::size_t i = 1; i < looksOn.hookAt.size(); ++i)
+        widest = std::max(widest, looksOn.hookAt[i] - looksOn.hookAt[i - 1]);
+    EXPECT_GT(widest, 1);
+    EXPECT_LE(widest, Kernel::kShortcutsPerHookStep);
+
+    // The host asks to stop half-way: the chain ends there, not at its end.
+    const Outcome stopped = run(false, kWaits / 2);
+    ASSERT_EQ(stopped.stamps.size(), 1u);
+    EXPECT_EQ(stopped.stamps[0].time, 0.0);
+    EXPECT_GE(stopped.hookAt.back(), kWaits / 2);
+    EXPECT_LT(stopped.hookAt.back(), kWaits / 2 + Kernel::kShortcutsPerHookStep);
+    EXPECT_EQ(stopped.stamps[0].label, "stopped at " + std::to_string(stopped.hookAt.back()));
+}
+
 TEST_F(KernelShortcut, ChooserDefersEndsBehindEverythingOfTheirInstant)
 {
     // Two ends due at one instant, ordinary activities, one scheduled for now

@@ -21,7 +21,8 @@ namespace {
 
 // Below this a time (emergency order, arrival interval) counts as "none".
 constexpr double kTimeEpsilon = 0.00001;
-// A time to failure that is not above 0 becomes this.
+// The smallest life: a drawn time to failure not above 0, and a degraded one
+// below it, become this.
 constexpr double kSmallestTimeToFailure = 0.000001;
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
@@ -317,7 +318,10 @@ void BlockLife::UpdateBlockStockLevel(const RBDBlockObj& b)
 }
 
 // The time to failure of a new operating stretch: a draw not above 0 becomes
-// a tiny positive time, and degradation shortens it after each failure.
+// the smallest life, and degradation shortens it after each failure, but
+// never below the smallest life: lives that shrank without end would put
+// infinitely many failures before a finite time, and the run would never
+// get past it.
 double BlockLife::DrawTimeToFailure(RBDBlockObj& b)
 {
     double ttf = 0.0;
@@ -328,7 +332,7 @@ double BlockLife::DrawTimeToFailure(RBDBlockObj& b)
         ttf = kSmallestTimeToFailure;
     }
     if (b.DegradationOn)
-        ttf *= std::pow(b.DegradationFactor, b.FailureCount);
+        ttf = std::max(ttf * std::pow(b.DegradationFactor, b.FailureCount), kSmallestTimeToFailure);
     return ttf;
 }
 

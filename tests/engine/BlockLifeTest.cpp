@@ -5,6 +5,7 @@
 
 #include "EngineFixtures.h"
 
+#include "model/Distributions.h"
 #include "platform/random/RandomStream.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,32 @@ TEST(BlockLife, Degradation)
                   FailedLine(100.0, "A", 100.0, kRed) + RepairedLine(110.0, "A", 10.0, kGreen) +
                   FailedLine(160.0, "A", 50.0, kRed) + RepairedLine(170.0, "A", 10.0, kGreen) +
                   FailedLine(195.0, "A", 25.0, kRed) + RunEndText(1, 200.0));
+}
+
+// Degradation never takes a life below 0.000001. Lives of 4 and 2 and 1
+// millionths, then 1 millionth again where halving would give less, with
+// repairs of no time: failures at 4, 6, 7, 8 and 9 millionths before the end
+// at 9.5. Lives that kept halving would sum to 8 millionths, and the run
+// would never reach its end.
+TEST(BlockLife, DegradationStopsAtTheSmallestLife)
+{
+    Series m({{0.000004, 1.0}});
+    RBDBlockObj& b = *m.blocks[0];
+    b.RepairDist = EmpiricalDistCode; // the one point 0
+    b.RepairParams = {0.0};
+    b.DegradationOn = 1;
+    b.DegradationFactor = 0.5;
+    EngineRun run(m.doc);
+    const auto log = run.OpenEventLog();
+    ASSERT_TRUE(run.Run(0.0000095));
+    std::string lines;
+    double t = 0.0;
+    for (const double life : {0.000004, 0.000002, 0.000001, 0.000001, 0.000001}) {
+        t += life;
+        lines += FailedLine(t, "A", life, kRed) + RepairedLine(t, "A", 0.0, kGreen);
+    }
+    EXPECT_EQ(test::ReadFile(log), LogHeading() + RunStartText(1) + lines + RunEndText(1, 0.0000095));
+    EXPECT_EQ(b.FailureCount, 5);
 }
 
 // Blocks that can get no spare, or have no repair, are down for good at their

@@ -8,6 +8,7 @@
 #include "EngineFixtures.h"
 
 #include "engine/OutputFiles.h"
+#include "model/Distributions.h"
 #include "engine/Reports.h"
 #include "engine/ResultsTable.h"
 
@@ -610,6 +611,43 @@ TEST(RunEnd, HeadlineDoesNotDependOnWhichRunCameLast)
         EXPECT_EQ(t.Cell(3, 10), "0.000000");
         EXPECT_EQ(t.Cell(4, 10), c.latestEnd);
     }
+}
+
+// A 1-of-2 vote of A and B. A's lives start at 1e14 and halve at each
+// failure, its repairs take no time: its lives soon fall short of the clock's
+// precision (at about 2e14), and the run is held at one instant for ever,
+// each failure only turning the system yellow (B fails at 9e14). An early end
+// asked for there still ends the run: after so many steps at its instant,
+// before the rest.
+TEST(RunEnd, AnEndAskedForAtAnInstantThatNeverEndsGoesFirst)
+{
+    Document doc;
+    const auto blocks = test::KofNDiagram(doc, 1, 2, Fixed(1e14), test::Dist{EmpiricalDistCode, {0.0}});
+    RBDBlockObj& a = *blocks[0];
+    a.DegradationOn = 1;
+    a.DegradationFactor = 0.5;
+    blocks[1]->SetFailAndRepairParams({9e14, 9e14}, {1.0, 1.0});
+    EngineRun run(doc);
+    double last = -1.0;
+    int sameTime = 0;
+    long long askedAt = -1;
+    run.host.OnStep = [&](double due) {
+        sameTime = due == last ? sameTime + 1 : 0;
+        last = due;
+        if (sameTime == 1000 && askedAt < 0) {
+            askedAt = run.sim.Kernel.StepsTaken();
+            run.sim.RequestEarlyEnd();
+        }
+    };
+    ASSERT_TRUE(run.Run(999999999999999.0));
+    ASSERT_GE(askedAt, 0);
+    EXPECT_GT(last, 1e14);
+    EXPECT_LT(last, 9e14);
+    EXPECT_GT(a.FailureCount, 60);
+    EXPECT_EQ(run.sim.Run.EndedEarly, 1);
+    const long long after = run.sim.Kernel.StepsTaken() - askedAt;
+    EXPECT_GE(after, Simulation::kStepsBeforeAHeldEndGoesFirst);
+    EXPECT_LE(after, Simulation::kStepsBeforeAHeldEndGoesFirst + 5);
 }
 
 } // namespace

@@ -25,11 +25,17 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "dialogs/CellTableView.h"
 #include "dialogs/NodePathBox.h"
@@ -512,6 +518,81 @@ TEST_F(SimulateTest, AbortWinsOverAnEarlyEndAtTheSameInstant)
     Pick(SimulateItemId);
     EXPECT_EQ(finalWaits, 0);
     EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
+}
+
+// Ends the test program with a message when the guarded test has not got
+// this far in time: a run that never hands the window its events would
+// otherwise hang the tests instead of failing them.
+class HangGuard {
+public:
+    HangGuard(int seconds, const char* what)
+        : thread_([this, seconds, what] {
+              std::unique_lock lock(mutex_);
+              if (!done_.wait_for(lock, std::chrono::seconds(seconds), [this] { return over_; })) {
+                  std::fprintf(stderr, "Hung for %d s: %s\n", seconds, what);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool over_ = false;
+    std::thread thread_;
+};
+
+// One block whose lives halve at each failure and whose repairs take no time:
+// its failures come ever closer and the run of 1000 takes very long. Without
+// animation, Abort chosen after thousands of failures still reaches the run:
+// the program is back at the editor, the unsaved edit kept.
+TEST_F(SimulateTest, AbortEndsARunWhoseFailuresComeEverCloser)
+{
+    OneBlockModel(false);
+    RBDBlockObj& pump = *Doc().FindBlock(1);
+    pump.FailureDist = ExponentialDistCode;
+    pump.FailureParams = {100.0, 0.0};
+    pump.RepairDist = EmpiricalDistCode; // the one point 0
+    pump.RepairParams = {0.0};
+    pump.DegradationOn = 1;
+    pump.DegradationFactor = 0.5;
+    // A change of the diagram, not saved.
+    pump.PositionX = 25;
+    Doc().DiagramModified = 1;
+    AcceptOptions();
+    int failuresAtAbort = -1;
+    onStep = [&](SimScreen& s, double) {
+        // Past the failure where a halved life would reach 0.
+        if (failuresAtAbort < 0 && pump.FailureCount > 2000 && s.State() == SimState::Running) {
+            failuresAtAbort = pump.FailureCount;
+            s.Menu()->Item(AbortItemId)->trigger();
+        }
+    };
+    {
+        HangGuard guard(120, "Abort did not end a run whose failures come ever closer");
+        Pick(SimulateItemId);
+    }
+    EXPECT_GT(failuresAtAbort, 2000);
+    EXPECT_EQ(finalWaits, 0);
+    EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
+    EXPECT_EQ(editor->SimState.Simulating, 0);
+    EXPECT_EQ(editor->EditState(), EditIdle);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(Doc().DiagramModified, 1);
+    EXPECT_EQ(pump.PositionX, 25);
+    EXPECT_EQ(editor->Window()->StatusPaneCount(), 2);
 }
 
 // A completed simulation leaves the nodes' availabilities in the editor; an

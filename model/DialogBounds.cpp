@@ -35,6 +35,11 @@ std::string BlockFailureDistributionMessage(const std::string& distName)
     return "Failure distribution must not be " + distName + "!     ";
 }
 
+std::string BlockRepairDistributionMessage(const std::string& distName)
+{
+    return "Repair distribution must not be " + distName + "!     ";
+}
+
 bool PhaseStepHolds(double previous, double end)
 {
     constexpr double step = 0.000001;

@@ -72,10 +72,13 @@ inline constexpr const char* SpareCostMessage =
 // "Block can only use between 1 and " + the pool's units + " resources!     "
 std::string ResourcesNeededMessage(int poolUnits);
 
-// A block's failure distribution that only an event or a repair has: a
-// file may hold it, no dialog offers it.
+// A block's distribution that only an event or a repair has: a file may
+// hold it, no dialog offers it. Failures are drawn from neither "Point
+// Estimate" nor "[None]", repairs not from "Point Estimate".
 // "Failure distribution must not be " + name + "!     "
 std::string BlockFailureDistributionMessage(const std::string& distName);
+// "Repair distribution must not be " + name + "!     "
+std::string BlockRepairDistributionMessage(const std::string& distName);
 // An event draws its success with a probability, as its dialog stores it.
 inline constexpr const char* EventDistributionMessage =
     "An event's distribution must be Point Estimate!     ";

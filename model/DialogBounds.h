@@ -129,7 +129,7 @@ inline constexpr const char* PhaseStepMessage =
     "Phase time must be at least 0.000001 greater than the previous phase end time!     ";
 // Whether `end` lies at least 0.000001 after `previous`, as typed: a
 // difference short of it by no more than the rounding of the two times to
-// binary counts as 0.000001 (0.300001 after 0.3).
+// binary and of their difference counts as 0.000001 (0.300001 after 0.3).
 bool PhaseStepHolds(double previous, double end);
 // "The k value for node '" + name + "' must be between 0 and " + in-links + "!     "
 std::string NodePhaseKMessage(const std::string& nodeName, int inLinks);

@@ -278,6 +278,13 @@ const Row kRows[] = {
     {"phase 2 end, less than 0.000001 after phase 1", "phase2", "250.0000008", "250.000001",
      {"Phase 2: " + kPhaseStep}},
     {"phase 2 end, falling", "phase2", "-20", "250.000001", {"Phase 2: " + kPhaseStep}},
+    // Short of 0.000001 by no more than the rounding of the typed times to
+    // binary, where that is small and where one unit in the last place is
+    // about 0.00000012.
+    {"phase 2 end, 0.000001 after phase 1 as typed", "phase2", "0.3000009", "0.300001",
+     {"Phase 2: " + kPhaseStep}, {{"phase1", "0.3"}}},
+    {"phase 2 end, 0.000001 after a late phase 1 as typed", "phase2", "999999999.0000008",
+     "999999999.000001", {"Phase 2: " + kPhaseStep}, {{"phase1", "999999999"}}},
     {"phase 2 end, latest", "phase2", "1000000000", "999999999.999999",
      {"Phase 2: Phase time must be between 250.000000 and 999,999,999.999999" + kTail}},
     // The block dialog, in its order.

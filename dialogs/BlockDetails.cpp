@@ -1,5 +1,6 @@
 #include "dialogs/BlockDetails.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -793,11 +794,17 @@ void BlockDetailsLogic::CheckSparing(CheckPass& pass)
     using R = BlockDataRecord;
     BlockDataRecord& r = pass.Record();
     switch (SelectedSparing()) {
-    case 9131:
+    case 9131: {
         r.Flags[R::FlagInfiniteSpares] = 1;
         r.SparingType = SparingInfinite;
         r.Texts[R::TextSparePoolName] = "unnamed";
+        // Each repair is charged for the block's new spares, which the page
+        // does not show with unlimited spares: a number out of bounds (from a
+        // file) goes to the nearer bound, so that OK mends what a run refuses.
+        int& newSpares = r.Integers[R::IntNewSpares];
+        newSpares = std::clamp(newSpares, 0, bounds::MaxNewSpares);
         break;
+    }
     case 9132:
         r.Flags[R::FlagInfiniteSpares] = 0;
         r.SparingType = SparingSparePool;

@@ -321,8 +321,9 @@ void PhaseBoxState::SetTime()
     if (PhaseRowSelected == 1 && SelectedRow >= 1 && SelectedRow <= n) {
         const int r = SelectedRow;
         const long long start = r == 1 ? 0 : phases_[static_cast<std::size_t>(r - 2)].Micros;
+        const double startTime = static_cast<double>(start) / 1e6;
         // The typed time itself must lie 0.000001 after the start the table shows.
-        const bool step = bounds::PhaseStepHolds(static_cast<double>(start) / 1e6, EndTimeBox);
+        const bool step = bounds::PhaseStepHolds(startTime, EndTimeBox);
         bool ok = true;
         if (r == n) {
             if (v > MaxPhaseMicros) {
@@ -334,7 +335,10 @@ void PhaseBoxState::SetTime()
             }
         } else {
             const long long next = phases_[static_cast<std::size_t>(r)].Micros;
-            if (!(v > start && v < next)) {
+            // After the start as typed (a time just after it falls short of
+            // 0.000001, below); before the next end as shown, so that the end
+            // stored in six decimals stays below it.
+            if (!(EndTimeBox > startTime && v < next)) {
                 Errors.Add("Phase time must be between " + StartText(r) + " and " +
                            PhaseTimeText(next) + Trail);
                 ok = false;
@@ -358,12 +362,14 @@ void PhaseBoxState::SetTime()
 
     // Add mode: a new phase after the last one.
     const long long p = n == 0 ? 0 : phases_.back().Micros;
-    if (!(v > p && v < MaxPhaseMicros)) {
+    const double previousTime = static_cast<double>(p) / 1e6;
+    // After the last end as typed, before the latest end as stored, as above.
+    if (!(EndTimeBox > previousTime && v < MaxPhaseMicros)) {
         Errors.Add(n == 0 ? std::string("New phase time must be between 0 and "
                                         "999,999,999.999999!     ")
                           : "New phase time must be between " + PhaseTimeText(p) +
                                 " and 999,999,999.999999" + Trail);
-    } else if (!bounds::PhaseStepHolds(static_cast<double>(p) / 1e6, EndTimeBox)) {
+    } else if (!bounds::PhaseStepHolds(previousTime, EndTimeBox)) {
         Errors.Add("New phase time must be at least 0.000001 greater than the previous phase "
                    "end time!     ");
     } else {

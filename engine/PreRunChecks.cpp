@@ -135,7 +135,11 @@ void CheckDistributions(const RBDBlockObj& b, std::vector<std::string>& errors)
                          bounds::BlockFailureDistributionMessage(GetDistName(b.FailureDist)));
     else
         check(b.FailureDist, b.FailureParams, "Failure ", "failure");
-    if (b.RepairDist != NoRepairDistCode)
+    // "[None]" is no repair; a success probability is no repair time.
+    if (b.RepairDist == PointEstimateDistCode)
+        errors.push_back(name +
+                         bounds::BlockRepairDistributionMessage(GetDistName(b.RepairDist)));
+    else if (b.RepairDist != NoRepairDistCode)
         check(b.RepairDist, b.RepairParams, "Repair ", "repair");
 }
 

@@ -35,13 +35,24 @@ std::string BlockFailureDistributionMessage(const std::string& distName)
     return "Failure distribution must not be " + distName + "!     ";
 }
 
+std::string BlockRepairDistributionMessage(const std::string& distName)
+{
+    return "Repair distribution must not be " + distName + "!     ";
+}
+
 bool PhaseStepHolds(double previous, double end)
 {
     constexpr double step = 0.000001;
-    // Each time is off its typed value by half a unit in the last place at
-    // most, and the difference rounds once more: two units of the larger
-    // time cover all three.
-    return end - previous >= step - 2.0 * LastPlaceUnit(previous, end);
+    // Each time is off its typed value by at most half a unit in its own last
+    // place, and the difference by at most half a unit in the last place of
+    // the difference: only that much may be missing from 0.000001. Any more
+    // would let through an end that no time typed 0.000001 after the previous
+    // one rounds to (999,999,999.0000008 after 999,999,999, where one unit is
+    // about 0.00000012).
+    const double difference = end - previous;
+    const double slack = 0.5 * (LastPlaceUnit(previous, previous) + LastPlaceUnit(end, end) +
+                                LastPlaceUnit(difference, difference));
+    return difference >= step - slack;
 }
 
 std::string NodePhaseKMessage(const std::string& nodeName, int inLinks)

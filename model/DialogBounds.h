@@ -72,10 +72,13 @@ inline constexpr const char* SpareCostMessage =
 // "Block can only use between 1 and " + the pool's units + " resources!     "
 std::string ResourcesNeededMessage(int poolUnits);
 
-// A block's failure distribution that only an event or a repair has: a
-// file may hold it, no dialog offers it.
+// A block's distribution that only an event or a repair has: a file may
+// hold it, no dialog offers it. Failures are drawn from neither "Point
+// Estimate" nor "[None]", repairs not from "Point Estimate".
 // "Failure distribution must not be " + name + "!     "
 std::string BlockFailureDistributionMessage(const std::string& distName);
+// "Repair distribution must not be " + name + "!     "
+std::string BlockRepairDistributionMessage(const std::string& distName);
 // An event draws its success with a probability, as its dialog stores it.
 inline constexpr const char* EventDistributionMessage =
     "An event's distribution must be Point Estimate!     ";
@@ -126,7 +129,7 @@ inline constexpr const char* PhaseStepMessage =
     "Phase time must be at least 0.000001 greater than the previous phase end time!     ";
 // Whether `end` lies at least 0.000001 after `previous`, as typed: a
 // difference short of it by no more than the rounding of the two times to
-// binary counts as 0.000001 (0.300001 after 0.3).
+// binary and of their difference counts as 0.000001 (0.300001 after 0.3).
 bool PhaseStepHolds(double previous, double end);
 // "The k value for node '" + name + "' must be between 0 and " + in-links + "!     "
 std::string NodePhaseKMessage(const std::string& nodeName, int inLinks);

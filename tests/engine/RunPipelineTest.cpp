@@ -213,6 +213,14 @@ TEST(RunPipeline, RefusalsEndThePipelineAtTheirStep)
          },
          PipelineStep::RunInputs,
          {"Block 'B1': Failure distribution must not be Point Estimate!     "}, 0},
+        {"a block repaired by a success probability (a hand-edited file)",
+         [](Document& doc) {
+             OneBlock(doc);
+             doc.FindBlock(1)->RepairDist = PointEstimateDistCode;
+             doc.FindBlock(1)->RepairParams = {0.5};
+         },
+         PipelineStep::RunInputs,
+         {"Block 'B1': Repair distribution must not be Point Estimate!     "}, 0},
         {"an End Node with two connections into it (a hand-edited file)",
          [](Document& doc) {
              DiagramBuilder d(doc);

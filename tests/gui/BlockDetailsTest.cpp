@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "BlockDetailsTestSupport.h"
 #include "dialogs/BlockDetails.h"
+#include "engine/PreRunChecks.h"
 #include "model/Alerts.h"
 #include "model/Block.h"
 #include "model/Document.h"
@@ -432,6 +434,54 @@ TEST(BlockDetailsLogicTest, ValuesAreRoundedAfterTheRangeCheck)
             EXPECT_EQ(check.Record.Integers[R::IntNewSpares], 0);
             EXPECT_EQ(check.Record.Reals[R::RealArrivalInterval], 0.0);
         }
+    }
+}
+
+// With unlimited spares each repair is charged for the block's new spares,
+// which the page does not show then. A number out of bounds (from a file),
+// which Simulate refuses, goes to the nearer bound on OK, so that the dialog
+// the refusal sends the user to mends it; a number in bounds stays.
+TEST(BlockDetailsLogicTest, OkBringsTheHiddenNewSparesOfUnlimitedSparesIntoBounds)
+{
+    const std::vector<std::string> refusal = {
+        "Block 'Pump': New spares value must be between 0 and 99,999!     "};
+    struct Case {
+        int stored;
+        bool ownStock; // opened on its own stock of spares, unlimited ones picked
+        int written;
+    };
+    const Case cases[] = {
+        {-1, false, 0},         {100000, false, 99999}, {INT_MIN, false, 0},
+        {INT_MAX, false, 99999}, {0, false, 0},          {7, false, 7},
+        {99999, false, 99999},  {-1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stored << (c.ownStock ? " own stock" : ""));
+        R r = BaseRecord();
+        r.Integers[R::IntNewSpares] = c.stored;
+        if (c.ownStock) {
+            r.Flags[R::FlagInfiniteSpares] = 0;
+            r.SparingType = SparingOwnStock;
+            r.Integers[R::IntInitialStock] = 2; // spares that never arrive: no arrival time
+        }
+        Opened o(r);
+        const bool outside = c.stored != c.written;
+        EXPECT_EQ(CheckRunInputs(o.doc, BuildAndBindPools(o.doc)),
+                  outside ? refusal : std::vector<std::string>{});
+        if (c.ownStock) {
+            EXPECT_FALSE(o.C("NewCheckBox").Checked);
+            o.C("CusRadButton").Checked = false;
+            o.C("InfRadButton").Checked = true;
+            o.logic->PickSparing();
+        }
+        EXPECT_FALSE(o.C("NewSparesValBox").Visible);
+        BlockDetailsCheck check = o.logic->Check();
+        ASSERT_TRUE(check.Clean()) << check.Messages[0];
+        EXPECT_EQ(check.Record.Integers[R::IntNewSpares], c.written);
+        ApplyBlockDetails(o.doc, *o.block, check.Record);
+        EXPECT_EQ(o.block->NewSpares, c.written);
+        EXPECT_EQ(o.block->SparingType, SparingInfinite);
+        EXPECT_EQ(CheckRunInputs(o.doc, BuildAndBindPools(o.doc)), std::vector<std::string>{});
     }
 }
 

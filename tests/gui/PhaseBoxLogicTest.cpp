@@ -159,6 +159,9 @@ TEST(PhaseBoxLogicTest, SetTimeChecksAgainstBothNeighbours)
          {"10.000000", "25.000000", "40.000000"}},
         {2, 10.0000006, "Phase time must be at least 0.000001 greater than the previous phase end time!     ",
          {"10.000000", "25.000000", "40.000000"}},
+        // Also when it rounds to the start itself.
+        {2, 10.0000004, "Phase time must be at least 0.000001 greater than the previous phase end time!     ",
+         {"10.000000", "25.000000", "40.000000"}},
     };
     for (const Case& c : cases) {
         PhasedDoc m(0);
@@ -197,17 +200,63 @@ TEST(PhaseBoxLogicTest, ANewPhaseEndsAtLeast0000001AfterTheLastAsTyped)
               std::vector<std::string>{"New phase time must be at least 0.000001 greater than the "
                                        "previous phase end time!     "});
     EXPECT_EQ(s.EditPhaseCount(), 0);
+    s.EndTimeBox = 0.0000004; // shown as 0.000000, yet after 0
+    s.SetTime();
+    EXPECT_EQ(s.Errors.Messages(),
+              std::vector<std::string>{"New phase time must be at least 0.000001 greater than the "
+                                       "previous phase end time!     "});
     s.EndTimeBox = 0.000001;
     s.SetTime();
     EXPECT_TRUE(s.Errors.Messages().empty());
     s.EndTimeBox = 0.0000019;
     s.SetTime();
     EXPECT_EQ(s.Errors.Messages().size(), 1u);
+    s.EndTimeBox = 0.0000014; // shown as 0.000001, the end before
+    s.SetTime();
+    EXPECT_EQ(s.Errors.Messages(),
+              std::vector<std::string>{"New phase time must be at least 0.000001 greater than the "
+                                       "previous phase end time!     "});
     s.EndTimeBox = 0.000002;
     s.SetTime();
     EXPECT_TRUE(s.Errors.Messages().empty());
     EXPECT_EQ(s.EditPhaseCount(), 2);
     EXPECT_EQ(s.DefineCell(3, 2), "0.000002");
+}
+
+// A new phase after one that ends at 999,999,999, where one unit in the last
+// place of a time is about 0.00000012: each typed end, the message (or none)
+// and the end stored.
+TEST(PhaseBoxLogicTest, ANewPhaseAfterALateEndIsCheckedAsTyped)
+{
+    const std::string step =
+        "New phase time must be at least 0.000001 greater than the previous phase end time!     ";
+    struct Case {
+        double value;
+        std::string message;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {999999999.0,
+         "New phase time must be between 999999999.000000 and 999,999,999.999999!     ", ""},
+        {999999999.0000004, step, ""},
+        {999999999.0000008, step, ""},
+        {999999999.000001, "", "999999999.000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        PhasedDoc m(0);
+        m.doc.NumPhases = 1;
+        m.doc.PhaseEndTimes = {999999999.0};
+        S s(m.doc);
+        s.PickDefineRow(2);
+        ASSERT_EQ(s.PhaseRowSelected, 0);
+        s.EndTimeBox = c.value;
+        s.SetTime();
+        EXPECT_EQ(s.Errors.Messages(),
+                  c.message.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.message});
+        EXPECT_EQ(s.DefineCell(3, 2), c.stored);
+    }
 }
 
 TEST(PhaseBoxLogicTest, TimesCompareInMicroUnits)

@@ -51,7 +51,7 @@ Pooled   1  1  1
 Event    1  1  0
 /
 Name_______FDist____#FParam___FStream____RDist____#RParam___RStream
-Own      10  2  7  10  2  8
+Own      10  2  7  {ownRepairDist}  2  8
 Cold     10  2  7  10  2  8
 Pooled   16  3  7  10  2  8
 Event    {eventDist}  1  9  18  1  9
@@ -160,7 +160,7 @@ const std::map<std::string, std::string> kDefaults = {
     {"ownSparing", "Custom"}, {"eventSparing", "Infinite"}, {"eventStock", "0"},
     {"eventNew", "0"},      {"eventArrival", "0"},   {"eventSpareCost", "0"},
     {"eventDist", "17"},    {"cpArrival", "0"},      {"cpEmergency", "0"},
-    {"crewArrival", "0"},   {"crewEmergency", "0"},
+    {"crewArrival", "0"},   {"crewEmergency", "0"},  {"ownRepairDist", "10"},
 };
 
 using Slots = std::map<std::string, std::string>;
@@ -243,6 +243,7 @@ const std::string kBeyondPool = "Resource pool has less total items than request
 const std::string kPoint = "Data point must be between 0 and 999,999,999.999999" + kTail;
 const std::string kProbability = "Success probability must be between 0 and 1" + kTail;
 const std::string kEventDist = "An event's distribution must be Point Estimate" + kTail;
+const std::string kRepairDist = "Repair distribution must not be Point Estimate" + kTail;
 const std::string kEventCost = "Initial cost must be between 0 and 999,999,999" + kTail;
 const std::string kSuccessCost = "Cost per success must be between 0 and 999,999,999" + kTail;
 const std::string kFailureCost = "Cost per failure must be between 0 and 999,999,999" + kTail;
@@ -277,6 +278,13 @@ const Row kRows[] = {
     {"phase 2 end, less than 0.000001 after phase 1", "phase2", "250.0000008", "250.000001",
      {"Phase 2: " + kPhaseStep}},
     {"phase 2 end, falling", "phase2", "-20", "250.000001", {"Phase 2: " + kPhaseStep}},
+    // Short of 0.000001 by no more than the rounding of the typed times to
+    // binary, where that is small and where one unit in the last place is
+    // about 0.00000012.
+    {"phase 2 end, 0.000001 after phase 1 as typed", "phase2", "0.3000009", "0.300001",
+     {"Phase 2: " + kPhaseStep}, {{"phase1", "0.3"}}},
+    {"phase 2 end, 0.000001 after a late phase 1 as typed", "phase2", "999999999.0000008",
+     "999999999.000001", {"Phase 2: " + kPhaseStep}, {{"phase1", "999999999"}}},
     {"phase 2 end, latest", "phase2", "1000000000", "999999999.999999",
      {"Phase 2: Phase time must be between 250.000000 and 999,999,999.999999" + kTail}},
     // The block dialog, in its order.
@@ -315,6 +323,9 @@ const Row kRows[] = {
     {"repair cost, largest", "repairCost", "999999999.000001", "999999999", {Own(kRepairCost)}},
     {"spare cost", "spareCost", "-0.000001", "0", {Own(kSpareCost)}},
     {"spare cost, largest", "spareCost", "999999999.000001", "999999999", {Own(kSpareCost)}},
+    // No dialog offers a repair drawn from a success probability; "[None]" is
+    // no repair.
+    {"repair distribution", "ownRepairDist", "17", "18", {Own(kRepairDist)}},
     // A block with unlimited spares is charged for the new spares of each
     // repair.
     {"new spares of a block with unlimited spares", "newSpares", "-1", "0", {Own(kNewSpares)},

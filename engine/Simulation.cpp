@@ -60,7 +60,7 @@ Simulation::Simulation(Document& doc, EngineHost& host, SystemStatistics& system
       Blocks(BlockServices{Kernel, Host, Doc, *this, PathState, Options, PhaseSimulationOn, System,
                            SimSystem, SysStats, Phases, Gens, Pools, Log, *this})
 {
-    Kernel.SetStepHook([this](double dueTime) { KernelStep(dueTime); });
+    Kernel.SetStepHook([this](double dueTime) { Host.Step(dueTime); });
     Kernel.SetPrefetchHint(&PrefetchBlockLines);
 }
 
@@ -137,7 +137,6 @@ void Simulation::RequestEarlyEnd()
         return;
     ResultsAvailable = 1;
     TellCallEndSimulation(0.0, true, true);
-    NoteEndRequest();
 }
 
 void Simulation::RequestAbort()
@@ -147,27 +146,6 @@ void Simulation::RequestAbort()
     SimAbortRequested = 1;
     ResultsAvailable = 0;
     TellCallEndSimulation(0.0, true, false);
-    NoteEndRequest();
-}
-
-void Simulation::NoteEndRequest()
-{
-    endRequest_ = {true, Kernel.SimTime(), Kernel.StepsTaken()};
-}
-
-// The request's instant has passed (its end ran last at it), or the run has
-// stayed there so long that it never will: the end then goes first.
-void Simulation::WatchEndRequest(double dueTime)
-{
-    if (dueTime != endRequest_.At) {
-        endRequest_.Pending = false;
-        return;
-    }
-    if (Kernel.StepsTaken() - endRequest_.Step < kStepsBeforeAHeldEndGoesFirst)
-        return;
-    endRequest_.Pending = false;
-    if (Run.Chooser)
-        Run.Chooser->EndAtOnce = true;
 }
 
 

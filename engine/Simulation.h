@@ -173,31 +173,9 @@ public:
     // end keeps the results of the runs so far, an abort shows none.
     void RequestEarlyEnd();
     void RequestAbort();
-    // A request's end runs after what is due at its instant. A run held at
-    // one instant (lives too short to move the clock on) would keep it back
-    // for ever: once the run has taken this many steps at the instant of the
-    // request, the end runs before anything else due then.
-    static constexpr long long kStepsBeforeAHeldEndGoesFirst = 10'000;
     // Whether the run has ended (EndSimulation): the blocks and nodes then
     // take their final colours whatever their phase.
     void SetSimEnded(bool ended) { PathState.SimEnded = ended; }
-
-private:
-    // The kernel's step hook: the host's step, then the watch on a request
-    // of the simulation menu that its instant holds back.
-    void KernelStep(double dueTime)
-    {
-        Host.Step(dueTime);
-        if (endRequest_.Pending) [[unlikely]]
-            WatchEndRequest(dueTime);
-    }
-    void NoteEndRequest();
-    void WatchEndRequest(double dueTime);
-    struct EndRequest {
-        bool Pending = false;
-        double At = 0.0;      // simulated time of the request
-        long long Step = 0;   // the kernel's steps taken then
-    } endRequest_;
 };
 
 // The methods of the system object, each name written once (a block's

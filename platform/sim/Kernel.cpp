@@ -438,12 +438,15 @@ Kernel::Activity* Kernel::TakeChosen()
     GatherDue(due);
     Activity* last = nullptr;
     Activity* pick = nullptr;
+    bool behindDeferred = false; // the pick stands behind a deferred entry
     for (std::size_t i = instantHead_; i < instant_.size() && !pick; ++i) {
         if (!Live(instant_[i]))
             continue;
         Activity* a = Of(instant_[i]);
-        if (!chooser_->Deferred(a->name))
+        if (!chooser_->Deferred(a->name)) {
             pick = a;
+            behindDeferred = i != instantHead_;
+        }
         last = a;
     }
     if (!pick && due == now_) {
@@ -464,7 +467,25 @@ Kernel::Activity* Kernel::TakeChosen()
         Fatal("The chooser found no activity due.");
     now_ = due;
     pick->seq = 0;
+    if (behindDeferred)
+        DropStaleBehindDeferred();
     return pick;
+}
+
+// An entry taken from behind a deferred one goes stale where it stands. While
+// the deferred one stays at the batch's head (a run held at one instant), the
+// stale ones would pile up and be walked over at every step: once they make
+// up half the batch, they go.
+void Kernel::DropStaleBehindDeferred()
+{
+    constexpr std::size_t kFewStale = 64;
+    if (++staleBehindDeferred_ < kFewStale ||
+        staleBehindDeferred_ * 2 < instant_.size() - instantHead_)
+        return;
+    instant_.erase(instant_.begin(), instant_.begin() + static_cast<std::ptrdiff_t>(instantHead_));
+    instantHead_ = 0;
+    std::erase_if(instant_, [this](const Entry& e) { return !Live(e); });
+    staleBehindDeferred_ = 0;
 }
 
 // Moves the heap's live entries due at `due` to the end of the same-instant

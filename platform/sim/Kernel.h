@@ -304,6 +304,7 @@ private:
     Activity* TakeEvent(const Entry& first);
     Activity* TakeYielded();
     Activity* TakeChosen();
+    void DropStaleBehindDeferred();
     void GatherDue(double due);
     void RunStep(Activity* a);
     // Counts the step about to run; throws when it would pass the limit.
@@ -322,6 +323,7 @@ private:
     // in seq order from instantHead_ on; all due before the heap's entries.
     std::vector<Entry> instant_;
     std::size_t instantHead_ = 0;
+    std::size_t staleBehindDeferred_ = 0; // entries taken from behind the head since the last sweep
     std::deque<Entry> yield_;   // waits of 0, in order
     std::deque<Activity> slots_;
     std::vector<Activity*> records_; // by Activity::index

@@ -163,11 +163,23 @@ struct OutputFiles {
 // Once the restoration that completes a run's failure count has asked for the
 // end (EndAtOnce), the run ends before anything else due then: only what that
 // restoration scheduled (the statistics start, the end) still runs.
+//
+// An end the user asked for (EndRequested) waits behind the rest of its
+// instant too, but a run held at one instant (lives too short to move the
+// clock on) would keep it waiting for ever: after it has been passed over
+// kMostPassesOfARequestedEnd times at one instant, it goes first.
 class RBDSimControlObj : public sim::SimControlObj {
 public:
     using sim::SimControlObj::SimControlObj;
     bool Deferred(std::string_view name) const override;
     bool EndAtOnce = false;
+    bool EndRequested = false;
+    static constexpr long long kMostPassesOfARequestedEnd = 10'000;
+
+private:
+    bool PassOverRequestedEnd() const;
+    mutable double passedAt_ = -1.0;
+    mutable long long passes_ = 0;
 };
 
 // The event log of a run: one line per event in columns (time, name,

@@ -320,6 +320,7 @@ void RunDriver::StartRun()
     s.System.LostForGood = 0;
     s.System.CannotFail = 0;
     s.Run.Chooser->EndAtOnce = false;
+    s.Run.Chooser->EndRequested = false;
     s.PathState.ResetLinkCounts(s.Doc.NumLinks);
     s.Phases.Current = 1;
 

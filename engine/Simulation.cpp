@@ -136,6 +136,8 @@ void Simulation::RequestEarlyEnd()
     if (!SimSystem || !Kernel.Running())
         return;
     ResultsAvailable = 1;
+    if (Run.Chooser)
+        Run.Chooser->EndRequested = true;
     TellCallEndSimulation(0.0, true, true);
 }
 
@@ -145,6 +147,8 @@ void Simulation::RequestAbort()
         return;
     SimAbortRequested = 1;
     ResultsAvailable = 0;
+    if (Run.Chooser)
+        Run.Chooser->EndRequested = true;
     TellCallEndSimulation(0.0, true, false);
 }
 

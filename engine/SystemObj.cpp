@@ -136,7 +136,20 @@ bool RBDSimControlObj::Deferred(std::string_view name) const
     if (EndAtOnce)
         return name != methods::EndSimulation && name != methods::CallEndSimulation &&
                name != methods::ResetAllStatistics.Name;
-    return name == methods::EndSimulation;
+    if (name != methods::EndSimulation)
+        return false;
+    return !EndRequested || PassOverRequestedEnd();
+}
+
+// Counts the times a requested end is passed over at the current instant.
+bool RBDSimControlObj::PassOverRequestedEnd() const
+{
+    const double now = SimKernel().SimTime();
+    if (now != passedAt_) {
+        passedAt_ = now;
+        passes_ = 0;
+    }
+    return ++passes_ <= kMostPassesOfARequestedEnd;
 }
 
 // ---- progress, statistics start, availability sampler -------------------------------------------

@@ -646,8 +646,8 @@ TEST(RunEnd, AnEndAskedForAtAnInstantThatNeverEndsGoesFirst)
     EXPECT_GT(a.FailureCount, 60);
     EXPECT_EQ(run.sim.Run.EndedEarly, 1);
     const long long after = run.sim.Kernel.StepsTaken() - askedAt;
-    EXPECT_GE(after, Simulation::kStepsBeforeAHeldEndGoesFirst);
-    EXPECT_LE(after, Simulation::kStepsBeforeAHeldEndGoesFirst + 5);
+    EXPECT_GE(after, RBDSimControlObj::kMostPassesOfARequestedEnd);
+    EXPECT_LE(after, RBDSimControlObj::kMostPassesOfARequestedEnd + 5);
 }
 
 } // namespace

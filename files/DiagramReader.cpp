@@ -134,7 +134,7 @@ private:
             RBDNodeObj& node = *doc_.FindNode(j);
             t_.Name(NodeWhat("the name", j));
             std::vector<int> values;
-            if (ReadPhaseFlag(NodeWhat("the phase flag", j), NodeWhat("phase value", j), values))
+            if (ReadPhaseFlag(" of node " + std::to_string(j), values))
                 node.SetPhases(1, values.empty() ? nullptr : &values);
         }
     }
@@ -184,14 +184,14 @@ private:
     }
 
     // Reads a phase flag and, when it is 1 and there are phases, one value per
-    // phase. True when the flag is 1.
-    bool ReadPhaseFlag(const std::string& flagWhat, const std::string& valueWhat,
-                       std::vector<int>& values)
+    // phase. True when the flag is 1. `owner` ends what a read names
+    // (" of block 5": "phase value 2 of block 5").
+    bool ReadPhaseFlag(const std::string& owner, std::vector<int>& values)
     {
-        if (t_.Int(flagWhat) != 1)
+        if (t_.Int("the phase flag" + owner) != 1)
             return false;
         for (int k = 1; k <= doc_.NumPhases; ++k)
-            values.push_back(t_.Int(valueWhat + " " + std::to_string(k)));
+            values.push_back(t_.Int("phase value " + std::to_string(k) + owner));
         return true;
     }
 
@@ -296,7 +296,7 @@ private:
     void ReadBlockPhases(RBDBlockObj& b, int i)
     {
         std::vector<int> values;
-        if (ReadPhaseFlag(BlockWhat("the phase flag", i), BlockWhat("phase value", i), values))
+        if (ReadPhaseFlag(Of(i), values))
             b.SetPhases(1, values.empty() ? nullptr : &values);
     }
 

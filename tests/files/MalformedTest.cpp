@@ -91,6 +91,14 @@ const Damage Cases[] = {
     {"link to block 0", false,
      [](const std::string& t) { return Replace(t, "Node        1          Block       1", "Node        1          Block       0"); },
      "'T.RBD' is damaged at line 68: link 1 ends at RBDBlock 0, which does not exist"},
+    {"phase value of a block beyond a whole number", false,
+     [](const std::string& t) { return Replace(t, "PUMP             1        150", "PUMP             1 99999999999"); },
+     "'T.RBD' is damaged at line 44: phase value 1 of block 1 must be from -2147483648 to "
+     "2147483647, found 99999999999"},
+    {"phase value of a node not a number", false,
+     [](const std::string& t) { return Replace(t, "end              1          1", "end              1        one"); },
+     "'T.RBD' is damaged at line 63: expected phase value 1 of node 2 (a whole number), found "
+     "'one'"},
     {"second start node", false,
      [](const std::string& t) { return Replace(t, "87.500000     3", "87.500000     1"); },
      "'T.RBD' is damaged at line 59: node 2 is a second start node"},

@@ -391,6 +391,8 @@ private:
         if (toId < 1 || !doc_.FindElement(toKind, toId))
             t_.Fail(what + " ends at " + toKind + " " + std::to_string(toId) +
                     ", which does not exist");
+        CountLinkAt(what + " starts at ", fromKind, fromId, true);
+        CountLinkAt(what + " ends at ", toKind, toId, false);
         LinkObj& link = doc_.AddLink(std::make_unique<LinkObj>());
         link.SetIdentity("RBDLink", number);
         doc_.NumLinks = number;
@@ -533,6 +535,35 @@ private:
             b.AdjustLinkCount(0);
     }
 
+    // The links that start (`out`) or end at an element must be those its row
+    // counts: a run passes paths along an element's counted out-links, and
+    // one that no link stands for would leave the element cut off from the
+    // system. Each link is counted against its two ends as it is read; as the
+    // rows together count no more link ends than there are links (see
+    // CountLinkEnds), every row's counts are met exactly once the last link
+    // is read within them.
+    void CountLinkAt(const std::string& what, const std::string& kind, int id, bool out)
+    {
+        const RBDBasicObj& element = *doc_.FindElement(kind, id);
+        const bool block = kind == "RBDBlock";
+        std::vector<int>& seen = (out ? linksFrom_ : linksInto_)[block ? 0 : 1];
+        if (seen.empty())
+            seen.assign(static_cast<std::size_t>(block ? doc_.NumBlocks : doc_.NumNodes) + 1, 0);
+        const int counted = out ? element.OutLinks : element.InLinks;
+        if (++seen[static_cast<std::size_t>(id)] > counted)
+            t_.Fail(what + (block ? "block " : "node ") + std::to_string(id) +
+                    ", which the file gives " + LinkCountText(counted, out));
+    }
+
+    // "no out-links", "only 1 out-link", "only 2 in-links".
+    static std::string LinkCountText(int count, bool out)
+    {
+        const std::string kind = out ? "out-link" : "in-link";
+        if (count < 1)
+            return "no " + kind + "s";
+        return "only " + std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
+    }
+
     // Every link has one start and one end: the elements together cannot claim
     // more of either than the file has links.
     void CountLinkEnds(int in, int out, const std::string& element)
@@ -551,6 +582,10 @@ private:
     int maxLinks_ = 0;
     long long inEnds_ = 0;
     long long outEnds_ = 0;
+    // The links read so far that start at / end at each block [0] and node
+    // [1], by number.
+    std::array<std::vector<int>, 2> linksFrom_;
+    std::array<std::vector<int>, 2> linksInto_;
 };
 
 } // namespace

@@ -21,6 +21,8 @@ namespace kelvor::files {
 
 namespace {
 
+constexpr const char* FirstTokenWhat = "the tag 'Version4' or the number of blocks";
+
 // Any pool type word other than these two is a resource pool.
 int PoolType(const std::string& word)
 {
@@ -73,7 +75,7 @@ public:
 
     void Read()
     {
-        const std::string first = t_.Word("the tag 'Version4' or the number of blocks");
+        const std::string first = t_.Word(FirstTokenWhat);
         if (first == "Version4") {
             ReadVersion4();
         } else {
@@ -589,6 +591,23 @@ private:
 };
 
 } // namespace
+
+std::string OverLongFirstToken(std::string_view head)
+{
+    constexpr std::string_view blanks = " \t\n\r\f\v";
+    const std::size_t start = head.find_first_not_of(blanks);
+    if (start == std::string_view::npos ||
+        head.find_first_of(blanks, start) != std::string_view::npos)
+        return {};
+    if (CharacterCount(head.substr(start)) <= MaxNameChars)
+        return {};
+    // The line the token starts on, counted as a read counts it.
+    text::TokenReader blanksBefore{std::string(head.substr(0, start))};
+    blanksBefore.ReadString();
+    return "line " + std::to_string(blanksBefore.LineNumber()) + ": expected " + FirstTokenWhat +
+           ", found a word too long to be one (more than " + std::to_string(MaxNameChars) +
+           " characters)";
+}
 
 void ReadDiagramText(Document& fresh, std::string text)
 {

@@ -21,6 +21,8 @@ namespace kelvor::files {
 
 namespace {
 
+constexpr const char* FirstTokenWhat = "the tag 'Version4' or the number of blocks";
+
 // Any pool type word other than these two is a resource pool.
 int PoolType(const std::string& word)
 {
@@ -73,7 +75,7 @@ public:
 
     void Read()
     {
-        const std::string first = t_.Word("the tag 'Version4' or the number of blocks");
+        const std::string first = t_.Word(FirstTokenWhat);
         if (first == "Version4") {
             ReadVersion4();
         } else {
@@ -134,7 +136,7 @@ private:
             RBDNodeObj& node = *doc_.FindNode(j);
             t_.Name(NodeWhat("the name", j));
             std::vector<int> values;
-            if (ReadPhaseFlag(NodeWhat("the phase flag", j), NodeWhat("phase value", j), values))
+            if (ReadPhaseFlag(" of node " + std::to_string(j), values))
                 node.SetPhases(1, values.empty() ? nullptr : &values);
         }
     }
@@ -184,14 +186,14 @@ private:
     }
 
     // Reads a phase flag and, when it is 1 and there are phases, one value per
-    // phase. True when the flag is 1.
-    bool ReadPhaseFlag(const std::string& flagWhat, const std::string& valueWhat,
-                       std::vector<int>& values)
+    // phase. True when the flag is 1. `owner` ends what a read names
+    // (" of block 5": "phase value 2 of block 5").
+    bool ReadPhaseFlag(const std::string& owner, std::vector<int>& values)
     {
-        if (t_.Int(flagWhat) != 1)
+        if (t_.Int("the phase flag" + owner) != 1)
             return false;
         for (int k = 1; k <= doc_.NumPhases; ++k)
-            values.push_back(t_.Int(valueWhat + " " + std::to_string(k)));
+            values.push_back(t_.Int("phase value " + std::to_string(k) + owner));
         return true;
     }
 
@@ -296,7 +298,7 @@ private:
     void ReadBlockPhases(RBDBlockObj& b, int i)
     {
         std::vector<int> values;
-        if (ReadPhaseFlag(BlockWhat("the phase flag", i), BlockWhat("phase value", i), values))
+        if (ReadPhaseFlag(Of(i), values))
             b.SetPhases(1, values.empty() ? nullptr : &values);
     }
 
@@ -391,6 +393,8 @@ private:
         if (toId < 1 || !doc_.FindElement(toKind, toId))
             t_.Fail(what + " ends at " + toKind + " " + std::to_string(toId) +
                     ", which does not exist");
+        CountLinkAt(what + " starts at ", fromKind, fromId, true);
+        CountLinkAt(what + " ends at ", toKind, toId, false);
         LinkObj& link = doc_.AddLink(std::make_unique<LinkObj>());
         link.SetIdentity("RBDLink", number);
         doc_.NumLinks = number;
@@ -533,6 +537,35 @@ private:
             b.AdjustLinkCount(0);
     }
 
+    // The links that start (`out`) or end at an element must be those its row
+    // counts: a run passes paths along an element's counted out-links, and
+    // one that no link stands for would leave the element cut off from the
+    // system. Each link is counted against its two ends as it is read; as the
+    // rows together count no more link ends than there are links (see
+    // CountLinkEnds), every row's counts are met exactly once the last link
+    // is read within them.
+    void CountLinkAt(const std::string& what, const std::string& kind, int id, bool out)
+    {
+        const RBDBasicObj& element = *doc_.FindElement(kind, id);
+        const bool block = kind == "RBDBlock";
+        std::vector<int>& seen = (out ? linksFrom_ : linksInto_)[block ? 0 : 1];
+        if (seen.empty())
+            seen.assign(static_cast<std::size_t>(block ? doc_.NumBlocks : doc_.NumNodes) + 1, 0);
+        const int counted = out ? element.OutLinks : element.InLinks;
+        if (++seen[static_cast<std::size_t>(id)] > counted)
+            t_.Fail(what + (block ? "block " : "node ") + std::to_string(id) +
+                    ", which the file gives " + LinkCountText(counted, out));
+    }
+
+    // "no out-links", "only 1 out-link", "only 2 in-links".
+    static std::string LinkCountText(int count, bool out)
+    {
+        const std::string kind = out ? "out-link" : "in-link";
+        if (count < 1)
+            return "no " + kind + "s";
+        return "only " + std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
+    }
+
     // Every link has one start and one end: the elements together cannot claim
     // more of either than the file has links.
     void CountLinkEnds(int in, int out, const std::string& element)
@@ -551,9 +584,30 @@ private:
     int maxLinks_ = 0;
     long long inEnds_ = 0;
     long long outEnds_ = 0;
+    // The links read so far that start at / end at each block [0] and node
+    // [1], by number.
+    std::array<std::vector<int>, 2> linksFrom_;
+    std::array<std::vector<int>, 2> linksInto_;
 };
 
 } // namespace
+
+std::string OverLongFirstToken(std::string_view head)
+{
+    constexpr std::string_view blanks = " \t\n\r\f\v";
+    const std::size_t start = head.find_first_not_of(blanks);
+    if (start == std::string_view::npos ||
+        head.find_first_of(blanks, start) != std::string_view::npos)
+        return {};
+    if (CharacterCount(head.substr(start)) <= MaxNameChars)
+        return {};
+    // The line the token starts on, counted as a read counts it.
+    text::TokenReader blanksBefore{std::string(head.substr(0, start))};
+    blanksBefore.ReadString();
+    return "line " + std::to_string(blanksBefore.LineNumber()) + ": expected " + FirstTokenWhat +
+           ", found a word too long to be one (more than " + std::to_string(MaxNameChars) +
+           " characters)";
+}
 
 void ReadDiagramText(Document& fresh, std::string text)
 {

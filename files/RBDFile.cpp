@@ -1,8 +1,12 @@
 #include "files/RBDFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "files/DefFile.h"
@@ -495,9 +499,41 @@ SaveResult WriteRBDFile(Document& doc, const std::string& folder, const std::str
 
 namespace {
 
+// The first `count` bytes of `path`, fewer when it is shorter. Nothing when it
+// is no regular file of at most `limit` bytes or cannot be read: the read of
+// the whole file then says why.
+std::string HeadOf(const std::filesystem::path& path, std::size_t count, std::size_t limit)
+{
+    text::InputFileResult refusal;
+    const int fd = text::OpenRegularFile(path, O_RDONLY, refusal);
+    if (fd < 0)
+        return {};
+    const text::ScopedDescriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<unsigned long long>(st.st_size) > limit)
+        return {};
+    std::string head(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, head.data() + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    head.resize(done);
+    return head;
+}
+
+// `diagramError`, when not empty, is the diagram file's fault found before its
+// text was read (which is then empty); it is told where a fault of the text
+// would be.
 DiagramOpenResult ReadTexts(Document& doc, std::string companionText, std::string diagramText,
                             const std::string& folder, const std::string& name,
-                            const std::string& companion)
+                            const std::string& companion, const std::string& diagramError = {})
 {
     const std::string dir = FolderWithSeparator(folder);
     Document fresh;
@@ -510,6 +546,8 @@ DiagramOpenResult ReadTexts(Document& doc, std::string companionText, std::strin
     if (def.status == DefReadStatus::Malformed)
         return Refused(DiagramOpenStatus::Malformed, DamagedLines(dir, name, companion, def.error));
 
+    if (!diagramError.empty())
+        return Refused(DiagramOpenStatus::Malformed, DamagedLines(dir, name, name, diagramError));
     try {
         files::ReadDiagramText(fresh, std::move(diagramText));
     } catch (const FileFormatError& e) {
@@ -537,10 +575,18 @@ DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const st
     const std::string dir = FolderWithSeparator(folder);
     const std::string companion = ResolveCompanionName(dir, name);
     // The diagram first, so that a missing diagram is never reported as its
-    // missing companion file.
+    // missing companion file. A first token too long to be the file's tag or
+    // count is seen in the file's head; the rest, which may be hundreds of
+    // megabytes, is then left unread.
     std::string diagramText;
+    std::string headError;
+    if (const std::string head =
+            HeadOf(FilePath(dir, name), files::DiagramHeadBytes, maxDiagramBytes);
+        head.size() == files::DiagramHeadBytes)
+        headError = files::OverLongFirstToken(head);
     const text::InputFileResult diagram =
-        text::ReadInputFile(FilePath(dir, name), diagramText, maxDiagramBytes);
+        headError.empty() ? text::ReadInputFile(FilePath(dir, name), diagramText, maxDiagramBytes)
+                          : text::InputFileResult{};
     if (diagram.status == text::InputFileStatus::Missing)
         return Refused(DiagramOpenStatus::CannotOpen, CannotOpenLines(dir, name));
     if (!diagram.Ok())
@@ -558,8 +604,8 @@ DiagramOpenResult ReadRBDFile(Document& doc, const std::string& folder, const st
     if (!settings.Ok())
         return Refused(DiagramOpenStatus::CannotOpen,
                        CannotReadLines(dir, name, companionFile, settings));
-    DiagramOpenResult result =
-        ReadTexts(doc, std::move(companionText), std::move(diagramText), dir, name, companion);
+    DiagramOpenResult result = ReadTexts(doc, std::move(companionText), std::move(diagramText), dir,
+                                         name, companion, headError);
     if (result.status == DiagramOpenStatus::Opened)
         result.noticeLines = files::LeftBehindLines(dir, name, companion, maxDiagramBytes);
     return result;

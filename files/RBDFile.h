@@ -33,9 +33,13 @@ class Document;
 // writes: a save whose diagram file would be larger is refused before anything
 // is written. A diagram of 7,000 blocks with a value for each of 999 phases
 // takes 71 MB; 10,000 blocks and 10,000 nodes with 999 phases about 200 MB.
-// Opening a file of the limit takes a few seconds and about one and a half
-// times its size in memory; a larger file is refused at once, unread. The
-// companion file (some 60 KB at most) is read within text::MaxInputFileBytes.
+// Opening a file that its phase values make large takes about one and a half
+// times its size in memory (measured: 490 MB in a few seconds and 0.69 GB at
+// most); one of the most blocks and nodes without phases, 70 MB, takes about
+// three times (0.2 GB). A larger file is refused at once, unread, and so is
+// one whose first token runs on past its first 64 KB, far too long to be its
+// tag or count. The companion file (some 60 KB at most) is read within
+// text::MaxInputFileBytes.
 inline constexpr std::size_t MaxDiagramFileBytes = std::size_t{512} * 1024 * 1024;
 
 // The alert for a chosen name whose extension is not RBD.
@@ -82,7 +86,9 @@ struct DiagramOpenResult {
 
 // Reads folder + name and its companion settings file into the document. Both
 // files are read completely (only regular files of bounded size: the diagram
-// file of at most `maxDiagramBytes`; see text::ReadInputFile) and checked before anything changes: on any failure the
+// file of at most `maxDiagramBytes`; see text::ReadInputFile; one whose first
+// token runs on past its first 64 KB is refused from them, the rest unread)
+// and checked before anything changes: on any failure the
 // document is left exactly as it was, and the alert names the file at fault. On success the document holds the new
 // diagram and settings (its earlier elements and pools are gone), ModelName and
 // ModelDir name the file, and the change flags are clear. The editor then

@@ -28,5 +28,25 @@ TEST(FuzzCorpus, EveryKeptInputRunsThroughTheReaders)
     }
 }
 
+// A diagram input's second byte picks the run options, whatever its first
+// byte (a multiple of 3 other than 3): every set of the five switches reaches
+// a run of the golden diagram.
+TEST(FuzzCorpus, EverySetOfRunOptionsReachesARun)
+{
+    const std::string files = testing::ReadBytes(testing::DataPath("golden/GOLDEN.DEF")) +
+                              std::string(1, '\0') +
+                              testing::ReadBytes(testing::DataPath("golden/GOLDEN.RBD"));
+    for (unsigned options = 0; options < 32; ++options) {
+        SCOPED_TRACE(options);
+        const std::string input = std::string(1, options % 2 == 0 ? '\0' : '\x06') +
+                                  static_cast<char>(options) + files;
+        fuzz::DiagramRunTrace trace;
+        EXPECT_TRUE(fuzz::RunReaders(reinterpret_cast<const std::uint8_t*>(input.data()),
+                                     input.size(), &trace));
+        EXPECT_TRUE(trace.Ran);
+        EXPECT_EQ(trace.Options, options);
+    }
+}
+
 } // namespace
 } // namespace kelvor

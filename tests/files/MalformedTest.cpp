@@ -91,6 +91,35 @@ const Damage Cases[] = {
     {"link to block 0", false,
      [](const std::string& t) { return Replace(t, "Node        1          Block       1", "Node        1          Block       0"); },
      "'T.RBD' is damaged at line 68: link 1 ends at RBDBlock 0, which does not exist"},
+    // Every link counts against the out-links of the element it starts at
+    // and the in-links of the one it ends at, as their rows give them.
+    {"link from an element whose out-links are taken", false,
+     [](const std::string& t) { return Replace(t, "     2    Block       1", "     2    Blok        1"); },
+     "'T.RBD' is damaged at line 69: link 2 starts at node 1, which the file gives only 1 "
+     "out-link"},
+    {"link into an element whose in-links are taken", false,
+     [](const std::string& t) { return Replace(t, "Block       2          Node", "Block       2          Block"); },
+     "'T.RBD' is damaged at line 70: link 3 ends at block 2, which the file gives only 1 in-link"},
+    {"link from an element without out-links", false,
+     [](const std::string& t) { return Replace(t, "     3    Block       2", "     3    Node        2"); },
+     "'T.RBD' is damaged at line 70: link 3 starts at node 2, which the file gives no out-links"},
+    {"older layout: link from an element whose out-links are taken", false,
+     [](const std::string&) {
+         return std::string("1 2 2 0\r\n"
+                            "1 1 1 1 4 2 7 2 1 0 1.0 1.0 0 0 0 0 0 0 1 0 B P R Infinite 100 0 10 2\r\n"
+                            "1 0 0 1 0 1 0\r\n2 2 0 3 1 0 1\r\n"
+                            "1 3 4 1 1\r\n2 3 3 1 2\r\n");
+     },
+     "'T.RBD' is damaged at line 6: link 2 starts at node 1, which the file gives only 1 "
+     "out-link"},
+    {"phase value of a block beyond a whole number", false,
+     [](const std::string& t) { return Replace(t, "PUMP             1        150", "PUMP             1 99999999999"); },
+     "'T.RBD' is damaged at line 44: phase value 1 of block 1 must be from -2147483648 to "
+     "2147483647, found 99999999999"},
+    {"phase value of a node not a number", false,
+     [](const std::string& t) { return Replace(t, "end              1          1", "end              1        one"); },
+     "'T.RBD' is damaged at line 63: expected phase value 1 of node 2 (a whole number), found "
+     "'one'"},
     {"second start node", false,
      [](const std::string& t) { return Replace(t, "87.500000     3", "87.500000     1"); },
      "'T.RBD' is damaged at line 59: node 2 is a second start node"},

@@ -154,6 +154,32 @@ TEST(SpecialFiles, TheDiagramReaderRefusesThemAndNamesTheDiagramFile)
     }
 }
 
+// A diagram file's first token is its tag or, in the older layout, its block
+// count. One far too long to be either is refused from the file's first bytes:
+// a token of 4 MB after two line ends, and one of 500 MB, sparse after its
+// first 4 MB, which the child could not read and hold within its memory cap.
+TEST(SpecialFiles, AFirstTokenTooLongToBeTheTagIsRefusedFromTheFilesHead)
+{
+    const std::size_t written = std::size_t{4} << 20;
+    const struct {
+        std::string lineEnds;
+        std::size_t size;
+        int line;
+    } cases[] = {{"\r\n\n", written + 3, 3}, {"", std::size_t{500} << 20, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempDir dir;
+        WriteBytes(dir.Path() / "A.DEF", ReadBytes(DataPath("golden/GOLDEN.DEF")));
+        WriteBytes(dir.Path() / "A.RBD", c.lineEnds + std::string(written, 'X'));
+        fs::resize_file(dir.Path() / "A.RBD", c.size);
+        EXPECT_EQ(OpenInChild(dir),
+                  "KELVOR cannot read the document '" + dir.Folder() +
+                      "A.RBD'.\nThe file 'A.RBD' is damaged at line " + std::to_string(c.line) +
+                      ": expected the tag 'Version4' or the number of blocks, found a word too "
+                      "long to be one (more than 1000 characters).     \n");
+    }
+}
+
 TEST(SpecialFiles, TheCompanionReaderRefusesThemAndNamesTheCompanionFile)
 {
     const std::string golden = ReadBytes(DataPath("golden/GOLDEN.DEF"));

@@ -4,16 +4,17 @@
 //   3: the viewer's printer set-up file
 //   4: a copy that an interrupted save left behind, judged by the open
 //   otherwise, by its remainder when divided by 3:
-//   0: a companion file and a diagram file, split at the first NUL byte
+//   0: a companion file and a diagram file, split at the first NUL byte,
+//      after one byte that picks the run options (see ShortRunQuestions)
 //   1: a companion file alone
 //   2: an empirical data file
 // A diagram that was read is written again and must read back the same, and
 // the files written of it are complete copies to the open's check; then it
 // goes the Simulate command's way, and where the checks take it, a short
-// simulation of it must end without a kernel error, an exception or an alert
-// (the first byte divided by 3 picks the run options). Every printer set-up
-// value that is taken must lie in its range; the check of a left copy reads
-// no more than its bound. The run gives false when one of these fails.
+// simulation of it must end without a kernel error, an exception or an alert.
+// Every printer set-up value that is taken must lie in its range; the check of
+// a left copy reads no more than its bound. The run gives false when one of
+// these fails.
 
 #include <unistd.h>
 
@@ -183,8 +184,9 @@ inline const std::filesystem::path& OutputFolder()
 
 // The options box of a short simulation: at most two runs, the switches of
 // the bits of `options` (1 cost analysis, 2 node statistics and report, 4
-// animation, 8 every output file, 16 the availability graph and plot file),
-// everything else as the diagram's settings have it.
+// animation, 8 every output file, 16 the availability graph and plot file;
+// higher bits are not used), everything else as the diagram's settings have
+// it.
 class ShortRunQuestions : public RunQuestions {
 public:
     explicit ShortRunQuestions(unsigned options) : options_(options) {}
@@ -217,11 +219,18 @@ private:
 // every block of a small diagram, few enough to keep an input quick.
 inline constexpr long long kShortRunSteps = 20000;
 
+// What became of a diagram input that was read, for the tests of the entry:
+// whether its simulation ran, and with which options.
+struct DiagramRunTrace {
+    bool Ran = false;
+    unsigned Options = 0;
+};
+
 // Takes an opened diagram the Simulate command's way and, where the checks
 // take it, simulates it briefly; false when the simulation stops with a
 // kernel error or another exception, or alerts during its runs. A diagram
 // refused by the checks, or a run that reaches its step bound, is fine.
-inline bool SimulatesWithoutError(Document& doc, unsigned options)
+inline bool SimulatesWithoutError(Document& doc, unsigned options, DiagramRunTrace* trace = nullptr)
 {
     HeadlessHost host;
     host.StepLimit = kShortRunSteps;
@@ -236,6 +245,8 @@ inline bool SimulatesWithoutError(Document& doc, unsigned options)
     if (!prepared.Prepared())
         return true;
     const std::size_t alertsBefore = host.Alerts.size();
+    if (trace)
+        *trace = {true, options};
     try {
         prepared.Run->Run();
     } catch (const sim::StepLimitExceeded&) {
@@ -246,7 +257,7 @@ inline bool SimulatesWithoutError(Document& doc, unsigned options)
     return host.Alerts.size() == alertsBefore;
 }
 
-inline bool RunReaders(const std::uint8_t* data, std::size_t size)
+inline bool RunReaders(const std::uint8_t* data, std::size_t size, DiagramRunTrace* trace = nullptr)
 {
     if (size == 0)
         return true;
@@ -261,9 +272,12 @@ inline bool RunReaders(const std::uint8_t* data, std::size_t size)
     doc.Alerts = &alerts;
     switch (data[0] % 3) {
     case 0: {
-        const std::size_t split = input.find('\0');
-        const std::string companion = input.substr(0, split);
-        const std::string diagram = split == std::string::npos ? std::string() : input.substr(split + 1);
+        const unsigned options = input.empty() ? 0u : static_cast<unsigned char>(input[0]);
+        const std::string files = input.empty() ? input : input.substr(1);
+        const std::size_t split = files.find('\0');
+        const std::string companion = files.substr(0, split);
+        const std::string diagram =
+            split == std::string::npos ? std::string() : files.substr(split + 1);
         const DiagramOpenResult result = ReadRBDTexts(doc, companion, diagram, "/f/", "F.RBD");
         if (result.status == DiagramOpenStatus::Opened) {
             // What was read can be saved and read back to the same diagram file.
@@ -281,7 +295,7 @@ inline bool RunReaders(const std::uint8_t* data, std::size_t size)
             return ReadRBDTexts(third, settled, rbd, "/f/", "F.RBD").status ==
                        DiagramOpenStatus::Opened &&
                    DefFileText(third) == settled && WrittenFilesAreCompleteCopies(rbd, settled) &&
-                   SimulatesWithoutError(doc, data[0] / 3u);
+                   SimulatesWithoutError(doc, options, trace);
         }
         return true;
     }

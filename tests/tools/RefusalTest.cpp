@@ -240,6 +240,30 @@ TEST(Refusal, FilesThatCannotBeRead)
     }
 }
 
+// Lesson 3 with the start kind of link 2 changed from "Block": the link then
+// starts at the start node, whose row counts one out-link, and Main_Generator
+// keeps a counted out-link that no link stands for. The file is refused
+// before any run, naming the link and the element it disagrees with.
+TEST(Refusal, ALinkTableThatDisagreesWithTheElementRows)
+{
+    TempDir dir;
+    const std::filesystem::path examples = KELVOR_EXAMPLES;
+    std::string rbd = tooltest::ReadBytes(examples / "Lesson3.rbd");
+    const std::string link2 = "     2    Block       1          Block       2";
+    const std::size_t at = rbd.find(link2);
+    ASSERT_NE(at, std::string::npos);
+    rbd.replace(at, link2.size(), "     2    Blocks      1          Block       2");
+    tooltest::WriteBytes(dir.Path() / "L3.RBD", rbd);
+    tooltest::WriteBytes(dir.Path() / "L3.DEF", tooltest::ReadBytes(examples / "Lesson3.DEF"));
+
+    const auto r = RunSim({dir / "L3.RBD"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "KELVOR cannot read the document '" + dir.Path().string() + "/L3.RBD'.\n"
+                     "The file 'L3.RBD' is damaged at line 92: link 2 starts at node 1, which "
+                     "the file gives only 1 out-link.     \n");
+}
+
 TEST(Refusal, WrongCommandLines)
 {
     TempDir dir;

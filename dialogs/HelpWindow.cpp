@@ -6,12 +6,16 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/qt/Services.h"
+#include "platform/qt/WindowPlacement.h"
 
 namespace kelvor {
 
@@ -96,11 +100,20 @@ void HelpWindow::BelongTo(QWidget* host, QWidget* owner)
         old->removeEventFilter(this);
     // A window's place is that of its frame (pos()). Before it was ever shown
     // it opens a little below and right of its host's corner, with its title
-    // bar in sight (a client place of (0, 0) would put the bar off screen).
-    const QPoint place = placed_ ? pos()
-                                 : (host ? host->frameGeometry().topLeft() : QPoint()) +
-                                       QPoint(40, 40);
-    const QSize extent = size();
+    // bar in sight (a client place of (0, 0) would put the bar off screen),
+    // and its frame on the host's screen, made smaller where the screen is.
+    QPoint place = pos();
+    QSize extent = size();
+    if (!placed_) {
+        const QScreen* screen = host ? host->screen() : this->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        const QMargins margins = PlacementMargins(*this);
+        const QRect frame =
+            HelpWindowFrame(area, host ? host->frameGeometry() : QRect(area.topLeft(), QSize()),
+                            extent.grownBy(margins));
+        place = frame.topLeft();
+        extent = frame.size().shrunkBy(margins);
+    }
     const bool shown = isVisible();
     setParent(host, Qt::Window);
     resize(extent);
@@ -127,6 +140,23 @@ void HelpWindow::PageChanged(const QUrl& page)
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? QString::fromLatin1(kTitle) : title);
     contents_->setEnabled(QFileInfo::exists(HelpContentsPage(page.toLocalFile())));
+}
+
+QRect HelpWindowFrame(const QRect& area, const QRect& host, const QSize& frame)
+{
+    const QPoint corner = host.topLeft() + QPoint(40, 40);
+    if (!area.isValid())
+        return {corner, frame};
+    // As large as asked where the screen has room right of and below the
+    // corner; else smaller, down to half the screen, and then moved in.
+    const auto fit = [](int wanted, int room, int whole) {
+        return std::clamp(room, std::min(wanted, whole / 2), std::min(wanted, whole));
+    };
+    const QSize size(fit(frame.width(), area.right() + 1 - corner.x(), area.width()),
+                     fit(frame.height(), area.bottom() + 1 - corner.y(), area.height()));
+    return {QPoint(std::clamp(corner.x(), area.left(), area.right() + 1 - size.width()),
+                   std::clamp(corner.y(), area.top(), area.bottom() + 1 - size.height())),
+            size};
 }
 
 QString HelpContentsPage(const QString& page)

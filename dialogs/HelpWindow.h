@@ -4,6 +4,7 @@
 // Back, Forward and Contents.
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -51,6 +52,12 @@ private:
     QAction* forward_ = nullptr;
     QAction* contents_ = nullptr;
 };
+
+// The outer frame of a help window opened over a window whose frame is `host`:
+// a little below and right of the host's corner and `frame` large where the
+// screen area `area` has room for that; else smaller, down to half the area,
+// and moved inside it (no area: as asked).
+QRect HelpWindowFrame(const QRect& area, const QRect& host, const QSize& frame);
 
 // The contents page of the help folder that holds `page` (help/help000.htm
 // beside a main page, or one folder up from a dialog page).

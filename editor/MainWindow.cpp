@@ -7,13 +7,17 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <numeric>
 
 #include "editor/DiagramScene.h"
 #include "editor/DiagramView.h"
@@ -137,38 +141,263 @@ int SpeedPaneWidth(const QFontMetrics& metrics)
     return widest + metrics.averageCharWidth();
 }
 
+namespace {
+
+// Splits `width` among `panes` in proportion to `weights` (all alike when
+// they add up to nothing); each edge is rounded on its own, so the parts add
+// up to `width`.
+void Split(int width, const std::vector<int>& weights, const std::vector<std::size_t>& panes,
+           std::vector<int>& widths)
+{
+    long long whole = 0;
+    for (std::size_t i : panes)
+        whole += std::max(0, weights[i]);
+    const bool alike = whole == 0;
+    if (alike)
+        whole = static_cast<long long>(panes.size());
+    long long upTo = 0;
+    int edge = 0;
+    for (std::size_t i : panes) {
+        upTo += alike ? 1 : std::max(0, weights[i]);
+        const int next = static_cast<int>(std::lround(static_cast<double>(width) * upTo / whole));
+        widths[i] = next - edge;
+        edge = next;
+    }
+}
+
+// Whether a pane's text holds a figure.
+bool HoldsFigures(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+std::vector<int> StatusPaneWidths(int width, const std::vector<int>& shares,
+                                  const std::vector<int>& needs, const std::vector<bool>& figures)
+{
+    const std::size_t n = shares.size();
+    std::vector<int> widths(n, 0);
+    width = std::max(0, width);
+    long long needed = 0;
+    for (int need : needs)
+        needed += need;
+    if (needed > width) {
+        // Not every text fits: the figures keep their widths and the words
+        // share what is left (by their widths). With too little even for the
+        // figures, they keep their widths from the first pane on as far as
+        // the width goes, and the later ones are left out rather than show a
+        // figure cut short.
+        std::vector<std::size_t> words;
+        int left = width;
+        bool full = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!figures[i]) {
+                words.push_back(i);
+            } else if (!full && needs[i] <= left) {
+                widths[i] = needs[i];
+                left -= needs[i];
+            } else {
+                full = true;
+            }
+        }
+        Split(left, needs, words, widths);
+        return widths;
+    }
+    // Each pane its share, but never less than its text: a pane whose share is
+    // too small keeps its text's width, and the others share the rest.
+    std::vector<bool> held(n, false);
+    for (;;) {
+        std::vector<std::size_t> free;
+        int left = width;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (held[i]) {
+                widths[i] = needs[i];
+                left -= needs[i];
+            } else {
+                free.push_back(i);
+            }
+        }
+        Split(left, shares, free, widths);
+        bool more = false;
+        for (std::size_t i : free) {
+            if (widths[i] < needs[i]) {
+                held[i] = true;
+                more = true;
+            }
+        }
+        if (!more)
+            return widths;
+    }
+}
+
+// The status panes side by side across the status bar. Each pane has its share
+// of the width, but is never narrower than its text (StatusPaneWidths). The row
+// asks for no width of its own, so long texts never widen the window.
+class MainWindow::PaneRow : public QWidget {
+public:
+    PaneRow(QWidget* parent, std::vector<int> shares)
+        : QWidget(parent), shares_(std::move(shares)), least_(shares_.size(), 0)
+    {
+        setObjectName(QStringLiteral("StatusPanes"));
+        for (std::size_t i = 0; i < shares_.size(); ++i) {
+            auto* pane = new QLabel(this);
+            pane->setObjectName(QStringLiteral("StatusPane%1").arg(i));
+            pane->setContentsMargins(kMargin, 0, kMargin, 0);
+            panes_.push_back(pane);
+        }
+    }
+
+    const std::vector<QLabel*>& Panes() const { return panes_; }
+
+    // Pane `pane` is at least `width` wide inside its margins, whatever it
+    // holds.
+    void SetLeastWidth(std::size_t pane, int width)
+    {
+        least_[pane] = width;
+        SetMargins(panes_[pane]->contentsMargins().left());
+    }
+
+    // Places the panes for the width of the row and the texts they hold. Where
+    // the texts do not fit with the panes' usual margins, the panes take
+    // narrow ones first.
+    void Arrange()
+    {
+        const int count = static_cast<int>(panes_.size());
+        const int room = width() - (count > 1 ? kSpacing * (count - 1) : 0);
+        std::vector<int> needs;
+        for (int margin : {kMargin, kNarrowMargin}) {
+            needs = Needs(margin);
+            if (std::accumulate(needs.begin(), needs.end(), 0LL) <= room ||
+                margin == kNarrowMargin) {
+                SetMargins(margin);
+                break;
+            }
+        }
+        std::vector<bool> figures;
+        for (const QLabel* pane : panes_)
+            figures.push_back(HoldsFigures(pane->text()));
+        const std::vector<int> widths = StatusPaneWidths(room, shares_, needs, figures);
+        int x = 0;
+        for (int i = 0; i < count; ++i) {
+            // A pane is never narrower than its minimum (the speed pane's
+            // least width), even in a row too narrow for it.
+            panes_[i]->setGeometry(x, 0, widths[i], height());
+            x += panes_[i]->width() + kSpacing;
+        }
+        update();
+    }
+
+    QSize sizeHint() const override
+    {
+        int w = 0;
+        int h = 0;
+        for (const QLabel* pane : panes_) {
+            const QSize hint = pane->sizeHint();
+            w += std::max(hint.width(), pane->minimumWidth()) + kSpacing;
+            h = std::max(h, hint.height());
+        }
+        return {w, h};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        Arrange();
+    }
+
+    // The frame the status bar's style draws around each of its items.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (const QLabel* pane : panes_) {
+            if (pane->width() == 0)
+                continue;
+            QStyleOption option;
+            option.initFrom(this);
+            option.rect = pane->geometry().adjusted(-2, -1, 2, 1);
+            option.state = QStyle::State_None;
+            style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &option, &painter, pane);
+        }
+    }
+
+private:
+    // Between two panes, as the status bar spaces its items.
+    static constexpr int kSpacing = 6;
+    // Left and right of a pane's text; the narrow ones where space is short.
+    static constexpr int kMargin = 6;
+    static constexpr int kNarrowMargin = 1;
+
+    // The width each pane needs with `margin` on either side of its text.
+    std::vector<int> Needs(int margin) const
+    {
+        std::vector<int> needs;
+        for (std::size_t i = 0; i < panes_.size(); ++i) {
+            const QLabel* pane = panes_[i];
+            const QString text = pane->text();
+            const int content =
+                std::max(least_[i], text.isEmpty() ? 0 : pane->fontMetrics().horizontalAdvance(text));
+            needs.push_back(content > 0 ? content + 2 * (margin + pane->frameWidth()) : 0);
+        }
+        return needs;
+    }
+
+    void SetMargins(int margin)
+    {
+        for (std::size_t i = 0; i < panes_.size(); ++i) {
+            QLabel* pane = panes_[i];
+            if (pane->contentsMargins().left() != margin)
+                pane->setContentsMargins(margin, 0, margin, 0);
+            // A pane's minimum keeps its least width inside the margins it has.
+            pane->setMinimumWidth(least_[i] > 0 ? least_[i] + 2 * (margin + pane->frameWidth()) : 0);
+        }
+    }
+
+    std::vector<int> shares_;
+    std::vector<int> least_; // per pane, 0: none
+    std::vector<QLabel*> panes_;
+};
+
 void MainWindow::SetupStatusBar()
 {
     QStatusBar* bar = statusBar();
-    for (QLabel* pane : panes_) {
-        bar->removeWidget(pane);
-        delete pane;
+    if (paneRow_) {
+        bar->removeWidget(paneRow_);
+        delete paneRow_;
+        paneRow_ = nullptr;
     }
     panes_.clear();
-    static const int simWidths[10] = {10, 20, 17, 11, 18, 12, 15, 13, 14, 13};
-    const int count = editor_.SimState.Simulating ? 10 : 2;
-    for (int i = 0; i < count; ++i) {
-        auto* pane = new QLabel(bar);
-        pane->setObjectName(QStringLiteral("StatusPane%1").arg(i));
-        pane->setContentsMargins(6, 0, 6, 0);
-        int width = (editor_.SimState.Simulating ? simWidths[i] : 10) * 6;
-        // The speed pane is narrow by its share but must show the whole
-        // speed: "Sim Speed : " and eight characters, at the widest eight
-        // digits (a time slice of 10,000,000).
-        if (editor_.SimState.Simulating && i == 0)
-            width = std::max(width, SpeedPaneWidth(pane->fontMetrics()) +
-                                        pane->contentsMargins().left() +
-                                        pane->contentsMargins().right());
-        pane->setMinimumWidth(width);
-        bar->addWidget(pane, editor_.SimState.Simulating ? simWidths[i] : 1);
-        panes_.push_back(pane);
-    }
+    // Shares of the width: while simulating the ten panes' own, while editing
+    // two equal ones.
+    static const std::vector<int> simShares = {10, 20, 17, 11, 18, 12, 15, 13, 14, 13};
+    paneRow_ = new PaneRow(bar, editor_.SimState.Simulating ? simShares : std::vector<int>{10, 10});
+    panes_ = paneRow_->Panes();
+    // The speed pane must show the whole speed: "Sim Speed : " and eight
+    // characters, at the widest eight digits (a time slice of 10,000,000).
+    if (editor_.SimState.Simulating)
+        paneRow_->SetLeastWidth(0, SpeedPaneWidth(panes_[0]->fontMetrics()));
+    bar->addWidget(paneRow_, 1);
+    paneRow_->Arrange();
 }
 
 void MainWindow::SetStatusPane(int pane, const QString& text)
 {
-    if (pane >= 0 && pane < StatusPaneCount())
-        panes_[static_cast<std::size_t>(pane)]->setText(text);
+    if (pane < 0 || pane >= StatusPaneCount())
+        return;
+    QLabel* label = panes_[static_cast<std::size_t>(pane)];
+    const QString old = label->text();
+    if (text == old)
+        return;
+    label->setText(text);
+    // The run counter and the figures change at every run: the panes move
+    // only when a text's width changes (or it comes or goes, or holds digits
+    // where it held none).
+    const QFontMetrics metrics = label->fontMetrics();
+    if (old.isEmpty() != text.isEmpty() || HoldsFigures(old) != HoldsFigures(text) ||
+        metrics.horizontalAdvance(old) != metrics.horizontalAdvance(text))
+        paneRow_->Arrange();
 }
 
 QString MainWindow::StatusPaneText(int pane) const

@@ -30,6 +30,17 @@ bool IsWindowDestroyedEvent(const QByteArray& eventType, const void* message, qu
 // for the widest speed the options allow.
 int SpeedPaneWidth(const QFontMetrics& metrics);
 
+// The widths of status panes that share `width` pixels by their `shares`: each
+// pane its share where every text fits it. A pane whose text `needs` more than
+// its share gets what its text needs, and the others share the rest by their
+// shares, none below its own need. Where the texts together need more than
+// `width`, the panes that hold `figures` get their needs and the others share
+// what is left by their needs; with too little even for the figures, the
+// figures get their needs from the first pane on as far as `width` goes, and
+// the later ones none (a figure is never cut short).
+std::vector<int> StatusPaneWidths(int width, const std::vector<int>& shares,
+                                  const std::vector<int>& needs, const std::vector<bool>& figures);
+
 // What the scroll bars show: whether they are shown, and their fractions.
 struct ScrollState : ScrollFractions {
     bool Shown = false;
@@ -89,6 +100,7 @@ protected:
 
 private:
     class DestroyWatch;
+    class PaneRow;
 
     void OnScrollBarMoved();
 
@@ -97,6 +109,7 @@ private:
     DiagramView* view_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
+    PaneRow* paneRow_ = nullptr;
     std::vector<QLabel*> panes_;
     ScrollState scroll_;
     bool settingBars_ = false; // no Scrolled while the program moves the bars

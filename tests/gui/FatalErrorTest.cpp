@@ -27,6 +27,7 @@
 #include "model/Block.h"
 #include "model/DocumentEdit.h"
 #include "platform/sim/Fatal.h"
+#include "print/PrintTable.h"
 #include "tests/gui/SimulateTestFixture.h"
 
 namespace kelvor::testing {
@@ -187,8 +188,9 @@ protected:
         };
     }
 
-    // The run stopped, the screen down before the question, and the end.
-    void ExpectEndedAfterQuestions(std::size_t questions)
+    // The run stopped, the screen down before the question, and the end;
+    // `finalWaits` final waits began before.
+    void ExpectEndedAfterQuestions(std::size_t questions, int waits = 0)
     {
         ASSERT_GE(Alerts().size(), 1u);
         EXPECT_EQ(Alerts()[0].lines, FatalAlert);
@@ -207,7 +209,7 @@ protected:
         }
         EXPECT_EQ(shown, std::vector<std::string>(
                              questions, std::string("CloseFileBox | Save Changes | ") + SaveQuestion));
-        EXPECT_EQ(finalWaits, 0);
+        EXPECT_EQ(finalWaits, waits);
         EXPECT_EQ(quits, 1);
         EXPECT_TRUE(editor->Closed);
         EXPECT_FALSE(editor->Window()->isVisible());
@@ -220,6 +222,14 @@ protected:
     std::vector<Asked> asked;
     std::vector<std::string> shown; // each question box: name | title | text
     int endNodeColourAtFatal = 0;
+};
+
+// Printing fails as the platform does when it cannot go on.
+class FailingTablePrinter : public TablePrinter {
+public:
+    bool Begin(const std::string&, int) override { sim::Fatal(FatalText); }
+    void PrintPages(const PrintJob&) override {}
+    void End() override {}
 };
 
 // ---- the answers ----------------------------------------------------------------------------
@@ -354,6 +364,85 @@ TEST_F(FatalErrorTest, AFatalErrorOfAWindowHandlerEndsTheRunsBeforeTheQuestion)
     ExpectEndedAfterQuestions(1);
     EXPECT_EQ(Alerts().size(), 1u);
     EXPECT_EQ(FilesIn(saveDir.path()), reference);
+}
+
+// ---- a fatal error kept after the kernel's last step ----------------------------------------
+
+// Kept in the final wait, after the last step: a palette button's handler
+// fails (the results printed on a printer that fails). The final wait ends,
+// and the program ends as for a fatal error during the runs.
+TEST_F(FatalErrorTest, AFatalErrorKeptInTheFinalWaitEndsTheProgram)
+{
+    FailingTablePrinter failing;
+    Rebuild([&failing](EditorServices& s) { s.Tables = &failing; });
+    EditedModel(Folder(saveDir));
+    AcceptOptions();
+    Answer("OKButton");
+    returnAtFinalWait = false;
+    bool printed = false;
+    onFinalWait = [&](SimScreen& s) {
+        s.PaletteButton("ViewButton")->trigger();
+        s.PaletteButton("PrintButton")->trigger();
+        printed = true;
+    };
+
+    Pick(SimulateItemId);
+
+    EXPECT_TRUE(printed);
+    ExpectEndedAfterQuestions(1, 1);
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(FilesIn(saveDir.path()), reference);
+}
+
+// Kept in the last step of aborted runs (the step of the abort itself; the
+// same runs without the error show that no step follows): neither a step nor
+// a final wait is left to throw it, yet the program ends as for a fatal error
+// during the runs.
+TEST_F(FatalErrorTest, AFatalErrorKeptInTheLastStepOfAbortedRunsEndsTheProgram)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "with the error" : "without the error");
+        Start();
+        EditedModel(Folder(saveDir));
+        AcceptOptions();
+        if (fails)
+            Answer("OKButton");
+        bool aborted = false;
+        int stepsAfter = 0;
+        // The block is up again at 110; Abort comes before its next failure
+        // at 210, and one step, that of the abort, follows.
+        onStep = [&](SimScreen& s, double t) {
+            if (aborted) {
+                ++stepsAfter;
+                if (fails && stepsAfter == 1) {
+                    // A handler among the window's events fails.
+                    QMetaObject::invokeMethod(
+                        editor->Window(), [] { sim::Fatal(FatalText); }, Qt::QueuedConnection);
+                    QCoreApplication::sendPostedEvents(editor->Window(), QEvent::MetaCall);
+                }
+                return;
+            }
+            if (t < 150.0)
+                return;
+            aborted = true;
+            s.PaletteButton("AbortButton")->trigger();
+        };
+
+        Pick(SimulateItemId);
+
+        EXPECT_TRUE(aborted);
+        EXPECT_EQ(stepsAfter, 1);
+        if (fails) {
+            ExpectEndedAfterQuestions(1);
+            EXPECT_EQ(Alerts().size(), 1u);
+            EXPECT_EQ(FilesIn(saveDir.path()), reference);
+        } else {
+            EXPECT_TRUE(Alerts().empty());
+            EXPECT_EQ(quits, 0);
+            EXPECT_FALSE(editor->Closed);
+            EXPECT_EQ(editor->SimState.Simulating, 0);
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -178,6 +179,61 @@ TEST_F(HelpWindowTest, WhileAModalDialogRunsTheWindowBelongsToIt)
     EXPECT_EQ(HelpWindow::Current()->pos(), place);
     EXPECT_EQ(Shown(), Canonical(dialog));
     EXPECT_TRUE(HelpWindow::Current()->Browser()->isBackwardAvailable());
+}
+
+// Opened from a dialog in the middle of the screen, the window's frame lies on
+// the screen.
+TEST_F(HelpWindowTest, OpenedFromADialogTheWindowStaysOnTheScreen)
+{
+    QWidget* owner = editor->Window();
+    QDialog modal(owner);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.resize(300, 200);
+    modal.show();
+    modal.move(modal.screen()->availableGeometry().center());
+    ASSERT_TRUE(ShowInHelpWindow(QString::fromStdString(dialog), owner));
+    const QRect area = modal.screen()->availableGeometry();
+    const QRect frame = HelpWindow::Current()->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                      << "x" << frame.height() << " on " << area.width() << "x"
+                                      << area.height();
+    // Made smaller, but not below half the screen.
+    EXPECT_GE(frame.width(), area.width() / 2);
+    EXPECT_GE(frame.height(), area.height() / 2);
+}
+
+// Below and right of the host's corner, as large as asked where the screen
+// has room; else smaller, down to half the screen, and moved inside it.
+TEST(HelpWindowFrameTest, TheFrameLiesOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        QRect area;
+        QRect host;
+        QRect frame;
+    };
+    const QSize asked(862, 785);
+    const Case cases[] = {
+        {"room enough", {0, 0, 1920, 1200}, {100, 80, 600, 400}, {140, 120, 862, 785}},
+        // A dialog in the middle of a 1280 by 1024 screen: the window ends at
+        // the screen's bottom edge.
+        {"less high", {0, 0, 1280, 1024}, {378, 282, 524, 460}, {418, 322, 862, 702}},
+        {"half the screen, moved in", {0, 0, 1280, 1024}, {900, 700, 300, 200},
+         {640, 512, 640, 512}},
+        {"a small screen", {0, 0, 800, 600}, {100, 100, 400, 300}, {140, 140, 660, 460}},
+        {"a host off the screen", {0, 0, 800, 600}, {-300, -200, 100, 100}, {0, 0, 800, 600}},
+        // Panels on the left and at the top: the area begins after them.
+        {"panels", {60, 24, 1220, 1000}, {0, 0, 1280, 1024}, {60, 40, 862, 785}},
+        {"no screen", QRect(), {10, 20, 30, 40}, {50, 60, 862, 785}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect frame = HelpWindowFrame(c.area, c.host, asked);
+        EXPECT_EQ(frame, c.frame);
+        if (c.area.isValid()) {
+            EXPECT_TRUE(c.area.contains(frame));
+        }
+    }
 }
 
 TEST(HelpContentsPageTest, IsTheMainPageOfTheHelpFolder)

@@ -1,12 +1,8 @@
 #include "files/RBDFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "files/DefFile.h"
@@ -504,27 +500,9 @@ namespace {
 // the whole file then says why.
 std::string HeadOf(const std::filesystem::path& path, std::size_t count, std::size_t limit)
 {
-    text::InputFileResult refusal;
-    const int fd = text::OpenRegularFile(path, O_RDONLY, refusal);
-    if (fd < 0)
-        return {};
-    const text::ScopedDescriptor file(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<unsigned long long>(st.st_size) > limit)
-        return {};
-    std::string head(count, '\0');
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, head.data() + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    head.resize(done);
+    std::string head;
+    if (!text::ReadInputFile(path, head, limit, count).Ok())
+        head.clear();
     return head;
 }
 

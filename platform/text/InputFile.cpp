@@ -1,5 +1,6 @@
 #include "platform/text/InputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -106,7 +107,7 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, InputFileResul
 }
 
 InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& bytes,
-                              std::size_t limit)
+                              std::size_t limit, std::size_t most)
 {
     bytes.clear();
     InputFileResult refusal;
@@ -125,9 +126,9 @@ InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& by
 
     // The size is only a hint: a file may grow while it is read, and some file
     // systems report 0 for files that hold text. The limit holds either way.
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), most));
     char chunk[64 * 1024];
-    for (;;) {
+    while (bytes.size() < most) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0)
             break;
@@ -143,7 +144,7 @@ InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& by
             bytes.shrink_to_fit();
             return tooLarge;
         }
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        bytes.append(chunk, std::min(static_cast<std::size_t>(n), most - bytes.size()));
     }
     return {};
 }

@@ -69,8 +69,11 @@ private:
 int OpenRegularFile(const std::filesystem::path& path, int flags, InputFileResult& refusal);
 
 // Reads the whole of `path` into `bytes` when it is a regular file of at most
-// `limit` bytes; otherwise `bytes` is empty and the result says why.
+// `limit` bytes; otherwise `bytes` is empty and the result says why. With
+// `most`, only the file's first `most` bytes are read (fewer when it is
+// shorter).
 InputFileResult ReadInputFile(const std::filesystem::path& path, std::string& bytes,
-                              std::size_t limit = MaxInputFileBytes);
+                              std::size_t limit = MaxInputFileBytes,
+                              std::size_t most = static_cast<std::size_t>(-1));
 
 } // namespace kelvor::text

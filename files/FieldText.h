@@ -28,7 +28,18 @@ public:
         text::AppendReal(out_, value, width, decimals);
         Separate(start);
     }
+    // A value the dialogs keep as typed, in a field of fewer decimals than they
+    // take: written as Real where `decimals` give the value back exactly, and
+    // otherwise with as many more decimals, up to six, as it needs to read
+    // back as the same number.
+    void RealAsTyped(double value, int width, int decimals)
+    {
+        Real(value, width, text::RoundTripDecimals(value, decimals, TypedDecimals));
+    }
     void Ln() { out_.append(text::kLineEnd); }
+
+    // The most decimals a dialog keeps of a typed number.
+    static constexpr int TypedDecimals = 6;
 
     const std::string& Str() const { return out_; }
     std::string Take() { return std::move(out_); }

@@ -181,19 +181,19 @@ void WriteBlockTables(FieldText& f, Document& doc)
             case 9:
                 f.Text(N10(b.BlockName) + " ");
                 f.Int(b.DegradationOn, 6);
-                f.Real(b.DegradationFactor, 8, 3);
+                f.RealAsTyped(b.DegradationFactor, 8, 3);
                 f.Int(b.AutoSwitch, 6);
-                f.Real(b.AutoSwitchProb, 8, 3);
+                f.RealAsTyped(b.AutoSwitchProb, 8, 3);
                 f.Real(b.AutoSwitchTime, 16, 6);
                 f.Int(b.ManualSwitch, 6);
                 f.Real(b.ManualSwitchTime, 16, 6);
                 break;
             default:
                 f.Text(N10(b.BlockName) + " ");
-                f.Real(b.InitialCost, 12, 2);
-                f.Real(b.OperatingCost, 12, 2);
-                f.Real(b.RepairCost, 12, 2);
-                f.Real(b.SpareCost, 12, 2);
+                f.RealAsTyped(b.InitialCost, 12, 2);
+                f.RealAsTyped(b.OperatingCost, 12, 2);
+                f.RealAsTyped(b.RepairCost, 12, 2);
+                f.RealAsTyped(b.SpareCost, 12, 2);
                 break;
             }
             f.Ln();
@@ -277,7 +277,7 @@ void WritePoolTable(FieldText& f, const Document& doc)
         f.Int(pool->PoolNewSpares, 10);
         f.Real(pool->PoolArrivalInterval, 16, 6);
         f.Real(pool->PoolEmergencyTime, 16, 6);
-        f.Real(pool->PoolCost, 12, 2);
+        f.RealAsTyped(pool->PoolCost, 12, 2);
         f.Text("    " + files::NameToken(pool->PoolName) + " ");
         f.Ln();
     }
@@ -450,7 +450,7 @@ std::string DiagramFileText(Document& doc)
     }
     for (int k = 1; k <= doc.NumPhases; ++k) {
         f.Text("Phase" + std::to_string(k) + "  ");
-        f.Real(ValueAt(doc.PhaseEndTimes, k - 1), 20, 3);
+        f.RealAsTyped(ValueAt(doc.PhaseEndTimes, k - 1), 20, 3);
         f.Ln();
     }
     WriteBlockTables(f, doc);

@@ -46,7 +46,10 @@ inline constexpr std::size_t MaxDiagramFileBytes = std::size_t{512} * 1024 * 102
 inline constexpr const char* NotValidRBDFileMessage = "Not a valid RBD file!     ";
 
 // The diagram file's text. Elements whose phase flag is set but that hold no
-// phase values yet get their default values first.
+// phase values yet get their default values first. The phase ends, a block's
+// degradation factor, switch probability and costs and a pool's cost have
+// fields of two or three decimals; a value typed with more (up to six) is
+// written with as many as it needs to read back as typed.
 std::string DiagramFileText(Document& doc);
 
 struct SaveResult {

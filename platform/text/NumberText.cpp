@@ -1,8 +1,10 @@
 #include "platform/text/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 namespace kelvor::text {
 
@@ -46,6 +48,22 @@ void AppendReal(std::string& out, double value, int width, int decimals)
     const auto result =
         std::to_chars(first, first + needed, value, std::chars_format::fixed, decimals);
     AppendPadded(out, std::string_view(first, result.ptr - first), width);
+}
+
+int RoundTripDecimals(double value, int fewest, int most)
+{
+    if (!std::isfinite(value))
+        return fewest;
+    std::string text;
+    for (int decimals = fewest; decimals < most; ++decimals) {
+        text.clear();
+        AppendReal(text, value, 0, decimals);
+        double back = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (result.ec == std::errc() && back == value)
+            return decimals;
+    }
+    return most;
 }
 
 std::string FormatInt(long long value, int width)

@@ -20,4 +20,10 @@ std::string FormatReal(double value, int width, int decimals);
 void AppendInt(std::string& out, long long value, int width);
 void AppendReal(std::string& out, double value, int width, int decimals);
 
+// The fewest decimals from `fewest` to `most` with which FormatReal's text of
+// `value` reads back (a correctly rounded decimal to double, as every reader
+// of the program's files parses it) as `value` itself; `most` when none does.
+// A value that is not finite is written alike with any: `fewest`.
+int RoundTripDecimals(double value, int fewest, int most);
+
 } // namespace kelvor::text

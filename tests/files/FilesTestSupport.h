@@ -166,7 +166,7 @@ inline void ExpectSameModel(const Document& a, const Document& b)
     EXPECT_EQ(a.NumPhases, b.NumPhases);
     ASSERT_EQ(a.PhaseEndTimes.size(), b.PhaseEndTimes.size());
     for (std::size_t k = 0; k < a.PhaseEndTimes.size(); ++k)
-        EXPECT_NEAR(a.PhaseEndTimes[k], b.PhaseEndTimes[k], Tol(3));
+        EXPECT_NEAR(a.PhaseEndTimes[k], b.PhaseEndTimes[k], Tol(6));
     EXPECT_EQ(a.StartNodeId, b.StartNodeId);
     EXPECT_EQ(a.EndNodeId, b.EndNodeId);
 
@@ -210,16 +210,16 @@ inline void ExpectSameModel(const Document& a, const Document& b)
             EXPECT_EQ(x.PhaseValues, y.PhaseValues);
         }
         EXPECT_EQ(x.DegradationOn, y.DegradationOn);
-        EXPECT_NEAR(x.DegradationFactor, y.DegradationFactor, Tol(3));
+        EXPECT_NEAR(x.DegradationFactor, y.DegradationFactor, Tol(6));
         EXPECT_EQ(x.AutoSwitch, y.AutoSwitch);
-        EXPECT_NEAR(x.AutoSwitchProb, y.AutoSwitchProb, Tol(3));
+        EXPECT_NEAR(x.AutoSwitchProb, y.AutoSwitchProb, Tol(6));
         EXPECT_NEAR(x.AutoSwitchTime, y.AutoSwitchTime, Tol(6));
         EXPECT_EQ(x.ManualSwitch, y.ManualSwitch);
         EXPECT_NEAR(x.ManualSwitchTime, y.ManualSwitchTime, Tol(6));
-        EXPECT_NEAR(x.InitialCost, y.InitialCost, Tol(2));
-        EXPECT_NEAR(x.OperatingCost, y.OperatingCost, Tol(2));
-        EXPECT_NEAR(x.RepairCost, y.RepairCost, Tol(2));
-        EXPECT_NEAR(x.SpareCost, y.SpareCost, Tol(2));
+        EXPECT_NEAR(x.InitialCost, y.InitialCost, Tol(6));
+        EXPECT_NEAR(x.OperatingCost, y.OperatingCost, Tol(6));
+        EXPECT_NEAR(x.RepairCost, y.RepairCost, Tol(6));
+        EXPECT_NEAR(x.SpareCost, y.SpareCost, Tol(6));
     }
     for (int j = 1; j <= a.NumNodes; ++j) {
         SCOPED_TRACE("node " + std::to_string(j));
@@ -258,7 +258,7 @@ inline void ExpectSameModel(const Document& a, const Document& b)
         EXPECT_EQ(x.PoolNewSpares, y.PoolNewSpares);
         EXPECT_NEAR(x.PoolArrivalInterval, y.PoolArrivalInterval, Tol(6));
         EXPECT_NEAR(x.PoolEmergencyTime, y.PoolEmergencyTime, Tol(6));
-        EXPECT_NEAR(x.PoolCost, y.PoolCost, Tol(2));
+        EXPECT_NEAR(x.PoolCost, y.PoolCost, Tol(6));
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "files/DefFile.h"
@@ -152,6 +154,104 @@ TEST(ReadRBDFile, ExtremeValuesThatTheDialogsAcceptRoundTrip)
     source.Sim.TimeSlice = 1000000.0;
     source.DefaultBlock->SetCosts({999999999.0, 999999999.0, 999999999.0, 999999999.0});
     ExpectRoundTrip(source);
+}
+
+// A block, an event block, a spare pool that no block uses (a read passes a
+// pool's cost on to its blocks) and two phases.
+void BuildTypedValuesDiagram(Document& doc)
+{
+    doc.NumPhases = 2;
+    doc.PhaseEndTimes = {3.0, 12.0};
+    BlockDataRecord r = DefaultBlockTemplateData();
+    r.Texts[0] = "Main_Generator";
+    doc.NewBlock().SetBlockData(r);
+    RBDBlockObj& event = doc.NewBlock();
+    event.SetEventDefaults();
+    event.BlockName = "Start_Up";
+    SparePoolObj::SetPoolData(doc, "Spares", PoolTypeSpare, 1, 0, 0.0, 0.0, 1.0);
+}
+
+double& Factor(Document& d) { return d.FindBlock(1)->DegradationFactor; }
+double& SwitchProb(Document& d) { return d.FindBlock(1)->AutoSwitchProb; }
+double& BlockCost(Document& d) { return d.FindBlock(1)->InitialCost; }
+double& OperatingCost(Document& d) { return d.FindBlock(1)->OperatingCost; }
+double& RepairCost(Document& d) { return d.FindBlock(1)->RepairCost; }
+double& SpareCost(Document& d) { return d.FindBlock(1)->SpareCost; }
+double& EventCost(Document& d) { return d.FindBlock(2)->InitialCost; }
+double& SuccessCost(Document& d) { return d.FindBlock(2)->OperatingCost; }
+double& FailureCost(Document& d) { return d.FindBlock(2)->RepairCost; }
+double& PoolCost(Document& d) { return d.PoolGroup[0]->PoolCost; }
+double& FirstPhaseEnd(Document& d) { return d.PhaseEndTimes[0]; }
+double& PhaseEnd(Document& d) { return d.PhaseEndTimes[1]; }
+
+struct TypedValue {
+    const char* field;
+    double value; // as a dialog stores what was typed
+    double& (*at)(Document&);
+    const char* line; // the line of the file that holds it
+};
+
+// Fields the file gives fewer decimals than the dialogs keep. A value those
+// decimals hold is written as ever; one they do not gets the decimals it needs.
+const TypedValue kTypedValues[] = {
+    {"degradation factor", 0.9995, Factor,
+     "Main_Gener      0  0.9995     1   1.000        0.000000     0        1.000000"},
+    {"degradation factor, held", 0.5, Factor,
+     "Main_Gener      0   0.500     1   1.000        0.000000     0        1.000000"},
+    {"degradation factor, wider than its field", 123456.0005, Factor,
+     "Main_Gener      0 123456.0005     1   1.000        0.000000     0        1.000000"},
+    {"switch probability", 0.9999, SwitchProb,
+     "Main_Gener      0   1.000     1  0.9999        0.000000     0        1.000000"},
+    {"switch probability, small", 0.0004, SwitchProb,
+     "Main_Gener      0   1.000     1  0.0004        0.000000     0        1.000000"},
+    {"switch probability, held", 0.9, SwitchProb,
+     "Main_Gener      0   1.000     1   0.900        0.000000     0        1.000000"},
+    {"block cost", 12.125, BlockCost, "Main_Gener       12.125        1.00        1.00        1.00"},
+    {"operating cost", 12.0833, OperatingCost,
+     "Main_Gener         1.00     12.0833        1.00        1.00"},
+    {"repair cost", 150.0049, RepairCost,
+     "Main_Gener         1.00        1.00    150.0049        1.00"},
+    {"repair cost, wider than its field", 999999998.999999, RepairCost,
+     "Main_Gener         1.00        1.00 999999998.999999        1.00"},
+    {"spare cost", 3.0004, SpareCost, "Main_Gener         1.00        1.00        1.00      3.0004"},
+    {"spare cost, held", 12.5, SpareCost,
+     "Main_Gener         1.00        1.00        1.00       12.50"},
+    {"event cost", 0.0004, EventCost, "Start_Up         0.0004        1.00        1.00        0.00"},
+    {"cost per success", 12.125, SuccessCost,
+     "Start_Up           1.00      12.125        1.00        0.00"},
+    {"cost per failure", 150.0049, FailureCost,
+     "Start_Up           1.00        1.00    150.0049        0.00"},
+    {"pool cost", 12.0833, PoolCost,
+     "SparePool       1         0        0.000000        0.000000     12.0833    Spares "},
+    {"pool cost, held", 1200.0, PoolCost,
+     "SparePool       1         0        0.000000        0.000000     1200.00    Spares "},
+    {"phase end", 3.0004, PhaseEnd, "Phase2                3.0004"},
+    {"phase end, four decimals", 12.0833, PhaseEnd, "Phase2               12.0833"},
+    {"phase end, latest", 999999999.999999, PhaseEnd, "Phase2      999999999.999999"},
+    {"phase end, held", 100.5, PhaseEnd, "Phase2               100.500"},
+    {"phase end, earliest", 0.000001, FirstPhaseEnd, "Phase1              0.000001"},
+};
+
+TEST(ReadRBDFile, ValuesTypedWithUpToSixDecimalsReadBackAsTyped)
+{
+    for (const TypedValue& row : kTypedValues) {
+        SCOPED_TRACE(row.field);
+        Document source;
+        BuildTypedValuesDiagram(source);
+        row.at(source) = row.value;
+        const std::string rbd = DiagramFileText(source);
+        EXPECT_NE(rbd.find("\r\n" + std::string(row.line) + "\r\n"), std::string::npos) << rbd;
+
+        Document doc;
+        const DiagramOpenResult result =
+            ReadRBDTexts(doc, DefFileText(source), rbd, "/d/", "T.RBD");
+        ASSERT_EQ(result.status, DiagramOpenStatus::Opened)
+            << (result.alertLines.size() > 1 ? result.alertLines[1] : "");
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(row.at(doc)),
+                  std::bit_cast<std::uint64_t>(row.value))
+            << "read back " << ::testing::PrintToString(row.at(doc));
+        EXPECT_EQ(DiagramFileText(doc), rbd);
+    }
 }
 
 TEST(ReadRBDFile, NodeKAndKofNLabelAsTheFileHasThem)

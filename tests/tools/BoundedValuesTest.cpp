@@ -8,6 +8,7 @@
 #include "engine/DiagramChecks.h"
 #include "engine/HeadlessHost.h"
 #include "engine/RunPipeline.h"
+#include "files/DefFile.h"
 #include "files/RBDFile.h"
 #include "model/Document.h"
 
@@ -463,18 +464,32 @@ struct Prepared {
     RunPreparation run;
 };
 
+// Opens the two files' texts into `doc`; false, with a failure, when they do
+// not open.
+bool Open(Document& doc, const std::string& companion, const std::string& diagram)
+{
+    const DiagramOpenResult opened = ReadRBDTexts(doc, companion, diagram, "/m/", "BOUNDS.RBD");
+    EXPECT_EQ(opened.status, DiagramOpenStatus::Opened)
+        << (opened.alertLines.empty() ? "" : opened.alertLines.back());
+    return opened.status == DiagramOpenStatus::Opened;
+}
+
+// Opens the two files' texts and prepares a simulation of them.
+void Prepare(Prepared& p, const std::string& companion, const std::string& diagram)
+{
+    if (!Open(p.doc, companion, diagram))
+        return;
+    p.doc.Alerts = &p.host;
+    std::ostringstream diagnostics;
+    p.run = PrepareSimulation(p.doc, p.host, p.questions, diagnostics);
+}
+
 // Reads the two files with `value` in `slot` and prepares a simulation of them.
 void Prepare(Prepared& p, const Row& row, const char* value)
 {
     Slots slots = row.others;
     slots[row.slot] = value;
-    const DiagramOpenResult opened = ReadRBDTexts(p.doc, Fill(kCompanion, slots),
-                                                  Fill(kDiagram, slots), "/m/", "BOUNDS.RBD");
-    ASSERT_EQ(opened.status, DiagramOpenStatus::Opened)
-        << (opened.alertLines.empty() ? "" : opened.alertLines.back());
-    p.doc.Alerts = &p.host;
-    std::ostringstream diagnostics;
-    p.run = PrepareSimulation(p.doc, p.host, p.questions, diagnostics);
+    Prepare(p, Fill(kCompanion, slots), Fill(kDiagram, slots));
 }
 
 TEST(BoundedValues, RefusedJustOutsideTheDialogsLimitsAndRunJustInside)
@@ -508,6 +523,19 @@ TEST(BoundedValues, RefusedJustOutsideTheDialogsLimitsAndRunJustInside)
             EXPECT_TRUE(p.host.Alerts.empty()) << ::testing::PrintToString(p.host.AlertTexts());
         }
     }
+}
+
+// A phase that ends 0.0004 after the one before it, as the phase dialog takes
+// it, is still that long once the diagram is saved and opened again.
+TEST(BoundedValues, APhaseEndCloseToTheOneBeforeKeepsItsStepThroughASave)
+{
+    const Slots slots = {{"phase1", "3"}, {"phase2", "3.0004"}};
+    Document typed;
+    ASSERT_TRUE(Open(typed, Fill(kCompanion, slots), Fill(kDiagram, slots)));
+    Prepared p;
+    Prepare(p, DefFileText(typed), DiagramFileText(typed));
+    EXPECT_EQ(p.doc.PhaseEndTimes, (std::vector<double>{3.0, 3.0004}));
+    EXPECT_TRUE(p.run.Prepared()) << ::testing::PrintToString(p.run.Messages);
 }
 
 } // namespace

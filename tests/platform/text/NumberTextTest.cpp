@@ -78,6 +78,25 @@ TEST(NumberText, MatchesPrintfInTheCLocale)
             << "value " << c.value << " width " << c.width;
 }
 
+// The decimals a value needs to read back as itself, from a field's own up to
+// the most that are written.
+TEST(NumberText, RoundTripDecimalsAreTheFewestThatGiveTheValueBack)
+{
+    struct Case {
+        double value;
+        int fewest;
+        int decimals;
+    };
+    const Case cases[] = {
+        {0.5, 3, 3},          {1200.0, 2, 2},     {-0.0, 2, 2},        {1e300, 2, 2},
+        {0.9995, 3, 4},       {0.0004, 3, 4},     {12.125, 2, 3},      {-12.125, 2, 3},
+        {150.0049, 2, 4},     {12.0833, 3, 4},    {0.000001, 3, 6},    {999999999.999999, 3, 6},
+        {0.1234567, 3, 6},    {1e-7, 2, 6},       {kInf, 3, 3},        {std::nan(""), 3, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundTripDecimals(c.value, c.fewest, 6), c.decimals) << "value " << c.value;
+}
+
 TEST(NumberText, KnownTexts)
 {
     // Exact halves round to even, as printf does; wide values widen the field.

@@ -78,6 +78,9 @@ public:
         const std::string first = t_.Word(FirstTokenWhat);
         if (first == "Version4") {
             ReadVersion4();
+        } else if (first.starts_with(ByteOrderMark)) {
+            // Neither the tag nor a count; the message says what stands before it.
+            t_.Fail(std::string("expected ") + FirstTokenWhat + ", found " + Quoted(first));
         } else {
             t_.Reader().Rewind();
             ReadOlderLayout();

@@ -55,8 +55,13 @@ private:
     text::TokenReader& reader_;
 };
 
-// "'text'" for a token (escaped and cut for a message), or "the end of the
-// file" for none.
+// The bytes of U+FEFF, which some editors write before the first token of a
+// text file.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// "'text'" for a token (escaped and cut for a message), "a UTF-8 byte-order
+// mark before 'text'" for one that starts with one, or "the end of the file"
+// for none.
 std::string Quoted(std::string_view token);
 
 // The number of UTF-8 characters of `text` (a stray byte counts as one).

@@ -142,6 +142,29 @@ const Damage Cases[] = {
      [](const std::string& t) { return Replace(t, "      2\r\nNodes=", std::string(60, '\x01') + "\r\nNodes="); },
      "'T.RBD' is damaged at line 3: expected the number of blocks (a whole number), found "
      "'\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01...'"},
+    // A byte-order mark shows nothing: the message says it is there.
+    {"byte-order mark before the tag", false,
+     [](const std::string& t) { return "\xEF\xBB\xBF" + t; },
+     "'T.RBD' is damaged at line 1: expected the tag 'Version4' or the number of blocks, found a "
+     "UTF-8 byte-order mark before 'Version4'"},
+    {"byte-order mark alone", false,
+     [](const std::string& t) { return "\r\n\xEF\xBB\xBF\r\n" + t; },
+     "'T.RBD' is damaged at line 2: expected the tag 'Version4' or the number of blocks, found a "
+     "UTF-8 byte-order mark"},
+    {"older layout: byte-order mark before the count", false,
+     [](const std::string&) { return std::string("\xEF\xBB\xBF" "0 0 0 0\r\n"); },
+     "'T.RBD' is damaged at line 1: expected the tag 'Version4' or the number of blocks, found a "
+     "UTF-8 byte-order mark before '0'"},
+    // Other characters that show nothing, or look like a blank, are shown by
+    // their bytes.
+    {"zero-width space after the tag", false,
+     [](const std::string& t) { return Replace(t, "Version4", "Version4\xE2\x80\x8B"); },
+     "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
+     "'Version4\\xE2\\x80\\x8B'"},
+    {"no-break space in the tag", false,
+     [](const std::string& t) { return Replace(t, "Version4", "Version\xC2\xA0" "4"); },
+     "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
+     "'Version\\xC2\\xA04'"},
     {"older layout with a word for a count", false,
      [](const std::string&) { return std::string("Version3 0 0 0\r\n"); },
      "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
@@ -158,6 +181,10 @@ const Damage Cases[] = {
      "'T.DEF' is damaged at line 2: the zoom must be above 0 and at most 120"},
     {"companion: cut after the template", true, [](const std::string& t) { return Cut(t, "Face "); },
      "'T.DEF' is damaged at line 1: expected the face set, found the end of the file"},
+    {"companion: byte-order mark before the tag", true,
+     [](const std::string& t) { return "\xEF\xBB\xBF" + t; },
+     "'T.DEF' is damaged at line 1: expected the tag 'Version4', found a UTF-8 byte-order mark "
+     "before 'Version4'"},
     {"companion: fixed word", true,
      [](const std::string& t) { return Replace(t, "oldFrozenBoolean", "newFrozenBoolean"); },
      "'T.DEF' is damaged at line 2: expected 'oldFrozenBoolean', found 'newFrozenBoolean'"},

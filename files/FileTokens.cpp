@@ -33,7 +33,12 @@ std::size_t CharacterCount(std::string_view text)
 
 void FileTokens::Fail(const std::string& message) const
 {
-    throw FileFormatError("line " + std::to_string(reader_.LineNumber()) + ": " + message);
+    FailAt(reader_.LineNumber(), message);
+}
+
+void FileTokens::FailAt(int line, const std::string& message)
+{
+    throw FileFormatError("line " + std::to_string(line) + ": " + message);
 }
 
 std::string FileTokens::TakeBadToken()

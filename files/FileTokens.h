@@ -45,8 +45,10 @@ public:
     void SkipLine() { reader_.SkipLine(); }
     text::TokenReader& Reader() { return reader_; }
 
-    // Stops the read: "line N: " + message.
+    // Stops the read: "line N: " + message, N the line of the last token read.
     [[noreturn]] void Fail(const std::string& message) const;
+    // The same for a message about an earlier place of the file.
+    [[noreturn]] static void FailAt(int line, const std::string& message);
 
 private:
     // The token that a failed number read left unread, for the message.

@@ -186,8 +186,12 @@ CompanionData Parse(std::string text)
     FileTokens t(reader);
     CompanionData d;
     const std::string tag = t.Word("the tag 'Version4'");
+    // Any other first token starts the older layout; the tag behind a
+    // byte-order mark would fail there on a word where a number belongs.
     if (tag == "Version4")
         ReadVersion4(t, d);
+    else if (tag == std::string(files::ByteOrderMark) + "Version4")
+        t.Fail("expected the tag 'Version4', found " + files::Quoted(tag));
     else
         ReadOlderLayout(t, d);
     return d;

@@ -60,6 +60,20 @@ void CheckBlockDistributions(const FileTokens& t, const RBDBlockObj& b, int i)
                                BlockWhat("the repair parameter count", i));
 }
 
+// What a row counts of the links at its element, and the lines it counts them on.
+struct RowLinks {
+    int in = 0;
+    int out = 0;
+    int inLine = 0;
+    int outLine = 0;
+};
+
+constexpr int BlockKind = 0;
+constexpr int NodeKind = 1;
+
+// Link numbers by element: [BlockKind] by block number, [NodeKind] by node number.
+using LinksByElement = std::array<std::vector<std::vector<int>>, 2>;
+
 void SetLinkPoints(const Document& doc, LinkObj& link)
 {
     const RBDBasicObj* from = doc.FindElement(link.FromKind, link.FromId);
@@ -78,6 +92,9 @@ public:
         const std::string first = t_.Word(FirstTokenWhat);
         if (first == "Version4") {
             ReadVersion4();
+        } else if (first.starts_with(ByteOrderMark)) {
+            // Neither the tag nor a count; the message says what stands before it.
+            t_.Fail(std::string("expected ") + FirstTokenWhat + ", found " + Quoted(first));
         } else {
             t_.Reader().Rewind();
             ReadOlderLayout();
@@ -99,6 +116,7 @@ private:
         const int nodes = t_.Int("the number of nodes", 0, MaxElements);
         t_.Expect("Links=");
         const int links = t_.Int("the number of links", 0, MaxElements);
+        linksLine_ = t_.Reader().LineNumber();
         t_.Expect("Pools=");
         const int pools = t_.Int("the number of pools", 0, MaxElements);
 
@@ -123,7 +141,10 @@ private:
         t_.Expect(LinkTitle);
         for (int i = 1; i <= links; ++i)
             ReadLink(i);
-        ExpectBanner(PoolBanner);
+        ExpectLinkTableEnd();
+        CheckLinkCounts(false);
+        t_.Expect(PoolBanner);
+        t_.Expect("/");
         t_.Expect(PoolTitle);
         for (int i = 1; i <= pools; ++i)
             ReadPool(i);
@@ -144,7 +165,7 @@ private:
     void ReadLink(int i)
     {
         const std::string what = " of link " + std::to_string(i);
-        const int number = t_.Int("the number" + what, i, i);
+        const int number = ReadLinkNumber(i);
         // "Block" is a block; any other word a node.
         const bool fromBlock = t_.Word("the start kind" + what) == "Block";
         const int fromId = t_.Int("the start" + what);
@@ -245,14 +266,11 @@ private:
 
     void ReadLinksAndDependency(RBDBlockObj& b, int i)
     {
-        const int in = t_.Int(BlockWhat("the in-links", i), 0, maxLinks_);
-        const int out = t_.Int(BlockWhat("the out-links", i), 0, maxLinks_);
+        RowLinks row;
+        row.in = ReadLinkCount(BlockWhat("the in-links", i), row.inLine);
+        row.out = ReadLinkCount(BlockWhat("the out-links", i), row.outLine);
         const int dependency = t_.Int(BlockWhat("the dependency flag", i));
-        CountLinkEnds(in, out, "block " + std::to_string(i));
-        for (int k = 0; k < out; ++k)
-            b.AdjustLinkCount(1);
-        for (int k = 0; k < in; ++k)
-            b.AdjustLinkCount(0);
+        CountRow(b, BlockKind, i, row);
         b.SetDependency({dependency});
     }
 
@@ -339,20 +357,17 @@ private:
             const double x = ReadCoordinate(t_, NodeWhat("the x position", j));
             const double y = ReadCoordinate(t_, NodeWhat("the y position", j));
             node.DrawAt(WorldScale * x, WorldScale * y);
-            const int type = t_.Int(NodeWhat("the type", j), NodeTypeStart, NodeTypeEnd);
+            const int type = ReadNodeType(j);
             const int k = t_.Int(NodeWhat("k", j));
-            const int in = t_.Int(NodeWhat("the in-links", j), 0, maxLinks_);
-            const int out = t_.Int(NodeWhat("the out-links", j), 0, maxLinks_);
-            CountLinkEnds(in, out, "node " + std::to_string(j));
+            RowLinks row;
+            row.in = ReadLinkCount(NodeWhat("the in-links", j), row.inLine);
+            row.out = ReadLinkCount(NodeWhat("the out-links", j), row.outLine);
             node.SetType(type);
             node.SetK(k);
-            for (int c = 0; c < in; ++c)
-                node.AdjustLinkCount(0);
-            for (int c = 0; c < out; ++c)
-                node.AdjustLinkCount(1);
+            CountRow(node, NodeKind, j, row);
             NumberNode(node, number, j);
-            if (in > 1 && k != 0)
-                node.ShowKofN(k, in);
+            if (row.in > 1 && k != 0)
+                node.ShowKofN(k, row.in);
             node.ShowAo();
         }
     }
@@ -365,19 +380,24 @@ private:
         return node;
     }
 
-    // The start and end node take their fixed numbers; there is one of each at most.
+    // The start and end node take their fixed numbers; there is one of each at
+    // most. Of two, either may be the wrong one: the refusal names both.
     void NumberNode(RBDNodeObj& node, int number, int j)
     {
+        const auto once = [&](int& id, int& line, const char* role) {
+            if (id != NoNodeId)
+                t_.FailAt(typeLine_, "node " + std::to_string(j) + " is a second " + role +
+                                         " node; line " + std::to_string(line) + " makes node " +
+                                         std::to_string(id) + " the " + role + " node");
+            id = number;
+            line = typeLine_;
+        };
         if (node.NodeType == NodeTypeStart) {
-            if (doc_.StartNodeId != NoNodeId)
-                t_.Fail("node " + std::to_string(j) + " is a second start node");
+            once(doc_.StartNodeId, startNodeLine_, "start");
             node.SetNumber(-1);
-            doc_.StartNodeId = number;
         } else if (node.NodeType == NodeTypeEnd) {
-            if (doc_.EndNodeId != NoNodeId)
-                t_.Fail("node " + std::to_string(j) + " is a second end node");
+            once(doc_.EndNodeId, endNodeLine_, "end");
             node.SetNumber(-2);
-            doc_.EndNodeId = number;
         } else {
             node.SetNumber(number);
         }
@@ -388,13 +408,18 @@ private:
     {
         const std::string what = "link " + std::to_string(number);
         if (fromId < 1 || !doc_.FindElement(fromKind, fromId))
-            t_.Fail(what + " starts at " + fromKind + " " + std::to_string(fromId) +
-                    ", which does not exist");
+            t_.Fail(what + " starts at " + ElementText(KindOf(fromKind), fromId) + ", which does not exist");
         if (toId < 1 || !doc_.FindElement(toKind, toId))
-            t_.Fail(what + " ends at " + toKind + " " + std::to_string(toId) +
-                    ", which does not exist");
-        CountLinkAt(what + " starts at ", fromKind, fromId, true);
-        CountLinkAt(what + " ends at ", toKind, toId, false);
+            t_.Fail(what + " ends at " + ElementText(KindOf(toKind), toId) + ", which does not exist");
+        // The editor draws no link out of the end node, and a run would pass
+        // paths on through one as through any other node.
+        if (fromKind == "RBDNode" && doc_.FindNode(fromId)->NodeType == NodeTypeEnd)
+            t_.Fail(what + " starts at " + ElementText(KindOf(fromKind), fromId) + ", which line " +
+                    std::to_string(endNodeLine_) +
+                    " makes the end node; no link may start at the end node");
+        linkLines_.push_back(t_.Reader().LineNumber());
+        LinksAt(linksFrom_, KindOf(fromKind), fromId).push_back(number);
+        LinksAt(linksInto_, KindOf(toKind), toId).push_back(number);
         LinkObj& link = doc_.AddLink(std::make_unique<LinkObj>());
         link.SetIdentity("RBDLink", number);
         doc_.NumLinks = number;
@@ -413,6 +438,7 @@ private:
         const int blocks = t_.Int("the number of blocks", 0, MaxElements);
         const int nodes = t_.Int("the number of nodes", 0, MaxElements);
         const int links = t_.Int("the number of links", 0, MaxElements);
+        linksLine_ = t_.Reader().LineNumber();
         const int pools = t_.Int("the number of pools", 0, MaxElements);
         maxLinks_ = links;
 
@@ -423,6 +449,9 @@ private:
             ReadOlderNode(j);
         for (int i = 1; i <= links; ++i)
             ReadOlderLink(i);
+        // Nothing marks the end of the link table: the header's count may be
+        // the wrong one too.
+        CheckLinkCounts(true);
         for (int i = 1; i <= pools; ++i)
             ReadOlderPool(i);
         poolCosts_.Apply(doc_);
@@ -435,28 +464,25 @@ private:
         const double x = ReadCoordinate(t_, NodeWhat("the x position", j));
         const double y = ReadCoordinate(t_, NodeWhat("the y position", j));
         node.DrawAt(WorldScale * x, WorldScale * y);
-        const int type = t_.Int(NodeWhat("the type", j), NodeTypeStart, NodeTypeEnd);
-        const int in = t_.Int(NodeWhat("the in-links", j), 0, maxLinks_);
-        const int out = t_.Int(NodeWhat("the out-links", j), 0, maxLinks_);
+        const int type = ReadNodeType(j);
+        RowLinks row;
+        row.in = ReadLinkCount(NodeWhat("the in-links", j), row.inLine);
+        row.out = ReadLinkCount(NodeWhat("the out-links", j), row.outLine);
         const int k = t_.Int(NodeWhat("k", j));
-        CountLinkEnds(in, out, "node " + std::to_string(j));
         node.SetType(type);
-        for (int c = 0; c < in; ++c)
-            node.AdjustLinkCount(0);
-        for (int c = 0; c < out; ++c)
-            node.AdjustLinkCount(1);
+        CountRow(node, NodeKind, j, row);
         NumberNode(node, number, j);
         // Older files leave k unset; a node then needs one good input.
         const int kept = k < 1 ? 1 : k;
         node.SetK(kept);
-        if (in > 1)
-            node.ShowKofN(kept, in);
+        if (row.in > 1)
+            node.ShowKofN(kept, row.in);
     }
 
     void ReadOlderLink(int i)
     {
         const std::string what = " of link " + std::to_string(i);
-        const int number = t_.Int("the number" + what, i, i);
+        const int number = ReadLinkNumber(i);
         // Kind 4 is a block; any other kind a node.
         const int fromCode = t_.Int("the start kind" + what);
         const int toCode = t_.Int("the end kind" + what);
@@ -486,7 +512,8 @@ private:
         BlockDataRecord r;
         auto& n = r.Integers;
         const int number = t_.Int(BlockWhat("the number", i), i, i);
-        const int in = t_.Int(BlockWhat("the in-links", i), 0, maxLinks_);
+        RowLinks row;
+        row.in = ReadLinkCount(BlockWhat("the in-links", i), row.inLine);
         n[R::IntFailureStream] = ReadStream(t_, BlockWhat("the failure stream", i));
         n[R::IntRepairStream] = ReadStream(t_, BlockWhat("the repair stream", i));
         n[R::IntFailureDist] = ReadDistCode(t_, BlockWhat("the failure distribution", i));
@@ -495,7 +522,7 @@ private:
         n[R::IntRepairDist] = ReadDistCode(t_, BlockWhat("the repair distribution", i));
         n[R::IntRepairParamCount] =
             ReadParamCount(t_, BlockWhat("the repair parameter count", i));
-        const int out = t_.Int(BlockWhat("the out-links", i), 0, maxLinks_);
+        row.out = ReadLinkCount(BlockWhat("the out-links", i), row.outLine);
         n[R::IntResourcesNeeded] = t_.Int(BlockWhat("the resources needed", i));
         const double x = ReadCoordinate(t_, BlockWhat("the x position", i));
         const double y = ReadCoordinate(t_, BlockWhat("the y position", i));
@@ -525,56 +552,187 @@ private:
         for (int k = R::RealDegradationFactor; k <= R::RealSpareCost; ++k)
             r.Reals[static_cast<std::size_t>(k)] = 1.0;
 
-        CountLinkEnds(in, out, "block " + std::to_string(i));
         RBDBlockObj& b = doc_.AddBlock(std::make_unique<RBDBlockObj>());
         b.SetIdentity("RBDBlock", number, i);
         b.DrawAt(WorldScale * x, WorldScale * y);
         b.SetBlockData(r);
         CheckBlockDistributions(t_, b, i);
-        for (int k = 0; k < out; ++k)
-            b.AdjustLinkCount(1);
-        for (int k = 0; k < in; ++k)
-            b.AdjustLinkCount(0);
+        CountRow(b, BlockKind, i, row);
     }
 
-    // The links that start (`out`) or end at an element must be those its row
-    // counts: a run passes paths along an element's counted out-links, and
-    // one that no link stands for would leave the element cut off from the
-    // system. Each link is counted against its two ends as it is read; as the
-    // rows together count no more link ends than there are links (see
-    // CountLinkEnds), every row's counts are met exactly once the last link
-    // is read within them.
-    void CountLinkAt(const std::string& what, const std::string& kind, int id, bool out)
+    // ---- the links of the rows and of the link table ----
+
+    // "no in-links", "1 out-link", "7 links".
+    static std::string Counted(long long count, const char* noun)
     {
-        const RBDBasicObj& element = *doc_.FindElement(kind, id);
-        const bool block = kind == "RBDBlock";
-        std::vector<int>& seen = (out ? linksFrom_ : linksInto_)[block ? 0 : 1];
-        if (seen.empty())
-            seen.assign(static_cast<std::size_t>(block ? doc_.NumBlocks : doc_.NumNodes) + 1, 0);
-        const int counted = out ? element.OutLinks : element.InLinks;
-        if (++seen[static_cast<std::size_t>(id)] > counted)
-            t_.Fail(what + (block ? "block " : "node ") + std::to_string(id) +
-                    ", which the file gives " + LinkCountText(counted, out));
+        if (count == 0)
+            return std::string("no ") + noun + "s";
+        return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
     }
 
-    // "no out-links", "only 1 out-link", "only 2 in-links".
-    static std::string LinkCountText(int count, bool out)
+    static int KindOf(const std::string& kind) { return kind == "RBDBlock" ? BlockKind : NodeKind; }
+
+    // "block 3", "node 2".
+    static std::string ElementText(int kind, int id)
     {
-        const std::string kind = out ? "out-link" : "in-link";
-        if (count < 1)
-            return "no " + kind + "s";
-        return "only " + std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
+        return (kind == BlockKind ? "block " : "node ") + std::to_string(id);
     }
 
-    // Every link has one start and one end: the elements together cannot claim
-    // more of either than the file has links.
-    void CountLinkEnds(int in, int out, const std::string& element)
+    // Where the header gives the number of links: "line 5 gives 7 links".
+    std::string HeaderLinks() const
     {
-        inEnds_ += in;
-        outEnds_ += out;
+        return "line " + std::to_string(linksLine_) + " gives " + Counted(maxLinks_, "link");
+    }
+
+    int ReadNodeType(int j)
+    {
+        const int type = t_.Int(NodeWhat("the type", j), NodeTypeStart, NodeTypeEnd);
+        typeLine_ = t_.Reader().LineNumber();
+        return type;
+    }
+
+    // Stops the read with the refusal `e`, naming the header's number of links
+    // too: the refusals below may be the header's fault as well.
+    [[noreturn]] void FailNamingHeaderLinks(const FileFormatError& e) const
+    {
+        throw FileFormatError(e.what() + ("; " + HeaderLinks()));
+    }
+
+    // A row's count of in- or out-links, and the line it stands on. No element
+    // can have more links than the file.
+    int ReadLinkCount(const std::string& what, int& line)
+    {
+        try {
+            const int count = t_.Int(what, 0, maxLinks_);
+            line = t_.Reader().LineNumber();
+            return count;
+        } catch (const FileFormatError& e) {
+            if (t_.Reader().Failed())
+                throw; // no number at all
+            FailNamingHeaderLinks(e);
+        }
+    }
+
+    // The number of a link row. Where no number stands here, the table may
+    // hold fewer rows than the header gives.
+    int ReadLinkNumber(int i)
+    {
+        try {
+            return t_.Int("the number of link " + std::to_string(i), i, i);
+        } catch (const FileFormatError& e) {
+            if (!t_.Reader().Failed())
+                throw; // a number, but not this row's
+            FailNamingHeaderLinks(e);
+        }
+    }
+
+    // The first token of the pool banner, which ends the link table where the
+    // header says it does.
+    void ExpectLinkTableEnd()
+    {
+        try {
+            t_.Expect("/");
+        } catch (const FileFormatError& e) {
+            FailNamingHeaderLinks(e);
+        }
+    }
+
+    // Takes what a row counts. The element counts its links through its setter
+    // while the rows together claim no more link ends than the file has links;
+    // a file whose rows claim more has a row that disagrees with the link
+    // table, and CheckLinkCounts refuses it once the table is read.
+    void CountRow(RBDBasicObj& element, int kind, int id, const RowLinks& row)
+    {
+        std::vector<RowLinks>& rows = rows_[static_cast<std::size_t>(kind)];
+        if (rows.size() <= static_cast<std::size_t>(id))
+            rows.resize(static_cast<std::size_t>(id) + 1);
+        rows[static_cast<std::size_t>(id)] = row;
+        inEnds_ += row.in;
+        outEnds_ += row.out;
         if (inEnds_ > maxLinks_ || outEnds_ > maxLinks_)
-            t_.Fail("the links of " + element + " make more link ends than the " +
-                    std::to_string(maxLinks_) + " links of the file");
+            return;
+        for (int k = 0; k < row.out; ++k)
+            element.AdjustLinkCount(1);
+        for (int k = 0; k < row.in; ++k)
+            element.AdjustLinkCount(0);
+    }
+
+    // The numbers of the links read so far that start (`links` = linksFrom_)
+    // or end (linksInto_) at an element.
+    std::vector<int>& LinksAt(LinksByElement& links, int kind, int id)
+    {
+        std::vector<std::vector<int>>& of = links[static_cast<std::size_t>(kind)];
+        if (of.empty())
+            of.resize(static_cast<std::size_t>(kind == BlockKind ? doc_.NumBlocks : doc_.NumNodes) + 1);
+        return of[static_cast<std::size_t>(id)];
+    }
+
+    // "none", "1 (link 9 at line 111)", "2 (link 2 at line 92, link 3 at line 93)".
+    std::string LinkList(const std::vector<int>& links) const
+    {
+        if (links.empty())
+            return "none";
+        constexpr std::size_t named = 6;
+        std::string text = std::to_string(links.size()) + " (";
+        for (std::size_t k = 0; k < links.size() && k < named; ++k)
+            text += (k > 0 ? ", link " : "link ") + std::to_string(links[k]) + " at line " +
+                    std::to_string(linkLines_[static_cast<std::size_t>(links[k] - 1)]);
+        if (links.size() > named)
+            text += ", and " + std::to_string(links.size() - named) + " more";
+        return text + ")";
+    }
+
+    // Every row must count the links that start and end at its element: a run
+    // passes paths along an element's counted out-links, and one that no link
+    // stands for would cut the element off from the system. Where a row and
+    // the link table disagree, the reader cannot tell which of them is wrong:
+    // the refusal names each such row with its line and the links at its
+    // element with theirs, at the line of the first such row. `headerInDoubt`:
+    // nothing after the link table confirmed that it holds the links the
+    // header gives, so the header is named too where the rows' totals differ
+    // from it.
+    void CheckLinkCounts(bool headerInDoubt)
+    {
+        constexpr std::size_t namedRows = 4;
+        std::string message;
+        std::size_t named = 0;
+        std::size_t more = 0;
+        int firstLine = 0;
+        for (int kind : {BlockKind, NodeKind}) {
+            const std::vector<RowLinks>& rows = rows_[static_cast<std::size_t>(kind)];
+            for (std::size_t id = 1; id < rows.size(); ++id) {
+                for (const bool out : {false, true}) {
+                    const RowLinks& row = rows[id];
+                    const int counted = out ? row.out : row.in;
+                    const std::vector<int>& links =
+                        LinksAt(out ? linksFrom_ : linksInto_, kind, static_cast<int>(id));
+                    if (links.size() == static_cast<std::size_t>(counted))
+                        continue;
+                    if (named == namedRows) {
+                        ++more;
+                        continue;
+                    }
+                    const int line = out ? row.outLine : row.inLine;
+                    std::string part = "the row of " + ElementText(kind, static_cast<int>(id));
+                    if (named++ == 0)
+                        firstLine = line;
+                    else
+                        part = "; " + part + " (line " + std::to_string(line) + ")";
+                    message += part + " gives " + Counted(counted, out ? "out-link" : "in-link") +
+                               ", the link table " + LinkList(links);
+                }
+            }
+        }
+        if (named == 0)
+            return;
+        if (more > 0)
+            message += "; " + std::to_string(more) + (more == 1 ? " more count" : " more counts") +
+                       " of the rows " + (more == 1 ? "differs" : "differ") +
+                       " from the link table";
+        if (headerInDoubt && (inEnds_ != maxLinks_ || outEnds_ != maxLinks_))
+            message += "; the rows give " + Counted(inEnds_, "in-link") + " and " +
+                       Counted(outEnds_, "out-link") + " in all, " + HeaderLinks();
+        FileTokens::FailAt(firstLine, message);
     }
 
     Document& doc_;
@@ -582,12 +740,22 @@ private:
     // The pools' costs reach their blocks in one walk after the last pool.
     PendingPoolCosts poolCosts_;
     int maxLinks_ = 0;
+    // The lines of the header's number of links, of the type of the node read
+    // last, and of the start and end node's types.
+    int linksLine_ = 0;
+    int typeLine_ = 0;
+    int startNodeLine_ = 0;
+    int endNodeLine_ = 0;
+    // What the rows count, by block [BlockKind] and node [NodeKind] number,
+    // and their totals.
+    std::array<std::vector<RowLinks>, 2> rows_;
     long long inEnds_ = 0;
     long long outEnds_ = 0;
-    // The links read so far that start at / end at each block [0] and node
-    // [1], by number.
-    std::array<std::vector<int>, 2> linksFrom_;
-    std::array<std::vector<int>, 2> linksInto_;
+    // The link table: the line of each link, by number, and the links that
+    // start at / end at each element.
+    std::vector<int> linkLines_;
+    LinksByElement linksFrom_;
+    LinksByElement linksInto_;
 };
 
 } // namespace

@@ -11,6 +11,12 @@ std::string Quoted(std::string_view token)
 {
     if (token.empty())
         return "the end of the file";
+    // A byte-order mark shows nothing; an editor may put one before the first
+    // token of a file.
+    if (token.starts_with(ByteOrderMark)) {
+        token.remove_prefix(ByteOrderMark.size());
+        return "a UTF-8 byte-order mark" + (token.empty() ? std::string() : " before " + Quoted(token));
+    }
     // A damaged or binary file may hold anything: the message shows the start of
     // the token, with control characters and stray bytes escaped.
     return "'" + text::EscapedText(token, 40) + "'";
@@ -27,7 +33,12 @@ std::size_t CharacterCount(std::string_view text)
 
 void FileTokens::Fail(const std::string& message) const
 {
-    throw FileFormatError("line " + std::to_string(reader_.LineNumber()) + ": " + message);
+    FailAt(reader_.LineNumber(), message);
+}
+
+void FileTokens::FailAt(int line, const std::string& message)
+{
+    throw FileFormatError("line " + std::to_string(line) + ": " + message);
 }
 
 std::string FileTokens::TakeBadToken()

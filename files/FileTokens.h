@@ -45,8 +45,10 @@ public:
     void SkipLine() { reader_.SkipLine(); }
     text::TokenReader& Reader() { return reader_; }
 
-    // Stops the read: "line N: " + message.
+    // Stops the read: "line N: " + message, N the line of the last token read.
     [[noreturn]] void Fail(const std::string& message) const;
+    // The same for a message about an earlier place of the file.
+    [[noreturn]] static void FailAt(int line, const std::string& message);
 
 private:
     // The token that a failed number read left unread, for the message.
@@ -55,8 +57,13 @@ private:
     text::TokenReader& reader_;
 };
 
-// "'text'" for a token (escaped and cut for a message), or "the end of the
-// file" for none.
+// The bytes of U+FEFF, which some editors write before the first token of a
+// text file.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// "'text'" for a token (escaped and cut for a message), "a UTF-8 byte-order
+// mark before 'text'" for one that starts with one, or "the end of the file"
+// for none.
 std::string Quoted(std::string_view token);
 
 // The number of UTF-8 characters of `text` (a stray byte counts as one).

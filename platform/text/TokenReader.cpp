@@ -40,6 +40,8 @@ TokenReader::TokenReader(std::string text) : text_(std::move(text)), open_(true)
 OpenResult TokenReader::Open(const std::filesystem::path& path)
 {
     pos_ = 0;
+    countedTo_ = 0;
+    countedLine_ = 1;
     failed_ = false;
     open_ = ReadInputFile(path, text_).Ok();
     return open_ ? OpenResult::Ok : OpenResult::CannotOpen;
@@ -125,13 +127,19 @@ bool TokenReader::AtEnd() const
 
 int TokenReader::LineNumber() const
 {
-    // A CR LF pair counts once; a lone CR counts as a line end too.
-    int line = 1;
-    for (std::size_t i = 0; i < pos_; ++i) {
-        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
-            ++line;
+    // Counted on from the last call, so that a reader that asks at every row
+    // walks the text once. A CR LF pair counts once; a lone CR counts as a
+    // line end too.
+    if (pos_ < countedTo_) {
+        countedTo_ = 0;
+        countedLine_ = 1;
     }
-    return line;
+    for (std::size_t i = countedTo_; i < pos_; ++i) {
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
+            ++countedLine_;
+    }
+    countedTo_ = pos_;
+    return countedLine_;
 }
 
 } // namespace kelvor::text

@@ -49,6 +49,9 @@ private:
 
     std::string text_;
     std::size_t pos_ = 0;
+    // The lines counted up to countedTo_, for LineNumber.
+    mutable std::size_t countedTo_ = 0;
+    mutable int countedLine_ = 1;
     bool open_ = false;
     bool failed_ = false;
 };

@@ -52,6 +52,37 @@ bool IsControl(std::string_view s, std::size_t pos, std::size_t len)
     return len == 2 && b == 0xC2 && static_cast<unsigned char>(s[pos + 1]) <= 0x9F;
 }
 
+// The code point of the valid UTF-8 character of `len` bytes at `pos`.
+char32_t CodePoint(std::string_view s, std::size_t pos, std::size_t len)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+    if (len == 1)
+        return at(0);
+    static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t c = at(0) & kLeadBits[len];
+    for (std::size_t i = 1; i < len; ++i)
+        c = (c << 6) | (at(i) & 0x3F);
+    return c;
+}
+
+// Characters that show nothing (format characters: joiners, direction marks,
+// the byte-order mark, tags) or look like a blank while not being one to a
+// reader of tokens (the spaces beyond ASCII).
+bool IsInvisible(char32_t c)
+{
+    static constexpr struct {
+        char32_t first, last;
+    } kRanges[] = {
+        {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x061C, 0x061C}, {0x1680, 0x1680},
+        {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},
+        {0x3000, 0x3000}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0xE0000, 0xE007F},
+    };
+    for (const auto& r : kRanges)
+        if (c >= r.first && c <= r.last)
+            return true;
+    return false;
+}
+
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 } // namespace
@@ -105,7 +136,7 @@ std::string EscapedText(std::string_view text, std::size_t maxChars)
         const std::size_t len = CharLength(text, pos);
         std::string piece;
         std::size_t used = 1;
-        if (len == 0 || IsControl(text, pos, len)) {
+        if (len == 0 || IsControl(text, pos, len) || IsInvisible(CodePoint(text, pos, len))) {
             const std::size_t n = len == 0 ? 1 : len;
             for (std::size_t i = 0; i < n; ++i) {
                 const auto b = static_cast<unsigned char>(text[pos + i]);

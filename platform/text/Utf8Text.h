@@ -23,10 +23,12 @@ std::size_t Utf8CutChars(std::string_view text, std::size_t maxChars);
 // line of an output file. Valid printable text comes back unchanged.
 std::string PrintableText(std::string_view text);
 
-// `text` for an error message that quotes a damaged line: control characters
-// and invalid bytes as "\xNN", a backslash as "\\", and, when the result would
-// be longer than `maxChars` characters, cut there (never inside an escape or a
-// character) with "..." appended.
+// `text` for an error message that quotes a damaged line: control characters,
+// characters that show nothing or look like a blank without being one (a
+// byte-order mark, a zero-width space, a no-break space), and invalid bytes as
+// "\xNN" for each of their bytes, a backslash as "\\", and, when the result
+// would be longer than `maxChars` characters, cut there (never inside an
+// escape or a character) with "..." appended.
 std::string EscapedText(std::string_view text, std::size_t maxChars = 80);
 
 } // namespace kelvor::text

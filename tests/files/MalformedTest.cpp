@@ -81,37 +81,114 @@ const Damage Cases[] = {
      [](const std::string& t) { return Replace(t, "Name______________In", "Name______________IN"); },
      "'T.RBD' is damaged at line 15: expected 'Name______________In______Out___SysDep?', found "
      "'Name______________IN______Out___SysDep?'"},
-    {"more link ends than links", false,
-     [](const std::string& t) { return Replace(t, "PUMP               1       1", "PUMP               3       1"); },
-     "'T.RBD' is damaged at line 17: the links of block 2 make more link ends than the 3 links "
-     "of the file"},
     {"link to a missing block", false,
      [](const std::string& t) { return Replace(t, "Block       1          Block       2", "Block       1          Block       7"); },
-     "'T.RBD' is damaged at line 69: link 2 ends at RBDBlock 7, which does not exist"},
+     "'T.RBD' is damaged at line 69: link 2 ends at block 7, which does not exist"},
     {"link to block 0", false,
      [](const std::string& t) { return Replace(t, "Node        1          Block       1", "Node        1          Block       0"); },
-     "'T.RBD' is damaged at line 68: link 1 ends at RBDBlock 0, which does not exist"},
-    // Every link counts against the out-links of the element it starts at
-    // and the in-links of the one it ends at, as their rows give them.
-    {"link from an element whose out-links are taken", false,
+     "'T.RBD' is damaged at line 68: link 1 ends at block 0, which does not exist"},
+    {"link from a missing node", false,
+     [](const std::string& t) { return Replace(t, "     1    Node        1", "     1    Node        3"); },
+     "'T.RBD' is damaged at line 68: link 1 starts at node 3, which does not exist"},
+    // Where a row and the link table disagree, either may be wrong: the
+    // refusal names every row that disagrees, with its line, and the links at
+    // its element, with theirs, at the line of the first such row.
+    {"a row counting more links than end at its element", false,
+     [](const std::string& t) { return Replace(t, "PUMP               1       1", "PUMP               3       1"); },
+     "'T.RBD' is damaged at line 16: the row of block 1 gives 3 in-links, the link table 1 (link "
+     "1 at line 68)"},
+    {"a row counting no out-links where a link starts", false,
+     [](const std::string& t) { return Replace(t, "GENERATOR0         1       1", "GENERATOR0         1       0"); },
+     "'T.RBD' is damaged at line 17: the row of block 2 gives no out-links, the link table 1 "
+     "(link 3 at line 70)"},
+    {"a link moved to start at another element", false,
      [](const std::string& t) { return Replace(t, "     2    Block       1", "     2    Blok        1"); },
-     "'T.RBD' is damaged at line 69: link 2 starts at node 1, which the file gives only 1 "
-     "out-link"},
-    {"link into an element whose in-links are taken", false,
+     "'T.RBD' is damaged at line 16: the row of block 1 gives 1 out-link, the link table none; "
+     "the row of node 1 (line 58) gives 1 out-link, the link table 2 (link 1 at line 68, link 2 "
+     "at line 69)"},
+    {"a link moved to end at another element", false,
      [](const std::string& t) { return Replace(t, "Block       2          Node", "Block       2          Block"); },
-     "'T.RBD' is damaged at line 70: link 3 ends at block 2, which the file gives only 1 in-link"},
-    {"link from an element without out-links", false,
-     [](const std::string& t) { return Replace(t, "     3    Block       2", "     3    Node        2"); },
-     "'T.RBD' is damaged at line 70: link 3 starts at node 2, which the file gives no out-links"},
-    {"older layout: link from an element whose out-links are taken", false,
+     "'T.RBD' is damaged at line 17: the row of block 2 gives 1 in-link, the link table 2 (link "
+     "2 at line 69, link 3 at line 70); the row of node 2 (line 59) gives 1 in-link, the link "
+     "table none"},
+    {"older layout: a link moved to start at another element", false,
      [](const std::string&) {
          return std::string("1 2 2 0\r\n"
                             "1 1 1 1 4 2 7 2 1 0 1.0 1.0 0 0 0 0 0 0 1 0 B P R Infinite 100 0 10 2\r\n"
                             "1 0 0 1 0 1 0\r\n2 2 0 3 1 0 1\r\n"
                             "1 3 4 1 1\r\n2 3 3 1 2\r\n");
      },
-     "'T.RBD' is damaged at line 6: link 2 starts at node 1, which the file gives only 1 "
-     "out-link"},
+     "'T.RBD' is damaged at line 2: the row of block 1 gives 1 out-link, the link table none; the "
+     "row of node 1 (line 3) gives 1 out-link, the link table 2 (link 1 at line 5, link 2 at "
+     "line 6)"},
+    // Four rows at most are named, and six links of a row.
+    {"rows and links that disagree everywhere", false,
+     [](const std::string& t) {
+         std::string links = Replace(t, "Node        1          Block       1", "Node        1          Node        1");
+         links = Replace(links, "Block       1          Block       2", "Node        1          Node        1");
+         return Replace(links, "Block       2          Node        2", "Node        1          Node        1");
+     },
+     "'T.RBD' is damaged at line 16: the row of block 1 gives 1 in-link, the link table none; the "
+     "row of block 1 (line 16) gives 1 out-link, the link table none; the row of block 2 (line "
+     "17) gives 1 in-link, the link table none; the row of block 2 (line 17) gives 1 out-link, "
+     "the link table none; 3 more counts of the rows differ from the link table"},
+    // The older layout has nothing after its link table to show where it
+    // ends: where the rows' totals differ from the header's, it is named too.
+    {"older layout: eight links the rows do not count", false,
+     [](const std::string&) {
+         std::string text = "1 1 8 0\r\n"
+                            "1 0 1 1 4 2 7 2 0 0 1.0 1.0 0 0 0 0 0 0 1 0 B P R Infinite 100 0 10 2\r\n"
+                            "1 0 0 2 0 0 0\r\n";
+         for (int i = 1; i <= 8; ++i)
+             text += std::to_string(i) + " 3 3 1 1\r\n";
+         return text;
+     },
+     "'T.RBD' is damaged at line 3: the row of node 1 gives no in-links, the link table 8 (link 1 "
+     "at line 4, link 2 at line 5, link 3 at line 6, link 4 at line 7, link 5 at line 8, link 6 "
+     "at line 9, and 2 more); the row of node 1 (line 3) gives no out-links, the link table 8 "
+     "(link 1 at line 4, link 2 at line 5, link 3 at line 6, link 4 at line 7, link 5 at line 8, "
+     "link 6 at line 9, and 2 more); the rows give no in-links and no out-links in all, line 1 "
+     "gives 8 links"},
+    {"older layout: a header with one link too few", false,
+     [](const std::string&) {
+         return std::string("1 2 1 0\r\n"
+                            "1 1 1 1 4 2 7 2 1 0 1.0 1.0 0 0 0 0 0 0 1 0 B P R Infinite 100 0 10 2\r\n"
+                            "1 0 0 1 0 1 0\r\n2 2 0 3 1 0 1\r\n"
+                            "1 3 4 1 1\r\n2 4 3 1 2\r\n");
+     },
+     "'T.RBD' is damaged at line 2: the row of block 1 gives 1 out-link, the link table none; the "
+     "row of node 2 (line 4) gives 1 in-link, the link table none; the rows give 2 in-links and "
+     "2 out-links in all, line 1 gives 1 link"},
+    // The header's number of links sets where the link table ends.
+    {"a header with one link too few", false,
+     [](const std::string& t) { return Replace(t, "Links=        3", "Links=        2"); },
+     "'T.RBD' is damaged at line 70: expected '/', found '3'; line 5 gives 2 links"},
+    {"a header with one link too many", false,
+     [](const std::string& t) { return Replace(t, "Links=        3", "Links=        4"); },
+     "'T.RBD' is damaged at line 71: expected the number of link 4 (a whole number), found '/'; "
+     "line 5 gives 4 links"},
+    {"a row counting more links than the file has", false,
+     [](const std::string& t) { return Replace(t, "PUMP               1       1", "PUMP               1       4"); },
+     "'T.RBD' is damaged at line 16: the out-links of block 1 must be from 0 to 3, found 4; line "
+     "5 gives 3 links"},
+    {"a row counting fewer than no links", false,
+     [](const std::string& t) { return Replace(t, "87.500000     3     1     1     0", "87.500000     3     1    -1     0"); },
+     "'T.RBD' is damaged at line 59: the in-links of node 2 must be from 0 to 3, found -1; line 5 "
+     "gives 3 links"},
+    // The editor draws no link out of the end node.
+    {"a link from the end node", false,
+     [](const std::string& t) { return Replace(t, "     3    Block       2", "     3    Node        2"); },
+     "'T.RBD' is damaged at line 70: link 3 starts at node 2, which line 59 makes the end node; "
+     "no link may start at the end node"},
+    {"older layout: a link from the end node", false,
+     [](const std::string&) {
+         return std::string("1 2 3 0\r\n"
+                            "1 1 1 1 4 2 7 2 1 0 1.0 1.0 0 0 0 0 0 0 1 0 B P R Infinite 100 0 10 2\r\n"
+                            "1 0 0 1 1 1 0\r\n2 2 0 3 1 1 1\r\n"
+                            "1 3 4 1 1\r\n2 4 3 1 2\r\n3 3 3 2 1\r\n");
+     },
+     "'T.RBD' is damaged at line 7: link 3 starts at node 2, which line 4 makes the end node; no "
+     "link may start at the end node"},
     {"phase value of a block beyond a whole number", false,
      [](const std::string& t) { return Replace(t, "PUMP             1        150", "PUMP             1 99999999999"); },
      "'T.RBD' is damaged at line 44: phase value 1 of block 1 must be from -2147483648 to "
@@ -122,7 +199,12 @@ const Damage Cases[] = {
      "'one'"},
     {"second start node", false,
      [](const std::string& t) { return Replace(t, "87.500000     3", "87.500000     1"); },
-     "'T.RBD' is damaged at line 59: node 2 is a second start node"},
+     "'T.RBD' is damaged at line 59: node 2 is a second start node; line 58 makes node 1 the start "
+     "node"},
+    {"second end node", false,
+     [](const std::string& t) { return Replace(t, "6.250000   87.500000     1", "6.250000   87.500000     3"); },
+     "'T.RBD' is damaged at line 59: node 2 is a second end node; line 58 makes node 1 the end "
+     "node"},
     {"one pool too many", false,
      [](const std::string& t) { return Replace(t, "Pools=        2", "Pools=        3"); },
      "'T.RBD' is damaged at line 76: expected the type of pool 3, found the end of the file"},
@@ -142,6 +224,29 @@ const Damage Cases[] = {
      [](const std::string& t) { return Replace(t, "      2\r\nNodes=", std::string(60, '\x01') + "\r\nNodes="); },
      "'T.RBD' is damaged at line 3: expected the number of blocks (a whole number), found "
      "'\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01...'"},
+    // A byte-order mark shows nothing: the message says it is there.
+    {"byte-order mark before the tag", false,
+     [](const std::string& t) { return "\xEF\xBB\xBF" + t; },
+     "'T.RBD' is damaged at line 1: expected the tag 'Version4' or the number of blocks, found a "
+     "UTF-8 byte-order mark before 'Version4'"},
+    {"byte-order mark alone", false,
+     [](const std::string& t) { return "\r\n\xEF\xBB\xBF\r\n" + t; },
+     "'T.RBD' is damaged at line 2: expected the tag 'Version4' or the number of blocks, found a "
+     "UTF-8 byte-order mark"},
+    {"older layout: byte-order mark before the count", false,
+     [](const std::string&) { return std::string("\xEF\xBB\xBF" "0 0 0 0\r\n"); },
+     "'T.RBD' is damaged at line 1: expected the tag 'Version4' or the number of blocks, found a "
+     "UTF-8 byte-order mark before '0'"},
+    // Other characters that show nothing, or look like a blank, are shown by
+    // their bytes.
+    {"zero-width space after the tag", false,
+     [](const std::string& t) { return Replace(t, "Version4", "Version4\xE2\x80\x8B"); },
+     "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
+     "'Version4\\xE2\\x80\\x8B'"},
+    {"no-break space in the tag", false,
+     [](const std::string& t) { return Replace(t, "Version4", "Version\xC2\xA0" "4"); },
+     "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
+     "'Version\\xC2\\xA04'"},
     {"older layout with a word for a count", false,
      [](const std::string&) { return std::string("Version3 0 0 0\r\n"); },
      "'T.RBD' is damaged at line 1: expected the number of blocks (a whole number), found "
@@ -158,6 +263,10 @@ const Damage Cases[] = {
      "'T.DEF' is damaged at line 2: the zoom must be above 0 and at most 120"},
     {"companion: cut after the template", true, [](const std::string& t) { return Cut(t, "Face "); },
      "'T.DEF' is damaged at line 1: expected the face set, found the end of the file"},
+    {"companion: byte-order mark before the tag", true,
+     [](const std::string& t) { return "\xEF\xBB\xBF" + t; },
+     "'T.DEF' is damaged at line 1: expected the tag 'Version4', found a UTF-8 byte-order mark "
+     "before 'Version4'"},
     {"companion: fixed word", true,
      [](const std::string& t) { return Replace(t, "oldFrozenBoolean", "newFrozenBoolean"); },
      "'T.DEF' is damaged at line 2: expected 'oldFrozenBoolean', found 'newFrozenBoolean'"},

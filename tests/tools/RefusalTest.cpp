@@ -240,28 +240,84 @@ TEST(Refusal, FilesThatCannotBeRead)
     }
 }
 
-// Lesson 3 with the start kind of link 2 changed from "Block": the link then
-// starts at the start node, whose row counts one out-link, and Main_Generator
-// keeps a counted out-link that no link stands for. The file is refused
-// before any run, naming the link and the element it disagrees with.
-TEST(Refusal, ALinkTableThatDisagreesWithTheElementRows)
+// Lessons with a link table that disagrees with their rows, or a link the
+// editor never draws: each is refused as damaged before any run, and the
+// message names the edited line. Where the reader cannot tell whether a row or
+// the links are wrong, it names the rows and the links with their lines.
+TEST(Refusal, LessonsWithALinkTableThatDisagreesWithTheirRows)
 {
-    TempDir dir;
+    struct Edit {
+        std::string from, to;
+    };
+    struct Case {
+        const char* name;
+        int lesson;
+        std::vector<Edit> edits;
+        std::string error; // after "The file 'L.RBD' is damaged at "
+    };
+    const std::string endRow1 = "     3  end                      24.675000   91.512500     3     0     1     0";
+    const std::string endRow1Out = "     3  end                      24.675000   91.512500     3     0     1     1";
+    const Case cases[] = {
+        {"link 2 starts at the start node", 3,
+         {{"     2    Block       1          Block       2",
+           "     2    Blocks      1          Block       2"}},
+         "line 17: the row of block 1 gives 2 out-links, the link table 1 (link 3 at line 93); the "
+         "row of node 1 (line 79) gives 1 out-link, the link table 2 (link 1 at line 91, link 2 at "
+         "line 92)"},
+        {"Main_Generator counts 3 out-links", 3,
+         {{"Main_Gener         1       2       1", "Main_Gener         1       3       1"}},
+         "line 17: the row of block 1 gives 3 out-links, the link table 2 (link 2 at line 92, link "
+         "3 at line 93)"},
+        {"link 2 ends at block 3", 3,
+         {{"     2    Block       1          Block       2",
+           "     2    Block       1          Block       3"}},
+         "line 18: the row of block 2 gives 1 in-link, the link table none; the row of block 3 "
+         "(line 19) gives 1 in-link, the link table 2 (link 2 at line 92, link 3 at line 93)"},
+        {"a ninth link from the end node back to Pump_Join", 1,
+         {{"Links=        8", "Links=        9"},
+          {"     2  Pump_Join                13.425000   91.512500     2     1     2     1",
+           "     2  Pump_Join                13.425000   91.512500     2     1     3     1"},
+          {endRow1, endRow1Out},
+          {"     8    Block       5          Node        3\r\n",
+           "     8    Block       5          Node        3\r\n"
+           "     9    Node        3          Node        2\r\n"}},
+         "line 110: link 9 starts at node 3, which line 92 makes the end node; no link may start "
+         "at the end node"},
+        {"a link from the end node to the start node", 1,
+         {{"Links=        8", "Links=        9"},
+          {"     1  start                     2.175000   91.512500     1     0     0     1",
+           "     1  start                     2.175000   91.512500     1     0     1     1"},
+          {endRow1, endRow1Out},
+          {"     8    Block       5          Node        3\r\n",
+           "     8    Block       5          Node        3\r\n"
+           "     9    Node        3          Node        1\r\n"}},
+         "line 110: link 9 starts at node 3, which line 92 makes the end node; no link may start "
+         "at the end node"},
+        {"a byte-order mark before the tag", 3, {{"Version4", "\xEF\xBB\xBFVersion4"}},
+         "line 1: expected the tag 'Version4' or the number of blocks, found a UTF-8 byte-order "
+         "mark before 'Version4'"},
+    };
     const std::filesystem::path examples = KELVOR_EXAMPLES;
-    std::string rbd = tooltest::ReadBytes(examples / "Lesson3.rbd");
-    const std::string link2 = "     2    Block       1          Block       2";
-    const std::size_t at = rbd.find(link2);
-    ASSERT_NE(at, std::string::npos);
-    rbd.replace(at, link2.size(), "     2    Blocks      1          Block       2");
-    tooltest::WriteBytes(dir.Path() / "L3.RBD", rbd);
-    tooltest::WriteBytes(dir.Path() / "L3.DEF", tooltest::ReadBytes(examples / "Lesson3.DEF"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string stem = "Lesson" + std::to_string(c.lesson);
+        std::string rbd = tooltest::ReadBytes(examples / (stem + ".rbd"));
+        for (const Edit& e : c.edits) {
+            const std::size_t at = rbd.find(e.from);
+            ASSERT_NE(at, std::string::npos) << e.from;
+            rbd.replace(at, e.from.size(), e.to);
+        }
+        tooltest::WriteBytes(dir.Path() / "L.RBD", rbd);
+        tooltest::WriteBytes(dir.Path() / "L.DEF", tooltest::ReadBytes(examples / (stem + ".DEF")));
 
-    const auto r = RunSim({dir / "L3.RBD"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "KELVOR cannot read the document '" + dir.Path().string() + "/L3.RBD'.\n"
-                     "The file 'L3.RBD' is damaged at line 92: link 2 starts at node 1, which "
-                     "the file gives only 1 out-link.     \n");
+        const auto r = RunSim({"--files", "all", "--out", dir / "out", dir / "L.RBD"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "KELVOR cannot read the document '" + dir.Path().string() + "/L.RBD'.\n"
+                         "The file 'L.RBD' is damaged at " + c.error + ".     \n");
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out"));
+    }
 }
 
 TEST(Refusal, WrongCommandLines)

@@ -219,6 +219,33 @@ TEST(TokenReader, SkipLineMovesPastTheNextLineEnd)
     }
 }
 
+// The line of each token, asked at every token, at some, and again after a
+// rewind; a CR at the end of one read and its LF at the start of the next
+// count once.
+TEST(TokenReader, LineNumberFollowsTheReadsAndRewinds)
+{
+    TokenReader in{std::string("a\r\nb\rc\n\r\nd e\r\n\nf")};
+    const std::vector<int> lines = {1, 2, 3, 5, 5, 7};
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            in.ReadString();
+            if (pass != 1 || k % 2 == 1) {
+                EXPECT_EQ(in.LineNumber(), lines[k]) << k;
+            }
+        }
+        in.Rewind();
+        EXPECT_EQ(in.LineNumber(), 1);
+    }
+    TokenReader cr{std::string("a\r\nb")};
+    cr.ReadString();
+    EXPECT_EQ(cr.LineNumber(), 1);
+    cr.SkipLine();
+    EXPECT_EQ(cr.LineNumber(), 2);
+    EXPECT_EQ(cr.ReadString(), "b");
+    EXPECT_EQ(cr.LineNumber(), 2);
+}
+
 TEST_F(TextFiles, NumbersWrittenAreReadBack)
 {
     const fs::path path = dir_ / "round.txt";

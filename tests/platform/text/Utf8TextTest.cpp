@@ -57,5 +57,25 @@ TEST(Utf8Text, EscapedTextShowsBytesAndCuts)
     EXPECT_EQ(EscapedText("\xC3\xBC\xC3\xBC", 1), "\xC3\xBC...");
 }
 
+// Characters that show nothing or look like a blank are shown by their bytes;
+// every other character as it is.
+TEST(Utf8Text, EscapedTextShowsInvisibleCharacters)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"\xEF\xBB\xBFVersion4", "\\xEF\\xBB\\xBFVersion4"},          // byte-order mark
+        {"a\xE2\x80\x8B" "b", "a\\xE2\\x80\\x8Bb"},                   // zero-width space
+        {"a\xC2\xA0" "b", "a\\xC2\\xA0b"},                               // no-break space
+        {"a\xC2\xAD" "b", "a\\xC2\\xADb"},                               // soft hyphen
+        {"\xE2\x80\xAE" "abc", "\\xE2\\x80\\xAEabc"},                 // right-to-left override
+        {"\xE3\x80\x80", "\\xE3\\x80\\x80"},                           // ideographic space
+        {"\xF3\xA0\x81\x81", "\\xF3\\xA0\\x81\\x81"},               // tag letter A
+        {"\xC2\xA1\xE2\x80\x90\xEF\xBC\xA1", "\xC2\xA1\xE2\x80\x90\xEF\xBC\xA1"}, // visible
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapedText(c.in), c.out) << c.in;
+}
+
 } // namespace
 } // namespace kelvor::text

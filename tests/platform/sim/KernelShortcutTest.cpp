@@ -196,6 +196,58 @@ TEST_F(KernelShortcut, ChooserDefersEndsBehindEverythingOfTheirInstant)
                              {6, "C"}}));
 }
 
+// At 5: ten activities, an end, then three hundred more, every third of which
+// schedules another for now. The end reaches the head of the batch after the
+// first ten and stays there while the hundreds behind it are taken one by one
+// (and swept away in bulk as they pile up): they run in scheduling order, the
+// ones scheduled meanwhile behind them, and the end last.
+TEST_F(KernelShortcut, ABatchTakenFromBehindADeferredEndKeepsItsOrder)
+{
+    constexpr int kAhead = 10;
+    constexpr int kBehind = 300;
+    EndLastChooser chooser(k);
+    chooser.EnableChooseNextActivity(true);
+    Stamps expected;
+    // An activity that notes its label, due at `at`, expected there next.
+    const auto noted = [this, &expected](const void* o, std::string_view name, double at,
+                                         std::string label) {
+        Tell(o, name, at, [this, label]() -> Task<> {
+            Note(label);
+            co_return;
+        });
+        expected.push_back({at, std::move(label)});
+    };
+    for (int i = 0; i < kAhead; ++i)
+        noted(&obj[0], "A", 5.0, "A" + std::to_string(i));
+    Tell(&obj[1], "EndSimulation", 5.0, [this]() -> Task<> {
+        Note("End");
+        co_return;
+    });
+    for (int i = 0; i < kBehind; ++i) {
+        const std::string label = "B" + std::to_string(i);
+        Tell(&obj[2], "B", 5.0, [this, label, i]() -> Task<> {
+            Note(label);
+            if (i % 3 == 0)
+                Tell(&obj[3], "C", 0.0, [this, i]() -> Task<> {
+                    Note("C" + std::to_string(i));
+                    co_return;
+                });
+            co_return;
+        });
+        expected.push_back({5, label});
+    }
+    for (int i = 0; i < kBehind; i += 3)
+        expected.push_back({5, "C" + std::to_string(i)});
+    expected.push_back({5, "End"});
+    noted(&obj[4], "Later", 6.0, "Later");
+
+    k.StartSimulation();
+
+    // The end ran, once (a failure prints only the start of the logs).
+    EXPECT_EQ(std::count(log.begin(), log.end(), Stamp{5, "End"}), 1);
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(KernelShortcut, EventListOrdersByTimeThenSchedulingOrderAtEveryScale)
 {
     // The list compares (time, sequence) as one number: -0 ties with 0, a

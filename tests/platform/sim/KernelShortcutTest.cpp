@@ -136,20 +136,22 @@ TEST_F(KernelShortcut, AHookThatLooksOnGetsItsStepsDuringALongChainOfWaitsOfZero
     EXPECT_EQ(looksOn.stamps, whole);
     EXPECT_EQ(looksOn.steps, everyStep.steps);
     EXPECT_EQ(everyStep.hookAt.size(), static_cast<std::size_t>(kWaits + 2));
-    // Fewer calls, but never more than a few hundred waits apart.
+    // Fewer calls, 256 waits apart at the most (and during the chain): the
+    // figure the window is promised, stated here rather than read from the
+    // kernel, so that a change of it shows.
+    constexpr int kMostWaitsBetweenCalls = 256;
     ASSERT_LT(looksOn.hookAt.size(), everyStep.hookAt.size() / 100);
     int widest = 0;
     for (std::size_t i = 1; i < looksOn.hookAt.size(); ++i)
         widest = std::max(widest, looksOn.hookAt[i] - looksOn.hookAt[i - 1]);
-    EXPECT_GT(widest, 1);
-    EXPECT_LE(widest, Kernel::kShortcutsPerHookStep);
+    EXPECT_EQ(widest, kMostWaitsBetweenCalls);
 
     // The host asks to stop half-way: the chain ends there, not at its end.
     const Outcome stopped = run(false, kWaits / 2);
     ASSERT_EQ(stopped.stamps.size(), 1u);
     EXPECT_EQ(stopped.stamps[0].time, 0.0);
     EXPECT_GE(stopped.hookAt.back(), kWaits / 2);
-    EXPECT_LT(stopped.hookAt.back(), kWaits / 2 + Kernel::kShortcutsPerHookStep);
+    EXPECT_LT(stopped.hookAt.back(), kWaits / 2 + kMostWaitsBetweenCalls);
     EXPECT_EQ(stopped.stamps[0].label, "stopped at " + std::to_string(stopped.hookAt.back()));
 }
 

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
 namespace {
 
 using kelvor::sim::Kernel;
@@ -88,10 +90,56 @@ void BM_KernelTell(benchmark::State& state)
     state.counters["final_time"] = finalTime;
 }
 
+// A run held at one instant, as under the program's chooser: the clock so
+// far out that a wait of 1 no longer moves it, an end that the chooser defers
+// at the head of the same-instant batch, and a few activities that wait again
+// and again behind it, each step taken from behind the end. Steps per second
+// should not fall as the steps grow: a cost per step that grows with them is
+// a walk over the entries taken before (quadratic in all).
+class EndLastChooser : public kelvor::sim::SimControlObj {
+public:
+    using SimControlObj::SimControlObj;
+    bool Deferred(std::string_view name) const override { return name == "EndSimulation"; }
+};
+
+constexpr int kHolders = 8;
+
+Task<> Hold(Kernel& kernel, long& left)
+{
+    while (left > 0) {
+        --left;
+        co_await kernel.Wait(1.0);
+    }
+}
+
+Task<> End()
+{
+    co_return;
+}
+
+void BM_KernelHeldInstant(benchmark::State& state)
+{
+    const long steps = state.range(0);
+    for (auto _ : state) {
+        Kernel kernel;
+        EndLastChooser chooser(kernel);
+        chooser.EnableChooseNextActivity(true);
+        kernel.ResetSimTime(1e20);
+        int objects[kHolders + 1] = {};
+        long left = steps;
+        kernel.TellMethod(&objects[0], "EndSimulation", 0.0, [] { return End(); });
+        for (int i = 1; i <= kHolders; ++i)
+            kernel.TellMethod(&objects[i], "Hold", 0.0, [&kernel, &left] { return Hold(kernel, left); });
+        kernel.StartSimulation();
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+
 } // namespace
 
 BENCHMARK(BM_BareHeap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelWait)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KernelTell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelHeldInstant)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

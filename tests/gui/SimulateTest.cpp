@@ -555,10 +555,13 @@ private:
 };
 
 // One block whose lives halve at each failure and whose repairs take no time:
-// its failures come ever closer and the run of 1000 takes very long. Without
-// animation, Abort chosen after thousands of failures still reaches the run:
-// the program is back at the editor, the unsaved edit kept.
-TEST_F(SimulateTest, AbortEndsARunWhoseFailuresComeEverCloser)
+// within some thirty failures every life is the smallest, 0.000001, so the
+// run crawls on by that much a failure, and the run of 1000 would take about
+// half a billion of them. Without animation, Abort chosen thousands of
+// failures into the crawl still reaches the run: the program is back at the
+// editor, the unsaved edit kept. (Each failure waits a life, a step where the
+// window gets its events: the run makes no chain of waits of 0.)
+TEST_F(SimulateTest, AbortEndsARunThatCrawlsOnByTheSmallestLife)
 {
     OneBlockModel(false);
     RBDBlockObj& pump = *Doc().FindBlock(1);
@@ -572,19 +575,27 @@ TEST_F(SimulateTest, AbortEndsARunWhoseFailuresComeEverCloser)
     pump.PositionX = 25;
     Doc().DiagramModified = 1;
     AcceptOptions();
-    int failuresAtAbort = -1;
-    onStep = [&](SimScreen& s, double) {
-        // Past the failure where a halved life would reach 0.
+    long long failuresAtAbort = -1, failuresAtThousand = -1;
+    double abortedAt = -1.0, thousandAt = -1.0;
+    onStep = [&](SimScreen& s, double t) {
+        // Both long after the lives reached the smallest.
+        if (failuresAtThousand < 0 && pump.FailureCount > 1000) {
+            failuresAtThousand = pump.FailureCount;
+            thousandAt = t;
+        }
         if (failuresAtAbort < 0 && pump.FailureCount > 2000 && s.State() == SimState::Running) {
             failuresAtAbort = pump.FailureCount;
+            abortedAt = t;
             s.Menu()->Item(AbortItemId)->trigger();
         }
     };
     {
-        HangGuard guard(120, "Abort did not end a run whose failures come ever closer");
+        HangGuard guard(120, "Abort did not end a run that crawls on by the smallest life");
         Pick(SimulateItemId);
     }
     EXPECT_GT(failuresAtAbort, 2000);
+    // The crawl: the smallest life a failure.
+    EXPECT_NEAR(abortedAt - thousandAt, (failuresAtAbort - failuresAtThousand) * 0.000001, 1e-9);
     EXPECT_EQ(finalWaits, 0);
     EXPECT_EQ(editor->SimState.ResultsAvailable, 0);
     EXPECT_EQ(editor->SimState.Simulating, 0);

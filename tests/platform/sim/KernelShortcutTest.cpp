@@ -136,20 +136,22 @@ TEST_F(KernelShortcut, AHookThatLooksOnGetsItsStepsDuringALongChainOfWaitsOfZero
     EXPECT_EQ(looksOn.stamps, whole);
     EXPECT_EQ(looksOn.steps, everyStep.steps);
     EXPECT_EQ(everyStep.hookAt.size(), static_cast<std::size_t>(kWaits + 2));
-    // Fewer calls, but never more than a few hundred waits apart.
+    // Fewer calls, 256 waits apart at the most (and during the chain): the
+    // figure the window is promised, stated here rather than read from the
+    // kernel, so that a change of it shows.
+    constexpr int kMostWaitsBetweenCalls = 256;
     ASSERT_LT(looksOn.hookAt.size(), everyStep.hookAt.size() / 100);
     int widest = 0;
     for (std::size_t i = 1; i < looksOn.hookAt.size(); ++i)
         widest = std::max(widest, looksOn.hookAt[i] - looksOn.hookAt[i - 1]);
-    EXPECT_GT(widest, 1);
-    EXPECT_LE(widest, Kernel::kShortcutsPerHookStep);
+    EXPECT_EQ(widest, kMostWaitsBetweenCalls);
 
     // The host asks to stop half-way: the chain ends there, not at its end.
     const Outcome stopped = run(false, kWaits / 2);
     ASSERT_EQ(stopped.stamps.size(), 1u);
     EXPECT_EQ(stopped.stamps[0].time, 0.0);
     EXPECT_GE(stopped.hookAt.back(), kWaits / 2);
-    EXPECT_LT(stopped.hookAt.back(), kWaits / 2 + Kernel::kShortcutsPerHookStep);
+    EXPECT_LT(stopped.hookAt.back(), kWaits / 2 + kMostWaitsBetweenCalls);
     EXPECT_EQ(stopped.stamps[0].label, "stopped at " + std::to_string(stopped.hookAt.back()));
 }
 
@@ -194,6 +196,58 @@ TEST_F(KernelShortcut, ChooserDefersEndsBehindEverythingOfTheirInstant)
     }
     EXPECT_EQ(stamps, (Stamps{{5, "A"}, {5, "B"}, {5, "A2"}, {5, "A3"}, {5, "End1"}, {5, "End0"},
                              {6, "C"}}));
+}
+
+// At 5: ten activities, an end, then three hundred more, every third of which
+// schedules another for now. The end reaches the head of the batch after the
+// first ten and stays there while the hundreds behind it are taken one by one
+// (and swept away in bulk as they pile up): they run in scheduling order, the
+// ones scheduled meanwhile behind them, and the end last.
+TEST_F(KernelShortcut, ABatchTakenFromBehindADeferredEndKeepsItsOrder)
+{
+    constexpr int kAhead = 10;
+    constexpr int kBehind = 300;
+    EndLastChooser chooser(k);
+    chooser.EnableChooseNextActivity(true);
+    Stamps expected;
+    // An activity that notes its label, due at `at`, expected there next.
+    const auto noted = [this, &expected](const void* o, std::string_view name, double at,
+                                         std::string label) {
+        Tell(o, name, at, [this, label]() -> Task<> {
+            Note(label);
+            co_return;
+        });
+        expected.push_back({at, std::move(label)});
+    };
+    for (int i = 0; i < kAhead; ++i)
+        noted(&obj[0], "A", 5.0, "A" + std::to_string(i));
+    Tell(&obj[1], "EndSimulation", 5.0, [this]() -> Task<> {
+        Note("End");
+        co_return;
+    });
+    for (int i = 0; i < kBehind; ++i) {
+        const std::string label = "B" + std::to_string(i);
+        Tell(&obj[2], "B", 5.0, [this, label, i]() -> Task<> {
+            Note(label);
+            if (i % 3 == 0)
+                Tell(&obj[3], "C", 0.0, [this, i]() -> Task<> {
+                    Note("C" + std::to_string(i));
+                    co_return;
+                });
+            co_return;
+        });
+        expected.push_back({5, label});
+    }
+    for (int i = 0; i < kBehind; i += 3)
+        expected.push_back({5, "C" + std::to_string(i)});
+    expected.push_back({5, "End"});
+    noted(&obj[4], "Later", 6.0, "Later");
+
+    k.StartSimulation();
+
+    // The end ran, once (a failure prints only the start of the logs).
+    EXPECT_EQ(std::count(log.begin(), log.end(), Stamp{5, "End"}), 1);
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(KernelShortcut, EventListOrdersByTimeThenSchedulingOrderAtEveryScale)

@@ -102,22 +102,26 @@ void HelpWindow::BelongTo(QWidget* host, QWidget* owner)
     // it opens a little below and right of its host's corner, with its title
     // bar in sight (a client place of (0, 0) would put the bar off screen),
     // and its frame on the host's screen, made smaller where the screen is.
-    QPoint place = pos();
-    QSize extent = size();
+    // Its frame is placed, not its own rectangle: where no framed window
+    // tells the frame's margins yet (the main window maximised, no dialog),
+    // the window is fitted again once its own frame is known.
+    const QPoint place = pos();
+    const QSize extent = size();
+    QRect frame;
     if (!placed_) {
         const QScreen* screen = host ? host->screen() : this->screen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
-        const QMargins margins = PlacementMargins(*this);
-        const QRect frame =
-            HelpWindowFrame(area, host ? host->frameGeometry() : QRect(area.topLeft(), QSize()),
-                            extent.grownBy(margins));
-        place = frame.topLeft();
-        extent = frame.size().shrunkBy(margins);
+        frame = HelpWindowFrame(area, host ? host->frameGeometry() : QRect(area.topLeft(), QSize()),
+                                extent.grownBy(PlacementMargins(*this)));
     }
     const bool shown = isVisible();
     setParent(host, Qt::Window);
-    resize(extent);
-    move(place);
+    if (placed_) {
+        resize(extent);
+        move(place);
+    } else {
+        PlaceWindowFrame(*this, frame);
+    }
     placed_ = true;
     if (host && host != owner)
         host->installEventFilter(this);

@@ -174,7 +174,7 @@ bool HoldsFigures(const QString& text)
 } // namespace
 
 std::vector<int> StatusPaneWidths(int width, const std::vector<int>& shares,
-                                  const std::vector<int>& needs, const std::vector<bool>& figures)
+                                  const std::vector<int>& needs, const std::vector<bool>& whole)
 {
     const std::size_t n = shares.size();
     std::vector<int> widths(n, 0);
@@ -183,16 +183,16 @@ std::vector<int> StatusPaneWidths(int width, const std::vector<int>& shares,
     for (int need : needs)
         needed += need;
     if (needed > width) {
-        // Not every text fits: the figures keep their widths and the words
-        // share what is left (by their widths). With too little even for the
-        // figures, they keep their widths from the first pane on as far as
-        // the width goes, and the later ones are left out rather than show a
-        // figure cut short.
+        // Not every text fits: the panes kept whole (the figures) keep their
+        // widths and the other words share what is left (by their widths).
+        // With too little even for those kept whole, they keep their widths
+        // from the first pane on as far as the width goes, and the later ones
+        // are left out rather than show a figure cut short.
         std::vector<std::size_t> words;
         int left = width;
         bool full = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!figures[i]) {
+            if (!whole[i]) {
                 words.push_back(i);
             } else if (!full && needs[i] <= left) {
                 widths[i] = needs[i];
@@ -237,7 +237,8 @@ std::vector<int> StatusPaneWidths(int width, const std::vector<int>& shares,
 class MainWindow::PaneRow : public QWidget {
 public:
     PaneRow(QWidget* parent, std::vector<int> shares)
-        : QWidget(parent), shares_(std::move(shares)), least_(shares_.size(), 0)
+        : QWidget(parent), shares_(std::move(shares)), least_(shares_.size(), 0),
+          kept_(shares_.size(), false)
     {
         setObjectName(QStringLiteral("StatusPanes"));
         for (std::size_t i = 0; i < shares_.size(); ++i) {
@@ -258,6 +259,10 @@ public:
         SetMargins(panes_[pane]->contentsMargins().left());
     }
 
+    // Pane `pane` shows its words whole, as the figures are shown, where not
+    // every text fits: the other words give way.
+    void KeepWhole(std::size_t pane) { kept_[pane] = true; }
+
     // Places the panes for the width of the row and the texts they hold. Where
     // the texts do not fit with the panes' usual margins, the panes take
     // narrow ones first.
@@ -274,10 +279,10 @@ public:
                 break;
             }
         }
-        std::vector<bool> figures;
-        for (const QLabel* pane : panes_)
-            figures.push_back(HoldsFigures(pane->text()));
-        const std::vector<int> widths = StatusPaneWidths(room, shares_, needs, figures);
+        std::vector<bool> whole;
+        for (std::size_t i = 0; i < panes_.size(); ++i)
+            whole.push_back(kept_[i] || HoldsFigures(panes_[i]->text()));
+        const std::vector<int> widths = StatusPaneWidths(room, shares_, needs, whole);
         int x = 0;
         for (int i = 0; i < count; ++i) {
             // A pane is never narrower than its minimum (the speed pane's
@@ -357,6 +362,7 @@ private:
 
     std::vector<int> shares_;
     std::vector<int> least_; // per pane, 0: none
+    std::vector<bool> kept_; // per pane: its words are kept whole
     std::vector<QLabel*> panes_;
 };
 
@@ -376,8 +382,12 @@ void MainWindow::SetupStatusBar()
     panes_ = paneRow_->Panes();
     // The speed pane must show the whole speed: "Sim Speed : " and eight
     // characters, at the widest eight digits (a time slice of 10,000,000).
-    if (editor_.SimState.Simulating)
+    // The run pane's words tell how the runs ended ("Simulation Abridged"):
+    // they stay whole, and the heading of the last run's figures gives way.
+    if (editor_.SimState.Simulating) {
         paneRow_->SetLeastWidth(0, SpeedPaneWidth(panes_[0]->fontMetrics()));
+        paneRow_->KeepWhole(1);
+    }
     bar->addWidget(paneRow_, 1);
     paneRow_->Arrange();
 }

@@ -34,12 +34,13 @@ int SpeedPaneWidth(const QFontMetrics& metrics);
 // pane its share where every text fits it. A pane whose text `needs` more than
 // its share gets what its text needs, and the others share the rest by their
 // shares, none below its own need. Where the texts together need more than
-// `width`, the panes that hold `figures` get their needs and the others share
-// what is left by their needs; with too little even for the figures, the
-// figures get their needs from the first pane on as far as `width` goes, and
-// the later ones none (a figure is never cut short).
+// `width`, the panes to be kept `whole` (those that hold figures, and words
+// that must not be cut) get their needs and the others share what is left by
+// their needs; with too little even for those, they get their needs from the
+// first pane on as far as `width` goes, and the later ones none (a figure is
+// never cut short).
 std::vector<int> StatusPaneWidths(int width, const std::vector<int>& shares,
-                                  const std::vector<int>& needs, const std::vector<bool>& figures);
+                                  const std::vector<int>& needs, const std::vector<bool>& whole);
 
 // What the scroll bars show: whether they are shown, and their fractions.
 struct ScrollState : ScrollFractions {

@@ -102,7 +102,15 @@ private:
     void Apply(const QMargins& margins)
     {
         used_ = margins;
-        window_.setGeometry(ClientForFrame(frame_, margins));
+        if (margins.isNull()) {
+            // No frame known: a window moved before it has a native window
+            // is placed by its frame's corner once framed, so only its size
+            // waits for the margins.
+            window_.resize(frame_.size());
+            window_.move(frame_.topLeft());
+        } else {
+            window_.setGeometry(ClientForFrame(frame_, margins));
+        }
     }
 
     // The native window tells of its exposure, which follows its framing.

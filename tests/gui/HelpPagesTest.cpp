@@ -559,5 +559,20 @@ TEST(HelpPagesTest, EveryReasonARunEndsShortIsExplained)
     EXPECT_NE(options.find("or when it is down for good or can no longer fail."), std::string::npos);
 }
 
+// A spare is ordered not only by a failure that finds none: each page that
+// tells of emergency orders says that a block finding none free after its
+// logistics delay orders one too, and when it does not.
+TEST(HelpPagesTest, EverySparesPageTellsOfTheOrderAfterTheLogisticsDelay)
+{
+    const fs::path pages[] = {HelpRoot / "simulation.htm", HelpRoot / "dboxhelp" / "help550.htm",
+                              HelpRoot / "dboxhelp" / "help901.htm"};
+    for (const fs::path& page : pages) {
+        SCOPED_TRACE(page.filename().string());
+        const std::string text = ReadableText(ReadFile(page));
+        EXPECT_NE(text.find("unless more spares are already on order than blocks waiting for one"),
+                  std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace kelvor

@@ -202,6 +202,30 @@ TEST_F(HelpWindowTest, OpenedFromADialogTheWindowStaysOnTheScreen)
     EXPECT_GE(frame.height(), area.height() / 2);
 }
 
+// F1 over the maximised main window, with no window in the normal state whose
+// frame would tell the title bar's height: the window's frame lies on the
+// screen all the same, at its corner below and right of the main window's.
+TEST_F(HelpWindowTest, OpenedOverTheMaximisedMainWindowTheWindowStaysOnTheScreen)
+{
+    QWidget* owner = editor->Window();
+    owner->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        ASSERT_TRUE(w == owner || !w->isVisible()) << w->objectName().toStdString();
+    help.answer = false;
+    Pick(HelpItemId);
+    HelpWindow* window = HelpWindow::Current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = owner->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(window->frameGeometry()); }, 1000));
+    const QRect frame = window->frameGeometry();
+    EXPECT_EQ(frame.topLeft(), owner->frameGeometry().topLeft() + QPoint(40, 40));
+    // As high as the screen has room for below that corner.
+    EXPECT_EQ(frame.bottom(), area.bottom());
+    EXPECT_NE(frame.size(), window->size()) << "the window has no frame";
+}
+
 // Below and right of the host's corner, as large as asked where the screen
 // has room; else smaller, down to half the screen, and moved inside it.
 TEST(HelpWindowFrameTest, TheFrameLiesOnTheScreen)

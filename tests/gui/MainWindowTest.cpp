@@ -139,9 +139,10 @@ TEST(StatusPaneWidths, EachPaneAtLeastAsWideAsItsText)
 }
 
 // The window of a 1280, 1024 or 800 pixel wide screen, its panes holding the
-// longest texts of the runs. Every figure shows whole; so does every text
-// where the panes have room for all of them. Where every text fits the
-// panes' shares, the panes have those shares, as ever.
+// longest texts of the runs, or those of the final screen. Every figure shows
+// whole, and so do the words that tell how the runs went (pane 1); so does
+// every text where the panes have room for all of them. Where every text fits
+// the panes' shares, the panes have those shares, as ever.
 TEST_F(EditorFixture, EveryStatusPaneShowsItsFiguresWhole)
 {
     // The runs of a model with phases, stopped by failures, with per-run
@@ -153,6 +154,12 @@ TEST_F(EditorFixture, EveryStatusPaneShowsItsFiguresWhole)
     const QStringList byTime = {"Sim Speed : 10.00000", "Run 10 of 10", "95% Complete", "",
                                 "Results of Last Run:", "Ao: 0.9969", "MTBDE: 1460.2",
                                 "MDT: 29.999",          "MTBM: 291.10", "MRT: 25.999"};
+    // After the last run, and after runs ended early.
+    const QStringList done = {"Sim Speed : 10000000",  "All runs complete", "", "",
+                              "Results of Last Run:", "Ao: 0.9960",        "MTBDE: 4362.6",
+                              "MDT: 17.381",          "MTBM: 727.10",      "MRT: 26.214"};
+    QStringList abridged = done;
+    abridged[1] = "Simulation Abridged";
     struct Case {
         int width;
         const QStringList* texts;
@@ -161,6 +168,7 @@ TEST_F(EditorFixture, EveryStatusPaneShowsItsFiguresWhole)
     const Case cases[] = {
         {1280, &full, true}, {1024, &full, false}, {1280, &byTime, true},
         {1024, &byTime, true}, {800, &byTime, false},
+        {1280, &done, true}, {800, &done, false}, {1280, &abridged, true}, {800, &abridged, false},
     };
     MainWindow& window = *editor->Window();
     editor->SimState.Simulating = 1;
@@ -171,7 +179,7 @@ TEST_F(EditorFixture, EveryStatusPaneShowsItsFiguresWhole)
         return window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusPane%1").arg(i));
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + (c.texts == &full ? " full" : " by time"));
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.texts->at(1).toStdString());
         for (int i = 0; i < c.texts->size(); ++i)
             window.SetStatusPane(i, (*c.texts)[i]);
         window.resize(c.width, 600);
@@ -182,13 +190,13 @@ TEST_F(EditorFixture, EveryStatusPaneShowsItsFiguresWhole)
             ASSERT_NE(p, nullptr);
             const QString text = (*c.texts)[i];
             EXPECT_EQ(p->text(), text);
-            if (c.wordsWhole || text.contains(QRegularExpression("[0-9]"))) {
+            if (c.wordsWhole || i == 1 || text.contains(QRegularExpression("[0-9]"))) {
                 EXPECT_LE(p->fontMetrics().horizontalAdvance(text), p->contentsRect().width())
                     << text.toStdString() << " in " << p->width();
             }
             EXPECT_LE(p->mapTo(&window, QPoint(p->width(), 0)).x(), c.width) << i;
         }
-        if (c.width == 1280 && c.texts == &byTime) {
+        if (c.width == 1280 && c.texts != &full) {
             // The speed pane at its least width, the others by their shares.
             int total = 0;
             for (int i = 1; i < c.texts->size(); ++i)

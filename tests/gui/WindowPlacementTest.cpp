@@ -116,7 +116,8 @@ TEST_F(WindowPlacementTest, AWindowNotYetFramedIsPlacedByAFramedOnesFrame)
 }
 
 // With no framed window to go by, the window is placed as if unframed and
-// placed again once it is shown and its own frame is known.
+// placed again once it is shown and its own frame is known. Its frame's
+// corner is in place from the first showing on: only its size changes.
 TEST_F(WindowPlacementTest, AWindowIsPlacedAgainOnceItsFrameIsKnown)
 {
     QWidget graph;
@@ -124,6 +125,7 @@ TEST_F(WindowPlacementTest, AWindowIsPlacedAgainOnceItsFrameIsKnown)
     PlaceWindowFrame(graph, frame);
     EXPECT_EQ(graph.geometry(), frame);
     graph.show();
+    EXPECT_EQ(graph.frameGeometry().topLeft(), frame.topLeft());
     QCoreApplication::processEvents();
     ASSERT_FALSE(OwnMargins(graph).isNull()) << "the platform frames no window";
     EXPECT_EQ(graph.frameGeometry(), frame);

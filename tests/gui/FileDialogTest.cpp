@@ -16,8 +16,10 @@
 #include <string>
 
 #include "platform/qt/DialogFilePrompts.h"
+#include "tests/support/Eventually.h"
 
 using namespace kelvor;
+using kelvor::testsupport::ExpectEventually;
 
 namespace {
 
@@ -76,10 +78,10 @@ TEST_F(FileDialogTest, EachFilterListsItsFiles)
         EXPECT_EQ(entries[1], QStringLiteral("All files (*)"));
         dialog->show();
         EXPECT_EQ(dialog->selectedNameFilter(), entries[0]);
-        QTRY_COMPARE_WITH_TIMEOUT(Listed(*dialog), c.first, 10000);
+        ExpectEventually([&] { return Listed(*dialog); }, c.first, 10000);
 
         dialog->selectNameFilter(entries[1]);
-        QTRY_COMPARE_WITH_TIMEOUT(Listed(*dialog), all, 10000);
+        ExpectEventually([&] { return Listed(*dialog); }, all, 10000);
         dialog->reject();
         EXPECT_FALSE(dialog->isVisible());
     }
@@ -93,7 +95,7 @@ TEST_F(FileDialogTest, SaveDialogOpensInItsFolderWithItsColumnsShown)
                                  QStringLiteral("PUMP.RBD"), FileDialogFilter("*.RBD"), true);
     dialog->show();
     EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-    QTRY_COMPARE_WITH_TIMEOUT(Listed(*dialog), (Names{"PUMP.RBD", "plant.rbd"}), 10000);
+    ExpectEventually([&] { return Listed(*dialog); }, Names{"PUMP.RBD", "plant.rbd"}, 10000);
     EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("PUMP.RBD"));
 
     auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));

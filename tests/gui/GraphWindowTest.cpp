@@ -23,9 +23,11 @@
 #include "model/Alerts.h"
 #include "model/Document.h"
 #include "tests/support/PrintDoubles.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RecordingAlerts.h"
 
 using namespace kelvor;
+using kelvor::testsupport::ExpectEventually;
 
 namespace {
 
@@ -51,8 +53,8 @@ TEST(GraphWindow, PointsAreBufferedUntilTheRedrawAndClearedPerDataSet)
     w.RedrawChart(ChartId::AoChart);
     // Nothing drawn point by point: the series change only when the redraw comes.
     EXPECT_TRUE(Points(w, ChartId::AoChart, 2).isEmpty());
-    QTRY_COMPARE(Points(w, ChartId::AoChart, 2),
-                 (QList<QPointF>{QPointF(0.0, 1.0), QPointF(10.0, 0.9)}));
+    ExpectEventually([&] { return Points(w, ChartId::AoChart, 2); },
+                     QList<QPointF>{QPointF(0.0, 1.0), QPointF(10.0, 0.9)});
     EXPECT_EQ(Points(w, ChartId::IntAoChart, 1), (QList<QPointF>{QPointF(10.0, 0.8)}));
 
     w.ClearChartData(ChartId::AoChart, 2);

@@ -19,9 +19,12 @@
 #include "dialogs/HelpWindow.h"
 #include "editor/EditorDialogs.h"
 #include "platform/qt/DesktopHelpOpener.h"
+#include "tests/support/Eventually.h"
 
 namespace kelvor {
 namespace {
+
+using testsupport::ExpectEventually;
 
 using testing::EditorFixture;
 
@@ -285,7 +288,7 @@ TEST(DesktopHelpOpenerTest, AnOpenProgramThatFailsGivesUp)
     DesktopHelpOpener opener(script);
     int gaveUp = 0;
     EXPECT_TRUE(opener.OpenPage("/p/help/help000.htm", [&gaveUp] { ++gaveUp; }));
-    QTRY_COMPARE_WITH_TIMEOUT(gaveUp, 1, 20000);
+    ExpectEventually([&] { return gaveUp; }, 1, 20000);
     QFile asked(marker);
     ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
     EXPECT_EQ(asked.readAll(), "/p/help/help000.htm\n");

@@ -22,7 +22,8 @@ namespace {
 // Below this a time (emergency order, arrival interval) counts as "none".
 constexpr double kTimeEpsilon = 0.00001;
 // The smallest life: a drawn time to failure not above 0, and a degraded one
-// below it, become this.
+// below it, become this; and no stress makes a stretch of operation take less
+// of the clock.
 constexpr double kSmallestTimeToFailure = 0.000001;
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
@@ -41,7 +42,12 @@ public:
         b.OperatingStart = kernel.SimTime();
         // Most blocks run at stress 1, where the division (slow, and first
         // in line before the wait) would give ttf itself.
-        const double stretch = stress_ == 1.0 ? ttf : ttf / stress_;
+        double stretch = ttf;
+        if (stress_ != 1.0) {
+            stretch = ttf / stress_;
+            if (Floored(ttf, stretch))
+                stretch = Shortest(ttf);
+        }
         plannedEnd_ = b.OperatingStart + stretch;
         b.InFailureWait = 1;
         wait_ = kernel.Wait(stretch);
@@ -57,12 +63,28 @@ public:
         // Interrupted (the system went down, or a phase change): keep the
         // rest of the time to failure.
         const double now = kernel_.SimTime();
-        ttf_ = (plannedEnd_ - now) * stress_;
+        ttf_ = RestOfLife(now);
         b_.OperatingTime += now - b_.OperatingStart;
         return false;
     }
 
 private:
+    // No stress makes a stretch shorter than the smallest life, or than the
+    // rest of a life already shorter: lives that passed in less than the
+    // clock's step would hold the clock where it is.
+    static double Shortest(double ttf) { return std::min(ttf, kSmallestTimeToFailure); }
+    static bool Floored(double ttf, double stressed) { return stressed < Shortest(ttf); }
+
+    // The rest of the life at `now`, in unstressed time: what the stress
+    // leaves of it; of a floored stretch, the share not yet run, never more
+    // than it was.
+    double RestOfLife(double now) const
+    {
+        if (stress_ != 1.0 && Floored(ttf_, ttf_ / stress_))
+            return std::min(ttf_, ttf_ * ((plannedEnd_ - now) / Shortest(ttf_)));
+        return (plannedEnd_ - now) * stress_;
+    }
+
     sim::Kernel& kernel_;
     RBDBlockObj& b_;
     double& ttf_;

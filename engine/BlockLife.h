@@ -161,6 +161,8 @@ private:
     // given, goes to the event log.
     void DownForGood(RBDBlockObj& b, const char* logText);
     double DrawTimeToFailure(RBDBlockObj& b);
+    // A life of ttf ends beyond the clock's reach at the block's stress now;
+    // the loss test is told when no stress of its phases brings it in reach.
     void FailureBeyondReach(const RBDBlockObj& b, double ttf);
     double DrawRepairTime(RBDBlockObj& b);
     void RecordBlockFailure(RBDBlockObj& b);

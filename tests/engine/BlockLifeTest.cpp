@@ -169,9 +169,10 @@ TEST(BlockLife, DegradationStopsAtTheSmallestLife)
     EXPECT_EQ(b.FailureCount, 5);
 }
 
-// Lives at the extremes, one block in series whose repairs take no time. Each
-// run ends, at the failure count and time worked out here, with no figure in
-// the results, the event log or the end-times file that is no number.
+// Lives at the extremes, one block in series. Each run ends, at the failure
+// count and time worked out here, with no figure in the results, the event
+// log or the end-times file that is no number. Repairs take no time unless
+// given.
 // - Lives of 1, 2, 4, ... (factor 2), stopped after 1,100 failures: failure n
 //   comes at 2^n - 1 (2^n from n = 54 on, the clock's rounding), and the life
 //   after failure 332 would end at 2^333, past the clock's reach (1e100): the
@@ -188,6 +189,11 @@ TEST(BlockLife, DegradationStopsAtTheSmallestLife)
 // - Lives of 100 x 0.999999999^k with repairs of 10, the count set to
 //   2^31 - 2 at the first repair: four more failures take it past 2^31, the
 //   lives still shrinking by the factor.
+// - Lives of 0.000008 at stress 8,192 up to 10 and 1 after, repairs of
+//   9.9999985: the first life takes 0.000001 (the floor); the second starts
+//   0.0000005 before 10 and is cut there half run, which leaves half of it,
+//   0.000004 at stress 1 (not what the stress would leave, 0.004096, more
+//   than the whole life).
 TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
 {
     constexpr long long kNearWrap = (1LL << 31) - 2;
@@ -196,6 +202,9 @@ TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
     double slowLast = 100.0;
     for (long long k = kNearWrap; k < kNearWrap + 4; ++k)
         slowLast = slowLast + 10.0 + 100.0 * std::pow(kSlow, k);
+    // The fourth: the share of the cut stretch not run, of the whole life.
+    const double cutEnd = 0.000001 + 9.9999985 + 0.000001;
+    const double cutLast = 10.0 + 0.000008 * ((cutEnd - 10.0) / 0.000001);
     struct Case {
         const char* name;
         double life;
@@ -221,6 +230,8 @@ TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
          2097152.0 + 255.75 - std::ldexp(2047.0, -30) + std::ldexp(21470.0, -31), nullptr},
         {"a failure count past 2^31", 100.0, 10.0, kSlow, {}, {}, true, 190.0, 1, 105.0,
          kNearWrap + 4, slowLast, nullptr},
+        {"a floored stretch cut by a phase change", 0.000008, 9.9999985, 1.0, {10.0, 20.0},
+         {819200, 100}, true, 15.0, 1, -1.0, 2, cutLast, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -215,8 +215,8 @@ TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
         bool byTime;
         double stop;
         int runs;
-        double countAt;    // the block's count is set to kNearWrap at the first step from here; < 0: never
-        long long failures; // the block's, in the last run
+        double countAt;       // the count is set to kNearWrap at the first step from here; < 0: never
+        long long failures;   // the block's, in the last run
         double lastFailure;
         const char* headline; // nullptr: not pinned
     };
@@ -255,8 +255,8 @@ TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
                 }
             };
         const auto log = run.OpenEventLog();
-        const auto endTimes = run.Open(run.sim.Files.EndSimTimeFile, run.sim.Options.EndSimTimeFileOn,
-                                       "ENDTIMES.OUT");
+        const auto endTimes =
+            run.Open(run.sim.Files.EndSimTimeFile, run.sim.Options.EndSimTimeFileOn, "ENDTIMES.OUT");
         ASSERT_TRUE(run.Run(c.stop, c.runs));
 
         EXPECT_EQ(b.FailureCount, c.failures);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -22,8 +23,17 @@ namespace {
 // Below this a time (emergency order, arrival interval) counts as "none".
 constexpr double kTimeEpsilon = 0.00001;
 // The smallest life: a drawn time to failure not above 0, and a degraded one
-// below it, become this.
+// below it, become this; and no stress makes a stretch of operation take less
+// of the clock.
 constexpr double kSmallestTimeToFailure = 0.000001;
+// The clock's reach: a failure that would come later than this does not come.
+// Only a degradation factor above 1, or a draw at the far end of a
+// distribution (a Weibull of a tiny shape), takes a life there; and the reach
+// is small enough that every figure made of times (sums and squares over a
+// billion runs, costs of up to 999,999,999 per unit of time) stays a finite
+// number.
+constexpr double kClockReach = 1e100;
+constexpr double kEndless = std::numeric_limits<double>::infinity();
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
 
@@ -35,16 +45,27 @@ const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Inte
 // time to failure still left, in unstressed time.
 class BlockLife::OperatingStretch {
 public:
-    OperatingStretch(sim::Kernel& kernel, RBDBlockObj& b, double& ttf)
-        : kernel_(kernel), b_(b), ttf_(ttf), stress_(b.PhaseStress)
+    OperatingStretch(BlockLife& life, RBDBlockObj& b, double& ttf)
+        : kernel_(life.s_.Kernel), b_(b), ttf_(ttf), stress_(b.PhaseStress)
     {
-        b.OperatingStart = kernel.SimTime();
+        b.OperatingStart = kernel_.SimTime();
         // Most blocks run at stress 1, where the division (slow, and first
         // in line before the wait) would give ttf itself.
-        const double stretch = stress_ == 1.0 ? ttf : ttf / stress_;
+        double stretch = ttf;
+        if (stress_ != 1.0) {
+            stretch = ttf / stress_;
+            if (Floored(ttf, stretch))
+                stretch = Shortest(ttf);
+        }
         plannedEnd_ = b.OperatingStart + stretch;
+        if (!(plannedEnd_ <= kClockReach)) {
+            // The failure lies beyond the clock's reach: the block operates
+            // until a change of stress, or the end of the run.
+            life.FailureBeyondReach(b, ttf);
+            stretch = plannedEnd_ = kEndless;
+        }
         b.InFailureWait = 1;
-        wait_ = kernel.Wait(stretch);
+        wait_ = kernel_.Wait(stretch);
     }
     bool await_ready() { return wait_.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }
@@ -57,12 +78,30 @@ public:
         // Interrupted (the system went down, or a phase change): keep the
         // rest of the time to failure.
         const double now = kernel_.SimTime();
-        ttf_ = (plannedEnd_ - now) * stress_;
+        ttf_ = RestOfLife(now);
         b_.OperatingTime += now - b_.OperatingStart;
         return false;
     }
 
 private:
+    // No stress makes a stretch shorter than the smallest life, or than the
+    // rest of a life already shorter: lives that passed in less than the
+    // clock's step would hold the clock where it is.
+    static double Shortest(double ttf) { return std::min(ttf, kSmallestTimeToFailure); }
+    static bool Floored(double ttf, double stressed) { return stressed < Shortest(ttf); }
+
+    // The rest of the life at `now`, in unstressed time: what the stress
+    // leaves of it; of a floored stretch, the share not yet run, never more
+    // than it was; an endless life stays endless.
+    double RestOfLife(double now) const
+    {
+        if (plannedEnd_ == kEndless)
+            return ttf_ - (now - b_.OperatingStart) * stress_;
+        if (stress_ != 1.0 && Floored(ttf_, ttf_ / stress_))
+            return std::min(ttf_, ttf_ * ((plannedEnd_ - now) / Shortest(ttf_)));
+        return (plannedEnd_ - now) * stress_;
+    }
+
     sim::Kernel& kernel_;
     RBDBlockObj& b_;
     double& ttf_;
@@ -321,7 +360,9 @@ void BlockLife::UpdateBlockStockLevel(const RBDBlockObj& b)
 // the smallest life, and degradation shortens it after each failure, but
 // never below the smallest life: lives that shrank without end would put
 // infinitely many failures before a finite time, and the run would never
-// get past it.
+// get past it. A factor above 1 may stretch a life past the clock's reach,
+// even to infinity; a life drawn endless stays endless (infinity times a
+// factor that has gone to 0 would be no number).
 double BlockLife::DrawTimeToFailure(RBDBlockObj& b)
 {
     double ttf = 0.0;
@@ -331,9 +372,23 @@ double BlockLife::DrawTimeToFailure(RBDBlockObj& b)
             NegativeDrawWarning();
         ttf = kSmallestTimeToFailure;
     }
-    if (b.DegradationOn)
+    if (b.DegradationOn && ttf != kEndless)
         ttf = std::max(ttf * std::pow(b.DegradationFactor, b.FailureCount), kSmallestTimeToFailure);
     return ttf;
+}
+
+// A block whose failure lies beyond the clock's reach at its stress now.
+// When not even the highest stress of its phases brings it within reach, it
+// fails no more in this run: a run stopped by failures whose blocks can fail
+// no more ends as one whose system can no longer fail.
+void BlockLife::FailureBeyondReach(const RBDBlockObj& b, double ttf)
+{
+    double stress = b.PhaseStress;
+    if (b.UsesPhases && s_.PhaseSimulationOn)
+        for (int v : b.PhaseValues)
+            stress = std::max(stress, v * 0.01);
+    if (!(s_.Kernel.SimTime() + ttf / stress <= kClockReach))
+        s_.Losses.BlockUpForGood(b);
 }
 
 double BlockLife::DrawRepairTime(RBDBlockObj& b)
@@ -494,7 +549,7 @@ sim::Task<> BlockLife::KeepOperating(RBDBlockObj& b, bool coldStandby, double tt
     for (;;) {
         if (!ReadyToOperate(b, coldStandby))
             co_await AwaitReadyToOperate(b, coldStandby);
-        const bool failed = co_await OperatingStretch(s_.Kernel, b, ttf);
+        const bool failed = co_await OperatingStretch(*this, b, ttf);
         if (failed)
             co_return;
     }
@@ -573,7 +628,7 @@ sim::Task<> BlockLife::Operate(RBDBlockObj& b)
     while (b.BlockStatus == StatusOperating) {
         if (ReadyToOperate(b, false)) {
             double ttf = BeginOperating(b);
-            const bool failed = co_await OperatingStretch(s_.Kernel, b, ttf);
+            const bool failed = co_await OperatingStretch(*this, b, ttf);
             if (!failed)
                 co_await KeepOperating(b, false, ttf);
         } else {

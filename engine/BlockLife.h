@@ -59,8 +59,9 @@ inline constexpr const char* kOutOfSpares = "  ***permanently down, out of spare
 
 // Told when a block or event can never come up again in the current run (it
 // is permanently down, or a failed event that will not succeed again), and
-// when an event can never go down again (it succeeded and will not fire
-// again, or cannot fail).
+// when one can never go down again (an event that succeeded and will not fire
+// again, or cannot fail; a block whose next failure lies beyond the clock's
+// reach).
 class LossListener {
 public:
     virtual void BlockDownForGood(const RBDBlockObj& b) = 0;
@@ -160,6 +161,9 @@ private:
     // given, goes to the event log.
     void DownForGood(RBDBlockObj& b, const char* logText);
     double DrawTimeToFailure(RBDBlockObj& b);
+    // A life of ttf ends beyond the clock's reach at the block's stress now;
+    // the loss test is told when no stress of its phases brings it in reach.
+    void FailureBeyondReach(const RBDBlockObj& b, double ttf);
     double DrawRepairTime(RBDBlockObj& b);
     void RecordBlockFailure(RBDBlockObj& b);
     void RecordBlockRepair(RBDBlockObj& b, double rt);

@@ -7,9 +7,10 @@
 //   can still go down were down?
 // Blocks that can never come up again (permanently down, failed events that
 // never fire again, blocks waiting for a unit that will never come) and
-// events that can never go down again (they succeeded and never fire again,
-// or cannot fail) are told one by one as they go; the cut and linked blocks
-// and the k of every phase come from the diagram.
+// blocks that can never go down again (events that succeeded and never fire
+// again, or cannot fail; blocks whose next failure lies beyond the clock's
+// reach) are told one by one as they go; the cut and linked blocks and the k
+// of every phase come from the diagram.
 //
 // The end node's own count of live inputs misses losses that only show across
 // phases (a block cut in every phase, a vote that needs a lost block in one
@@ -49,8 +50,8 @@ public:
     // can fail is down (a block replaced by a link in every phase beside the
     // others, a node that needs no input in any phase, say).
     bool CannotFailAtStart() const { return safe_.atStart; }
-    // Event `b` can never go down again in this run. Returns whether the
-    // system can no longer fail now.
+    // Block or event `b` can never go down again in this run (save by a cut
+    // phase). Returns whether the system can no longer fail now.
     bool BlockUpForGood(const RBDBlockObj& b);
 
 private:

@@ -235,7 +235,8 @@ struct RunControl {
 // The state of the whole system during a run (its colour is SystemObj::Status).
 struct SystemState {
     int Up = 1;
-    int Failures = 0;     // system failures in this run
+    // System failures in this run: 64 bits, as a run can make more than 2^31.
+    long long Failures = 0;
     int FailedBlocks = 0; // blocks and events down now
     int LostForGood = 0;  // lost for good in a run stopped by failures, which ends it then
     int CannotFail = 0;   // can no longer fail in a run stopped by failures: the same

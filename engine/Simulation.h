@@ -146,8 +146,8 @@ public:
 
     // ---- a system lost for good, or one that can no longer fail ---------------------------------
     // Whether the system can still come up again, tested as blocks go down
-    // for good, and whether it can still fail, tested as events come up for
-    // good (a run stopped by failures ends when it cannot).
+    // for good, and whether it can still fail, tested as events and blocks
+    // come up for good (a run stopped by failures ends when it cannot).
     LostForGoodCheck LossCheck;
     void BlockDownForGood(const RBDBlockObj& b) override;
     void BlockUpForGood(const RBDBlockObj& b) override;

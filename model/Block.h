@@ -119,7 +119,9 @@ public:
     int RepairDist = 0;        // 18: no repair
     int RepairStream = 0;
     int SparingType = 0;       // see SparingTypeCode
-    int FailureCount = 0;
+    // Failures of this block in the run; 64 bits, as a run can make more than
+    // 2^31 of them (lives cut short by degradation).
+    long long FailureCount = 0;
     int DependsOnSystem = 0;
     int UsesResources = 0;
     int DegradationOn = 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -166,6 +167,109 @@ TEST(BlockLife, DegradationStopsAtTheSmallestLife)
     }
     EXPECT_EQ(test::ReadFile(log), LogHeading() + RunStartText(1) + lines + RunEndText(1, 0.0000095));
     EXPECT_EQ(b.FailureCount, 5);
+}
+
+// Lives at the extremes, one block in series. Each run ends, at the failure
+// count and time worked out here, with no figure in the results, the event
+// log or the end-times file that is no number. Repairs take no time unless
+// given.
+// - Lives of 1, 2, 4, ... (factor 2), stopped after 1,100 failures: failure n
+//   comes at 2^n - 1 (2^n from n = 54 on, the clock's rounding), and the life
+//   after failure 332 would end at 2^333, past the clock's reach (1e100): the
+//   block fails no more, and the run ends there as one whose system can no
+//   longer fail, in both runs.
+// - Lives of 2,096,128 halving at each failure (2047 x 2^(10 - k) for the k-th
+//   draw), at stress 1 up to 2^21 and 8,192 after. The first fails at
+//   2,096,128; of the second, 1,047,040 is left at 2^21, which takes 127.8125
+//   at the stress; then 2047 x 2^(-3 - k) for k = 2 to 27: 28 failures by
+//   2^21 + 255.75 - 2047 x 2^-30. From k = 28 on a life takes less than
+//   0.000001 at the stress, and takes 0.000001 (2147 steps of the clock's
+//   2^-31 there): 10 more by the stop. Without that floor the lives soon pass
+//   in less than half a step, and the clock never moves again.
+// - Lives of 100 x 0.999999999^k with repairs of 10, the count set to
+//   2^31 - 2 at the first repair: four more failures take it past 2^31, the
+//   lives still shrinking by the factor.
+// - Lives of 0.000008 at stress 8,192 up to 10 and 1 after, repairs of
+//   9.9999985: the first life takes 0.000001 (the floor); the second starts
+//   0.0000005 before 10 and is cut there half run, which leaves half of it,
+//   0.000004 at stress 1 (not what the stress would leave, 0.004096, more
+//   than the whole life).
+TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
+{
+    constexpr long long kNearWrap = (1LL << 31) - 2;
+    constexpr double kSlow = 0.999999999;
+    // The last failure of the third case: 110 + life, + 10 + life, ...
+    double slowLast = 100.0;
+    for (long long k = kNearWrap; k < kNearWrap + 4; ++k)
+        slowLast = slowLast + 10.0 + 100.0 * std::pow(kSlow, k);
+    // The fourth: the share of the cut stretch not run, of the whole life.
+    const double cutEnd = 0.000001 + 9.9999985 + 0.000001;
+    const double cutLast = 10.0 + 0.000008 * ((cutEnd - 10.0) / 0.000001);
+    struct Case {
+        const char* name;
+        double life;
+        double repair; // 0: Empirical {0}
+        double factor;
+        std::vector<double> phaseEnds;
+        std::vector<int> stress; // the block's phase values
+        bool byTime;
+        double stop;
+        int runs;
+        double countAt;       // the count is set to kNearWrap at the first step from here; < 0: never
+        long long failures;   // the block's, in the last run
+        double lastFailure;
+        const char* headline; // nullptr: not pinned
+    };
+    const Case cases[] = {
+        {"lives growing past the clock's reach", 1.0, 0.0, 2.0, {}, {}, false, 1100.0, 2, -1.0, 332,
+         std::ldexp(1.0, 332),
+         "Unable to complete 1100 failure/repair cycles on at least one run  (system can no longer "
+         "fail)"},
+        {"lives shorter than the clock's step at a high stress", 2096128.0, 0.0, 0.5,
+         {2097152.0, 4194304.0}, {100, 819200}, true, 2097407.7500085, 1, -1.0, 38,
+         2097152.0 + 255.75 - std::ldexp(2047.0, -30) + std::ldexp(21470.0, -31), nullptr},
+        {"a failure count past 2^31", 100.0, 10.0, kSlow, {}, {}, true, 190.0, 1, 105.0,
+         kNearWrap + 4, slowLast, nullptr},
+        {"a floored stretch cut by a phase change", 0.000008, 9.9999985, 1.0, {10.0, 20.0},
+         {819200, 100}, true, 15.0, 1, -1.0, 2, cutLast, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        const Dist repair = c.repair > 0.0 ? Fixed(c.repair) : Dist{EmpiricalDistCode, {0.0}};
+        RBDBlockObj& b = *SeriesDiagram(doc, 1, Fixed(c.life), repair)[0];
+        b.DegradationOn = 1;
+        b.DegradationFactor = c.factor;
+        if (!c.phaseEnds.empty()) {
+            SetPhaseEnds(doc, c.phaseEnds);
+            SetPhaseValues(b, c.stress);
+        }
+        EngineRun run(doc);
+        run.sim.PhaseSimulationOn = c.phaseEnds.empty() ? 0 : 1;
+        run.sim.Options.RunStopByTime = c.byTime ? 1 : 0;
+        if (c.countAt >= 0.0)
+            run.host.OnStep = [&, seeded = false](double due) mutable {
+                if (!seeded && due >= c.countAt) {
+                    b.FailureCount = kNearWrap;
+                    seeded = true;
+                }
+            };
+        const auto log = run.OpenEventLog();
+        const auto endTimes =
+            run.Open(run.sim.Files.EndSimTimeFile, run.sim.Options.EndSimTimeFileOn, "ENDTIMES.OUT");
+        ASSERT_TRUE(run.Run(c.stop, c.runs));
+
+        EXPECT_EQ(b.FailureCount, c.failures);
+        EXPECT_EQ(run.sim.System.LastComponentFailure, c.lastFailure);
+        const std::string table = TableText(*run.sim.FinalResultsTable);
+        if (c.headline) {
+            EXPECT_EQ(run.sim.FinalResultsTable->Cell(1, 1), c.headline);
+        }
+        for (const std::string& text : {table, test::ReadFile(log), test::ReadFile(endTimes)}) {
+            EXPECT_EQ(text.find("nan"), std::string::npos) << text.substr(0, 2000);
+            EXPECT_EQ(text.find("inf"), std::string::npos) << text.substr(0, 2000);
+        }
+    }
 }
 
 // Blocks that can get no spare, or have no repair, are down for good at their

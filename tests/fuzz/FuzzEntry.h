@@ -11,7 +11,8 @@
 // A diagram that was read is written again and must read back the same, and
 // the files written of it are complete copies to the open's check; then it
 // goes the Simulate command's way, and where the checks take it, a short
-// simulation of it must end without a kernel error, an exception or an alert.
+// simulation of it must end without a kernel error, an exception or an alert,
+// and no figure of its results or output files may be no number.
 // Every printer set-up value that is taken must lie in its range; the check of
 // a left copy reads no more than its bound. The run gives false when one of
 // these fails.
@@ -27,8 +28,10 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/HeadlessHost.h"
+#include "engine/ResultsTable.h"
 #include "engine/RunPipeline.h"
 #include "files/DefFile.h"
 #include "files/EmpiricalData.h"
@@ -38,6 +41,7 @@
 #include "model/Alerts.h"
 #include "model/Document.h"
 #include "platform/sim/Fatal.h"
+#include "platform/text/Utf8Text.h"
 #include "tests/support/RecordingAlerts.h"
 
 namespace kelvor::fuzz {
@@ -215,6 +219,55 @@ private:
     unsigned options_;
 };
 
+// Whether `text` (results or an output file) shows a figure that is no
+// number: "nan" or "inf", signed or not, as the number formatting writes them.
+// No fixed text of the results or the output files holds either word, so
+// where one shows and no name of the diagram holds it, a figure does.
+inline bool ShowsNonFiniteFigure(const std::string& text, const Document& doc)
+{
+    std::vector<std::string> names{doc.ModelName};
+    for (const auto& b : doc.Blocks)
+        names.insert(names.end(), {b->BlockName, b->SparePoolName, b->ResourcePoolName});
+    for (const auto& n : doc.Nodes)
+        names.push_back(n->NodeName);
+    for (const auto& p : doc.PoolGroup)
+        names.push_back(p->PoolName);
+    for (const char* word : {"nan", "inf"}) {
+        if (text.find(word) == std::string::npos)
+            continue;
+        const bool named = std::any_of(names.begin(), names.end(), [word](const std::string& name) {
+            return text::PrintableText(name).find(word) != std::string::npos;
+        });
+        if (!named)
+            return true;
+    }
+    return false;
+}
+
+// The results table of a simulation, cell after cell, and every output file
+// it wrote to `folder`, each as one text.
+inline std::vector<std::string> ResultsAndOutputTexts(const Simulation& sim,
+                                                      const std::filesystem::path* folder)
+{
+    std::vector<std::string> texts;
+    if (sim.FinalResultsTable) {
+        std::string table;
+        const TextTable& t = *sim.FinalResultsTable;
+        for (int row = 1; row <= t.Rows(); ++row)
+            for (int col = 1; col <= t.Columns(); ++col)
+                table += t.Cell(col, row) + "\t";
+        texts.push_back(std::move(table));
+    }
+    if (folder)
+        for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            texts.push_back(bytes.str());
+        }
+    return texts;
+}
+
 // The most kernel steps of one short simulation: enough for many failures of
 // every block of a small diagram, few enough to keep an input quick.
 inline constexpr long long kShortRunSteps = 20000;
@@ -228,16 +281,23 @@ struct DiagramRunTrace {
 
 // Takes an opened diagram the Simulate command's way and, where the checks
 // take it, simulates it briefly; false when the simulation stops with a
-// kernel error or another exception, or alerts during its runs. A diagram
-// refused by the checks, or a run that reaches its step bound, is fine.
+// kernel error or another exception, alerts during its runs, or shows a
+// figure that is no number in its results or in the output files it wrote
+// (those of a run cut short at its step bound too). A diagram refused by the
+// checks, or a run that reaches its step bound, is fine.
 inline bool SimulatesWithoutError(Document& doc, unsigned options, DiagramRunTrace* trace = nullptr)
 {
     HeadlessHost host;
     host.StepLimit = kShortRunSteps;
     // Answers Yes to a graph of many samples.
     host.AlertAnswer = 1;
-    if ((options & 8u) != 0)
+    const bool files = (options & 8u) != 0;
+    if (files) {
         host.OutputFolder = OutputFolder();
+        // Only this simulation's files are judged.
+        for (const auto& entry : std::filesystem::directory_iterator(host.OutputFolder))
+            std::filesystem::remove(entry.path());
+    }
     doc.Alerts = &host;
     ShortRunQuestions questions(options);
     std::ostringstream diagnostics;
@@ -247,14 +307,19 @@ inline bool SimulatesWithoutError(Document& doc, unsigned options, DiagramRunTra
     const std::size_t alertsBefore = host.Alerts.size();
     if (trace)
         *trace = {true, options};
+    bool ended = true;
     try {
         prepared.Run->Run();
     } catch (const sim::StepLimitExceeded&) {
-        return true;
+        ended = false;
     } catch (...) {
         return false;
     }
-    return host.Alerts.size() == alertsBefore;
+    for (const std::string& text :
+         ResultsAndOutputTexts(prepared.Run->Sim(), files ? &host.OutputFolder : nullptr))
+        if (ShowsNonFiniteFigure(text, doc))
+            return false;
+    return !ended || host.Alerts.size() == alertsBefore;
 }
 
 inline bool RunReaders(const std::uint8_t* data, std::size_t size, DiagramRunTrace* trace = nullptr)

@@ -116,9 +116,10 @@ class BlockLife::RepairTime {
 public:
     RepairTime(BlockLife& life, RBDBlockObj& b) : life_(life), b_(b), rt_(life.DrawRepairTime(b))
     {
-        if (life.s_.Options.CostAnalysisOn)
-            life.RunOf(b).Costs.Repair += b.RepairCost * rt_;
-        wait_ = life.s_.Kernel.Wait(rt_);
+        const double wait = life.ChargeRepair(b, rt_);
+        if (wait == kEndless)
+            life.DownForGood(b, nullptr); // it never comes back in this run
+        wait_ = life.s_.Kernel.Wait(wait);
     }
     bool await_ready() { return wait_.await_ready(); }
     void await_suspend(std::coroutine_handle<> h) { wait_.await_suspend(h); }
@@ -389,6 +390,17 @@ void BlockLife::FailureBeyondReach(const RBDBlockObj& b, double ttf)
             stress = std::max(stress, v * 0.01);
     if (!(s_.Kernel.SimTime() + ttf / stress <= kClockReach))
         s_.Losses.BlockUpForGood(b);
+}
+
+// Charges a repair of rt and gives the wait for it. A repair that would end
+// beyond the clock's reach does not end in this run: its wait is endless, and
+// it is charged as far as the reach, so that the cost stays a number.
+double BlockLife::ChargeRepair(RBDBlockObj& b, double rt)
+{
+    const bool endless = !(s_.Kernel.SimTime() + rt <= kClockReach);
+    if (s_.Options.CostAnalysisOn)
+        RunOf(b).Costs.Repair += b.RepairCost * (endless ? std::min(rt, kClockReach) : rt);
+    return endless ? kEndless : rt;
 }
 
 double BlockLife::DrawRepairTime(RBDBlockObj& b)

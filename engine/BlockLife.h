@@ -165,6 +165,9 @@ private:
     // the loss test is told when no stress of its phases brings it in reach.
     void FailureBeyondReach(const RBDBlockObj& b, double ttf);
     double DrawRepairTime(RBDBlockObj& b);
+    // Charges a repair of rt; returns the wait for it (endless when it would
+    // end beyond the clock's reach).
+    double ChargeRepair(RBDBlockObj& b, double rt);
     void RecordBlockFailure(RBDBlockObj& b);
     void RecordBlockRepair(RBDBlockObj& b, double rt);
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);

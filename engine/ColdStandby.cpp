@@ -213,10 +213,9 @@ sim::Task<> BlockLife::RepairCold(RBDBlockObj& b)
         if (b.BlockStatus == StatusAwaitingUnits)
             SetBlockStatus(b, StatusFailed);
     }
-    if (s_.Options.CostAnalysisOn)
-        RunOf(b).Costs.Repair += b.RepairCost * rt;
-
-    co_await sim::NoInterrupt(s_.Kernel.Wait(rt));
+    // A repair beyond the clock's reach keeps the unit out of the pool for
+    // the rest of the run.
+    co_await sim::NoInterrupt(s_.Kernel.Wait(ChargeRepair(b, rt)));
 
     if (b.UsesResources)
         ReturnRepairCrew(b, rt);

@@ -106,6 +106,14 @@ void Simulation::SystemCannotFail()
     TellCallEndSimulation(0.0, false, true);
 }
 
+void Simulation::NothingLeftToHappen()
+{
+    if (SimSystem->Status == 2)
+        SystemLostForGood();
+    else
+        SystemCannotFail();
+}
+
 void Simulation::SystemLostForGood()
 {
     // Told once: by the end node's count of live inputs or by the test

@@ -39,6 +39,12 @@ public:
             StartRun();
             s_.Kernel.SetStepHookChangesRun(s_.Host.StepChangesRun());
             s_.Kernel.StartSimulation();
+            if (!s_.PathState.SimEnded) {
+                // The kernel ran dry before the run's end: only a run stopped
+                // by failures can, when all its activities wait for ever.
+                s_.NothingLeftToHappen();
+                s_.Kernel.StartSimulation();
+            }
             EndRun();
         }
         AfterLastRun();

@@ -157,6 +157,10 @@ public:
     // The system can no longer fail: a run stopped by failures ends now, its
     // count of failures short.
     void SystemCannotFail();
+    // Nothing is left to happen in a run that has not ended (every activity
+    // waits for what never comes): the system stays as it is, lost for good
+    // when it is down and unable to fail when it is up, and the run ends.
+    void NothingLeftToHappen();
     // An event-log line of the whole system: the time, then `message`.
     void LogSystemLine(const char* message);
 

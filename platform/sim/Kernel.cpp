@@ -4,6 +4,7 @@
 #include "platform/sim/Trigger.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kelvor::sim {
 
@@ -177,9 +178,11 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
     if (duration == 0.0) {
         a->seq = NextSeq();
         yield_.push_back(Entry{now_, a->seq, a->index});
-    } else {
+    } else if (duration != std::numeric_limits<double>::infinity()) {
         PushEvent(a, now_ + duration);
     }
+    // A wait of infinity has no event: its end would put the clock at
+    // infinity. An interrupt wakes it with an event of its own.
 }
 
 // Whether the running activity's wait of 0 would be the very next step, so it

@@ -181,7 +181,9 @@ public:
     // started, or that is running, is left alone.
     void InterruptMethod(const void* object, std::string_view name);
 
-    // co_await kernel.Wait(d): suspends the running activity for d (>= 0).
+    // co_await kernel.Wait(d): suspends the running activity for d (>= 0). A
+    // wait of infinity never elapses: only an interrupt or a stop ends it, and
+    // a run left with nothing but such waits ends where it is.
     struct WaitAwaiter {
         Kernel* kernel;
         double duration;

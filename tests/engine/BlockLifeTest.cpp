@@ -5,12 +5,14 @@
 
 #include "EngineFixtures.h"
 
+#include "engine/OutputFiles.h"
 #include "model/Distributions.h"
 #include "platform/random/RandomStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -266,6 +268,75 @@ TEST(BlockLife, LivesAtTheExtremesEndWithFiniteFigures)
             EXPECT_EQ(run.sim.FinalResultsTable->Cell(1, 1), c.headline);
         }
         for (const std::string& text : {table, test::ReadFile(log), test::ReadFile(endTimes)}) {
+            EXPECT_EQ(text.find("nan"), std::string::npos) << text.substr(0, 2000);
+            EXPECT_EQ(text.find("inf"), std::string::npos) << text.substr(0, 2000);
+        }
+    }
+}
+
+// Repairs that would end beyond the clock's reach do not end in the run: an
+// ordinary block is down for good from its failure on, a cold-standby unit
+// stays out of its pool, and no figure of the results or of any output file is
+// no number. Lives of 100; Weibull repairs of shape 0.001, whose draws are
+// either close to 0 or far beyond the reach (the first of stream 6 is beyond);
+// costs on.
+TEST(BlockLife, RepairsBeyondTheClocksReachNeverEnd)
+{
+    struct Case {
+        const char* name;
+        bool cold;  // on a cold-standby pool of one unit, switched at once
+        int stream; // of the repairs
+        bool byTime;
+        double stop;
+        const char* headline;
+        const char* row; // a row of the results
+        int status;      // of the block at the end
+    };
+    const Case cases[] = {
+        {"stopped by failures", false, 6, false, 10.0,
+         "Unable to complete 10 failure/repair cycles on at least one run  (out of spares)",
+         "Ending Sim Time | 100.000000 |", StatusPermanentlyDown},
+        {"stopped by time", false, 6, true, 1000.0, "R(t=1000.000000) =0.000000",
+         "MDT | 900.000000 |", StatusPermanentlyDown},
+        // The block's own unit is not repaired in the run; the standby fails
+        // at 200, comes back at once and runs the block on, fails again at
+        // 300 and is not repaired either: nothing is left to happen, and the
+        // run ends there.
+        {"a cold-standby unit, stopped by failures", true, 5, false, 10.0,
+         "Unable to complete 10 failure/repair cycles on at least one run  (out of spares)",
+         "Ending Sim Time | 300.000000 |", StatusFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        DiagramBuilder d(doc);
+        if (c.cold)
+            d.Pool("CS", PoolTypeCold, 1);
+        RBDNodeObj& start = d.Start();
+        RBDNodeObj& end = d.End();
+        const Dist repair{WeibullDistCode, {0.001, 1.0, 0.0}};
+        RBDBlockObj& b = d.Block("B", Fixed(100.0), repair, 7, c.stream);
+        if (c.cold)
+            UseColdStandbys(b, "CS", 1.0, 0.0);
+        b.RepairCost = 999999999.0;
+        d.Chain(start, {&b}, end);
+        d.Finish();
+        EngineRun run(doc);
+        std::array<int, 19> outputs = AllOutputs(c.byTime ? 1 : 0);
+        if (c.cold)
+            outputs[13] = 0; // the plot's sampler would keep a run that waits for ever going
+        SetSimOptions(run.sim, outputs, 10.0);
+        run.host.OutputFolder = run.folder.Path();
+        ASSERT_TRUE(run.Run(c.stop));
+
+        const std::string table = TableText(*run.sim.FinalResultsTable);
+        EXPECT_EQ(run.sim.FinalResultsTable->Cell(1, 1), c.headline);
+        EXPECT_NE(table.find(c.row), std::string::npos) << table;
+        EXPECT_EQ(b.BlockStatus, c.status);
+        std::vector<std::string> texts{table};
+        for (const auto& file : std::filesystem::directory_iterator(run.folder.Path()))
+            texts.push_back(test::ReadFile(file.path()));
+        for (const std::string& text : texts) {
             EXPECT_EQ(text.find("nan"), std::string::npos) << text.substr(0, 2000);
             EXPECT_EQ(text.find("inf"), std::string::npos) << text.substr(0, 2000);
         }

@@ -350,6 +350,13 @@ inline std::array<int, 19> OnlyOutputs(std::initializer_list<int> numbers)
     return values;
 }
 
+// Every option switched on except animation and the graphs; stop by time.
+inline std::array<int, 19> AllOutputs(int stopByTime = 1)
+{
+    //       anim Ao MTBDE MDT MTBM MRT FT DT log spare EOR 12 EST plot node cost nstat graph time
+    return {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, stopByTime};
+}
+
 // One headless simulation of a document.
 class EngineRun {
 public:

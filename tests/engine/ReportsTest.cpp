@@ -25,17 +25,11 @@
 namespace kelvor {
 namespace {
 
+using test::AllOutputs;
 using test::DiagramBuilder;
 using test::EngineRun;
 using test::Fixed;
 using test::OnlyOutputs;
-
-// Every option switched on except animation and the graphs; stop by time.
-std::array<int, 19> AllOutputs(int stopByTime = 1)
-{
-    //       anim Ao MTBDE MDT MTBM MRT FT DT log spare EOR 12 EST plot node cost nstat graph time
-    return {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, stopByTime};
-}
 
 // ---- golden files -----------------------------------------------------------------------------
 

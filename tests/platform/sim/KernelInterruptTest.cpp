@@ -2,6 +2,8 @@
 
 #include "platform/sim/Trigger.h"
 
+#include <limits>
+
 #include "SimTestSupport.h"
 
 namespace kelvor::sim::test {
@@ -184,6 +186,29 @@ TEST_F(KernelInterrupt, InterruptedTriggerWaiterIsForgottenByTheTrigger)
 
     EXPECT_EQ(log, (Stamps{{1, "waiting 1"}, {1, "trigger Interrupted"}, {2, "other Elapsed"},
                            {6, "delay Elapsed"}}));
+}
+
+// A wait of infinity never elapses: an interrupt ends it, and a run left with
+// nothing else ends where it is rather than at an infinite time.
+TEST_F(KernelInterrupt, AWaitOfInfinityEndsOnlyByAnInterrupt)
+{
+    constexpr double endless = std::numeric_limits<double>::infinity();
+    Tell(&obj[0], "Op", 0.0, [this]() -> Task<> {
+        const WaitResult r = co_await k.Wait(endless);
+        Note(std::string("Op ") + Text(r));
+        co_await k.Wait(endless);
+        Note("never");
+    });
+    Tell(&obj[1], "Int", 4.0, [this]() -> Task<> {
+        k.InterruptMethod(&obj[0], "Op");
+        co_return;
+    });
+    Tell(&obj[2], "Last", 7.0, [this]() -> Task<> { Note("Last"); co_return; });
+
+    k.StartSimulation();
+
+    EXPECT_EQ(log, (Stamps{{4, "Op Interrupted"}, {7, "Last"}}));
+    EXPECT_EQ(k.SimTime(), 7.0);
 }
 
 } // namespace

@@ -26,14 +26,6 @@ constexpr double kTimeEpsilon = 0.00001;
 // below it, become this; and no stress makes a stretch of operation take less
 // of the clock.
 constexpr double kSmallestTimeToFailure = 0.000001;
-// The clock's reach: a failure that would come later than this does not come.
-// Only a degradation factor above 1, or a draw at the far end of a
-// distribution (a Weibull of a tiny shape), takes a life there; and the reach
-// is small enough that every figure made of times (sums and squares over a
-// billion runs, costs of up to 999,999,999 per unit of time) stays a finite
-// number.
-constexpr double kClockReach = 1e100;
-constexpr double kEndless = std::numeric_limits<double>::infinity();
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
 
@@ -390,17 +382,6 @@ void BlockLife::FailureBeyondReach(const RBDBlockObj& b, double ttf)
             stress = std::max(stress, v * 0.01);
     if (!(s_.Kernel.SimTime() + ttf / stress <= kClockReach))
         s_.Losses.BlockUpForGood(b);
-}
-
-// Charges a repair of rt and gives the wait for it. A repair that would end
-// beyond the clock's reach does not end in this run: its wait is endless, and
-// it is charged as far as the reach, so that the cost stays a number.
-double BlockLife::ChargeRepair(RBDBlockObj& b, double rt)
-{
-    const bool endless = !(s_.Kernel.SimTime() + rt <= kClockReach);
-    if (s_.Options.CostAnalysisOn)
-        RunOf(b).Costs.Repair += b.RepairCost * (endless ? std::min(rt, kClockReach) : rt);
-    return endless ? kEndless : rt;
 }
 
 double BlockLife::DrawRepairTime(RBDBlockObj& b)

@@ -178,8 +178,9 @@ void Kernel::SuspendForDelay(std::coroutine_handle<> h, double duration)
     if (duration == 0.0) {
         a->seq = NextSeq();
         yield_.push_back(Entry{now_, a->seq, a->index});
-    } else if (duration != std::numeric_limits<double>::infinity()) {
-        PushEvent(a, now_ + duration);
+    } else if (const double due = now_ + duration;
+               due < std::numeric_limits<double>::infinity()) [[likely]] {
+        PushEvent(a, due);
     }
     // A wait of infinity has no event: its end would put the clock at
     // infinity. An interrupt wakes it with an event of its own.

@@ -26,6 +26,16 @@ constexpr double kTimeEpsilon = 0.00001;
 // below it, become this; and no stress makes a stretch of operation take less
 // of the clock.
 constexpr double kSmallestTimeToFailure = 0.000001;
+// The clock's reach: a failure or a repair that would end later than this
+// does not end in the run. Only a degradation factor above 1, or a draw at the
+// far end of a distribution (a Weibull of a tiny shape), takes a time there;
+// and the reach is small enough that every figure made of times (sums and
+// squares over a billion runs, costs of up to 999,999,999 per unit of time)
+// stays a finite number.
+constexpr double kClockReach = 1e100;
+// The wait for what never comes in the run (only an interrupt or the end of
+// the run ends it).
+constexpr double kEndless = std::numeric_limits<double>::infinity();
 
 const char* const kDependencyError = "Error in 'Op With Cold Standbys' Dep. Interrupt!     ";
 
@@ -382,6 +392,16 @@ void BlockLife::FailureBeyondReach(const RBDBlockObj& b, double ttf)
             stress = std::max(stress, v * 0.01);
     if (!(s_.Kernel.SimTime() + ttf / stress <= kClockReach))
         s_.Losses.BlockUpForGood(b);
+}
+
+// A repair that would end beyond the clock's reach does not end in this run:
+// its wait is endless, and it is charged as far as the reach, so that the
+// cost stays a number.
+double BlockLife::ChargeRepair(RBDBlockObj& b, double rt)
+{
+    if (s_.Options.CostAnalysisOn)
+        RunOf(b).Costs.Repair += b.RepairCost * std::min(kClockReach, rt);
+    return s_.Kernel.SimTime() + rt <= kClockReach ? rt : kEndless;
 }
 
 double BlockLife::DrawRepairTime(RBDBlockObj& b)

@@ -11,8 +11,6 @@
 #include "engine/RunRecords.h"
 #include "model/RunHooks.h"
 
-#include <algorithm>
-#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,17 +53,6 @@ struct BlockRun {
     // Emergency orders for the own stock placed and not yet arrived.
     int OrdersOnTheWay = 0;
 };
-
-// The clock's reach: a failure or a repair that would end later than this
-// does not end in the run. Only a degradation factor above 1, or a draw at the
-// far end of a distribution (a Weibull of a tiny shape), takes a time there;
-// and the reach is small enough that every figure made of times (sums and
-// squares over a billion runs, costs of up to 999,999,999 per unit of time)
-// stays a finite number.
-inline constexpr double kClockReach = 1e100;
-// The wait for what never comes in the run (only an interrupt or the end of
-// the run ends it).
-inline constexpr double kEndless = std::numeric_limits<double>::infinity();
 
 // The event-log text of a block that no spare or standby can ever reach.
 inline constexpr const char* kOutOfSpares = "  ***permanently down, out of spares*** ";
@@ -178,16 +165,9 @@ private:
     // the loss test is told when no stress of its phases brings it in reach.
     void FailureBeyondReach(const RBDBlockObj& b, double ttf);
     double DrawRepairTime(RBDBlockObj& b);
-    // Charges a repair of rt and gives the wait for it. A repair that would
-    // end beyond the clock's reach does not end in this run: its wait is
-    // endless, and it is charged as far as the reach, so that the cost stays
-    // a number. (In the header, so that the repairs' hot path inlines it.)
-    double ChargeRepair(RBDBlockObj& b, double rt)
-    {
-        if (s_.Options.CostAnalysisOn)
-            RunOf(b).Costs.Repair += b.RepairCost * std::min(kClockReach, rt);
-        return s_.Kernel.SimTime() + rt <= kClockReach ? rt : kEndless;
-    }
+    // Charges a repair of rt; returns the wait for it (endless when it would
+    // end beyond the clock's reach).
+    double ChargeRepair(RBDBlockObj& b, double rt);
     void RecordBlockFailure(RBDBlockObj& b);
     void RecordBlockRepair(RBDBlockObj& b, double rt);
     sim::ResourceObj& BlockStock(const RBDBlockObj& b);
